@@ -1,0 +1,60 @@
+// The program folder, the system's fixed folders (one table, mapped under the home folder) and the
+// small path rules every subsystem shares.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/Status.h"
+
+namespace vesk {
+
+// The fixed places of the system. On the original system these were absolute paths on drive C:.
+struct FixedPaths {
+    QString home;               // stands for drive C:
+    QString defaultDataFolder;  // "My VeskTaxIL Data/", always ending in "/"
+    QString pdfFolder;          // "VeskTaxPDF", no separator at the end
+    QString eFileWorkFolder;    // "temp_eFile", no separator at the end (mode 0700: it holds bank data)
+    QString configFolder;       // per-user settings and the per-user protection key
+};
+
+// The folder that holds the executables and the shipped data files, without a trailing separator.
+// Defaults to the folder of the running executable; tests give each test its own.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
+// A path inside the program folder.
+QString programFile(const QString& name);
+
+const FixedPaths& fixedPaths();
+// Maps every fixed path under `home` (tests use a temporary folder); an empty home restores the
+// user's real home folder.
+void setHomeFolder(const QString& home);
+
+// Data-folder texts always end in the separator: "/a/b" and "/a/b/" both give "/a/b/"; "" stays "".
+QString withTrailingSeparator(const QString& folder);
+
+// Finds `name` in `folder` whatever the case of its letters. Prefers an exact match; returns the
+// full path of the file found, or an empty text.
+QString findFileNoCase(const QString& folder, const QString& name);
+
+// Names (not paths) of the normal files (no folders, no hidden files) in `folder` that match the
+// wildcard `pattern` ("*.efr"), sorted by name. The pattern matches with regard to case.
+QStringList normalFiles(const QString& folder, const QString& pattern);
+
+// Absolute path of a companion program (Carrowind, pcltopdf) in the program folder; empty when absent.
+QString companionProgram(const QString& name);
+
+// True when `path`, after resolving "." and "..", lies inside `folder`.
+bool isInsideFolder(const QString& folder, const QString& path);
+
+// Creates a folder and its parents; `mode` (e.g. 0700) is applied to the last folder when given.
+Status makeFolder(const QString& folder, int mode = -1);
+
+// Checks that the program folder can be written to (the program keeps work files there).
+bool programFolderWritable();
+
+// Replaces `path` with `bytes` atomically: writes a temporary file beside it, then renames it.
+Status writeFileAtomic(const QString& path, const QByteArray& bytes);
+
+}  // namespace vesk

@@ -1,0 +1,48 @@
+// Temporary folders for tests.
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include "platform/Paths.h"
+
+namespace vesk::test {
+
+TestFolder::TestFolder() {
+    EXPECT_TRUE(dir_.isValid());
+    QDir().mkpath(programFolder());
+    QDir().mkpath(home());
+    vesk::setProgramFolder(programFolder());
+    vesk::setHomeFolder(home());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home() + "/.config");
+}
+
+TestFolder::~TestFolder() {
+    vesk::setProgramFolder(QString());
+    vesk::setHomeFolder(QString());
+}
+
+void TestFolder::write(const QString& relative, const QByteArray& bytes) const {
+    const QString full = file(relative);
+    QDir().mkpath(QFileInfo(full).path());
+    QFile f(full);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << full.toStdString();
+    f.write(bytes);
+}
+
+QByteArray TestFolder::read(const QString& relative) const {
+    QFile f(file(relative));
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+QByteArray sourceFile(const QString& relative) {
+    QFile f(QStringLiteral(VESK_SOURCE_DIR) + '/' + relative);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return f.readAll();
+}
+
+}  // namespace vesk::test

@@ -1,0 +1,34 @@
+// A temporary folder for one test, with the program folder and the home folder (the fixed paths)
+// pointed inside it. Everything is restored and removed when the object goes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace vesk::test {
+
+class TestFolder {
+public:
+    TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString programFolder() const { return path() + "/program"; }
+    QString home() const { return path() + "/home"; }
+    QString file(const QString& relative) const { return path() + '/' + relative; }
+
+    // Writes bytes to a file below the folder, creating its folders.
+    void write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray read(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Reads a file of the source tree (tests/..., data/...).
+QByteArray sourceFile(const QString& relative);
+
+}  // namespace vesk::test
