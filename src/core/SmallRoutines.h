@@ -1,0 +1,25 @@
+// Small routines that many windows and modules share.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace vesk {
+
+// Enter moves to the next field: for key code 13 sends Tab to the active window (without waiting)
+// and sets the key code to 0 so the Enter is not typed; any other key is left alone.
+void EnterToTab(std::int16_t& keyAscii);
+
+// The default when `value` is Null (a null QVariant), otherwise the value unchanged.
+QVariant NzValue(const QVariant& value, const QVariant& defaultValue);
+
+// Replaces, in the name itself, each of the eleven characters a file name cannot hold
+// (\ / : * . < > ? " ' |) by one blank; the length does not change.
+void CleanFileName(QString& name);
+
+// 0 when the last three characters of the text are three blanks or "-0-" (a zero amount as the
+// forms print it); otherwise the value unchanged. Null stays Null.
+QVariant BlankToZero(const QVariant& value);
+
+}  // namespace vesk

@@ -1,0 +1,42 @@
+// File-dialog service installation and filter translation.
+#include "platform/FileDialog.h"
+
+namespace vesk {
+namespace {
+
+FileDialogService*& installed() {
+    static FileDialogService* service = nullptr;
+    return service;
+}
+
+}  // namespace
+
+void setFileDialogService(FileDialogService* service) { installed() = service; }
+
+QString ShowFileOpen(const FileOpenRequest& request) {
+    return installed() ? installed()->getOpenFileName(request) : QString();
+}
+
+QString caseFreePattern(const QString& pattern) {
+    QString out;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QStringList nameFiltersOf(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) patterns << caseFreePattern(p.trimmed());
+        out << parts[i].trimmed() + QLatin1String(" (") + patterns.join(' ') + QLatin1Char(')');
+    }
+    return out;
+}
+
+}  // namespace vesk

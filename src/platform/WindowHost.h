@@ -1,0 +1,52 @@
+// The window host: procedures ask for a window by its name, modal or modeless, with its owner.
+// app/ registers the real windows; tests install a recording fake. Each use builds a fresh
+// instance, which is discarded when it closes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace vesk {
+
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    // Shows the window modal over `owner` and returns its result code when it closes
+    // (-1 when no window of that name is known).
+    virtual int showModal(const QString& name, QObject* owner = nullptr) = 0;
+    // Shows the window modeless; the call returns at once. False when no window of that name is known.
+    virtual bool showModeless(const QString& name, QObject* owner = nullptr) = 0;
+    // Closes and discards the open window of that name, if any.
+    virtual void unload(const QString& name) = 0;
+    // The open window of that name, or nullptr.
+    virtual QObject* find(const QString& name) const = 0;
+    // Names of the open windows, most recently shown first.
+    virtual QStringList openWindows() const = 0;
+};
+
+// The host in use (a host that knows no window until one is installed).
+WindowHost& windowHost();
+void setWindowHost(WindowHost* host);
+
+// Ends the program at once (the original's End). Tests install a hook to observe it.
+void endProgram(int exitCode = 0);
+void setEndProgramHook(void (*hook)(int));
+
+// Keystrokes sent to the active window (the original sent Tab to move to the next field and F4 to
+// drop a list down).
+enum class Keystroke { Tab, F4 };
+class KeySender {
+public:
+    virtual ~KeySender() = default;
+    virtual void send(Keystroke key, bool wait) = 0;
+};
+void setKeySender(KeySender* sender);
+void SendKeystroke(Keystroke key, bool wait = false);
+
+// Window geometry kept in twips, 15 twips a pixel.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+constexpr int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+}  // namespace vesk

@@ -1,0 +1,164 @@
+// Message boxes, file dialogs, keystrokes and the window host on Qt Widgets.
+#include "platform/widgets/WidgetServices.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vesk {
+namespace {
+
+QMessageBox::StandardButton standardButtonOf(int answer) {
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon iconOf(int style) {
+    switch (style & 0xF0) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int WidgetMessageBoxes::show(const MessageBoxRequest& request) {
+    QMessageBox box(iconOf(request.style), request.title, msgBoxDisplayText(request.text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const QList<int> answers = msgBoxButtons(request.style);
+    for (int answer : answers) box.addButton(standardButtonOf(answer));
+    box.setDefaultButton(standardButtonOf(msgBoxDefaultAnswer(request.style)));
+    if (answers.contains(vbCancel)) box.setEscapeButton(QMessageBox::Cancel);
+    else if (answers.size() == 1) box.setEscapeButton(standardButtonOf(answers.first()));
+    box.exec();
+    const auto* clicked = box.clickedButton();
+    for (int answer : answers) {
+        if (clicked == box.button(standardButtonOf(answer))) return answer;
+    }
+    return answers.contains(vbCancel) ? vbCancel : msgBoxDefaultAnswer(request.style);
+}
+
+QString WidgetFileDialogs::getOpenFileName(const FileOpenRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = nameFiltersOf(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+void WidgetKeySender::send(Keystroke key, bool wait) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    const int code = key == Keystroke::Tab ? Qt::Key_Tab : Qt::Key_F4;
+    if (wait) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    } else {
+        QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier));
+        QApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier));
+    }
+}
+
+void WidgetWindowHost::registerWindow(const QString& name, Factory factory) { factories_.insert(name, std::move(factory)); }
+
+QWidget* WidgetWindowHost::create(const QString& name, QObject* owner) {
+    const auto it = factories_.constFind(name);
+    if (it == factories_.constEnd()) return nullptr;
+    QWidget* window = it.value()(qobject_cast<QWidget*>(owner));
+    if (!window) return nullptr;
+    window->setObjectName(name);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    open_.removeAll(nullptr);
+    open_.prepend(window);
+    return window;
+}
+
+int WidgetWindowHost::showModal(const QString& name, QObject* owner) {
+    QWidget* window = create(name, owner);
+    if (!window) return -1;
+    if (auto* dialog = qobject_cast<QDialog*>(window)) return dialog->exec();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    return 0;
+}
+
+bool WidgetWindowHost::showModeless(const QString& name, QObject* owner) {
+    QWidget* window = create(name, owner);
+    if (!window) return false;
+    window->show();
+    return true;
+}
+
+void WidgetWindowHost::unload(const QString& name) {
+    for (const QPointer<QWidget>& w : open_) {
+        if (w && w->objectName() == name) {
+            w->close();
+            return;
+        }
+    }
+}
+
+QObject* WidgetWindowHost::find(const QString& name) const {
+    for (const QPointer<QWidget>& w : open_) {
+        if (w && w->objectName() == name && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+QStringList WidgetWindowHost::openWindows() const {
+    QStringList names;
+    for (const QPointer<QWidget>& w : open_) {
+        if (w && w->isVisible()) names << w->objectName();
+    }
+    return names;
+}
+
+void installWidgetServices(WidgetWindowHost& host) {
+    static WidgetMessageBoxes boxes;
+    static WidgetFileDialogs dialogs;
+    static WidgetKeySender keys;
+    setMessageBoxService(&boxes);
+    setFileDialogService(&dialogs);
+    setKeySender(&keys);
+    setWindowHost(&host);
+}
+
+int screenWidthTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return pixelsToTwips(screen ? screen->geometry().width() : 1024);
+}
+
+int screenHeightTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return pixelsToTwips(screen ? screen->geometry().height() : 768);
+}
+
+void centreOnScreen(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !window) return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+}  // namespace vesk

@@ -1,0 +1,82 @@
+// The module-wide state's start values and the shared small routines.
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "core/SmallRoutines.h"
+#include "platform/WindowHost.h"
+
+using namespace vesk;
+
+TEST(Globals, TaxYearValuesAndArchiveFolders) {
+    resetGlobals();
+    gbl().gblDataPath = "/home/u/My VeskTaxIL Data/";
+    gbl().gblMultiLocFlag = 2;
+    gbl().gblClientName = "kept";
+    setTaxYearValues();
+    EXPECT_EQ(gbl().gblArchivePath, "/home/u/My VeskTaxIL Data/Archived Returns");
+    EXPECT_EQ(gbl().gblArchiveYearPath, "/home/u/My VeskTaxIL Data/Archived Returns/2021 Returns");
+    EXPECT_EQ(gbl().gblST1FormNo, "00002");
+    EXPECT_EQ(gbl().gblGenRateX, "XXX");
+    EXPECT_EQ(gbl().gblMultiLocFlag, 0);
+    EXPECT_EQ(gbl().gblClientName, "kept");  // a restart leaves what the start-up does not set
+    // Single precision on purpose: 0.09 is the nearest single, not the double.
+    EXPECT_EQ(gbl().gblPST2GasoholRate, 0.09f);
+    EXPECT_NE(static_cast<double>(gbl().gblPST2GasoholRate), 0.09);
+    EXPECT_NEAR(static_cast<double>(gbl().gblPST2GasoholRate), 0.0900000036, 1e-10);
+    resetGlobals();
+    EXPECT_TRUE(gbl().gblClientName.isEmpty());
+}
+
+TEST(SmallRoutines, CleanFileName) {
+    struct Case { QString in, out; };
+    const Case cases[] = {
+        {"Acme123", "Acme123"},
+        {"\\\\", "  "},
+        {"a.b", "a b"},
+        {"Joe's A/C, Inc.", "Joe s A C, Inc "},
+        {"x:*<>?\"|y", "x       y"},
+        {"../../etc/passwd", "      etc passwd"},
+    };
+    for (Case c : cases) {
+        QString name = c.in;
+        CleanFileName(name);
+        EXPECT_EQ(name, c.out) << c.in.toStdString();
+    }
+}
+
+TEST(SmallRoutines, NzValueAndBlankToZero) {
+    EXPECT_EQ(NzValue(QVariant(), QString()), QVariant(QString()));
+    EXPECT_EQ(NzValue(0, QString()), QVariant(0));
+    EXPECT_EQ(NzValue(QString("x"), QString()), QVariant(QString("x")));
+    EXPECT_EQ(BlankToZero(QString("     1,234.00   ")), QVariant(0));
+    EXPECT_EQ(BlankToZero(QString("    -0-")), QVariant(0));
+    EXPECT_EQ(BlankToZero(QString("   1,234.00")), QVariant(QString("   1,234.00")));
+    EXPECT_EQ(BlankToZero(QString("  ")), QVariant(QString("  ")));
+    EXPECT_EQ(BlankToZero(QString("")), QVariant(QString("")));
+    EXPECT_TRUE(BlankToZero(QVariant()).isNull());
+}
+
+namespace {
+class PostingKeys : public KeySender {
+public:
+    int tabs = 0;
+    void send(Keystroke key, bool) override { if (key == Keystroke::Tab) ++tabs; }
+};
+}  // namespace
+
+TEST(SmallRoutines, EnterBecomesTabAndIsNotTyped) {
+    PostingKeys keys;
+    setKeySender(&keys);
+    std::int16_t key = 13;
+    EnterToTab(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(keys.tabs, 1);
+    key = 'A';
+    EnterToTab(key);
+    EXPECT_EQ(key, 'A');
+    EXPECT_EQ(keys.tabs, 1);
+    setKeySender(nullptr);
+}

@@ -1,0 +1,69 @@
+// Starting programs: arguments arrive whole, standard input is delivered and closed, a detached
+// program outlives its starter, and waits are bounded.
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/Process.h"
+#include "support/TestFolder.h"
+
+using namespace vesk;
+
+namespace {
+
+QByteArray waitForFile(const QString& path, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            if (bytes.endsWith("END\n")) return bytes;
+        }
+        QThread::msleep(10);
+    }
+    return QByteArray();
+}
+
+}  // namespace
+
+TEST(Process, DetachedProgramGetsArgumentsInputAndFolderAndIsNotOurChild) {
+    test::TestFolder folder;
+    // Each argument on its own line; a blank inside one must not split it, a quote must not be parsed.
+    const char* script =
+        "sleep 0.2; { pwd; for a in \"$@\"; do echo \"[$a]\"; done; cat; echo; echo \"ppid=$PPID\"; echo END; } > out.txt";
+    ProcessRequest request{"/bin/sh", {"-c", script, "sh", "ETIN1", "-", "a b", "it's;$(x)", ""},
+                           folder.path(), "PASSWORD\n"};
+    ASSERT_TRUE(spawnDetached(request));
+    const QByteArray out = waitForFile(folder.file("out.txt"), 5000);
+    ASSERT_FALSE(out.isEmpty());
+    const QList<QByteArray> lines = out.split('\n');
+    EXPECT_EQ(lines[0], folder.path().toUtf8());
+    EXPECT_EQ(lines[1], "[ETIN1]");
+    EXPECT_EQ(lines[2], "[-]");
+    EXPECT_EQ(lines[3], "[a b]");
+    EXPECT_EQ(lines[4], "[it's;$(x)]");
+    EXPECT_EQ(lines[5], "[]");
+    EXPECT_EQ(lines[6], "PASSWORD");
+    EXPECT_NE(lines[8], "ppid=" + QByteArray::number(::getpid()));
+}
+
+TEST(Process, MissingProgramIsReported) {
+    test::TestFolder folder;
+    const Status s = spawnDetached({folder.file("nope"), {}, QString(), QByteArray()});
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().contains("nope"));
+    const ProcessResult r = runAndWait({folder.file("nope"), {}, QString(), QByteArray()}, 1000);
+    EXPECT_FALSE(r.started);
+}
+
+TEST(Process, WaitGivesExitStatusAndIsBounded) {
+    const ProcessResult ok = runAndWait({"/bin/sh", {"-c", "read x; test \"$x\" = hello && exit 3"}, QString(), "hello\n"}, 5000);
+    EXPECT_TRUE(ok.started);
+    EXPECT_TRUE(ok.finished);
+    EXPECT_EQ(ok.exitCode, 3);
+    const ProcessResult slow = runAndWait({"/bin/sh", {"-c", "sleep 10"}, QString(), QByteArray()}, 200);
+    EXPECT_TRUE(slow.started);
+    EXPECT_FALSE(slow.finished);
+}
