@@ -1,0 +1,34 @@
+// The program's start-up procedure Main, the restart after a settings change, and starting the
+// transmitter for an acknowledgement request.
+#pragma once
+
+#include <functional>
+
+#include "platform/Status.h"
+
+namespace vesk {
+
+// What the start-up calls in other subsystems; app/ sets these, tests script them.
+struct StartupHooks {
+    std::function<void()> openDatabases;        // opening both databases
+    std::function<void()> mainWindowShown;      // limits the workbook's shown area, gives it the focus
+    std::function<void()> waitForAckResponse;   // the acknowledgement wait and processing
+    std::function<void()> closeForRestart;      // closes the databases and the main window
+};
+StartupHooks& startupHooks();
+
+// Shows the splash window, reads the settings, sets the tax year's values, opens the databases,
+// shows the main window and offers to fetch acknowledgements for pending e-files.
+void Main();
+
+// Asks for a restart: the current event handler unwinds first, then the windows are closed and
+// Main runs again (never inside a window that is being destroyed).
+void RequestRestart();
+
+// Starts the transmitter for an acknowledgement request (logon ID, "-", "NewAck", "Null", "0",
+// the password on its standard input) in the program folder. Nothing waits for it.
+// Refused with a message when there is no ETIN, as the transmitter's command line would be
+// malformed; a transmitter that cannot be started is not an error here (the wait reports it).
+Status StartAckRequest();
+
+}  // namespace vesk

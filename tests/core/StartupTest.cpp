@@ -1,0 +1,121 @@
+// The start-up: its order, the pending e-file offer, the transmitter's command line and the restart.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+
+using namespace vesk;
+
+namespace {
+
+struct StartupFixture : ::testing::Test {
+    test::TestFolder folder;
+    test::RecordingWindowHost host;
+    test::ScriptedMessageBoxes boxes;
+    QStringList calls;
+
+    StartupFixture() {
+        resetGlobals();
+        settingsHooks().defaultPrinterName = [] { return QString(); };
+        startupHooks().openDatabases = [this] { calls << "open"; };
+        startupHooks().mainWindowShown = [this] { calls << "shown"; };
+        startupHooks().waitForAckResponse = [this] { calls << "wait"; };
+        startupHooks().closeForRestart = [this] { calls << "close"; };
+        SaveSetting("DataPath", folder.file("data"));
+        SaveSetting("ETIN", "etin7");
+        SaveSetting("ePassword", "pw");
+        // A stand-in transmitter that writes down what it was given.
+        folder.write("program/Carrowind",
+                     "#!/bin/sh\n{ pwd; echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; cat; echo END; } > started.txt\n");
+        QFile::setPermissions(folder.file("program/Carrowind"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ~StartupFixture() override {
+        startupHooks() = StartupHooks();
+        settingsHooks() = SettingsHooks();
+    }
+
+    QByteArray transmitterRecord() {
+        QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            const QByteArray b = folder.read("program/started.txt");
+            if (b.endsWith("END\n")) return b;
+            QThread::msleep(10);
+        }
+        return QByteArray();
+    }
+};
+
+}  // namespace
+
+TEST_F(StartupFixture, WithoutPendingEFilesNothingIsAskedOrStarted) {
+    Main();
+    EXPECT_EQ(host.shownNames(), QStringList({"frmSplash", "frmMain"}));
+    EXPECT_EQ(calls, QStringList({"open", "shown"}));
+    EXPECT_TRUE(host.openWindows().contains("frmMain"));
+    EXPECT_FALSE(host.openWindows().contains("frmSplash"));
+    EXPECT_EQ(gbl().gblArchiveYearPath, folder.file("data") + "/Archived Returns/2021 Returns");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(StartupFixture, PendingEFilesAnsweredNoStartsNothing) {
+    folder.write("data/Acme 1234-5678 0721 ST1.efr", "x");
+    boxes.answer(vbNo);
+    Main();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Get Ack's?");
+    EXPECT_EQ(boxes.shown()[0].text, "There are Pending eFiles. Do you want to\rGet Acknowledgments from IDOR now?");
+    EXPECT_EQ(boxes.shown()[0].style, vbYesNo + vbQuestion);
+    EXPECT_FALSE(calls.contains("wait"));
+    QThread::msleep(100);
+    EXPECT_TRUE(folder.read("program/started.txt").isEmpty());
+}
+
+TEST_F(StartupFixture, PendingEFilesAnsweredYesStartsTheTransmitterWithThePasswordOnItsInput) {
+    folder.write("data/a.efr", "x");
+    boxes.answer(vbYes);
+    Main();
+    EXPECT_EQ(calls.last(), "wait");
+    const QList<QByteArray> lines = transmitterRecord().split('\n');
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], folder.programFolder().toUtf8());
+    EXPECT_EQ(lines[1], "5");
+    EXPECT_EQ(lines[2], "[ETIN7]");
+    EXPECT_EQ(lines[3], "[-]");
+    EXPECT_EQ(lines[4], "[NewAck]");
+    EXPECT_EQ(lines[5], "[Null]");
+    EXPECT_EQ(lines[6], "[0]");
+    EXPECT_EQ(lines[7], "PW\r");
+}
+
+TEST_F(StartupFixture, EmptyEtinIsRefusedWithAMessage) {
+    SaveSetting("ETIN", "");
+    folder.write("data/a.efr", "x");
+    boxes.answer(vbYes).answer(vbOK);
+    Main();
+    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_FALSE(calls.contains("wait"));
+}
+
+TEST_F(StartupFixture, RestartUnwindsFirstThenStartsAgainWithTheNewDataFolder) {
+    Main();
+    calls.clear();
+    SaveSetting("DataPath", folder.file("moved"));
+    folder.write("moved/b.efr", "x");
+    boxes.answer(vbNo);
+    RequestRestart();
+    EXPECT_TRUE(calls.isEmpty());  // nothing runs inside the caller's handler
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, QStringList({"close", "open", "shown"}));
+    EXPECT_EQ(gbl().gblArchivePath, folder.file("moved") + "/Archived Returns");
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(host.shownNames().count("frmSplash"), 2);
+}
