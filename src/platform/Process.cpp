@@ -126,6 +126,7 @@ ProcessResult runAndWait(const ProcessRequest& request, int timeoutMs) {
     const pid_t child = ::fork();
     if (child < 0) { pipes.closeAll(); result.error = startError(request.program, errno); return result; }
     if (child == 0) {
+        ::setpgid(0, 0);  // its own process group, so a timeout ends whatever it started too
         ::close(pipes.err[0]);
         execChild(plan, pipes.in[0], pipes.in[1], pipes.err[1]);
     }
@@ -156,7 +157,7 @@ ProcessResult runAndWait(const ProcessRequest& request, int timeoutMs) {
         }
         if (r < 0 && errno != EINTR) return result;
         if (timer.elapsed() >= timeoutMs) {
-            ::kill(child, SIGTERM);
+            ::kill(-child, SIGKILL);
             while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
             return result;
         }
