@@ -18,7 +18,7 @@ function(vesk_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vesk_testsupport vesk_testmain GTest::gtest GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vesk_testsupport vesk_testmain Qt6::Test GTest::gtest GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
     VESK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VESK_STAGE_DIR="${VESK_STAGE_DIR}")
   gtest_discover_tests(${T_NAME}
