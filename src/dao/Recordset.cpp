@@ -1,0 +1,613 @@
+// Recordsets over SQLite: table recordsets read at each move; dynasets keep the rows of their query.
+#include "dao/Recordset.h"
+
+#include <sqlite3.h>
+
+#include "dao/Connection.h"
+#include "dao/DaoError.h"
+
+namespace vesk::dao {
+
+using detail::quoteName;
+
+namespace {
+
+const QString kRowidColumn = QStringLiteral("__vesk_rowid");
+
+bool asciiEqualNoCase(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+[[noreturn]] void noCurrentRecord() {
+    throw DaoError(err::kNoCurrentRecord, QStringLiteral("No current record."));
+}
+
+}  // namespace
+
+Recordset::Recordset(std::shared_ptr<detail::Connection> connection, Type type)
+    : connection_(std::move(connection)), type_(type) {}
+
+Recordset::~Recordset() = default;
+
+void Recordset::close() {
+    connection_.reset();
+    rows_.clear();
+    values_.clear();
+    discardEdit();
+}
+
+detail::Connection& Recordset::conn() const {
+    if (!connection_) throw DaoError(err::kObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    return *connection_;
+}
+
+int Recordset::fieldIndex(const QString& field) const {
+    const int i = findField(fields_, field);
+    if (i < 0) throw DaoError(err::kItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(field));
+    return i;
+}
+
+void Recordset::requireCurrent() const {
+    ensureLoaded();
+    if (position_ == Position::OnRow) return;
+    if (position_ == Position::Deleted) throw DaoError(err::kRecordDeleted, QStringLiteral("Record is deleted."));
+    noCurrentRecord();
+}
+
+// ---- opening ----
+
+void Recordset::openTable(const QString& table, bool readOnly) {
+    table_ = detail::tableName(conn(), table);
+    if (table_.isEmpty()) throw DaoError(err::kObjectNotFound, QStringLiteral("Could not find object '%1'.").arg(table));
+    readOnly_ = readOnly || conn().readOnly();
+    tableFields_ = detail::readTableFields(conn(), table_);
+    fields_ = tableFields_;
+    tableColumn_.clear();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        tableColumn_.push_back(int(i));
+        if (readOnly_) fields_[i].writable = false;
+    }
+    if (!tableFetch({}, {}, false)) position_ = Position::Empty;
+}
+
+void Recordset::openDynaset(const QString& sql, const QVariantList& params, const QString& updatableTable) {
+    params_ = params;
+    readOnly_ = updatableTable.isEmpty() || conn().readOnly();
+    sql_ = sql;
+    if (!updatableTable.isEmpty()) {
+        table_ = detail::tableName(conn(), updatableTable);
+        if (table_.isEmpty())
+            throw DaoError(err::kObjectNotFound, QStringLiteral("Could not find object '%1'.").arg(updatableTable));
+        tableFields_ = detail::readTableFields(conn(), table_);
+        const QString trimmed = sql.trimmed();
+        if (!trimmed.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) ||
+            trimmed.mid(7).trimmed().startsWith(QLatin1String("DISTINCT"), Qt::CaseInsensitive))
+            throw DaoError(err::kInvalidArgument, QStringLiteral("An updatable dynaset needs a plain SELECT."));
+        sql_ = QStringLiteral("SELECT %1.rowid AS %2, ").arg(quoteName(table_), kRowidColumn) + trimmed.mid(7);
+    }
+    // Preparing checks the statement (its tables and fields) without reading a row.
+    detail::Statement st = conn().prepare(sql_);
+    const int first = updatableTable.isEmpty() ? 0 : 1;
+    for (int c = first; c < st.columnCount(); ++c) {
+        const QString name = st.columnName(c);
+        const int column = readOnly_ ? -1 : findField(tableFields_, name);
+        FieldInfo field = column >= 0 ? tableFields_[size_t(column)] : FieldInfo{};
+        field.name = name;
+        field.writable = column >= 0;
+        if (column < 0) field.kind = FieldKind::Any;
+        fields_.push_back(field);
+        tableColumn_.push_back(column);
+    }
+    loaded_ = false;
+    position_ = Position::BeforeFirst;
+}
+
+// ---- table recordsets ----
+
+QString Recordset::selectList() const {
+    QStringList columns{QStringLiteral("rowid")};
+    for (const FieldInfo& f : tableFields_) columns << quoteName(f.name);
+    return columns.join(QLatin1String(", "));
+}
+
+QString Recordset::orderBy(bool descending) const {
+    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+    QStringList terms;
+    for (qsizetype i = 0; i < indexColumns_.size(); ++i)
+        terms << quoteName(indexColumns_[i]) + QStringLiteral(" COLLATE ") + indexCollations_[i] + dir;
+    terms << QStringLiteral("rowid") + dir;
+    return terms.join(QLatin1String(", "));
+}
+
+bool Recordset::tableFetch(const QString& where, const QVariantList& params, bool descending) {
+    QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + quoteName(table_);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + orderBy(descending) + QStringLiteral(" LIMIT 1");
+    detail::Statement st = conn().prepare(sql);
+    st.bindAll(params);
+    if (!st.step()) return false;
+    rowid_ = st.value(0).toLongLong();
+    values_.clear();
+    for (int c = 1; c < st.columnCount(); ++c) values_ << st.value(c);
+    position_ = Position::OnRow;
+    return true;
+}
+
+bool Recordset::loadRowById(qint64 rowid) {
+    return tableFetch(QStringLiteral("rowid = ?"), {rowid}, false);
+}
+
+// Moves to the row after (or before) the last current row's key, in index order.
+void Recordset::tableMoveFromKey(bool forward) {
+    QStringList left;
+    QVariantList params;
+    for (qsizetype i = 0; i < indexColumns_.size(); ++i) {
+        left << quoteName(indexColumns_[i]) + QStringLiteral(" COLLATE ") + indexCollations_[i];
+        params << values_.value(findField(tableFields_, indexColumns_[i]));
+    }
+    left << QStringLiteral("rowid");
+    params << rowid_;
+    QStringList marks;
+    for (qsizetype i = 0; i < params.size(); ++i) marks << QStringLiteral("?");
+    const QString op = forward ? QStringLiteral(" > ") : QStringLiteral(" < ");
+    const QString where = left.size() == 1 ? left[0] + op + marks[0]
+                                           : '(' + left.join(", ") + ')' + op + '(' + marks.join(", ") + ')';
+    if (!tableFetch(where, params, !forward)) position_ = forward ? Position::AfterLast : Position::BeforeFirst;
+}
+
+void Recordset::setIndex(const QString& index) {
+    if (type_ != Type::Table) throw DaoError(err::kOperationNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    if (index.isEmpty()) {
+        index_.clear();
+        indexColumns_.clear();
+        indexCollations_.clear();
+        return;
+    }
+    QString name;
+    {
+        detail::Statement st = conn().prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ? COLLATE NOCASE"));
+        st.bindAll({table_, index});
+        if (st.step()) name = st.value(0).toString();
+    }
+    if (name.isEmpty())
+        throw DaoError(err::kNotAnIndex, QStringLiteral("'%1' isn't an index in this table.").arg(index));
+    QStringList columns, collations;
+    {
+        detail::Statement st = conn().prepare(
+            QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+        st.bindAll({name});
+        while (st.step()) {
+            if (st.value(0).isNull())
+                throw DaoError(err::kNotAnIndex, QStringLiteral("'%1' indexes an expression.").arg(index));
+            columns << st.value(0).toString();
+            collations << st.value(1).toString();
+        }
+    }
+    index_ = name;
+    indexColumns_ = columns;
+    indexCollations_ = collations;
+}
+
+void Recordset::seek(const QString& op, const QVariantList& keys) {
+    if (type_ != Type::Table)
+        throw DaoError(err::kOperationNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    if (index_.isEmpty()) throw DaoError(err::kNoCurrentIndex, QStringLiteral("Operation invalid without a current index."));
+    static const QStringList kOps{"=", ">=", ">", "<=", "<"};
+    if (!kOps.contains(op) || keys.isEmpty() || keys.size() > indexColumns_.size())
+        throw DaoError(err::kInvalidArgument, QStringLiteral("Invalid argument."));
+    discardEdit();
+    QStringList left, marks;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        left << quoteName(indexColumns_[i]) + QStringLiteral(" COLLATE ") + indexCollations_[i];
+        marks << QStringLiteral("?");
+    }
+    QString where;
+    if (op == QLatin1String("=")) {
+        QStringList terms;
+        for (const QString& l : left) terms << l + QStringLiteral(" = ?");
+        where = terms.join(QLatin1String(" AND "));
+    } else if (keys.size() == 1) {
+        where = left[0] + ' ' + op + QStringLiteral(" ?");
+    } else {
+        where = '(' + left.join(", ") + QStringLiteral(") ") + op + QStringLiteral(" (") + marks.join(", ") + ')';
+    }
+    const bool descending = op.startsWith('<');
+    noMatch_ = !tableFetch(where, keys, descending);
+    if (noMatch_) position_ = Position::NoCurrent;
+}
+
+// ---- dynasets ----
+
+void Recordset::ensureLoaded() const {
+    if (type_ != Type::Dynaset || loaded_) return;
+    loadRows();
+    if (position_ == Position::BeforeFirst) {
+        // A freshly opened dynaset stands on its first row.
+        if (rows_.empty()) {
+            position_ = Position::Empty;
+        } else {
+            position_ = Position::OnRow;
+            row_ = 0;
+        }
+    }
+}
+
+void Recordset::loadRows() const {
+    auto& c = const_cast<Recordset*>(this)->conn();
+    detail::Statement st = c.prepare(sql_);
+    st.bindAll(params_);
+    std::vector<Row> rows;
+    const int first = table_.isEmpty() ? 0 : 1;
+    while (st.step()) {
+        Row row;
+        row.rowid = first ? st.value(0).toLongLong() : qint64(rows.size());
+        row.values.reserve(qsizetype(fields_.size()));
+        for (int col = first; col < st.columnCount(); ++col) row.values << st.value(col);
+        rows.push_back(std::move(row));
+    }
+    rows_ = std::move(rows);
+    loaded_ = true;
+}
+
+void Recordset::placeAt(qsizetype row) {
+    row_ = row;
+    position_ = Position::OnRow;
+}
+
+qsizetype Recordset::rowOfId(qint64 rowid) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].rowid == rowid) return qsizetype(i);
+    return -1;
+}
+
+void Recordset::refreshDynasetRow(qsizetype row) {
+    QStringList columns;
+    std::vector<int> fieldsRead;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (tableColumn_[i] < 0) continue;
+        columns << quoteName(tableFields_[size_t(tableColumn_[i])].name);
+        fieldsRead.push_back(int(i));
+    }
+    Row& r = rows_[size_t(row)];
+    while (r.values.size() < qsizetype(fields_.size())) r.values << QVariant();
+    if (columns.isEmpty()) return;
+    detail::Statement st = conn().prepare(QStringLiteral("SELECT ") + columns.join(", ") + QStringLiteral(" FROM ") +
+                                          quoteName(table_) + QStringLiteral(" WHERE rowid = ?"));
+    st.bindAll({r.rowid});
+    if (!st.step()) return;
+    for (size_t k = 0; k < fieldsRead.size(); ++k) r.values[fieldsRead[k]] = st.value(int(k));
+}
+
+bool Recordset::matches(int field, const QVariant& value, qsizetype row) const {
+    const QVariant& have = rows_[size_t(row)].values[field];
+    if (have.isNull() || value.isNull()) return false;
+    const bool haveText = have.typeId() == QMetaType::QString;
+    const bool wantText = value.typeId() == QMetaType::QString;
+    if (haveText || wantText) return asciiEqualNoCase(have.toString(), value.toString());
+    return have.toDouble() == value.toDouble();
+}
+
+void Recordset::findFirst(const QString& field, const QVariant& value) {
+    const int f = fieldIndex(field);
+    findFirst([&](const Recordset& rs) { return rs.matches(f, value, rs.row_); });
+}
+
+void Recordset::findNext(const QString& field, const QVariant& value) {
+    if (type_ != Type::Dynaset)
+        throw DaoError(err::kOperationNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    ensureLoaded();
+    const int f = fieldIndex(field);
+    discardEdit();
+    const qsizetype start = position_ == Position::OnRow ? row_ + 1 : position_ == Position::Deleted ? row_ : 0;
+    for (qsizetype i = start; i < qsizetype(rows_.size()); ++i) {
+        if (matches(f, value, i)) {
+            placeAt(i);
+            noMatch_ = false;
+            return;
+        }
+    }
+    noMatch_ = true;
+    position_ = Position::NoCurrent;
+}
+
+void Recordset::findFirst(const std::function<bool(const Recordset&)>& criteria) {
+    if (type_ != Type::Dynaset)
+        throw DaoError(err::kOperationNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    ensureLoaded();
+    discardEdit();
+    for (qsizetype i = 0; i < qsizetype(rows_.size()); ++i) {
+        placeAt(i);
+        if (criteria(*this)) {
+            noMatch_ = false;
+            return;
+        }
+    }
+    noMatch_ = true;
+    position_ = Position::NoCurrent;
+}
+
+void Recordset::requery(bool keepCurrent) {
+    discardEdit();
+    if (type_ == Type::Table) {
+        const bool keep = keepCurrent && position_ == Position::OnRow;
+        if (!(keep && loadRowById(rowid_)) && !tableFetch({}, {}, false)) position_ = Position::Empty;
+        return;
+    }
+    ensureLoaded();
+    const bool keep = keepCurrent && position_ == Position::OnRow && !table_.isEmpty();
+    const qint64 rowid = keep ? rows_[size_t(row_)].rowid : 0;
+    loadRows();
+    const qsizetype found = keep ? rowOfId(rowid) : -1;
+    if (found >= 0) {
+        placeAt(found);
+    } else if (rows_.empty()) {
+        position_ = Position::Empty;
+    } else {
+        placeAt(0);
+    }
+}
+
+// ---- moving ----
+
+bool Recordset::bof() const {
+    ensureLoaded();
+    return position_ == Position::BeforeFirst || position_ == Position::Empty;
+}
+
+bool Recordset::eof() const {
+    ensureLoaded();
+    return position_ == Position::AfterLast || position_ == Position::Empty;
+}
+
+bool Recordset::hasCurrent() const {
+    ensureLoaded();
+    return position_ == Position::OnRow;
+}
+
+void Recordset::moveFirst() {
+    discardEdit();
+    if (type_ == Type::Table) {
+        if (!tableFetch({}, {}, false)) {
+            position_ = Position::Empty;
+            noCurrentRecord();
+        }
+        return;
+    }
+    ensureLoaded();
+    if (rows_.empty()) {
+        position_ = Position::Empty;
+        noCurrentRecord();
+    }
+    placeAt(0);
+}
+
+void Recordset::moveLast() {
+    discardEdit();
+    if (type_ == Type::Table) {
+        if (!tableFetch({}, {}, true)) {
+            position_ = Position::Empty;
+            noCurrentRecord();
+        }
+        return;
+    }
+    ensureLoaded();
+    if (rows_.empty()) {
+        position_ = Position::Empty;
+        noCurrentRecord();
+    }
+    placeAt(qsizetype(rows_.size()) - 1);
+}
+
+void Recordset::moveNext() {
+    ensureLoaded();
+    discardEdit();
+    switch (position_) {
+    case Position::AfterLast:
+    case Position::Empty:
+    case Position::NoCurrent:
+        noCurrentRecord();
+    case Position::BeforeFirst:
+        if (type_ == Type::Table) {
+            if (!tableFetch({}, {}, false)) position_ = Position::Empty;
+        } else if (rows_.empty()) {
+            position_ = Position::Empty;
+        } else {
+            placeAt(0);
+        }
+        return;
+    case Position::OnRow:
+    case Position::Deleted:
+        if (type_ == Type::Table) {
+            tableMoveFromKey(true);
+            return;
+        }
+        {
+            const qsizetype next = position_ == Position::OnRow ? row_ + 1 : row_;
+            if (next < qsizetype(rows_.size())) {
+                placeAt(next);
+            } else {
+                row_ = qsizetype(rows_.size());
+                position_ = Position::AfterLast;
+            }
+        }
+        return;
+    }
+}
+
+void Recordset::movePrevious() {
+    ensureLoaded();
+    discardEdit();
+    switch (position_) {
+    case Position::BeforeFirst:
+    case Position::Empty:
+    case Position::NoCurrent:
+        noCurrentRecord();
+    case Position::AfterLast:
+        if (type_ == Type::Table) {
+            if (!tableFetch({}, {}, true)) position_ = Position::Empty;
+        } else if (rows_.empty()) {
+            position_ = Position::Empty;
+        } else {
+            placeAt(qsizetype(rows_.size()) - 1);
+        }
+        return;
+    case Position::OnRow:
+    case Position::Deleted:
+        if (type_ == Type::Table) {
+            tableMoveFromKey(false);
+            return;
+        }
+        if (row_ - 1 >= 0) {
+            placeAt(row_ - 1);
+        } else {
+            row_ = -1;
+            position_ = Position::BeforeFirst;
+        }
+        return;
+    }
+}
+
+long long Recordset::recordCount() {
+    if (type_ == Type::Dynaset) {
+        ensureLoaded();
+        return qsizetype(rows_.size());
+    }
+    detail::Statement st = conn().prepare(QStringLiteral("SELECT count(*) FROM ") + quoteName(table_));
+    st.step();
+    return st.value(0).toLongLong();
+}
+
+Bookmark Recordset::bookmark() const {
+    requireCurrent();
+    return Bookmark{type_ == Type::Table ? rowid_ : rows_[size_t(row_)].rowid, true};
+}
+
+void Recordset::setBookmark(const Bookmark& mark) {
+    discardEdit();
+    if (!mark.valid) throw DaoError(err::kInvalidBookmark, QStringLiteral("Not a valid bookmark."));
+    if (type_ == Type::Table) {
+        if (!loadRowById(mark.value)) throw DaoError(err::kRecordDeleted, QStringLiteral("Record is deleted."));
+        return;
+    }
+    ensureLoaded();
+    const qsizetype row = rowOfId(mark.value);
+    if (row < 0) throw DaoError(err::kInvalidBookmark, QStringLiteral("Not a valid bookmark."));
+    placeAt(row);
+}
+
+Bookmark Recordset::lastModified() const { return lastModified_; }
+
+// ---- values and editing ----
+
+QVariant Recordset::value(const QString& field) const { return value(fieldIndex(field)); }
+
+QVariant Recordset::value(int field) const {
+    if (field < 0 || field >= int(fields_.size()))
+        throw DaoError(err::kItemNotFound, QStringLiteral("Item not found in this collection."));
+    if (edit_ != EditMode::None) {
+        auto it = buffer_.find(field);
+        if (it != buffer_.end()) return it.value();
+        if (edit_ == EditMode::Adding) return QVariant();
+    }
+    requireCurrent();
+    return type_ == Type::Table ? values_.value(field) : rows_[size_t(row_)].values.value(field);
+}
+
+void Recordset::edit() {
+    if (readOnly_) throw DaoError(err::kReadOnly, QStringLiteral("Database or object is read-only."));
+    requireCurrent();
+    buffer_.clear();
+    edit_ = EditMode::Editing;
+}
+
+void Recordset::addNew() {
+    if (readOnly_) throw DaoError(err::kReadOnly, QStringLiteral("Database or object is read-only."));
+    ensureLoaded();
+    buffer_.clear();
+    edit_ = EditMode::Adding;
+}
+
+void Recordset::setValue(const QString& field, const QVariant& value) {
+    const int f = fieldIndex(field);
+    if (edit_ == EditMode::None)
+        throw DaoError(err::kUpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    if (!fields_[size_t(f)].writable)
+        throw DaoError(err::kFieldCannotBeUpdated, QStringLiteral("Field '%1' cannot be updated.").arg(field));
+    buffer_.insert(f, valueForField(fields_[size_t(f)], value));
+}
+
+void Recordset::update() {
+    if (edit_ == EditMode::None)
+        throw DaoError(err::kUpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    QStringList columns;
+    QVariantList params;
+    for (auto it = buffer_.cbegin(); it != buffer_.cend(); ++it) {
+        columns << quoteName(tableFields_[size_t(tableColumn_[size_t(it.key())])].name);
+        params << it.value();
+    }
+    if (edit_ == EditMode::Editing) {
+        const qint64 rowid = type_ == Type::Table ? rowid_ : rows_[size_t(row_)].rowid;
+        if (!columns.isEmpty()) {
+            QStringList sets;
+            for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
+            params << rowid;
+            detail::Statement st = conn().prepare(QStringLiteral("UPDATE ") + quoteName(table_) + QStringLiteral(" SET ") +
+                                                  sets.join(", ") + QStringLiteral(" WHERE rowid = ?"));
+            st.bindAll(params);
+            if (st.run() == 0) throw DaoError(err::kRecordDeleted, QStringLiteral("Record is deleted."));
+        }
+        lastModified_ = Bookmark{rowid, true};
+        discardEdit();
+        if (type_ == Type::Table)
+            loadRowById(rowid);
+        else
+            refreshDynasetRow(row_);
+        return;
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + quoteName(table_);
+    if (columns.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+        sql += QStringLiteral(" (") + columns.join(", ") + QStringLiteral(") VALUES (") + marks.join(", ") + ')';
+    }
+    detail::Statement st = conn().prepare(sql);
+    st.bindAll(params);
+    st.run();
+    const qint64 rowid = sqlite3_last_insert_rowid(conn().handle());
+    lastModified_ = Bookmark{rowid, true};
+    discardEdit();
+    if (type_ == Type::Dynaset) {
+        rows_.push_back(Row{rowid, {}});
+        refreshDynasetRow(qsizetype(rows_.size()) - 1);
+    }
+}
+
+void Recordset::cancelUpdate() {
+    if (edit_ == EditMode::None)
+        throw DaoError(err::kUpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    discardEdit();
+}
+
+void Recordset::deleteRow() {
+    if (readOnly_) throw DaoError(err::kReadOnly, QStringLiteral("Database or object is read-only."));
+    requireCurrent();
+    discardEdit();
+    const qint64 rowid = type_ == Type::Table ? rowid_ : rows_[size_t(row_)].rowid;
+    detail::Statement st = conn().prepare(QStringLiteral("DELETE FROM ") + quoteName(table_) + QStringLiteral(" WHERE rowid = ?"));
+    st.bindAll({rowid});
+    st.run();
+    if (type_ == Type::Dynaset) rows_.erase(rows_.begin() + row_);
+    position_ = Position::Deleted;
+}
+
+}  // namespace vesk::dao

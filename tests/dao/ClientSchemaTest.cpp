@@ -1,0 +1,176 @@
+// The client database's layout probe and upgrade, on databases of each older layout made by the
+// fixture scripts, and on databases that are locked or lack a table.
+#include <gtest/gtest.h>
+
+#include "DaoFixtures.h"
+#include "dao/ClientSchema.h"
+#include "dao/Recordset.h"
+#include "support/TestFolder.h"
+
+namespace vesk {
+namespace {
+
+using dao::Database;
+using test::TestFolder;
+
+QStringList fieldNames(Database& db, const QString& table) {
+    QStringList names;
+    for (const auto& f : db.tableFields(table)) names << f.name;
+    return names;
+}
+
+QString schemaText(Database& db) {
+    auto rs = db.openDynaset("SELECT group_concat(sql, ';') FROM sqlite_master");
+    return rs->value(0).toString();
+}
+
+class ClientSchemaTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Database> make(const char* script, int busyTimeoutMs = 200) {
+        return test::makeDatabase(folder.file("vesk_il.cdb"), script, busyTimeoutMs);
+    }
+    // One client with a site, its fields filled where the layout has them.
+    static void fill(Database& db) {
+        db.execute("INSERT INTO Client (ClientName, Addr1, MultiLoc) VALUES ('Joe''s', 'Joe''s Diner', 1)");
+        db.execute("INSERT INTO ST2Sites (SiteName, ClientName, Addr1, ST1_1) VALUES ('North', 'Joe''s', 'Main St', 100)");
+        for (const auto& f : db.tableFields("ST2Sites"))
+            if (f.name.startsWith("ST1_w") || f.name.startsWith("ST1_a") || f.name.startsWith("ST1_b") ||
+                f.name == "E911Flag")
+                db.execute(QStringLiteral("UPDATE ST2Sites SET \"%1\" = 7").arg(f.name));
+    }
+
+    TestFolder folder;
+};
+
+TEST_F(ClientSchemaTest, TheCurrentLayoutIsCurrentAndTheUpgradeLeavesItAlone) {
+    auto db = make(test::kClientSchema);
+    fill(*db);
+    EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
+    EXPECT_EQ(fieldNames(*db, "ST2Sites"), client_layout::currentSiteFields());
+    const QString before = schemaText(*db);
+    EXPECT_TRUE(UpgradeDatabaseSchema(*db).isOk());
+    EXPECT_EQ(schemaText(*db), before);
+    EXPECT_EQ(db->openDynaset("SELECT ST1_a1 FROM ST2Sites")->value(0), QVariant(7LL));
+}
+
+TEST_F(ClientSchemaTest, TheEarliestLayoutBecomesCurrentAsTheEffectTableSays) {
+    auto db = make(test::kEarliestLayout);
+    fill(*db);
+    EXPECT_FALSE(IsDatabaseSchemaCurrent(*db));
+    ASSERT_TRUE(UpgradeDatabaseSchema(*db).isOk());
+    EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
+    EXPECT_EQ(fieldNames(*db, "ST2Sites"), client_layout::currentSiteFields());
+    QStringList clientTail = fieldNames(*db, "Client").mid(fieldNames(*db, "Client").size() - 9);
+    EXPECT_EQ(clientTail, client_layout::clientUpgradeFields());
+
+    auto site = db->openDynaset("SELECT * FROM ST2Sites");
+    EXPECT_EQ(site->value("Addr1").toString(), "Main St");
+    EXPECT_EQ(site->value("ST1_1"), QVariant(100.0));
+    for (const QString& f : client_layout::currentScheduleA() + client_layout::scheduleB() + QStringList{"E911Flag"})
+        EXPECT_TRUE(site->value(f).isNull()) << f.toStdString();
+    auto client = db->openDynaset("SELECT * FROM Client");
+    EXPECT_EQ(client->value("Addr1").toString(), "Joe's Diner");
+    for (const QString& f : client_layout::clientUpgradeFields()) EXPECT_TRUE(client->value(f).isNull());
+    // The next start finds nothing to do.
+    EXPECT_TRUE(clientSchemaChanges(*db).empty());
+}
+
+TEST_F(ClientSchemaTest, TheIntermediateLayoutLosesOnlyScheduleAAndWidensTheSignatureCode) {
+    auto db = make(test::kIntermediateLayout);
+    fill(*db);
+    db->execute("UPDATE Client SET eFileSignCode = '123456', TaxPayerSigner = 'Joe'");
+    EXPECT_EQ(db->tableFields("Client")[size_t(dao::findField(db->tableFields("Client"), "eFileSignCode"))].width, 6);
+    EXPECT_FALSE(IsDatabaseSchemaCurrent(*db));
+    ASSERT_TRUE(UpgradeDatabaseSchema(*db).isOk());
+    EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
+    EXPECT_EQ(fieldNames(*db, "ST2Sites"), client_layout::currentSiteFields());
+
+    auto site = db->openDynaset("SELECT * FROM ST2Sites");
+    for (const QString& f : client_layout::currentScheduleA()) EXPECT_TRUE(site->value(f).isNull()) << f.toStdString();
+    for (const QString& f : client_layout::scheduleB() + QStringList{"E911Flag"})
+        EXPECT_EQ(site->value(f), QVariant(7LL)) << f.toStdString();
+
+    const auto clientFields = db->tableFields("Client");
+    EXPECT_EQ(clientFields[size_t(dao::findField(clientFields, "eFileSignCode"))].width, kSignCodeFieldWidth);
+    auto client = db->openTable("Client");
+    client->setIndex("PrimaryKey");
+    client->seek("=", QStringLiteral("JOE'S"));
+    ASSERT_FALSE(client->noMatch());
+    EXPECT_EQ(client->value("eFileSignCode").toString(), "123456");
+    EXPECT_EQ(client->value("TaxPayerSigner").toString(), "Joe");
+    client->edit();
+    client->setValue("eFileSignCode", QString(100, 'x'));
+    client->update();
+    EXPECT_EQ(db->openDynaset("SELECT * FROM ClientList")->recordCount(), 1);
+    EXPECT_NE(db->execute("INSERT OR IGNORE INTO Client (ClientName) VALUES ('joe''s')"), 1);
+}
+
+TEST_F(ClientSchemaTest, FieldsAlreadyThereKeepTheirTypeAndValues) {
+    auto db = make(test::kEarliestLayout);
+    db->executeScript("ALTER TABLE Client ADD COLUMN TypeOfPmt TEXT(8);"
+                      "ALTER TABLE ST2Sites DROP COLUMN ST1_w3; ALTER TABLE ST2Sites DROP COLUMN ST1_w15;");
+    db->execute("INSERT INTO Client (ClientName, TypeOfPmt) VALUES ('A', 'Debit')");
+    const auto changes = clientSchemaChanges(*db);
+    EXPECT_EQ(std::count_if(changes.begin(), changes.end(),
+                            [](const SchemaChange& c) { return c.kind == SchemaChange::Kind::DropField && c.field.startsWith("ST1_w"); }),
+              39);
+    ASSERT_TRUE(UpgradeDatabaseSchema(*db).isOk());
+    EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
+    const auto fields = db->tableFields("Client");
+    EXPECT_EQ(fields[size_t(dao::findField(fields, "TypeOfPmt"))].declaredType, "TEXT(8)");
+    EXPECT_EQ(db->openDynaset("SELECT TypeOfPmt FROM Client")->value(0).toString(), "Debit");
+}
+
+TEST_F(ClientSchemaTest, AFieldInAnIndexIsSkippedAndTheRestRuns) {
+    auto db = make(test::kEarliestLayout);
+    db->executeScript("CREATE INDEX OldIndex ON ST2Sites (ST1_w4)");
+    ASSERT_TRUE(UpgradeDatabaseSchema(*db).isOk());
+    const QStringList fields = fieldNames(*db, "ST2Sites");
+    EXPECT_TRUE(fields.contains("ST1_w4"));
+    EXPECT_FALSE(fields.contains("ST1_w5"));
+    EXPECT_TRUE(fields.contains("ST1_a30"));
+    EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));  // an extra field is no older layout
+}
+
+TEST_F(ClientSchemaTest, ADatabaseWithoutST2SitesIsTheCallersErrorAndStaysAsItIs) {
+    auto db = make(test::kEarliestLayout);
+    db->executeScript("DROP TABLE ST2Sites");
+    const QStringList clientBefore = fieldNames(*db, "Client");
+    try {
+        IsDatabaseSchemaCurrent(*db);
+        FAIL() << "no error";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), dao::err::kObjectNotFound);
+    }
+    EXPECT_FALSE(UpgradeDatabaseSchema(*db).isOk());
+    EXPECT_EQ(fieldNames(*db, "Client"), clientBefore);
+}
+
+TEST_F(ClientSchemaTest, ALockedDatabaseIsNotAnOlderLayoutAndIsNotWiped) {
+    auto db = make(test::kIntermediateLayout);
+    fill(*db);
+    auto holder = Database::open(db->path());
+    holder->executeScript("PRAGMA locking_mode = EXCLUSIVE; UPDATE Client SET Addr2 = 'x';");
+    try {
+        IsDatabaseSchemaCurrent(*db);
+        FAIL() << "no error";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), dao::err::kCurrentlyLocked);
+    }
+    EXPECT_FALSE(UpgradeDatabaseSchema(*db).isOk());
+    holder->close();
+    EXPECT_EQ(db->openDynaset("SELECT ST1_a1 FROM ST2Sites")->value(0), QVariant(7LL));
+    EXPECT_TRUE(fieldNames(*db, "ST2Sites").contains("ST1_a17a"));
+}
+
+TEST_F(ClientSchemaTest, AFailureHalfWayLeavesNoHalfRebuiltTable) {
+    make(test::kEarliestLayout)->close();
+    auto readOnly = Database::open(folder.file("vesk_il.cdb"), dao::Access::ReadOnly, 200);
+    EXPECT_FALSE(IsDatabaseSchemaCurrent(*readOnly));
+    EXPECT_FALSE(UpgradeDatabaseSchema(*readOnly).isOk());
+    auto db = Database::open(folder.file("vesk_il.cdb"));
+    EXPECT_EQ(fieldNames(*db, "ST2Sites").size(), client_layout::currentSiteFields().size() - 53 + 41);
+}
+
+}  // namespace
+}  // namespace vesk
