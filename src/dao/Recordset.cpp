@@ -372,27 +372,13 @@ bool Recordset::hasCurrent() const {
     return position_ == Position::OnRow;
 }
 
-void Recordset::moveFirst() {
-    discardEdit();
-    if (type_ == Type::Table) {
-        if (!tableFetch({}, {}, false)) {
-            position_ = Position::Empty;
-            noCurrentRecord();
-        }
-        return;
-    }
-    ensureLoaded();
-    if (rows_.empty()) {
-        position_ = Position::Empty;
-        noCurrentRecord();
-    }
-    placeAt(0);
-}
+void Recordset::moveFirst() { moveToEnd(false); }
+void Recordset::moveLast() { moveToEnd(true); }
 
-void Recordset::moveLast() {
+void Recordset::moveToEnd(bool last) {
     discardEdit();
     if (type_ == Type::Table) {
-        if (!tableFetch({}, {}, true)) {
+        if (!tableFetch({}, {}, last)) {
             position_ = Position::Empty;
             noCurrentRecord();
         }
@@ -403,7 +389,7 @@ void Recordset::moveLast() {
         position_ = Position::Empty;
         noCurrentRecord();
     }
-    placeAt(qsizetype(rows_.size()) - 1);
+    placeAt(last ? qsizetype(rows_.size()) - 1 : 0);
 }
 
 void Recordset::moveNext() {

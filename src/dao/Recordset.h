@@ -108,6 +108,7 @@ private:
     detail::Connection& conn() const;
     int fieldIndex(const QString& field) const;
     void requireCurrent() const;
+    void moveToEnd(bool last);
     void discardEdit() { edit_ = EditMode::None; buffer_.clear(); }
 
     // Table recordsets.
