@@ -53,6 +53,13 @@ TEST_F(ClientSchemaTest, TheCurrentLayoutIsCurrentAndTheUpgradeLeavesItAlone) {
     EXPECT_EQ(db->openDynaset("SELECT ST1_a1 FROM ST2Sites")->value(0), QVariant(7LL));
 }
 
+TEST_F(ClientSchemaTest, TheBuildsEmptyDatabaseIsCurrent) {
+    auto db = Database::open(QStringLiteral(VESK_STAGE_DIR "/empty/vesk_il.cdb"), dao::Access::ReadOnly);
+    EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
+    EXPECT_EQ(db->openTable("Client")->recordCount(), 0);
+    EXPECT_FALSE(db->openDynaset("SELECT * FROM DataFolderKey")->hasCurrent());  // no key shipped
+}
+
 TEST_F(ClientSchemaTest, TheEarliestLayoutBecomesCurrentAsTheEffectTableSays) {
     auto db = make(test::kEarliestLayout);
     fill(*db);
