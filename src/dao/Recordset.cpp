@@ -112,9 +112,13 @@ void Recordset::openDynaset(const QString& sql, const QVariantList& params, cons
 // ---- table recordsets ----
 
 QString Recordset::selectList() const {
-    QStringList columns{QStringLiteral("rowid")};
-    for (const FieldInfo& f : tableFields_) columns << quoteName(f.name);
-    return columns.join(QLatin1String(", "));
+    if (selectList_.isEmpty()) {
+        QStringList columns{QStringLiteral("rowid")};
+        for (const FieldInfo& f : tableFields_) columns << quoteName(f.name);
+        selectList_ = QStringLiteral("SELECT ") + columns.join(QLatin1String(", ")) + QStringLiteral(" FROM ") +
+                      quoteName(table_);
+    }
+    return selectList_;
 }
 
 QString Recordset::orderBy(bool descending) const {
@@ -127,7 +131,7 @@ QString Recordset::orderBy(bool descending) const {
 }
 
 bool Recordset::tableFetch(const QString& where, const QVariantList& params, bool descending) {
-    QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + quoteName(table_);
+    QString sql = selectList();
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + orderBy(descending) + QStringLiteral(" LIMIT 1");
     detail::Statement st = conn().prepare(sql);

@@ -112,7 +112,7 @@ private:
     void discardEdit() { edit_ = EditMode::None; buffer_.clear(); }
 
     // Table recordsets.
-    QString selectList() const;
+    QString selectList() const;  // "SELECT rowid, <every field> FROM <table>"
     QString orderBy(bool descending) const;
     bool tableFetch(const QString& where, const QVariantList& params, bool descending);
     bool loadRowById(qint64 rowid);
@@ -144,6 +144,7 @@ private:
     QString index_;
     QStringList indexColumns_;
     QStringList indexCollations_;
+    mutable QString selectList_;
 
     // The rows of a dynaset.
     struct Row {
