@@ -1,0 +1,202 @@
+// The drop-down multi-column pick list of the windows.
+#include "controls/PickCombo.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "controls/KeyPress.h"
+#include "platform/WindowHost.h"
+
+namespace vesk::controls {
+
+namespace {
+constexpr int kShownRows = 12;
+}
+
+PickCombo::PickCombo(QWidget* parent)
+    : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)), popup_(new QFrame(this, Qt::Popup)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(edit_, 1);
+    row->addWidget(button_);
+    button_->setArrowType(Qt::DownArrow);
+    button_->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(edit_);
+    setFocusPolicy(Qt::StrongFocus);
+
+    popup_->setFrameShape(QFrame::Box);
+    auto* column = new QVBoxLayout(popup_);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new QTreeView(popup_);
+    column->addWidget(view);
+    attach(new PickListModel(this), view);
+
+    edit_->installEventFilter(this);
+    view->installEventFilter(this);
+    connect(button_, &QToolButton::clicked, this, [this] {
+        setDroppedDown(!isDroppedDown());
+    });
+    connect(view, &QTreeView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
+    connect(edit_, &QLineEdit::textChanged, this, &PickCombo::textChanged);
+}
+
+void PickCombo::setText(const QString& text) {
+    edit_->setText(text);
+    if (text.isEmpty() && listIndex_ != -1) {
+        listIndex_ = -1;
+        view()->clearSelection();
+        emit listIndexChanged(-1);
+    }
+}
+
+void PickCombo::listIndexSet(int row) {
+    edit_->setText(row >= 0 ? cellText(row, ColumnEdit()) : QString());
+    emit listIndexChanged(row);
+}
+
+void PickCombo::setListWidth(int twips) { listWidthTwips_ = std::max(twips, 0); }
+
+void PickCombo::setDroppedDown(bool down) {
+    if (down == isDroppedDown()) return;
+    if (!down) {
+        popup_->hide();
+        return;
+    }
+    emit beforeDropDown();
+    QTreeView* list = view();
+    const int rows = std::clamp(ListCount(), 1, kShownRows);
+    const int rowHeight = ListCount() > 0 ? std::max(list->sizeHintForRow(0), 1) : fontMetrics().height() + 4;
+    const int headerHeight = ColumnHeaderShow() ? list->header()->sizeHint().height() : 0;
+    const int frame = 2 * popup_->frameWidth() + 2 * list->frameWidth();
+    const int width = std::max(twipsToPixels(listWidthTwips_), this->width());
+    const int height = rows * rowHeight + headerHeight + frame + 2;
+    const int scrollBar = ListCount() > kShownRows ? list->verticalScrollBar()->sizeHint().width() : 0;
+    fitColumns(width - frame - scrollBar);
+    popup_->setGeometry(QRect(mapToGlobal(QPoint(0, this->height())), QSize(width, height)));
+    popup_->show();
+    list->setFocus(Qt::PopupFocusReason);
+    if (listIndex_ >= 0) {
+        list->setCurrentIndex(model()->index(listIndex_, 0));
+        list->scrollTo(list->currentIndex());
+    }
+}
+
+void PickCombo::pick(int row) {
+    if (row < 0 || row >= ListCount()) return;
+    emit beforePick();
+    popup_->hide();
+    setListIndex(row);
+    if (!edit_->hasFocus()) edit_->setFocus(Qt::PopupFocusReason);
+    emit picked();
+}
+
+void PickCombo::step(int delta) {
+    if (ListCount() == 0) return;
+    setListIndex(std::clamp(listIndex_ < 0 ? (delta > 0 ? 0 : ListCount() - 1) : listIndex_ + delta, 0, ListCount() - 1));
+    edit_->selectAll();
+}
+
+void PickCombo::typeSearch(const QString& typed) {
+    QString text = edit_->text();
+    int cursor = edit_->cursorPosition();
+    if (edit_->hasSelectedText()) {
+        cursor = edit_->selectionStart();
+        text.remove(cursor, edit_->selectedText().size());
+    }
+    const QString prefix = text.left(cursor) + typed;
+    const int row = model()->findPrefix(ColumnSearch(), prefix);
+    if (row != listIndex_) {
+        listIndex_ = row;
+        if (row >= 0) {
+            view()->setCurrentIndex(model()->index(row, 0));
+            view()->scrollTo(view()->currentIndex());
+        } else {
+            view()->clearSelection();
+        }
+        emit listIndexChanged(row);
+    }
+    if (row >= 0 && autoSearchFill_ && ColumnSearch() == ColumnEdit()) {
+        const QString full = cellText(row, ColumnEdit());
+        edit_->setText(full);
+        edit_->setSelection(int(full.size()), -int(full.size() - prefix.size()));  // the filled-in rest
+        return;
+    }
+    edit_->setText(prefix + text.mid(cursor));
+    edit_->setCursorPosition(int(prefix.size()));
+}
+
+bool PickCombo::editKey(QKeyEvent* event) {
+    const GatedKey gated = gateKeyPress(*event, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
+    if (gated.swallowed) return true;
+    QKeyEvent* key = gated.event(event);
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    if (key->key() == Qt::Key_F4 || (alt && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))) {
+        setDroppedDown(!isDroppedDown());
+        return true;
+    }
+    if (!alt && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+        step(key->key() == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+    if (keyAsciiOf(*key) >= 32 && autoSearch_ != 0 && !edit_->isReadOnly()) {
+        typeSearch(key->text());
+        return true;
+    }
+    if (gated.replacement) {
+        // Another character than the one typed: typed here, so that it does not pass the notification again.
+        if (keyAsciiOf(*key) >= 32) {
+            edit_->insert(key->text());
+        } else if (key->key() == Qt::Key_Backspace) {
+            edit_->backspace();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool PickCombo::popupKey(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: pick(view()->currentIndex().row()); return true;
+    case Qt::Key_Escape:
+    case Qt::Key_F4: setDroppedDown(false); return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        setDroppedDown(false);
+        QApplication::sendEvent(edit_, event);
+        return true;
+    default: break;
+    }
+    if (keyAsciiOf(*event) == 0) return false;  // moving in the list
+    // Typing in the open list goes on in the edit text (searching, when the list searches).
+    if (editKey(event)) return true;
+    if (event->key() == Qt::Key_Backspace) {
+        edit_->backspace();
+    } else {
+        edit_->insert(event->text());
+    }
+    return true;
+}
+
+bool PickCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_) {
+        if (event->type() == QEvent::KeyPress) return editKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            emit gotFocus();
+        }
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+            !isDroppedDown()) {
+            emit lostFocus();
+        }
+    } else if (watched == view() && event->type() == QEvent::KeyPress) {
+        return popupKey(static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vesk::controls

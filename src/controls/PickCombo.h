@@ -1,0 +1,83 @@
+// The drop-down multi-column pick list of the windows (`fpCombo1`): an edit text over a list with
+// column headers, incremental search with fill-in as the user types, and the notifications the
+// windows answer (before a pick, the pick, the key press, losing the focus).
+#pragma once
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+#include <cstdint>
+
+#include "controls/PickColumns.h"
+
+namespace vesk::controls {
+
+class PickCombo : public QWidget, public PickColumns {
+    Q_OBJECT
+public:
+    explicit PickCombo(QWidget* parent = nullptr);
+
+    // The edit text: a chosen row's `ColumnEdit` column, or what the user typed.
+    QString text() const { return edit_->text(); }
+    // Sets the edit text; the chosen row stays unless the text is empty (then none is chosen).
+    void setText(const QString& text);
+    // setListIndex: choosing a row also shows its `ColumnEdit` column in the edit text; -1 empties it.
+
+    // Typing searches (any value but 0; the list control's 2 is the usual one), fills in the rest of
+    // the first matching entry (`AutoSearchFill`) after a delay given in tenths of a second (kept;
+    // the fill-in happens at once).
+    void setAutoSearch(int mode) { autoSearch_ = mode; }
+    int AutoSearch() const { return autoSearch_; }
+    void setAutoSearchFill(bool on) { autoSearchFill_ = on; }
+    bool AutoSearchFill() const { return autoSearchFill_; }
+    void setAutoSearchFillDelay(int tenths) { autoSearchFillDelay_ = tenths; }
+    int AutoSearchFillDelay() const { return autoSearchFillDelay_; }
+    // The width of the dropped-down list in twips (at least the control's own width).
+    void setListWidth(int twips);
+    int ListWidth() const { return listWidthTwips_; }
+
+    void setDroppedDown(bool down);
+    bool isDroppedDown() const { return popup_->isVisible(); }
+    void setEnterMovesNext(bool on) { enterMovesNext_ = on; }
+    QLineEdit* lineEdit() const { return edit_; }
+
+signals:
+    // A key with a character code typed in the edit text or the open list; the handler may change
+    // it or set it to 0 so that the key does nothing.
+    void keyPress(std::int16_t& keyAscii);
+    // The user chose a row in the dropped-down list (a click, or Enter on it): first `beforePick`
+    // while the previous row and text still stand, then `picked` with the new ones, the list closed
+    // and the focus back in the edit text.
+    void beforePick();
+    void picked();
+    // The list is about to drop down.
+    void beforeDropDown();
+    void listIndexChanged(int row);
+    void textChanged(const QString& text);
+    // The input focus came or went (a drop-down of its own list is neither).
+    void gotFocus();
+    void lostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void listIndexSet(int row) override;
+
+private:
+    bool editKey(QKeyEvent* event);
+    bool popupKey(QKeyEvent* event);
+    void typeSearch(const QString& typed);
+    void pick(int row);
+    void step(int delta);
+
+    QLineEdit* edit_;
+    QToolButton* button_;
+    QFrame* popup_;
+    int autoSearch_ = 0;
+    bool autoSearchFill_ = false;
+    int autoSearchFillDelay_ = 0;
+    int listWidthTwips_ = 0;
+    bool enterMovesNext_ = false;
+};
+
+}  // namespace vesk::controls

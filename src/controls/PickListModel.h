@@ -1,0 +1,48 @@
+// The rows of a multi-column pick list: each row one text with its columns separated by tab
+// characters, kept split into columns; headers per column.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+namespace vesk::controls {
+
+class PickListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit PickListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void setColumns(int count);
+    int columns() const { return columns_; }
+    void setHeader(int column, const QString& text);
+    QString header(int column) const { return column >= 0 && column < headers_.size() ? headers_[column] : QString(); }
+
+    // Removes every row.
+    void clear();
+    // Adds a row from its tab-joined text at `at` (the end when out of range); returns its index.
+    int insertRowText(const QString& tabJoined, int at = -1);
+    // Adds many rows at the end at once.
+    void appendRowTexts(const QStringList& tabJoined);
+    // The text of one column of a row; empty outside the rows or columns.
+    QString cell(int row, int column) const;
+    // The row's columns joined by tab characters again.
+    QString rowText(int row) const;
+    // The first row at or after `from` whose `column` begins with `prefix`, letter case aside; -1
+    // when none.
+    int findPrefix(int column, const QString& prefix, int from = 0) const;
+    // The first row whose `column` equals `text` exactly; -1 when none.
+    int findExact(int column, const QString& text) const;
+
+private:
+    int columns_ = 1;
+    QStringList headers_;
+    std::vector<QStringList> rows_;
+};
+
+}  // namespace vesk::controls
