@@ -46,7 +46,7 @@ QDate DateEdit::parse(const QString& text) {
                                          "MMM d yyyy", "MMMM d, yyyy", "MMMM d yyyy", "d MMM yyyy"};
     for (const char* form : kForms) {
         const QDate d = QLocale::c().toDate(t, QString::fromLatin1(form));
-        if (d.isValid()) return d;
+        if (d.isValid() && d.year() >= 1000) return d;  // "7/20/21" is left to the two-digit forms
     }
     static const char* const kShortYear[] = {"M/d/yy", "M-d-yy", "M.d.yy"};
     for (const char* form : kShortYear) {

@@ -55,8 +55,8 @@ public:
     void setColumnEdit(int column) { editColumn_ = column; }
     int ColumnEdit() const { return editColumn_; }
 
-    PickListModel* model() const { return model_; }
-    QTreeView* view() const { return view_; }
+    PickListModel* listModel() const { return model_; }
+    QTreeView* listView() const { return view_; }
 
 protected:
     // `view` shows `model`; both belong to the widget that derives from this class.

@@ -49,7 +49,7 @@ void PickCombo::setText(const QString& text) {
     edit_->setText(text);
     if (text.isEmpty() && listIndex_ != -1) {
         listIndex_ = -1;
-        view()->clearSelection();
+        listView()->clearSelection();
         emit listIndexChanged(-1);
     }
 }
@@ -68,7 +68,7 @@ void PickCombo::setDroppedDown(bool down) {
         return;
     }
     emit beforeDropDown();
-    QTreeView* list = view();
+    QTreeView* list = listView();
     const int rows = std::clamp(ListCount(), 1, kShownRows);
     const int rowHeight = ListCount() > 0 ? std::max(list->sizeHintForRow(0), 1) : fontMetrics().height() + 4;
     const int headerHeight = ColumnHeaderShow() ? list->header()->sizeHint().height() : 0;
@@ -81,7 +81,7 @@ void PickCombo::setDroppedDown(bool down) {
     popup_->show();
     list->setFocus(Qt::PopupFocusReason);
     if (listIndex_ >= 0) {
-        list->setCurrentIndex(model()->index(listIndex_, 0));
+        list->setCurrentIndex(listModel()->index(listIndex_, 0));
         list->scrollTo(list->currentIndex());
     }
 }
@@ -109,14 +109,14 @@ void PickCombo::typeSearch(const QString& typed) {
         text.remove(cursor, edit_->selectedText().size());
     }
     const QString prefix = text.left(cursor) + typed;
-    const int row = model()->findPrefix(ColumnSearch(), prefix);
+    const int row = listModel()->findPrefix(ColumnSearch(), prefix);
     if (row != listIndex_) {
         listIndex_ = row;
         if (row >= 0) {
-            view()->setCurrentIndex(model()->index(row, 0));
-            view()->scrollTo(view()->currentIndex());
+            listView()->setCurrentIndex(listModel()->index(row, 0));
+            listView()->scrollTo(listView()->currentIndex());
         } else {
-            view()->clearSelection();
+            listView()->clearSelection();
         }
         emit listIndexChanged(row);
     }
@@ -162,7 +162,7 @@ bool PickCombo::editKey(QKeyEvent* event) {
 bool PickCombo::popupKey(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: pick(view()->currentIndex().row()); return true;
+    case Qt::Key_Enter: pick(listView()->currentIndex().row()); return true;
     case Qt::Key_Escape:
     case Qt::Key_F4: setDroppedDown(false); return true;
     case Qt::Key_Tab:
@@ -193,7 +193,7 @@ bool PickCombo::eventFilter(QObject* watched, QEvent* event) {
             !isDroppedDown()) {
             emit lostFocus();
         }
-    } else if (watched == view() && event->type() == QEvent::KeyPress) {
+    } else if (watched == listView() && event->type() == QEvent::KeyPress) {
         return popupKey(static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);

@@ -1,0 +1,188 @@
+// The drop-down pick list: tab-joined rows, columns, incremental search with fill-in, the pick
+// notifications.
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "controls/PickCombo.h"
+#include "controls/PickList.h"
+#include "platform/widgets/WidgetServices.h"
+
+namespace vesk::controls {
+namespace {
+
+class PickComboTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(400, 120);
+        list = new PickCombo(&window);
+        list->setGeometry(10, 10, 180, 22);
+        next = new QLineEdit(&window);
+        next->setGeometry(10, 60, 100, 22);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // As the client pick lists are set up.
+        list->Clear();
+        list->setColumns(4);
+        list->setColumnHeaderShow(true);
+        list->setColumn(0, QStringLiteral("Client Name"), 30);
+        list->setColumn(1, QStringLiteral("IBT Number"), 14);
+        list->setColumn(2, QStringLiteral("Files by"), 8);
+        list->setColumn(3, QStringLiteral("Last Filed For"), 25);
+        list->setListApplyTo(7);
+        list->setLineStyle(4);
+        list->setListWidth(6100);
+        list->setAutoSearch(2);
+        list->setAutoSearchFill(true);
+        list->setAutoSearchFillDelay(1);
+        list->setColumnEdit(0);
+        list->setColumnSearch(0);
+        list->setText(QString());
+        for (const char* row : {"Acme Hardware\t1234-5678\tMo\tJune 2021", "Acorn Cafe\t2222-3333\tQtr\t",
+                                "Baker Supply\t\tYr\tDecember 2020", "acme west\t9999-9999\tMo\tMay 2021"}) {
+            list->setInsertRow(QString::fromLatin1(row));
+        }
+        list->setFocus(Qt::TabFocusReason);
+    }
+    QWidget window;
+    PickCombo* list = nullptr;
+    QLineEdit* next = nullptr;
+};
+
+TEST_F(PickComboTest, RowsAreSplitAtTheirTabs) {
+    EXPECT_EQ(list->ListCount(), 4);
+    EXPECT_EQ(list->cellText(0, 1), QStringLiteral("1234-5678"));
+    EXPECT_EQ(list->cellText(1, 3), QString());  // an empty last column
+    EXPECT_EQ(list->cellText(2, 1), QString());  // an empty middle column
+    EXPECT_EQ(list->List(2), QStringLiteral("Baker Supply\t\tYr\tDecember 2020"));
+    EXPECT_EQ(list->Columns(), 4);
+    list->setCol(3);
+    EXPECT_EQ(list->ColHeaderText(), QStringLiteral("Last Filed For"));
+    EXPECT_EQ(list->ColWidth(), 25.0);
+    EXPECT_TRUE(list->gridLines());
+    EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_EQ(list->text(), QString());
+    list->Clear();
+    EXPECT_EQ(list->ListCount(), 0);
+}
+
+TEST_F(PickComboTest, TypingFindsAndFillsInTheFirstMatch) {
+    QSignalSpy rows(list, &PickCombo::listIndexChanged);
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("ac"));
+    EXPECT_EQ(list->text(), QStringLiteral("Acme Hardware"));
+    EXPECT_EQ(list->lineEdit()->selectedText(), QStringLiteral("me Hardware"));  // the filled-in rest
+    EXPECT_EQ(list->ListIndex(), 0);
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("o"));
+    EXPECT_EQ(list->text(), QStringLiteral("Acorn Cafe"));
+    EXPECT_EQ(list->ListIndex(), 1);
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("x"));  // no match: the typed text stays
+    EXPECT_EQ(list->text(), QStringLiteral("Acox"));
+    EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_EQ(rows.count(), 3);
+}
+
+TEST_F(PickComboTest, TheSearchIgnoresLetterCaseAndTakesTheFirstRowInListOrder) {
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("ACME "));
+    EXPECT_EQ(list->text(), QStringLiteral("Acme Hardware"));
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("w"));
+    EXPECT_EQ(list->text(), QStringLiteral("acme west"));
+    EXPECT_EQ(list->ListIndex(), 3);
+}
+
+TEST_F(PickComboTest, PickingFromTheDroppedListRaisesTheNotificationsInOrder) {
+    QStringList order;
+    QObject::connect(list, &PickCombo::beforeDropDown, [&] { order << "dropdown"; });
+    QObject::connect(list, &PickCombo::beforePick, [&] { order << "before:" + list->text(); });
+    QObject::connect(list, &PickCombo::picked, [&] { order << "picked:" + list->text(); });
+    QSignalSpy lost(list, &PickCombo::lostFocus);
+    QTest::keyClick(list->lineEdit(), Qt::Key_F4);  // what the program sends to drop the list down
+    ASSERT_TRUE(list->isDroppedDown());
+    EXPECT_EQ(lost.count(), 0);  // its own list taking the keys is no loss of focus
+    QTest::keyClick(list->listView(), Qt::Key_Down);  // the open list starts on its first row
+    QTest::keyClick(list->listView(), Qt::Key_Return);
+    EXPECT_FALSE(list->isDroppedDown());
+    EXPECT_EQ(order, (QStringList{"dropdown", "before:", "picked:Acorn Cafe"}));
+    EXPECT_EQ(list->ListIndex(), 1);
+
+    list->setDroppedDown(true);
+    const QRect third = list->listView()->visualRect(list->listModel()->index(2, 0));
+    QTest::mouseClick(list->listView()->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(list->text(), QStringLiteral("Baker Supply"));
+    EXPECT_EQ(order.last(), QStringLiteral("picked:Baker Supply"));
+}
+
+TEST_F(PickComboTest, ThePickHandlerCanMoveTheFocusOnAndLosingItIsReported) {
+    WidgetKeySender keys;
+    setKeySender(&keys);
+    // What the windows do on a pick: send Tab, waiting until it is processed.
+    QObject::connect(list, &PickCombo::picked, [&] { SendKeystroke(Keystroke::Tab, true); });
+    QString seen;
+    QObject::connect(list, &PickCombo::lostFocus, [&] { seen = list->text(); });
+    list->setDroppedDown(true);
+    QTest::keyClick(list->listView(), Qt::Key_Return);  // the first row is current
+    EXPECT_EQ(seen, QStringLiteral("Acme Hardware"));
+    EXPECT_TRUE(next->hasFocus());
+    setKeySender(nullptr);
+}
+
+TEST_F(PickComboTest, AHiddenKeyColumnAndASearchOnTheNextOne) {
+    // As the location list is set up: column 0 an ID that is not shown, typing searches column 1.
+    list->Clear();
+    list->setColumns(3);
+    list->setColumn(0, QString(), 0);
+    list->setColumn(1, QStringLiteral("Location Name"), 28);
+    list->setColumn(2, QStringLiteral("County"), 24);
+    list->setColumnEdit(1);
+    list->setColumnSearch(1);
+    list->setInsertRow(QStringLiteral("17\tChicago\tCook"));
+    list->setInsertRow(QStringLiteral("18\tCicero\tCook"));
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("ci"));
+    EXPECT_EQ(list->text(), QStringLiteral("Cicero"));
+    EXPECT_EQ(list->cellText(list->ListIndex(), 0), QStringLiteral("18"));
+    list->setDroppedDown(true);
+    EXPECT_TRUE(list->listView()->isColumnHidden(0));
+    EXPECT_FALSE(list->listView()->isHeaderHidden());
+    EXPECT_GE(list->listView()->window()->width(), 6100 / 15);
+    EXPECT_NEAR(double(list->listView()->columnWidth(1)) / list->listView()->columnWidth(2), 28.0 / 24.0, 0.05);
+    list->setDroppedDown(false);
+}
+
+TEST_F(PickComboTest, ArrowKeysStepThroughTheRows) {
+    QTest::keyClick(list->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(list->text(), QStringLiteral("Acme Hardware"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(list->text(), QStringLiteral("Acorn Cafe"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Up);
+    EXPECT_EQ(list->ListIndex(), 0);
+    list->setListIndex(-1);
+    EXPECT_EQ(list->text(), QString());
+}
+
+TEST(PickList, AClickOrEnterPicksTheRow) {
+    PickList list;
+    list.resize(300, 200);
+    list.setColumns(2);
+    list.setColumnHeaderShow(true);
+    list.setColumn(0, QStringLiteral("Site Name"), 30);
+    list.setColumn(1, QStringLiteral("Total Receipts"), 16);
+    list.addRows({QStringLiteral("A\t10"), QStringLiteral("B\t20")});
+    list.AddItem(QStringLiteral("Store 1\t12345"), 0);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy picked(&list, &PickList::picked);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.listModel()->index(1, 1)).center());
+    EXPECT_EQ(picked.count(), 1);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.cellText(list.ListIndex(), 0), QStringLiteral("A"));
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(picked.count(), 2);
+    EXPECT_EQ(list.ListIndex(), 2);
+}
+
+}  // namespace
+}  // namespace vesk::controls
