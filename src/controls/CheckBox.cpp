@@ -15,12 +15,7 @@ void CheckBox::setValue(int value) {
 }
 
 void CheckBox::keyPressEvent(QKeyEvent* event) {
-    const GatedKey gated = gateKeyPress(*event, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
-    if (gated.swallowed) {
-        event->accept();
-        return;
-    }
-    QCheckBox::keyPressEvent(gated.event(event));
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) { QCheckBox::keyPressEvent(key); });
 }
 
 OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent) {
@@ -41,12 +36,7 @@ void OptionButton::setValue(bool value) {
 }
 
 void OptionButton::keyPressEvent(QKeyEvent* event) {
-    const GatedKey gated = gateKeyPress(*event, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
-    if (gated.swallowed) {
-        event->accept();
-        return;
-    }
-    QRadioButton::keyPressEvent(gated.event(event));
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) { QRadioButton::keyPressEvent(key); });
 }
 
 }  // namespace vesk::controls

@@ -19,55 +19,32 @@ namespace vesk::controls {
 
 namespace {
 
+// A control of type T with its starting text (an empty text leaves the control's own start).
+template <class T>
+QWidget* withText(QWidget* parent, const QString& text) {
+    auto* control = new T(parent);
+    if (!text.isEmpty()) control->setText(text);
+    return control;
+}
+
 QWidget* makeControl(ControlKind kind, const QString& caption, QWidget* parent) {
     switch (kind) {
     case ControlKind::Label: return new QLabel(caption, parent);
     case ControlKind::Button: return new QPushButton(caption, parent);
     case ControlKind::Frame: return new QGroupBox(caption, parent);
-    case ControlKind::Text: {
-        auto* w = new TextEdit(parent);
-        w->setText(caption);
-        return w;
-    }
+    case ControlKind::Text: return withText<TextEdit>(parent, caption);
     case ControlKind::Mask: {
-        auto* w = new MaskEdit(parent);
-        w->setMask(caption);
-        return w;
+        auto* control = new MaskEdit(parent);
+        control->setMask(caption);
+        return control;
     }
-    case ControlKind::Currency:
-    case ControlKind::LongInteger:
-    case ControlKind::Double: {
-        NumberEdit* w = nullptr;
-        if (kind == ControlKind::Currency) {
-            w = new CurrencyEdit(parent);
-        } else if (kind == ControlKind::LongInteger) {
-            w = new LongIntegerEdit(parent);
-        } else {
-            w = new DoubleEdit(parent);
-        }
-        if (!caption.isEmpty()) w->setText(caption);
-        return w;
-    }
-    case ControlKind::Date: {
-        auto* w = new DateEdit(parent);
-        w->setText(caption);
-        return w;
-    }
-    case ControlKind::Memo: {
-        auto* w = new MemoEdit(parent);
-        w->setText(caption);
-        return w;
-    }
-    case ControlKind::Check: {
-        auto* w = new CheckBox(parent);
-        w->setText(caption);
-        return w;
-    }
-    case ControlKind::Option: {
-        auto* w = new OptionButton(parent);
-        w->setText(caption);
-        return w;
-    }
+    case ControlKind::Currency: return withText<CurrencyEdit>(parent, caption);
+    case ControlKind::LongInteger: return withText<LongIntegerEdit>(parent, caption);
+    case ControlKind::Double: return withText<DoubleEdit>(parent, caption);
+    case ControlKind::Date: return withText<DateEdit>(parent, caption);
+    case ControlKind::Memo: return withText<MemoEdit>(parent, caption);
+    case ControlKind::Check: return withText<CheckBox>(parent, caption);
+    case ControlKind::Option: return withText<OptionButton>(parent, caption);
     case ControlKind::PickCombo: return new PickCombo(parent);
     case ControlKind::PickList: return new PickList(parent);
     }

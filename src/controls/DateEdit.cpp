@@ -57,12 +57,7 @@ QDate DateEdit::parse(const QString& text) {
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
-    const GatedKey gated = gateKeyPress(*event, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
-    if (gated.swallowed) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(gated.event(event));
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) { QLineEdit::keyPressEvent(key); });
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {

@@ -27,4 +27,18 @@ struct GatedKey {
 GatedKey gateKeyPress(const QKeyEvent& event, const std::function<void(std::int16_t&)>& notify,
                       bool enterMovesNext);
 
+// The key handling every edit control starts with: raises `control`'s keyPress notification, applies
+// the Enter-as-Tab option and hands what is left of the key to `handle` (not called for a dropped key).
+template <class Control, class Handle>
+void passKeyPress(Control* control, QKeyEvent* event, bool enterMovesNext, Handle&& handle) {
+    const GatedKey gated = gateKeyPress(*event, [control](std::int16_t& key) { emit control->keyPress(key); }, enterMovesNext);
+    if (gated.swallowed) {
+        event->accept();
+        return;
+    }
+    QKeyEvent* key = gated.event(event);
+    handle(key);
+    if (key != event) event->setAccepted(key->isAccepted());  // an ignored key goes on to the window
+}
+
 }  // namespace vesk::controls

@@ -121,13 +121,11 @@ void MaskEdit::removeSelectionOr(int direction) {
     render(slot);
 }
 
-void MaskEdit::keyPressEvent(QKeyEvent* original) {
-    const GatedKey gated = gateKeyPress(*original, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
-    if (gated.swallowed) {
-        original->accept();
-        return;
-    }
-    QKeyEvent* event = gated.event(original);
+void MaskEdit::keyPressEvent(QKeyEvent* event) {
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) { handleKey(key); });
+}
+
+void MaskEdit::handleKey(QKeyEvent* event) {
     if (!masked() || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -150,7 +148,6 @@ void MaskEdit::keyPressEvent(QKeyEvent* original) {
         return;
     }
     event->accept();
-    original->accept();
 }
 
 void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {

@@ -49,6 +49,7 @@ protected:
 
 private:
     bool masked() const { return !entry_.mask().isEmpty(); }
+    void handleKey(QKeyEvent* event);
     void render(int cursorSlot);
     int cursorSlot() const;
     void typeText(const QString& typed);

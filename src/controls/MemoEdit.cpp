@@ -11,12 +11,7 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
-    const GatedKey gated = gateKeyPress(*event, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
-    if (gated.swallowed) {
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(gated.event(event));
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) { QPlainTextEdit::keyPressEvent(key); });
 }
 
 }  // namespace vesk::controls

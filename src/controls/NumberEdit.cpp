@@ -172,17 +172,12 @@ void NumberEdit::takeTyped(const QString& typed) {
     assign(parse(typed));
 }
 
-void NumberEdit::keyPressEvent(QKeyEvent* original) {
-    const GatedKey gated = gateKeyPress(*original, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
-    if (gated.swallowed) {
-        original->accept();
-        return;
-    }
-    QKeyEvent* event = gated.event(original);
-    const QString before = QLineEdit::text();
-    QLineEdit::keyPressEvent(event);
-    if (keyAsciiOf(*event) >= 32 && QLineEdit::text() == before && !isReadOnly()) emit invalidData();
-    if (event != original) original->setAccepted(event->isAccepted());
+void NumberEdit::keyPressEvent(QKeyEvent* event) {
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) {
+        const QString before = QLineEdit::text();
+        QLineEdit::keyPressEvent(key);
+        if (keyAsciiOf(*key) >= 32 && QLineEdit::text() == before && !isReadOnly()) emit invalidData();
+    });
 }
 
 void NumberEdit::focusInEvent(QFocusEvent* event) {

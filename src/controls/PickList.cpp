@@ -20,19 +20,15 @@ void PickList::pickCurrent() {
 }
 
 void PickList::keyPressEvent(QKeyEvent* event) {
-    const GatedKey gated = gateKeyPress(*event, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
-    if (gated.swallowed) {
-        event->accept();
-        return;
-    }
-    QKeyEvent* key = gated.event(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        pickCurrent();
-        return;
-    }
-    QTreeView::keyPressEvent(key);
-    const int row = currentIndex().row();
-    if (row != listIndex_ && row >= 0) setListIndex(row);
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            pickCurrent();
+            return;
+        }
+        QTreeView::keyPressEvent(key);
+        const int row = currentIndex().row();
+        if (row != listIndex_ && row >= 0) setListIndex(row);
+    });
 }
 
 void PickList::resizeEvent(QResizeEvent* event) {

@@ -23,12 +23,7 @@ void TextEdit::setUpperCase(bool on) {
 }
 
 void TextEdit::keyPressEvent(QKeyEvent* event) {
-    const GatedKey gated = gateKeyPress(*event, [this](std::int16_t& key) { emit keyPress(key); }, enterMovesNext_);
-    if (gated.swallowed) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(gated.event(event));
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) { QLineEdit::keyPressEvent(key); });
 }
 
 }  // namespace vesk::controls
