@@ -1,0 +1,252 @@
+// The engine of a workbook: cell storage, formulas and their dependency index, and recalculation with cycle
+// detection and iterative calculation.
+#include "book/WorkbookImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk::book {
+
+CellData& Workbook::Impl::ensure(int row, int col) {
+    if (grid.size() <= size_t(row)) grid.resize(size_t(row) + 1);
+    auto& r = grid[size_t(row)];
+    if (r.size() <= size_t(col)) r.resize(size_t(col) + 1, -1);
+    if (r[size_t(col)] >= 0) return cells[size_t(r[size_t(col)])];
+    std::int32_t idx;
+    if (!freeCells.empty()) {
+        idx = freeCells.back();
+        freeCells.pop_back();
+        cells[size_t(idx)] = CellData{};
+    } else {
+        idx = std::int32_t(cells.size());
+        cells.emplace_back();
+    }
+    r[size_t(col)] = idx;
+    return cells[size_t(idx)];
+}
+
+void Workbook::Impl::dropIfEmpty(int row, int col) {
+    std::int32_t idx = find(row, col);
+    if (idx < 0) return;
+    const CellData& c = cells[size_t(idx)];
+    if (c.formula >= 0 || !c.value.isEmpty() || c.style != 0) return;
+    grid[size_t(row)][size_t(col)] = -1;
+    cells[size_t(idx)] = CellData{};
+    freeCells.push_back(idx);
+}
+
+std::uint16_t Workbook::Impl::styleIndex(const CellFormat& format) {
+    for (size_t i = 0; i < styles.size(); ++i) {
+        if (styles[i] == format) return std::uint16_t(i);
+    }
+    if (styles.size() >= 65535) return 0;  // no room for more formats: the default
+    styles.push_back(format);
+    return std::uint16_t(styles.size() - 1);
+}
+
+std::optional<RangeRef> Workbook::Impl::lookupName(const QString& name) const {
+    for (const auto& n : names) {
+        if (n.name.compare(name, Qt::CaseInsensitive) == 0) return n.range;
+    }
+    return std::nullopt;
+}
+
+NameLookup Workbook::Impl::nameLookup() const {
+    return [this](const QString& name) { return lookupName(name); };
+}
+
+std::int32_t Workbook::Impl::attachFormula(int row, int col, const QString& text) {
+    detachFormula(row, col);
+    std::int32_t f;
+    if (!freeFormulas.empty()) {
+        f = freeFormulas.back();
+        freeFormulas.pop_back();
+    } else {
+        f = std::int32_t(formulas.size());
+        formulas.emplace_back();
+    }
+    FormulaData& fd = formulas[size_t(f)];
+    fd.text = text;
+    fd.code = compileFormula(text, nameLookup());
+    fd.row = row;
+    fd.col = col;
+    fd.alive = true;
+    fd.state = CalcState::Dirty;
+    CellData& c = ensure(row, col);
+    c.formula = f;
+    registerDeps(f);
+    return f;
+}
+
+void Workbook::Impl::detachFormula(int row, int col) {
+    std::int32_t idx = find(row, col);
+    if (idx < 0 || cells[size_t(idx)].formula < 0) return;
+    std::int32_t f = cells[size_t(idx)].formula;
+    unregisterDeps(f);
+    formulas[size_t(f)] = FormulaData{};
+    freeFormulas.push_back(f);
+    cells[size_t(idx)].formula = -1;
+}
+
+void Workbook::Impl::registerDeps(std::int32_t f) {
+    for (const RangeRef& r : formulas[size_t(f)].code.precedents) {
+        if (r.isSingleCell()) {
+            cellDeps[key(r.top, r.left)].push_back(f);
+            continue;
+        }
+        if (colDeps.size() <= size_t(r.right)) colDeps.resize(size_t(r.right) + 1);
+        for (int c = r.left; c <= r.right; ++c) colDeps[size_t(c)].push_back({r.top, r.bottom, f});
+    }
+}
+
+void Workbook::Impl::unregisterDeps(std::int32_t f) {
+    for (const RangeRef& r : formulas[size_t(f)].code.precedents) {
+        if (r.isSingleCell()) {
+            auto it = cellDeps.find(key(r.top, r.left));
+            if (it == cellDeps.end()) continue;
+            auto& v = it->second;
+            v.erase(std::remove(v.begin(), v.end(), f), v.end());
+            if (v.empty()) cellDeps.erase(it);
+            continue;
+        }
+        for (int c = r.left; c <= r.right && size_t(c) < colDeps.size(); ++c) {
+            auto& v = colDeps[size_t(c)];
+            v.erase(std::remove_if(v.begin(), v.end(), [f](const RangeDep& d) { return d.formula == f; }), v.end());
+        }
+    }
+}
+
+void Workbook::Impl::recompileNamedFormulas() {
+    for (size_t f = 0; f < formulas.size(); ++f) {
+        FormulaData& fd = formulas[f];
+        if (!fd.alive || !fd.code.usesNames) continue;
+        unregisterDeps(std::int32_t(f));
+        fd.code = compileFormula(fd.text, nameLookup());
+        registerDeps(std::int32_t(f));
+    }
+}
+
+void Workbook::Impl::collectDependents(const std::vector<CellRef>& seeds, std::vector<std::int32_t>& out) {
+    std::vector<CellRef> queue = seeds;
+    auto visit = [&](std::int32_t f) {
+        FormulaData& fd = formulas[size_t(f)];
+        if (fd.state == CalcState::Dirty) return;
+        fd.state = CalcState::Dirty;
+        out.push_back(f);
+        queue.push_back({fd.row, fd.col});
+    };
+    while (!queue.empty()) {
+        CellRef c = queue.back();
+        queue.pop_back();
+        auto it = cellDeps.find(key(c.row, c.col));
+        if (it != cellDeps.end()) {
+            for (std::int32_t f : it->second) visit(f);
+        }
+        if (size_t(c.col) < colDeps.size()) {
+            for (const RangeDep& d : colDeps[size_t(c.col)]) {
+                if (c.row >= d.top && c.row <= d.bottom) visit(d.formula);
+            }
+        }
+    }
+}
+
+void Workbook::Impl::calculate(std::vector<std::int32_t>& dirty) {
+    std::sort(dirty.begin(), dirty.end(), [this](std::int32_t a, std::int32_t b) {
+        const FormulaData& x = formulas[size_t(a)];
+        const FormulaData& y = formulas[size_t(b)];
+        return x.row != y.row ? x.row < y.row : x.col < y.col;
+    });
+    cycleHit = false;
+    iterating = iteration.enabled;
+    maxDelta = 0;
+    for (std::int32_t f : dirty) {
+        if (formulas[size_t(f)].state == CalcState::Dirty) computeFormula(f);
+    }
+    if (cycleHit && iteration.enabled) {
+        // Repeat until the largest change is below the limit or the iterations are used up.
+        for (int it = 1; it < iteration.maxIterations && maxDelta >= iteration.maxChange; ++it) {
+            maxDelta = 0;
+            for (std::int32_t f : dirty) formulas[size_t(f)].state = CalcState::Dirty;
+            for (std::int32_t f : dirty) {
+                if (formulas[size_t(f)].state == CalcState::Dirty) computeFormula(f);
+            }
+        }
+    }
+    circular = cycleHit;
+    iterating = false;
+}
+
+void Workbook::Impl::recalcAll() {
+    std::vector<std::int32_t> dirty;
+    dirty.reserve(formulas.size());
+    for (size_t f = 0; f < formulas.size(); ++f) {
+        if (!formulas[f].alive) continue;
+        formulas[f].state = CalcState::Dirty;
+        dirty.push_back(std::int32_t(f));
+    }
+    calculate(dirty);
+}
+
+void Workbook::Impl::afterPut(int row, int col) {
+    std::vector<std::int32_t> dirty;
+    const CellData* c = cell(row, col);
+    if (c && c->formula >= 0) {
+        formulas[size_t(c->formula)].state = CalcState::Dirty;
+        dirty.push_back(c->formula);
+    }
+    if (autoCalc) collectDependents({CellRef{row, col}}, dirty);
+    calculate(dirty);
+}
+
+// --- evaluation of one formula
+
+namespace {
+constexpr int kMaxDepth = 20000;  // reference chains deeper than this give #NUM! instead of exhausting the stack
+}
+
+void Workbook::Impl::computeFormula(std::int32_t f) {
+    FormulaData& fd = formulas[size_t(f)];
+    fd.state = CalcState::Busy;
+    Value result;
+    if (fd.code.root < 0) {
+        result = Value::fromError(fd.code.parseError);
+    } else if (depth >= kMaxDepth) {
+        result = Value::fromError(ErrorCode::Num);
+    } else {
+        ++depth;
+        result = deref(eval(fd.code, fd.code.root));
+        --depth;
+    }
+    if (result.isEmpty()) result = Value::fromNumber(0);
+    // `formulas` is not resized while evaluating, but the reference is taken again for clarity
+    FormulaData& after = formulas[size_t(f)];
+    CellData& c = cells[size_t(find(after.row, after.col))];
+    if (iterating) {
+        if (c.value.isNumber() && result.isNumber()) {
+            maxDelta = std::max(maxDelta, std::fabs(c.value.number() - result.number()));
+        } else if (!(c.value == result)) {
+            maxDelta = std::max(maxDelta, iteration.maxChange + 1);
+        }
+    }
+    c.value = std::move(result);
+    after.state = CalcState::Clean;
+}
+
+Value Workbook::Impl::cellValue(int row, int col) {
+    std::int32_t idx = find(row, col);
+    if (idx < 0) return {};
+    std::int32_t f = cells[size_t(idx)].formula;
+    if (f >= 0) {
+        CalcState st = formulas[size_t(f)].state;
+        if (st == CalcState::Dirty) {
+            computeFormula(f);
+        } else if (st == CalcState::Busy) {
+            // A circular reference: with iteration the previous result is used, otherwise 0.
+            cycleHit = true;
+            if (!iterating) return Value::fromNumber(0);
+        }
+    }
+    return cells[size_t(idx)].value;
+}
+
+}  // namespace vesk::book

@@ -1,0 +1,460 @@
+// The worksheet functions, with the argument rules and results of the common spreadsheet programs.
+#include "book/NumberFormat.h"
+#include "book/WorkbookImpl.h"
+#include "platform/Clock.h"
+
+#include <cmath>
+
+namespace vesk::book {
+
+namespace {
+
+Value err(ErrorCode c) { return Value::fromError(c); }
+
+// IF, AND, OR and NOT read a number, a logical or the texts TRUE and FALSE as a condition.
+std::optional<bool> toBoolean(const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Empty: return false;
+    case Value::Kind::Number:
+    case Value::Kind::Boolean: return v.number() != 0;
+    case Value::Kind::Text:
+        if (v.text().compare(u"TRUE", Qt::CaseInsensitive) == 0) return true;
+        if (v.text().compare(u"FALSE", Qt::CaseInsensitive) == 0) return false;
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+// Windows-1252 characters 0x80..0x9F (others are Latin-1); 0 marks an unused code.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
+    0x0178};
+
+QChar charOfCode(int code) {
+    if (code >= 0x80 && code <= 0x9F && kCp1252High[code - 0x80]) return QChar(kCp1252High[code - 0x80]);
+    return QChar(char16_t(code));
+}
+
+int codeOfChar(QChar c) {
+    char16_t u = c.unicode();
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] == u && u != 0) return 0x80 + i;
+    }
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    return '?';
+}
+
+// Wildcard match of `pat` (? * and ~ escapes, case-insensitive) against a prefix of `text` from `ti`;
+// the end of the match in `end`. `whole` asks for the whole text.
+bool wildMatch(QStringView pat, qsizetype pi, QStringView text, qsizetype ti, bool whole, qsizetype* end) {
+    while (pi < pat.size()) {
+        QChar p = pat[pi];
+        if (p == u'*') {
+            for (qsizetype k = text.size(); k >= ti; --k) {
+                if (wildMatch(pat, pi + 1, text, k, whole, end)) return true;
+            }
+            return false;
+        }
+        if (ti >= text.size()) return false;
+        if (p == u'~' && pi + 1 < pat.size() && (pat[pi + 1] == u'*' || pat[pi + 1] == u'?' || pat[pi + 1] == u'~')) {
+            p = pat[++pi];
+        } else if (p == u'?') {
+            ++pi;
+            ++ti;
+            continue;
+        }
+        if (p.toCaseFolded() != text[ti].toCaseFolded()) return false;
+        ++pi;
+        ++ti;
+    }
+    if (whole && ti != text.size()) return false;
+    if (end) *end = ti;
+    return true;
+}
+
+}  // namespace
+
+Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n) {
+    auto kid = [&](int k) { return code.kids[size_t(n.first + k)]; };
+    const int argc = n.argc;
+    Value error;  // set by the helpers below when an argument gives an error
+    auto value = [&](int k) { return evalValue(code, kid(k)); };
+    auto number = [&](int k) -> std::optional<double> {
+        Value v = value(k);
+        if (v.isError()) { error = v; return std::nullopt; }
+        auto x = toNumber(v);
+        if (!x) error = err(ErrorCode::Value);
+        return x;
+    };
+    auto text = [&](int k) -> std::optional<QString> {
+        Value v = value(k);
+        if (v.isError()) { error = v; return std::nullopt; }
+        return toText(v);
+    };
+    auto integer = [&](int k, double fallback) -> std::optional<double> {
+        if (k >= argc) return fallback;
+        auto x = number(k);
+        if (!x) return std::nullopt;
+        return std::trunc(*x);
+    };
+    auto result = [](Value v) { return Operand{std::move(v)}; };
+    auto numberResult = [](double x) {
+        return Operand{std::isfinite(x) ? Value::fromNumber(x) : err(ErrorCode::Num)};
+    };
+
+    // SUM, MAX, MIN, AND, OR: every value of the arguments; in a reference only numbers (and logicals where
+    // `logicalsInRefs`) count; a direct argument is coerced. False stops with `error` set.
+    auto eachValue = [&](bool logicalsInRefs, auto&& take) -> bool {
+        for (int k = 0; k < argc; ++k) {
+            Operand o = eval(code, kid(k));
+            if (o.isRef) {
+                for (int r = o.range.top; r <= o.range.bottom; ++r) {
+                    for (int c = o.range.left; c <= o.range.right; ++c) {
+                        Value v = cellValue(r, c);
+                        if (v.isError()) { error = v; return false; }
+                        if (v.isNumber() || (logicalsInRefs && v.isBoolean())) take(v.number());
+                    }
+                }
+                continue;
+            }
+            const Value& v = o.v;
+            if (v.isError()) { error = v; return false; }
+            if (v.isEmpty()) continue;
+            if (logicalsInRefs) {  // AND, OR
+                auto b = toBoolean(v);
+                if (!b) { error = err(ErrorCode::Value); return false; }
+                take(*b ? 1.0 : 0.0);
+                continue;
+            }
+            auto x = toNumber(v);
+            if (!x) { error = err(ErrorCode::Value); return false; }
+            take(*x);
+        }
+        return true;
+    };
+
+    switch (n.fn) {
+    case Fn::If: {
+        Value c = value(0);
+        if (c.isError()) return result(c);
+        auto b = toBoolean(c);
+        if (!b) return result(err(ErrorCode::Value));
+        if (*b) return argc >= 2 ? eval(code, kid(1)) : result(Value::fromBoolean(true));
+        return argc >= 3 ? eval(code, kid(2)) : result(Value::fromBoolean(false));
+    }
+    case Fn::And:
+    case Fn::Or: {
+        int count = 0;
+        bool all = true, any = false;
+        if (!eachValue(true, [&](double x) { ++count; all = all && x != 0; any = any || x != 0; })) return result(error);
+        if (count == 0) return result(err(ErrorCode::Value));
+        return result(Value::fromBoolean(n.fn == Fn::And ? all : any));
+    }
+    case Fn::Not: {
+        Value v = value(0);
+        if (v.isError()) return result(v);
+        auto b = toBoolean(v);
+        return result(b ? Value::fromBoolean(!*b) : err(ErrorCode::Value));
+    }
+    case Fn::IsErr: {
+        Value v = value(0);
+        return result(Value::fromBoolean(v.isError() && v.error() != ErrorCode::NA));
+    }
+    case Fn::IsError: return result(Value::fromBoolean(value(0).isError()));
+    case Fn::IsNumber: return result(Value::fromBoolean(value(0).isNumber()));
+    case Fn::IsText: return result(Value::fromBoolean(value(0).isText()));
+    case Fn::IsBlank: return result(Value::fromBoolean(value(0).isEmpty()));
+    case Fn::Round:
+    case Fn::RoundUp:
+    case Fn::RoundDown: {
+        auto x = number(0);
+        if (!x) return result(error);
+        auto d = integer(1, 0);
+        if (!d) return result(error);
+        int places = int(std::clamp(*d, -400.0, 400.0));
+        double r = n.fn == Fn::Round ? roundDecimal(*x, places)
+                   : n.fn == Fn::RoundUp ? roundUpDecimal(*x, places) : roundDownDecimal(*x, places);
+        return numberResult(r);
+    }
+    case Fn::Int: {
+        auto x = number(0);
+        if (!x) return result(error);
+        return numberResult(std::floor(*x));
+    }
+    case Fn::Trunc: {
+        auto x = number(0);
+        if (!x) return result(error);
+        auto d = integer(1, 0);
+        if (!d) return result(error);
+        return numberResult(roundDownDecimal(*x, int(std::clamp(*d, -400.0, 400.0))));
+    }
+    case Fn::Abs: {
+        auto x = number(0);
+        if (!x) return result(error);
+        return numberResult(std::fabs(*x));
+    }
+    case Fn::Mod: {
+        auto a = number(0);
+        if (!a) return result(error);
+        auto b = number(1);
+        if (!b) return result(error);
+        if (*b == 0) return result(err(ErrorCode::Div0));
+        double m = *a - *b * std::floor(*a / *b);
+        if (std::fabs(m) < std::fabs(*b) * 1e-15) m = 0;
+        return numberResult(m);
+    }
+    case Fn::Sum: {
+        double sum = 0;
+        if (!eachValue(false, [&](double x) { sum += x; })) return result(error);
+        return numberResult(sum);
+    }
+    case Fn::Max:
+    case Fn::Min: {
+        bool any = false;
+        double best = 0;
+        bool max = n.fn == Fn::Max;
+        if (!eachValue(false, [&](double x) {
+                if (!any || (max ? x > best : x < best)) best = x;
+                any = true;
+            })) {
+            return result(error);
+        }
+        return numberResult(any ? best : 0);
+    }
+    case Fn::Find:
+    case Fn::Search: {
+        auto find = text(0);
+        if (!find) return result(error);
+        auto within = text(1);
+        if (!within) return result(error);
+        auto start = integer(2, 1);
+        if (!start) return result(error);
+        if (*start < 1 || *start > double(within->size()) + 1) return result(err(ErrorCode::Value));
+        qsizetype from = qsizetype(*start) - 1;
+        if (n.fn == Fn::Find) {
+            qsizetype at = within->indexOf(*find, from, Qt::CaseSensitive);
+            return at < 0 ? result(err(ErrorCode::Value)) : numberResult(double(at + 1));
+        }
+        for (qsizetype at = from; at <= within->size(); ++at) {
+            if (wildMatch(*find, 0, *within, at, false, nullptr)) return numberResult(double(at + 1));
+        }
+        return result(err(ErrorCode::Value));
+    }
+    case Fn::Exact: {
+        auto a = text(0);
+        if (!a) return result(error);
+        auto b = text(1);
+        if (!b) return result(error);
+        return result(Value::fromBoolean(*a == *b));
+    }
+    case Fn::Left:
+    case Fn::Right: {
+        auto t = text(0);
+        if (!t) return result(error);
+        auto count = integer(1, 1);
+        if (!count) return result(error);
+        if (*count < 0) return result(err(ErrorCode::Value));
+        qsizetype k = qsizetype(std::min(*count, double(t->size())));
+        return result(Value::fromText(n.fn == Fn::Left ? t->left(k) : t->right(k)));
+    }
+    case Fn::Mid: {
+        auto t = text(0);
+        if (!t) return result(error);
+        auto start = integer(1, 1);
+        if (!start) return result(error);
+        auto count = integer(2, 0);
+        if (!count) return result(error);
+        if (*start < 1 || *count < 0) return result(err(ErrorCode::Value));
+        if (*start > double(t->size())) return result(Value::fromText({}));
+        return result(Value::fromText(t->mid(qsizetype(*start) - 1, qsizetype(std::min(*count, double(t->size()))))));
+    }
+    case Fn::Len: {
+        auto t = text(0);
+        if (!t) return result(error);
+        return numberResult(double(t->size()));
+    }
+    case Fn::Rept: {
+        auto t = text(0);
+        if (!t) return result(error);
+        auto count = integer(1, 0);
+        if (!count) return result(error);
+        if (*count < 0 || *count * double(t->size()) > 32767) return result(err(ErrorCode::Value));
+        return result(Value::fromText(t->repeated(qsizetype(*count))));
+    }
+    case Fn::Trim: {
+        auto t = text(0);
+        if (!t) return result(error);
+        QStringList parts = t->split(u' ', Qt::SkipEmptyParts);
+        return result(Value::fromText(parts.join(u' ')));
+    }
+    case Fn::Upper:
+    case Fn::Lower: {
+        auto t = text(0);
+        if (!t) return result(error);
+        return result(Value::fromText(n.fn == Fn::Upper ? t->toUpper() : t->toLower()));
+    }
+    case Fn::Value: {
+        Value v = value(0);
+        if (v.isError()) return result(v);
+        if (v.isNumber() || v.isEmpty()) return numberResult(v.number());
+        if (v.isBoolean()) return result(err(ErrorCode::Value));
+        auto x = parseNumberText(v.text());
+        return x ? numberResult(*x) : result(err(ErrorCode::Value));
+    }
+    case Fn::Text: {
+        Value v = value(0);
+        if (v.isError()) return result(v);
+        auto fmt = text(1);
+        if (!fmt) return result(error);
+        if (v.isText()) {
+            if (auto x = parseNumberText(v.text())) v = Value::fromNumber(*x);
+        } else if (v.isEmpty()) {
+            v = Value::fromNumber(0);
+        }
+        auto out = formatValue(v, *fmt);
+        return result(out ? Value::fromText(*out) : err(ErrorCode::Value));
+    }
+    case Fn::Fixed: {
+        auto x = number(0);
+        if (!x) return result(error);
+        auto d = integer(1, 2);
+        if (!d) return result(error);
+        bool noCommas = false;
+        if (argc >= 3) {
+            Value v = value(2);
+            if (v.isError()) return result(v);
+            auto b = toBoolean(v);
+            if (!b) return result(err(ErrorCode::Value));
+            noCommas = *b;
+        }
+        if (*d > 127) return result(err(ErrorCode::Value));
+        int places = int(std::max(*d, -400.0));
+        double r = roundDecimal(*x, places);
+        QString fmt = noCommas ? QStringLiteral("0") : QStringLiteral("#,##0");
+        if (places > 0) fmt += u'.' + QString(places, u'0');
+        auto out = formatValue(Value::fromNumber(r), fmt);
+        return result(out ? Value::fromText(*out) : err(ErrorCode::Value));
+    }
+    case Fn::Char: {
+        auto c = integer(0, 0);
+        if (!c) return result(error);
+        if (*c < 1 || *c > 255) return result(err(ErrorCode::Value));
+        return result(Value::fromText(QString(charOfCode(int(*c)))));
+    }
+    case Fn::Code: {
+        auto t = text(0);
+        if (!t) return result(error);
+        if (t->isEmpty()) return result(err(ErrorCode::Value));
+        return numberResult(codeOfChar(t->at(0)));
+    }
+    case Fn::Concatenate: {
+        QString out;
+        for (int k = 0; k < argc; ++k) {
+            auto t = text(k);
+            if (!t) return result(error);
+            out += *t;
+        }
+        return result(Value::fromText(out));
+    }
+    case Fn::Choose: {
+        auto i = integer(0, 0);
+        if (!i) return result(error);
+        if (*i < 1 || *i >= argc) return result(err(ErrorCode::Value));
+        return eval(code, kid(int(*i)));
+    }
+    case Fn::Index: {
+        Operand o = eval(code, kid(0));
+        auto r = integer(1, 0);
+        if (!r) return result(error);
+        auto c = integer(2, 0);
+        if (!c) return result(error);
+        if (!o.isRef) {
+            if ((*r == 0 || *r == 1) && (*c == 0 || *c == 1)) return o;
+            return result(err(ErrorCode::Ref));
+        }
+        RangeRef rg = o.range;
+        double row = *r, col = *c;
+        if (argc == 2 && rg.rows() == 1) std::swap(row, col);  // INDEX(row range, n) counts along the row
+        if (row < 0 || col < 0 || row > rg.rows() || col > rg.cols()) return result(err(ErrorCode::Ref));
+        RangeRef out = rg;
+        if (row > 0) out.top = out.bottom = rg.top + int(row) - 1;
+        if (col > 0) out.left = out.right = rg.left + int(col) - 1;
+        return {Value(), out, true};
+    }
+    case Fn::Match: {
+        Value look = value(0);
+        if (look.isError()) return result(look);
+        Operand o = eval(code, kid(1));
+        auto type = integer(2, 1);
+        if (!type) return result(error);
+        if (!o.isRef || (o.range.rows() != 1 && o.range.cols() != 1)) return result(err(ErrorCode::NA));
+        if (look.isEmpty()) look = Value::fromNumber(0);
+        int count = std::max(o.range.rows(), o.range.cols());
+        auto at = [&](int i) {
+            return o.range.rows() == 1 ? cellValue(o.range.top, o.range.left + i) : cellValue(o.range.top + i, o.range.left);
+        };
+        auto sameKind = [&](const Value& v) { return v.kind() == look.kind(); };
+        int found = -1;
+        for (int i = 0; i < count; ++i) {
+            Value v = at(i);
+            if (!sameKind(v)) continue;
+            if (*type == 0) {
+                bool eq = look.isText() ? wildMatch(look.text(), 0, v.text(), 0, true, nullptr) : compareValues(v, look) == 0;
+                if (eq) { found = i; break; }
+                continue;
+            }
+            int cmp = compareValues(v, look);
+            if (*type > 0) {
+                if (cmp > 0) break;
+                found = i;
+            } else {
+                if (cmp < 0) break;
+                found = i;
+            }
+        }
+        return found < 0 ? result(err(ErrorCode::NA)) : numberResult(found + 1);
+    }
+    case Fn::Date: {
+        auto y = integer(0, 0);
+        if (!y) return result(error);
+        auto m = integer(1, 0);
+        if (!m) return result(error);
+        auto d = integer(2, 0);
+        if (!d) return result(error);
+        double year = *y < 1900 && *y >= 0 ? *y + 1900 : *y;
+        double months = year * 12 + (*m - 1);
+        double y2 = std::floor(months / 12);
+        double m2 = months - y2 * 12 + 1;
+        if (y2 < 1900 || y2 > 9999) return result(err(ErrorCode::Num));
+        double serial = dateSerial(QDate(int(y2), int(m2), 1)) + *d - 1;
+        if (serial < 0 || serial >= 2958466) return result(err(ErrorCode::Num));
+        return numberResult(serial);
+    }
+    case Fn::DateValue: {
+        Value v = value(0);
+        if (v.isError()) return result(v);
+        if (!v.isText()) return result(err(ErrorCode::Value));
+        auto s = parseDateText(v.text());
+        return s ? numberResult(std::floor(*s)) : result(err(ErrorCode::Value));
+    }
+    case Fn::Year:
+    case Fn::Month:
+    case Fn::Day: {
+        auto x = number(0);
+        if (!x) return result(error);
+        auto d = dateFromSerial(*x);
+        if (!d) return result(err(ErrorCode::Num));
+        return numberResult(n.fn == Fn::Year ? d->year : n.fn == Fn::Month ? d->month : d->day);
+    }
+    case Fn::Today: return numberResult(dateSerial(vesk::today()));
+    case Fn::Now: {
+        QDateTime t = vesk::now();
+        return numberResult(dateSerial(t.date()) + double(t.time().msecsSinceStartOfDay()) / 86400000.0);
+    }
+    case Fn::Unknown: break;
+    }
+    return result(err(ErrorCode::Name));
+}
+
+}  // namespace vesk::book

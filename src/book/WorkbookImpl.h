@@ -1,0 +1,138 @@
+// The inside of a workbook: cell storage, compiled formulas, the dependency index and the evaluator.
+#pragma once
+
+#include "book/Formula.h"
+#include "book/Workbook.h"
+
+#include <QHash>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace vesk::book {
+
+struct CellData {
+    Value value;               // a constant, or the last result of the formula
+    std::int32_t formula = -1; // index into Impl::formulas
+    std::uint16_t style = 0;   // index into Impl::styles; 0 is the default format
+};
+
+enum class CalcState : std::uint8_t { Clean, Dirty, Busy };
+
+struct FormulaData {
+    QString text;  // as written, without the leading '='
+    CompiledFormula code;
+    int row = 0;
+    int col = 0;
+    bool alive = false;
+    CalcState state = CalcState::Clean;
+};
+
+struct RangeDep {
+    int top;
+    int bottom;
+    std::int32_t formula;
+};
+
+struct DefinedName {
+    QString name;
+    RangeRef range;
+};
+
+// What an expression gives: a value, or a reference to cells that a function may read as a range.
+struct Operand {
+    Operand(Value value = {}) : v(std::move(value)) {}  // NOLINT: a plain value converts
+    Operand(Value value, RangeRef r, bool ref) : v(std::move(value)), range(r), isRef(ref) {}
+    Value v;
+    RangeRef range;
+    bool isRef = false;
+};
+
+struct Workbook::Impl {
+    // --- storage
+    std::vector<std::vector<std::int32_t>> grid;  // grid[row][col]: index into cells, -1 for none
+    std::vector<CellData> cells;
+    std::vector<std::int32_t> freeCells;
+    std::vector<FormulaData> formulas;
+    std::vector<std::int32_t> freeFormulas;
+    std::vector<CellFormat> styles{CellFormat{}};
+    std::map<int, double> widths;
+    std::map<int, double> heights;
+
+    // --- dependencies: single cells by key, ranges by column
+    std::unordered_map<std::uint32_t, std::vector<std::int32_t>> cellDeps;
+    std::vector<std::vector<RangeDep>> colDeps;
+
+    // --- names and settings
+    std::vector<DefinedName> names;  // sorted without regard to case
+    QString sheetName = QStringLiteral("Sheet1");
+    bool autoCalc = true;
+    IterationSettings iteration;
+    bool sheetProtected = false;
+    std::optional<RangeRef> printArea;
+    bool printFit = false;
+    bool printGridLines = false;
+    CellRef active{1, 1};
+    QList<RangeRef> selection{RangeRef::cell(1, 1)};
+    bool modified = false;
+
+    // --- evaluation state
+    bool circular = false;
+    bool cycleHit = false;
+    bool iterating = false;
+    double maxDelta = 0;
+    int depth = 0;
+
+    static std::uint32_t key(int row, int col) { return std::uint32_t(row) << 9 | std::uint32_t(col); }
+
+    std::int32_t find(int row, int col) const {
+        if (row < 0 || size_t(row) >= grid.size()) return -1;
+        const auto& r = grid[size_t(row)];
+        return size_t(col) < r.size() ? r[size_t(col)] : -1;
+    }
+    const CellData* cell(int row, int col) const {
+        std::int32_t i = find(row, col);
+        return i < 0 ? nullptr : &cells[size_t(i)];
+    }
+    CellData& ensure(int row, int col);
+    // Frees the cell's slot when it holds nothing and has the default format.
+    void dropIfEmpty(int row, int col);
+    std::uint16_t styleIndex(const CellFormat& format);
+
+    // --- formulas
+    std::optional<RangeRef> lookupName(const QString& name) const;
+    NameLookup nameLookup() const;
+    // Puts a formula into the cell (replacing what it held); returns the formula's index.
+    std::int32_t attachFormula(int row, int col, const QString& text);
+    // Removes the cell's formula, if any, keeping its value.
+    void detachFormula(int row, int col);
+    void registerDeps(std::int32_t f);
+    void unregisterDeps(std::int32_t f);
+    void recompileNamedFormulas();
+
+    // --- recalculation
+    // Marks the formulas that depend on any of `cells` (transitively) dirty and appends them to `out`.
+    void collectDependents(const std::vector<CellRef>& seeds, std::vector<std::int32_t>& out);
+    void calculate(std::vector<std::int32_t>& dirty);
+    void recalcAll();
+    // After a put into (row, col): recalculates what depends on it (or only the cell, with manual calculation).
+    void afterPut(int row, int col);
+
+    // --- evaluation (Evaluate.cpp, Functions.cpp)
+    void computeFormula(std::int32_t f);
+    Value cellValue(int row, int col);
+    Operand eval(const CompiledFormula& code, std::int32_t node);
+    Value evalValue(const CompiledFormula& code, std::int32_t node);
+    Value deref(const Operand& o);
+    Operand callFunction(const CompiledFormula& code, const Node& node);
+
+    // --- copies
+    void copyAllFrom(const Impl& other);
+};
+
+// Helpers shared by the evaluator and the functions.
+std::optional<double> toNumber(const Value& v);     // arithmetic coercion; nullopt: #VALUE!
+QString toText(const Value& v);                    // text coercion (numbers in General)
+int compareValues(const Value& a, const Value& b);  // spreadsheet ordering: numbers < texts < logicals
+
+}  // namespace vesk::book
