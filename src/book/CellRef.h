@@ -25,6 +25,7 @@ struct CellRef {
     QString name() const;
     // Reads "D9", "$D$9" (case-insensitive, no blanks).
     static std::optional<CellRef> parse(QStringView text);
+    static std::optional<CellRef> parse(const QString& text) { return parse(QStringView(text)); }
     friend bool operator==(const CellRef&, const CellRef&) = default;
 };
 
@@ -48,6 +49,7 @@ struct RangeRef {
     QString name(bool absolute = false) const;
     // Reads "D9", "$A$71:$G$112", "B2:A1" (put in order); no blanks.
     static std::optional<RangeRef> parse(QStringView text);
+    static std::optional<RangeRef> parse(const QString& text) { return parse(QStringView(text)); }
     friend bool operator==(const RangeRef&, const RangeRef&) = default;
 };
 

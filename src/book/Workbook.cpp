@@ -130,17 +130,17 @@ bool Workbook::hasFormula(int row, int col) const {
     return c && c->formula >= 0;
 }
 
-QString Workbook::text(QStringView a1) const {
+QString Workbook::text(const QString& a1) const {
     auto c = CellRef::parse(a1);
     return c ? text(c->row, c->col) : QString();
 }
 
-double Workbook::number(QStringView a1) const {
+double Workbook::number(const QString& a1) const {
     auto c = CellRef::parse(a1);
     return c ? number(c->row, c->col) : 0;
 }
 
-Value Workbook::value(QStringView a1) const {
+Value Workbook::value(const QString& a1) const {
     auto c = CellRef::parse(a1);
     return c ? value(c->row, c->col) : Value();
 }

@@ -80,9 +80,9 @@ public:
     void setNumber(int sheet, int row, int col, double n) { if (sheet == 1) setNumber(row, col, n); }
     void setEntry(int sheet, int row, int col, const QString& e) { if (sheet == 1) setEntry(row, col, e); }
     // By A1 name ("D9"); an invalid name reads as empty.
-    QString text(QStringView a1) const;
-    double number(QStringView a1) const;
-    Value value(QStringView a1) const;
+    QString text(const QString& a1) const;
+    double number(const QString& a1) const;
+    Value value(const QString& a1) const;
     // The used area: the last row and column that hold a value or a format (0, 0 for an empty sheet).
     int lastRow() const;
     int lastCol() const;

@@ -512,7 +512,7 @@ Status parseWorkbook(const QByteArray& bytes, const QString& source, Workbook::I
         if (!header) throw Failure{QStringLiteral("empty file: not a workbook")};
         if (!ended) throw Failure{QStringLiteral("the file ends before its end line (truncated)")};
     } catch (const Failure& f) {
-        if (!header && lineNo <= 1) return Status::error(QStringLiteral("%1: %2").arg(source, f.what));
+        if (lineNo == 0) return Status::error(QStringLiteral("%1: %2").arg(source, f.what));
         return Status::error(QStringLiteral("%1, line %2: %3").arg(source).arg(lineNo).arg(f.what));
     }
     for (const PendingFormula& p : formulas) b.attachFormula(p.row, p.col, normalizeFormulaText(p.text));

@@ -1,0 +1,302 @@
+// The workbook's operations: puts and gets, names, selection and protection, copies, text files, and the
+// workbook file (exact round trip, damaged files refused with the line).
+#include "book/Workbook.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk::book;
+using vesk::Status;
+using vesk::test::TestFolder;
+
+namespace {
+
+// A workbook that uses every feature of the file.
+void fill(Workbook& wb) {
+    wb.setSheetName("prog");
+    wb.defineName("TotReceipts", "$D$9");
+    wb.defineName("TransBody", "A101:A112");
+    wb.setText(1, 2, " ILLINOIS SALES TAX ST-1");
+    wb.setText(2, 3, "00012345");
+    wb.setText(3, 1, "He said \"no\" | {x} \\ # =");
+    wb.setText(4, 1, "tab\there\nline\x01");
+    wb.setNumber(9, 4, 1234.5);
+    wb.setNumber(10, 4, 0.1 + 0.2);
+    wb.setNumber(11, 4, -1.5e-07);
+    wb.setValue(12, 4, Value::fromBoolean(true));
+    wb.setValue(13, 4, Value::fromError(ErrorCode::NA));
+    wb.setFormula(25, 4, "=SUM(D9:D11)+TotReceipts");
+    wb.setFormula(26, 4, "=IF(D9>0,\"a|b\",\"\")");
+    wb.setFormula(27, 4, "=SUM(1,");  // cannot be parsed: kept as written
+    wb.setEntry(28, 4, "=D9*2");
+    wb.setEntry(28, 4, "7");  // an entry over a formula
+    CellFormat money;
+    money.numberFormat = "#,##0.00;(#,##0.00);\"-0-\"";
+    money.align = Align::Right;
+    money.fontName = "Courier New";
+    money.fontSize = 9;
+    money.bold = true;
+    money.locked = false;
+    money.hidden = true;
+    wb.setFormat(9, 4, money);
+    CellFormat onlyFormat;
+    onlyFormat.numberFormat = "m/d/yy";
+    wb.setFormat(30, 5, onlyFormat);
+    wb.setColumnWidth(2, 30.5);
+    wb.setRowHeight(3, 20);
+    wb.setIteration({true, 50, 0.0005});
+    wb.setSheetProtected(true);
+    wb.setPrintArea("$A$71:$G$112");
+    wb.setPrintFit(true);
+    wb.setSelection(*RangeRef::parse("D9:D12"));
+    wb.addSelection(*RangeRef::parse("F1"));
+}
+
+TEST(WorkbookFile, RoundTripIsExact) {
+    TestFolder folder;
+    Workbook wb;
+    fill(wb);
+    const QString path = folder.file("ret.CU");
+    ASSERT_TRUE(wb.write(path));
+    EXPECT_FALSE(wb.modified());
+
+    Workbook back;
+    Status s = back.read(path);
+    ASSERT_TRUE(s) << s.message().toStdString();
+    EXPECT_EQ(back.toBytes(), wb.toBytes());
+    EXPECT_EQ(back.text(3, 1), wb.text(3, 1));
+    EXPECT_EQ(back.text(4, 1), QString("tab\there\nline\x01"));
+    EXPECT_EQ(back.value(11, 4).number(), -1.5e-07);
+    EXPECT_EQ(back.value(10, 4).number(), 0.1 + 0.2);
+    EXPECT_EQ(back.entry(28, 4), "7");
+    EXPECT_EQ(back.entry(27, 4), "=SUM(1,");
+    EXPECT_EQ(back.text(27, 4), "#VALUE!");
+    EXPECT_EQ(back.text(26, 4), "a|b");
+    EXPECT_EQ(back.text(9, 4), "1,234.50");
+    EXPECT_EQ(back.format(9, 4), wb.format(9, 4));
+    EXPECT_EQ(back.format(30, 5).numberFormat, "m/d/yy");
+    EXPECT_EQ(back.number(25, 4), 1234.5 + 0.1 + 0.2 - 1.5e-07 + 1234.5);
+    EXPECT_EQ(back.iteration(), (IterationSettings{true, 50, 0.0005}));
+    EXPECT_TRUE(back.sheetProtected());
+    EXPECT_EQ(back.printArea(), RangeRef::parse("A71:G112"));
+    EXPECT_TRUE(back.printFit());
+    EXPECT_EQ(back.selection().size(), 2);
+    EXPECT_EQ(back.activeCell(), (CellRef{9, 4}));
+    EXPECT_EQ(back.names(), (QStringList{"TotReceipts", "TransBody"}));
+    EXPECT_EQ(back.columnWidth(2), 30.5);
+    EXPECT_EQ(back.rowHeight(3), 20);
+    EXPECT_EQ(back.sheetName(), "prog");
+    EXPECT_FALSE(back.modified());
+}
+
+TEST(WorkbookFile, ReadsAHandWrittenFile) {
+    Workbook wb;
+    const QByteArray file =
+        "\xEF\xBB\xBFVESKBOOK 1\r\n"
+        "# the return template\n"
+        "\n"
+        "sheet \"prog\"\n"
+        "B1 = \" ILLINOIS SALES TAX ST-1\" | bold\n"
+        "D25 = =SUM(D10:D24)*HR   | fmt \"#,##0.00\"\n"
+        "D10 = 100\n"
+        "D11 = \"50\"\n"
+        "D12 = 0.5\n"
+        "name HR = $Y$925\n"
+        "Y925 = 2\n"
+        "E1 |   unlocked\n"
+        "end 7\n";
+    Status s = wb.fromBytes(file, "Prog.vts");
+    ASSERT_TRUE(s) << s.message().toStdString();
+    EXPECT_EQ(wb.text(25, 4), "201.00");  // the text "50" is not summed
+    EXPECT_FALSE(wb.format(1, 5).locked);
+    EXPECT_EQ(wb.nameRange("hr"), RangeRef::parse("Y925"));
+}
+
+TEST(WorkbookFile, RefusesDamagedFilesAndKeepsTheWorkbook) {
+    struct Case {
+        const char* bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "empty file"},
+        {"hello\n", "Prog.vts, line 1: not a workbook file"},
+        {"VESKBOOK 2\nend\n", "Prog.vts, line 1: written by a newer version"},
+        {"VESKBOOK 1\nA1 = 1\nA2 = 2\n", "Prog.vts, line 3: the file ends before its end line (truncated)"},
+        {"VESKBOOK 1\nA1 = 1\nA2 = \"open\nend\n", "Prog.vts, line 3: a quoted text is not closed"},
+        {"VESKBOOK 1\nA1 = 1\nA1 = 2\nend\n", "Prog.vts, line 3: cell A1 is given twice"},
+        {"VESKBOOK 1\nA1 = 1\nend 2\n", "Prog.vts, line 3: the end line counts 2 cells but 1 were read"},
+        {"VESKBOOK 1\nA1 = 1x\nend\n", "line 2: cell A1: \"1x\" is not a number"},
+        {"VESKBOOK 1\nA1 = 1 | shiny\nend\n", "line 2: unknown cell attribute \"shiny\""},
+        {"VESKBOOK 1\nfrobnicate\nend\n", "line 2: \"frobnicate\" is neither a keyword nor a cell"},
+        {"VESKBOOK 1\nname A1 = $B$2\nend\n", "line 2: \"A1\" is not a valid name"},
+        {"VESKBOOK 1\nend\nA1 = 1\n", "line 3: text after the end line"},
+        {"VESKBOOK 1\niteration on 0 0.1\nend\n", "line 2: bad iteration limits"},
+        {"VESKBOOK 1\nA1 = e\"\\q\"\nend\n", "line 2: unknown escape \\q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Workbook wb;
+        wb.setText(1, 1, "kept");
+        wb.setModified(false);
+        Status s = wb.fromBytes(c.bytes, "Prog.vts");
+        ASSERT_FALSE(s);
+        EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.message))) << s.message().toStdString();
+        EXPECT_EQ(wb.text(1, 1), "kept");
+        EXPECT_FALSE(wb.modified());
+    }
+}
+
+TEST(WorkbookFile, ReadFailsForAMissingFile) {
+    TestFolder folder;
+    Workbook wb;
+    Status s = wb.read(folder.file("nope.vts"));
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().contains("nope.vts"));
+}
+
+TEST(Workbook, EntriesNumbersAndTexts) {
+    Workbook wb;
+    wb.setEntry(1, 1, "1");
+    EXPECT_TRUE(wb.value(1, 1).isNumber());
+    wb.setEntry(1, 2, "=A1+1", /*allowFormulas=*/false);
+    EXPECT_TRUE(wb.value(1, 2).isText());
+    EXPECT_EQ(wb.entry(1, 2), "'=A1+1");
+    wb.setText(1, 3, "1,234.50");
+    EXPECT_EQ(wb.number(1, 3), 1234.5);
+    EXPECT_EQ(wb.entry(1, 3), "'1,234.50");
+    wb.setText(1, 4, "abc");
+    EXPECT_EQ(wb.number(1, 4), 0);
+    wb.setEntry(1, 5, "=A1*3");
+    EXPECT_EQ(wb.entry(1, 5), "=A1*3");
+    EXPECT_EQ(wb.number("E1"), 3);
+    EXPECT_EQ(wb.text(1, 1, 5), "3");
+    EXPECT_EQ(wb.text(2, 1, 5), "");
+    wb.setEntry(1, 5, "");
+    EXPECT_TRUE(wb.value(1, 5).isEmpty());
+    EXPECT_FALSE(wb.hasFormula(1, 5));
+    wb.setNumber(0, 1, 5);  // outside the sheet: ignored
+    wb.setNumber(1, kMaxCols + 1, 5);
+    EXPECT_EQ(wb.lastCol(), 4);
+    EXPECT_EQ(wb.lastRow(), 1);
+}
+
+TEST(Workbook, SelectionNamesAndProtection) {
+    Workbook wb;
+    int selectionSignals = 0;
+    QObject::connect(&wb, &Workbook::selectionChanged, [&] { ++selectionSignals; });
+    ASSERT_TRUE(wb.defineName("TotReceipts", "$D$9"));
+    EXPECT_FALSE(wb.defineName("D9", "$D$9"));
+    EXPECT_FALSE(wb.defineName("Bad", "nowhere"));
+    EXPECT_TRUE(wb.selectRange("totreceipts"));
+    EXPECT_EQ(wb.activeCell(), (CellRef{9, 4}));
+    EXPECT_FALSE(wb.selectRange("Missing"));
+    EXPECT_TRUE(wb.selectRange("$A$71:$G$112"));
+    EXPECT_EQ(wb.activeCell(), (CellRef{71, 1}));
+    wb.addSelection(*RangeRef::parse("B180:H200"));
+    EXPECT_EQ(wb.selection().size(), 2);
+    EXPECT_EQ(wb.activeCell(), (CellRef{71, 1}));
+    EXPECT_GE(selectionSignals, 3);
+
+    wb.setActiveCell(10, 4);
+    EXPECT_TRUE(wb.cellEditable(10, 4));
+    wb.setSheetProtected(true);
+    EXPECT_FALSE(wb.cellEditable(10, 4));  // cells are locked unless unlocked
+    wb.setSelectionProtection(false, false);
+    EXPECT_TRUE(wb.cellEditable(10, 4));
+    wb.setSelectionProtection(true, true);
+    EXPECT_FALSE(wb.cellEditable(10, 4));
+    EXPECT_TRUE(wb.format(10, 4).hidden);
+
+    wb.selectRange("A1:B1");
+    wb.setSelectionFont("Courier New", 9);
+    EXPECT_EQ(wb.format(1, 2).fontName, "Courier New");
+    EXPECT_EQ(wb.format(1, 2).fontSize, 9);
+}
+
+TEST(Workbook, ModifiedFlagAndChangeSignal) {
+    TestFolder folder;
+    Workbook wb;
+    int changes = 0;
+    QObject::connect(&wb, &Workbook::changed, [&] { ++changes; });
+    EXPECT_FALSE(wb.modified());
+    wb.setNumber(1, 1, 2);
+    EXPECT_TRUE(wb.modified());
+    EXPECT_EQ(changes, 1);
+    wb.setModified(false);
+    wb.recalc();
+    EXPECT_FALSE(wb.modified());
+    wb.setText(1, 2, "x");
+    ASSERT_TRUE(wb.write(folder.file("a.CU")));
+    EXPECT_FALSE(wb.modified());
+}
+
+TEST(Workbook, ClearRangeRecalculatesDependents) {
+    Workbook wb;
+    wb.setNumber(1, 1, 1);
+    wb.setNumber(2, 1, 2);
+    wb.setFormula(3, 1, "=SUM(A1:A2)");
+    CellFormat f;
+    f.numberFormat = "0.00";
+    wb.setFormat(1, 1, f);
+    wb.clearRange(*RangeRef::parse("A1:A2"));
+    EXPECT_EQ(wb.text(3, 1), "0");
+    EXPECT_EQ(wb.format(1, 1).numberFormat, "0.00");
+    wb.clearRange(*RangeRef::parse("A1:A3"), Clear::All);
+    EXPECT_EQ(wb.lastRow(), 0);
+}
+
+TEST(Workbook, ReadsATextFileIntoColumnA) {
+    TestFolder folder;
+    folder.write("Trans.prn", "Dear client,\r\n\r\nYour return \x96 filed.\r\n");
+    Workbook wb;
+    wb.setText(2, 1, "old");
+    wb.setFormula(1, 2, "=A3&\"!\"");
+    ASSERT_TRUE(wb.readText(folder.file("Trans.prn")));
+    EXPECT_EQ(wb.text(1, 1), "Dear client,");
+    EXPECT_EQ(wb.text(2, 1), "");
+    EXPECT_EQ(wb.text(3, 1), QString::fromUtf8("Your return \u2013 filed."));
+    EXPECT_EQ(wb.text(1, 2), QString::fromUtf8("Your return \u2013 filed.!"));
+    EXPECT_FALSE(wb.readText(folder.file("missing.prn")));
+}
+
+TEST(Workbook, CopiesARangeWithValuesAndFormatsAndAWholeBook) {
+    Workbook scratch;
+    scratch.setText(71, 1, "Letter");
+    scratch.setNumber(72, 1, 2);
+    scratch.setFormula(73, 1, "=A72*10");
+    CellFormat f;
+    f.bold = true;
+    scratch.setFormat(71, 1, f);
+
+    Workbook home;
+    home.setText(74, 1, "overwritten by an empty cell");
+    home.setFormula(1, 1, "=A73+1");
+    home.copyRange(scratch, *RangeRef::parse("A71:A74"), 71, 1);
+    EXPECT_EQ(home.text(71, 1), "Letter");
+    EXPECT_TRUE(home.format(71, 1).bold);
+    EXPECT_FALSE(home.hasFormula(73, 1));  // the value, not the formula
+    EXPECT_EQ(home.text(73, 1), "20");
+    EXPECT_EQ(home.text(74, 1), "");
+    EXPECT_EQ(home.text(1, 1), "21");
+
+    Workbook copy;
+    copy.copyFrom(scratch);
+    EXPECT_EQ(copy.toBytes(), scratch.toBytes());
+    scratch.setNumber(72, 1, 3);
+    EXPECT_EQ(copy.text(73, 1), "20");  // a copy, not a view
+    EXPECT_EQ(scratch.text(73, 1), "30");
+}
+
+TEST(Workbook, DeepReferenceChainsCalculate) {
+    Workbook wb;
+    wb.setAutoRecalc(false);
+    wb.setNumber(1, 1, 1);
+    for (int r = 2; r <= 5000; ++r) wb.setFormula(r, 1, QStringLiteral("=A%1+1").arg(r - 1));
+    wb.setAutoRecalc(true);
+    wb.recalc();
+    EXPECT_EQ(wb.text(5000, 1), "5000");
+    wb.setNumber(1, 1, 2);
+    EXPECT_EQ(wb.text(5000, 1), "5001");
+}
+
+}  // namespace
