@@ -3,15 +3,19 @@
 
 namespace vesk::book {
 
+#include <cstdint>
+
 struct Digits15 {
     bool zero = true;
     bool negative = false;
-    char digits[16] = {};  // '0'..'9', digits[0] at 10^exponent
-    int exponent = 0;
+    std::int64_t mantissa = 0;  // 15 digits: 10^14 <= mantissa < 10^15 (0 for zero)
+    int exponent = 0;           // the value is mantissa * 10^(exponent - 14)
+    // The 15 digits as characters.
+    void digits(char out[15]) const;
 };
 
 Digits15 digits15(double x);
-// The double nearest to the decimal number digits[0..count) with digits[0] at 10^exponent.
-double digitsToDouble(bool negative, const char* digits, int count, int exponent);
+// The double nearest to (negative ? -1 : 1) * value * 10^exp10.
+double decimalToDouble(bool negative, std::int64_t value, int exp10);
 
 }  // namespace vesk::book

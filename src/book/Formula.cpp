@@ -1,6 +1,7 @@
 // The formula parser: spreadsheet syntax (A1 references, ranges, names, operators, functions) into a flat tree.
 #include "book/Formula.h"
 
+#include <QHash>
 #include <charconv>
 
 namespace vesk::book {
@@ -138,10 +139,13 @@ private:
             if (i_ < s_.size() && s_[i_].isDigit()) { while (i_ < s_.size() && s_[i_].isDigit()) ++i_; }
             else i_ = save;
         }
-        std::string buf = s_.mid(start, i_ - start).toString().toStdString();
+        char buf[64];
+        qsizetype len = i_ - start;
+        if (len >= qsizetype(sizeof buf)) fail();
+        for (qsizetype k = 0; k < len; ++k) buf[k] = char(s_[start + k].unicode());
         double v = 0;
-        auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v);
-        if (res.ec != std::errc() || res.ptr != buf.data() + buf.size()) fail();
+        auto res = std::from_chars(buf, buf + len, v);
+        if (res.ec != std::errc() || res.ptr != buf + len) fail();
         Node n{Op::Number};
         n.number = v;
         return add(n);
@@ -266,10 +270,12 @@ private:
     }
 
     std::int32_t call(QStringView name) {
-        const FnInfo* info = nullptr;
-        for (const FnInfo& fi : kFunctions) {
-            if (name.compare(QLatin1StringView(fi.name), Qt::CaseInsensitive) == 0) info = &fi;
-        }
+        static const QHash<QString, const FnInfo*> byName = [] {
+            QHash<QString, const FnInfo*> h;
+            for (const FnInfo& fi : kFunctions) h.insert(QString::fromLatin1(fi.name), &fi);
+            return h;
+        }();
+        const FnInfo* info = byName.value(name.toString().toUpper(), nullptr);
         ++i_;  // '('
         std::vector<std::int32_t> args;
         skip();

@@ -28,83 +28,122 @@ std::optional<ErrorCode> parseErrorName(QStringView text) {
     return std::nullopt;
 }
 
-Digits15 digits15(double x) {
+namespace {
+
+constexpr std::int64_t kE14 = 100000000000000LL;
+constexpr std::int64_t kE15 = 1000000000000000LL;
+
+const double* pow10Table() {
+    static const auto table = [] {
+        static double t[23];
+        double p = 1;
+        for (int i = 0; i <= 22; ++i) { t[i] = p; p *= 10; }
+        return t;
+    }();
+    return table;
+}
+
+const long double* pow10LongTable() {
+    static const auto table = [] {
+        static long double t[28];
+        long double p = 1;
+        for (int i = 0; i <= 27; ++i) { t[i] = p; p *= 10; }
+        return t;
+    }();
+    return table;
+}
+
+// The slow and always exact way: the shortest decimal text of the double rounded to 15 digits.
+Digits15 digits15Exact(double ax, bool negative) {
     Digits15 d;
-    if (x == 0 || !std::isfinite(x)) return d;
-    d.negative = x < 0;
+    d.negative = negative;
+    d.zero = false;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+    auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 14);
     const char* p = buf;
-    int n = 0;
     for (; p < res.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') d.digits[n++] = *p;
+        if (*p >= '0' && *p <= '9') d.mantissa = d.mantissa * 10 + (*p - '0');
     }
     d.exponent = std::atoi(p + 1);
-    d.zero = false;
     return d;
 }
 
-double digitsToDouble(bool negative, const char* digits, int count, int exponent) {
-    // digits d0 d1 ... with d0 at 10^exponent
-    if (count <= 0) return 0;
-    char buf[64];
-    int n = 0;
-    if (negative) buf[n++] = '-';
-    buf[n++] = digits[0];
-    buf[n++] = '.';
-    for (int i = 1; i < count; ++i) buf[n++] = digits[i];
-    buf[n++] = '0';
-    n += std::snprintf(buf + n, sizeof buf - n, "e%d", exponent);
-    double v = 0;
-    std::from_chars(buf, buf + n, v);
-    return v;
+}  // namespace
+
+void Digits15::digits(char out[15]) const {
+    std::int64_t m = mantissa;
+    for (int i = 14; i >= 0; --i) {
+        out[i] = char('0' + m % 10);
+        m /= 10;
+    }
+}
+
+Digits15 digits15(double x) {
+    Digits15 d;
+    if (x == 0 || !std::isfinite(x)) return d;
+    bool negative = x < 0;
+    double ax = std::fabs(x);
+    int e = int(std::floor(std::log10(ax)));
+    int shift = 14 - e;
+    if (shift < -27 || shift > 27) return digits15Exact(ax, negative);
+    // One rounding in 64-bit precision: exact to 15 digits but for halves far beyond the 17th digit.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        long double scaled = shift >= 0 ? (long double)ax * pow10LongTable()[shift] : (long double)ax / pow10LongTable()[-shift];
+        if (scaled >= (long double)kE15) { --shift; ++e; if (shift < -27) break; continue; }
+        if (scaled < (long double)kE14) { ++shift; --e; if (shift > 27) break; continue; }
+        long double frac = scaled - floorl(scaled);
+        if (frac > 0.499L && frac < 0.501L) break;  // too near a half for this precision: the exact way
+        auto m = std::int64_t(std::llroundl(scaled));
+        if (m == kE15) { m = kE14; ++e; }
+        d.zero = false;
+        d.negative = negative;
+        d.mantissa = m;
+        d.exponent = e;
+        return d;
+    }
+    return digits15Exact(ax, negative);
+}
+
+double decimalToDouble(bool negative, std::int64_t value, int exp10) {
+    double v;
+    if (value == 0) return 0;
+    if (exp10 >= 0 && exp10 <= 22 && value < (std::int64_t(1) << 53)) {
+        v = double(value) * pow10Table()[exp10];
+    } else if (exp10 < 0 && exp10 >= -22 && value < (std::int64_t(1) << 53)) {
+        v = double(value) / pow10Table()[-exp10];
+    } else {
+        char buf[64];
+        int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
+        n += std::snprintf(buf + n, sizeof buf - size_t(n), "e%d", exp10);
+        std::from_chars(buf, buf + n, v);
+    }
+    return negative ? -v : v;
 }
 
 namespace {
 
 enum class RoundMode { HalfUp, Down, Up };
 
+std::int64_t pow10Int(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
 double roundWith(double x, int places, RoundMode mode) {
     if (!std::isfinite(x)) return x;
     Digits15 d = digits15(x);
     if (d.zero) return 0;
     int keep = d.exponent + places + 1;  // digits kept counted from the first
-    if (keep >= 15) return digitsToDouble(d.negative, d.digits, 15, d.exponent);
-    bool roundUp = false;
-    if (keep < 0) {
-        roundUp = mode == RoundMode::Up;
-    } else {
-        switch (mode) {
-        case RoundMode::HalfUp: roundUp = d.digits[keep] >= '5'; break;
-        case RoundMode::Down: roundUp = false; break;
-        case RoundMode::Up:
-            for (int i = keep; i < 15; ++i) roundUp = roundUp || d.digits[i] != '0';
-            break;
-        }
-    }
+    if (keep >= 15) return decimalToDouble(d.negative, d.mantissa, d.exponent - 14);
     if (keep <= 0) {
-        if (!roundUp) return 0;
-        // one unit of the last kept place
-        double unit = digitsToDouble(d.negative, "1", 1, -places);
-        return unit;
+        bool up = mode == RoundMode::Up || (mode == RoundMode::HalfUp && keep == 0 && d.mantissa >= 5 * kE14);
+        return up ? decimalToDouble(d.negative, 1, -places) : 0;
     }
-    char out[16];
-    for (int i = 0; i < keep; ++i) out[i] = d.digits[i];
-    int exponent = d.exponent;
-    if (roundUp) {
-        int i = keep - 1;
-        while (i >= 0 && out[i] == '9') out[i--] = '0';
-        if (i >= 0) {
-            ++out[i];
-        } else {
-            // 999 -> 1000: one more digit in front
-            for (int j = keep; j > 0; --j) out[j] = out[j - 1];
-            out[0] = '1';
-            ++exponent;
-            ++keep;
-        }
-    }
-    return digitsToDouble(d.negative, out, std::min(keep, 15), exponent);
+    std::int64_t p = pow10Int(15 - keep);
+    std::int64_t q = d.mantissa / p, rem = d.mantissa % p;
+    if ((mode == RoundMode::HalfUp && rem * 2 >= p) || (mode == RoundMode::Up && rem > 0)) ++q;
+    return decimalToDouble(d.negative, q, d.exponent - 14 + (15 - keep));
 }
 
 }  // namespace
@@ -117,15 +156,17 @@ QString formatGeneral(double x) {
     if (!std::isfinite(x)) return errorName(ErrorCode::Num);
     Digits15 d = digits15(x);
     if (d.zero) return QStringLiteral("0");
+    char digits[15];
+    d.digits(digits);
     int count = 15;
-    while (count > 1 && d.digits[count - 1] == '0') --count;
+    while (count > 1 && digits[count - 1] == '0') --count;
     QString out;
     if (d.negative) out += u'-';
     if (d.exponent >= 15 || d.exponent < -9) {
-        out += QChar(d.digits[0]);
+        out += QChar(digits[0]);
         if (count > 1) {
             out += u'.';
-            for (int i = 1; i < count; ++i) out += QChar(d.digits[i]);
+            for (int i = 1; i < count; ++i) out += QChar(digits[i]);
         }
         int e = d.exponent;
         out += e < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
@@ -137,13 +178,13 @@ QString formatGeneral(double x) {
     if (d.exponent < 0) {
         out += QStringLiteral("0.");
         for (int i = -1; i > d.exponent; --i) out += u'0';
-        for (int i = 0; i < count; ++i) out += QChar(d.digits[i]);
+        for (int i = 0; i < count; ++i) out += QChar(digits[i]);
         return out;
     }
-    for (int i = 0; i <= d.exponent; ++i) out += QChar(i < count ? d.digits[i] : '0');
+    for (int i = 0; i <= d.exponent; ++i) out += QChar(i < count ? digits[i] : '0');
     if (count > d.exponent + 1) {
         out += u'.';
-        for (int i = d.exponent + 1; i < count; ++i) out += QChar(d.digits[i]);
+        for (int i = d.exponent + 1; i < count; ++i) out += QChar(digits[i]);
     }
     return out;
 }

@@ -332,12 +332,11 @@ struct PendingFormula {
     QString text;
 };
 
-void readCell(LineReader& in, QStringView first, Workbook::Impl& b, std::vector<PendingFormula>& formulas,
-              std::unordered_set<std::uint32_t>& seen) {
+void readCell(LineReader& in, QStringView first, Workbook::Impl& b, std::vector<PendingFormula>& formulas) {
     if (first.contains(u'$')) throw Failure{QStringLiteral("\"%1\" is neither a keyword nor a cell").arg(first)};
     auto ref = CellRef::parse(first);
     if (!ref) throw Failure{QStringLiteral("\"%1\" is neither a keyword nor a cell").arg(first)};
-    if (!seen.insert(Workbook::Impl::key(ref->row, ref->col)).second) {
+    if (b.find(ref->row, ref->col) >= 0) {
         throw Failure{QStringLiteral("cell %1 is given twice").arg(ref->name())};
     }
     Value value;
@@ -391,7 +390,6 @@ Status parseWorkbook(const QByteArray& bytes, const QString& source, Workbook::I
         return Status::error(QStringLiteral("%1 is not a workbook: it is not UTF-8 text").arg(source));
     }
     std::vector<PendingFormula> formulas;
-    std::unordered_set<std::uint32_t> seen;
     std::unordered_set<QString> settings;
     bool header = false, ended = false;
     int lineNo = 0, cellLines = 0;
@@ -503,7 +501,7 @@ Status parseWorkbook(const QByteArray& bytes, const QString& source, Workbook::I
                 }
                 b.heights[int(r)] = h;
             } else {
-                readCell(in, first, b, formulas, seen);
+                readCell(in, first, b, formulas);
                 ++cellLines;
                 continue;
             }

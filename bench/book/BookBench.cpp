@@ -1,0 +1,110 @@
+// Workbook speed on a workbook the size of the return template: load, full recalculation, one put with its
+// dependent recalculation, and the memory one workbook takes. Uses the staged Prog.vts when there is one.
+#include "book/Workbook.h"
+
+#include <QFile>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+using namespace vesk::book;
+
+namespace {
+
+// About 2,000 formulas in the template's manner: inputs, sums, rates, IF chains, ROUND, TEXT images of the
+// figures, a 900-row town table read by INDEX/MATCH, and label texts.
+QByteArray syntheticBook() {
+    QString out = QStringLiteral("VESKBOOK 1\nsheet \"prog\"\nname HR = $Y$925\nname TotReceipts = $D$9\n");
+    int cells = 0;
+    auto cell = [&](int row, int col, const QString& content) {
+        out += columnName(col) + QString::number(row) + QStringLiteral(" = ") + content + u'\n';
+        ++cells;
+    };
+    for (int r = 1; r <= 900; ++r) {
+        cell(r, 23, QStringLiteral("\"%1-0001-%2\"").arg(100 + r % 800, 3, 10, QChar('0')).arg(r % 10));
+        cell(r, 24, QStringLiteral("\"Town %1\"").arg(r));
+        cell(r, 25, QString::number(0.0025 * (r % 7)));
+    }
+    cell(1, 7, QStringLiteral("\"150-0001-0\""));
+    cell(925, 25, QStringLiteral("=IF(ISERROR(MATCH(G1,W1:W900,0)),0,INDEX(Y1:Y900,MATCH(G1,W1:W900,0)))"));
+    for (int r = 8; r <= 60; ++r) cell(r, 4, QString::number(r == 9 ? 1000 : r * 10.25));
+    // worksheet formulas: 40 columns of 50 rows, each row reading inputs, rates and the row above
+    for (int c = 0; c < 40; ++c) {
+        int col = 55 + c;  // BC onwards
+        for (int r = 1; r <= 50; ++r) {
+            QString f;
+            QString above = columnName(col) + QString::number(r - 1);
+            switch ((r + c) % 5) {
+            case 0: f = QStringLiteral("=ROUND(D%1*(0.0625+HR),2)").arg(8 + (r + c) % 50); break;
+            case 1: f = QStringLiteral("=IF(%1>0,%1+D%2,0)").arg(r > 1 ? above : QStringLiteral("D9")).arg(8 + r % 50); break;
+            case 2: f = QStringLiteral("=TEXT(ROUND(TotReceipts*%1,2),\"#,##0.00\")").arg(0.01 * (c + 1)); break;
+            case 3: f = QStringLiteral("=SUM(D8:D%1)").arg(8 + (r * 3 + c) % 50); break;
+            default: f = QStringLiteral("=IF(D%1=0,\"-0-\",FIXED(D%1*1.5,2))").arg(8 + r % 50); break;
+            }
+            cell(r, col, f);
+        }
+    }
+    for (int r = 61; r <= 1000; ++r) cell(r, 15, QStringLiteral("\"{label %1}\"").arg(r));
+    out += QStringLiteral("end %1\n").arg(cells);
+    return out.toUtf8();
+}
+
+QByteArray benchBook() {
+    QFile file(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"));
+    if (file.open(QIODevice::ReadOnly)) return file.readAll();
+    return syntheticBook();
+}
+
+void BM_Load(benchmark::State& state) {
+    const QByteArray bytes = benchBook();
+    for (auto _ : state) {
+        Workbook wb;
+        if (vesk::Status s = wb.fromBytes(bytes); !s) { state.SkipWithError(s.message().toStdString().c_str()); break; }
+        benchmark::DoNotOptimize(wb.lastRow());
+    }
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+void BM_FullRecalc(benchmark::State& state) {
+    Workbook wb;
+    if (!wb.fromBytes(benchBook())) state.SkipWithError("the workbook does not load");
+    for (auto _ : state) wb.recalc();
+}
+BENCHMARK(BM_FullRecalc)->Unit(benchmark::kMillisecond);
+
+void BM_PutWithDependents(benchmark::State& state) {
+    Workbook wb;
+    if (!wb.fromBytes(benchBook())) state.SkipWithError("the workbook does not load");
+    double v = 1000;
+    for (auto _ : state) {
+        wb.setNumber(9, 4, v);  // TotReceipts: read by many formulas
+        v += 1;
+    }
+}
+BENCHMARK(BM_PutWithDependents)->Unit(benchmark::kMicrosecond);
+
+void BM_PutLeafInput(benchmark::State& state) {
+    Workbook wb;
+    if (!wb.fromBytes(benchBook())) state.SkipWithError("the workbook does not load");
+    double v = 1;
+    for (auto _ : state) {
+        wb.setNumber(60, 4, v);
+        v += 1;
+    }
+}
+BENCHMARK(BM_PutLeafInput)->Unit(benchmark::kMicrosecond);
+
+void BM_Memory(benchmark::State& state) {
+    const QByteArray bytes = benchBook();
+    for (auto _ : state) {
+        size_t before = mallinfo2().uordblks;
+        auto wb = std::make_unique<Workbook>();
+        wb->fromBytes(bytes);
+        size_t after = mallinfo2().uordblks;
+        state.counters["bytes_per_workbook"] = double(after - before);
+        state.counters["formulas_cells"] = double(bytes.count('\n'));
+    }
+}
+BENCHMARK(BM_Memory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
