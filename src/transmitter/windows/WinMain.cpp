@@ -1,0 +1,77 @@
+// The start-up of the transmitter.
+#include "transmitter/windows/WinMain.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <exception>
+
+#include "transmitter/CommandLine.h"
+#include "transmitter/windows/Form1.h"
+#include "transmitter/windows/Form2.h"
+#include "transmitter/windows/TransmitterMessageBox.h"
+
+namespace vesk::transmitter {
+
+namespace {
+
+// How long the password line may take to arrive on standard input.
+constexpr int kPasswordTimeoutMs = 30000;
+
+bool haveDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int run(const QStringList& args, bool unattended) {
+    const QString appDir = QDir::currentPath();
+    const CarrowindSettings settings =
+        loadCarrowindSettings({appDir, QCoreApplication::applicationDirPath()});
+    TransmitterCommandLine commandLine;
+    const bool commandLineValid =
+        !unattended || ParseCommandLine(args, commandLine, [] { return readPasswordLine(STDIN_FILENO, kPasswordTimeoutMs); });
+    Form2 progress;
+
+    if (!commandLineValid) {
+        showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"),
+                       QStringLiteral("Incorrect command line format"));
+        (void)writeRunLog(QDir(appDir).filePath(QLatin1String(kLogFileName)), RunLog().lines());  // best-effort
+        return 1;
+    }
+    if (unattended) {
+        UnattendedView view(progress);
+        TransmitSession session(appDir, settings, view);
+        session.Transmit({commandLine.logonId, commandLine.password, commandLine.docId, commandLine.filePath,
+                          commandLine.flag != 0});
+        session.writeLog();
+        return session.ExitStatus();
+    }
+    Form1 window(appDir, settings, progress);
+    window.show();
+    QApplication::exec();
+    return window.session().ExitStatus();
+}
+
+}  // namespace
+
+int WinMain(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const bool unattended = !args.isEmpty();
+    // An unattended run needs no screen; without one it still sends, with its progress window off-screen.
+    if (unattended && !haveDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt sees only the program's name, so no field of the command line is taken for a Qt option.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QLatin1String(kProgramTitle));
+    try {
+        return run(args, unattended);
+    } catch (const std::exception& error) {
+        if (!unattended)
+            showMessageBox(nullptr, QMessageBox::Critical, QLatin1String(kProgramTitle), QString::fromLocal8Bit(error.what()));
+        return 1;
+    }
+}
+
+}  // namespace vesk::transmitter
