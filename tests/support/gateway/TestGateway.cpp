@@ -1,0 +1,310 @@
+// The local test gateway.
+#include "support/gateway/TestGateway.h"
+
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <stdexcept>
+
+namespace vesk::test {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+}  // namespace
+
+GatewayReply GatewayReply::receipt(std::string body) {
+    GatewayReply reply;
+    reply.body = std::move(body);
+    return reply;
+}
+
+GatewayReply GatewayReply::withStatus(int code, std::string body) {
+    GatewayReply reply;
+    reply.status = code;
+    reply.body = std::move(body);
+    return reply;
+}
+
+GatewayReply GatewayReply::chunked(std::string body) {
+    GatewayReply reply = receipt(std::move(body));
+    reply.framing = Framing::Chunked;
+    return reply;
+}
+
+GatewayReply GatewayReply::shortBody(std::string body, size_t declaredLength) {
+    GatewayReply reply = receipt(std::move(body));
+    reply.framing = Framing::ShortBody;
+    reply.declaredLength = declaredLength;
+    return reply;
+}
+
+GatewayReply GatewayReply::silence(Millis limit) {
+    GatewayReply reply;
+    reply.silent = true;
+    reply.delay = limit;
+    return reply;
+}
+
+std::string RecordedRequest::header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (sameName(key, name)) return value;
+    return std::string();
+}
+
+bool RecordedRequest::hasHeader(const std::string& name) const {
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return sameName(h.first, name); });
+}
+
+TestGateway::TestGateway(std::string user, std::string password)
+    : user_(std::move(user)),
+      password_(std::move(password)),
+      authority_("Vesk Test Gateway Authority"),
+      stranger_("Vesk Stranger Authority"),
+      folder_(std::make_unique<QTemporaryDir>()) {
+    caFile_ = folder_->filePath(QStringLiteral("gateway-ca.pem"));
+    QFile ca(caFile_);
+    if (!ca.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the test authority");
+    ca.write(QByteArray::fromStdString(authority_.pem()));
+    ca.close();
+    certificates_.reserve(8);
+    certificates_.push_back(authority_.issue("127.0.0.1", {"127.0.0.1", "localhost"}));
+    listen(certificates_.back());
+}
+
+TestGateway::~TestGateway() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (Listener& l : listeners_) l.server->stop();
+    for (Listener& l : listeners_)
+        if (l.thread.joinable()) l.thread.join();
+}
+
+std::string TestGateway::host(int otherPort) const {
+    return "127.0.0.1:" + std::to_string(otherPort ? otherPort : port());
+}
+
+int TestGateway::listen(const IssuedCertificate& certificate) {
+    Listener& l = listeners_.emplace_back();
+    X509* cert = certificate.cert.get();
+    EVP_PKEY* key = certificate.key.get();
+    l.server = std::make_unique<httplib::SSLServer>([cert, key](SSL_CTX& ctx) {
+        return SSL_CTX_use_certificate(&ctx, cert) == 1 && SSL_CTX_use_PrivateKey(&ctx, key) == 1;
+    });
+    if (!l.server->is_valid()) throw std::runtime_error("cannot start the test gateway");
+    l.server->new_task_queue = [] { return new httplib::ThreadPool(4); };
+    l.server->set_tcp_nodelay(true);  // replies go out at once, not held back for a delayed ACK
+    l.server->set_keep_alive_timeout(1);
+    l.server->set_read_timeout(5);
+    l.server->set_write_timeout(5);
+    const int port = l.port = l.server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) throw std::runtime_error("cannot bind the test gateway");
+    l.server->Post("/il/gateway", [this, port](const httplib::Request& req, httplib::Response& res) {
+        handle(req, res, port);
+    });
+    httplib::SSLServer* server = l.server.get();
+    l.thread = std::thread([server] { server->listen_after_bind(); });
+    return port;
+}
+
+int TestGateway::addPort(GatewayCertificate certificate) {
+    switch (certificate) {
+    case GatewayCertificate::Trusted:
+        certificates_.push_back(authority_.issue("127.0.0.1", {"127.0.0.1", "localhost"}));
+        break;
+    case GatewayCertificate::Untrusted:
+        certificates_.push_back(stranger_.issue("127.0.0.1", {"127.0.0.1", "localhost"}));
+        break;
+    case GatewayCertificate::OtherHost:
+        certificates_.push_back(authority_.issue("gateway.other.example", {"gateway.other.example"}));
+        break;
+    case GatewayCertificate::Expired:
+        certificates_.push_back(
+            authority_.issue("127.0.0.1", {"127.0.0.1", "localhost"}, std::chrono::hours(-48), std::chrono::hours(-24)));
+        break;
+    }
+    return listen(certificates_.back());
+}
+
+void TestGateway::queueReceipt(GatewayReply reply) {
+    std::lock_guard lock(mutex_);
+    receipts_.push_back(std::move(reply));
+}
+
+void TestGateway::setDefaultReceipt(GatewayReply reply) {
+    std::lock_guard lock(mutex_);
+    defaultReceipt_ = std::make_unique<GatewayReply>(std::move(reply));
+}
+
+void TestGateway::queueAckReply(GatewayReply reply) {
+    std::lock_guard lock(mutex_);
+    ackReplies_.push_back(std::move(reply));
+}
+
+void TestGateway::expectBody(std::string body) {
+    std::lock_guard lock(mutex_);
+    expectedBody_ = std::make_unique<std::string>(std::move(body));
+}
+
+std::vector<RecordedRequest> TestGateway::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+bool TestGateway::waitForRequests(size_t count, Millis timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+}
+
+bool TestGateway::waitForHeldReply(Millis timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return heldReached_; });
+}
+
+void TestGateway::releaseHeldReply() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    changed_.notify_all();
+}
+
+void TestGateway::pause(Millis limit, bool held) {
+    std::unique_lock lock(mutex_);
+    if (held) {
+        heldReached_ = true;
+        changed_.notify_all();
+    }
+    changed_.wait_for(lock, limit, [&] { return stopping_ || (held && released_); });
+}
+
+std::string TestGateway::receiptFor(const std::string& docId, size_t bodySize) {
+    return "RECEIVED " + docId + " " + std::to_string(bodySize) + " BYTES\r\n";
+}
+
+void TestGateway::writeTransmitterSettings(const QString& folder, int otherPort, int timeoutSeconds) const {
+    QFile file(QDir(folder).filePath(QStringLiteral("Carrowind.ini")));
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write Carrowind.ini");
+    const QString text = QStringLiteral("[Gateway]\r\nHost=%1\r\nCAFile=%2\r\nTimeoutSeconds=%3\r\n")
+                             .arg(QString::fromStdString(host(otherPort)), caFile_)
+                             .arg(timeoutSeconds);
+    file.write(text.toUtf8());
+}
+
+void TestGateway::handle(const httplib::Request& req, httplib::Response& res, int port) {
+    RecordedRequest recorded;
+    recorded.method = req.method;
+    recorded.path = req.path;
+    recorded.body = req.body;
+    recorded.port = port;
+    for (const auto& [key, value] : req.headers)
+        if (key != "REMOTE_ADDR" && key != "REMOTE_PORT" && key != "LOCAL_ADDR" && key != "LOCAL_PORT")
+            recorded.headers.emplace_back(key, value);
+    const std::string authorization = recorded.header("Authorization");
+    if (authorization.rfind("Basic ", 0) == 0) {
+        const QByteArray decoded = QByteArray::fromBase64(QByteArray::fromStdString(authorization.substr(6)));
+        const qsizetype colon = decoded.indexOf(':');
+        recorded.user = decoded.left(colon < 0 ? decoded.size() : colon).toStdString();
+        if (colon >= 0) recorded.password = decoded.mid(colon + 1).toStdString();
+    }
+    recorded.authorized = recorded.user == user_ && recorded.password == password_;
+    const std::string docId = recorded.header("X-Transmit-ID");
+    const bool ack = upper(docId) == "NEWACK" || upper(docId) == "LASTACK";
+
+    if (recorded.header("Accept") != "text/plain, text/html, text/xml") recorded.problems.push_back("Accept");
+    if (recorded.header("Content-Type") != "text/plain") recorded.problems.push_back("Content-Type");
+    if (!recorded.hasHeader("X-Transmit-ID")) recorded.problems.push_back("no X-Transmit-ID");
+    if (recorded.hasHeader("Expect")) recorded.problems.push_back("Expect");
+    if (recorded.header("Content-Length") != std::to_string(recorded.body.size()))
+        recorded.problems.push_back("Content-Length");
+    if (ack && !recorded.body.empty()) recorded.problems.push_back("a body on an acknowledgement request");
+
+    GatewayReply reply;
+    {
+        std::lock_guard lock(mutex_);
+        if (!ack && expectedBody_ && *expectedBody_ != recorded.body) recorded.problems.push_back("body");
+        if (!recorded.authorized) {
+            reply = GatewayReply::withStatus(401, "Unauthorized\r\n");
+            reply.headers.emplace_back("WWW-Authenticate", "Basic realm=\"gateway\"");
+        } else if (!recorded.problems.empty()) {
+            reply = GatewayReply::withStatus(400, "Bad request\r\n");
+        } else if (ack) {
+            if (ackReplies_.empty()) {
+                reply = GatewayReply::silence();
+            } else {
+                reply = std::move(ackReplies_.front());
+                ackReplies_.pop_front();
+            }
+        } else if (!receipts_.empty()) {
+            reply = std::move(receipts_.front());
+            receipts_.pop_front();
+        } else {
+            reply = defaultReceipt_ ? *defaultReceipt_ : GatewayReply::receipt(receiptFor(docId, recorded.body.size()));
+        }
+        requests_.push_back(std::move(recorded));
+    }
+    changed_.notify_all();
+    play(reply, res);
+}
+
+void TestGateway::play(const GatewayReply& reply, httplib::Response& res) {
+    if (reply.delay.count() > 0) pause(reply.delay, false);
+    if (reply.silent) {
+        res.status = 503;
+        return;
+    }
+    res.status = reply.status;
+    for (const auto& [key, value] : reply.headers) res.set_header(key, value);
+    const auto body = std::make_shared<std::string>(reply.body);
+    const size_t half = body->size() / 2;
+    const bool slow = reply.pauseMidBody.count() > 0 || reply.holdMidBody;
+    switch (reply.framing) {
+    case GatewayReply::Framing::ContentLength:
+        if (!slow) {
+            res.set_content(*body, "text/plain");
+            return;
+        }
+        res.set_content_provider(body->size(), "text/plain",
+                                 [this, body, half, reply](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset == 0 && half > 0) return sink.write(body->data(), half);
+                                     pause(reply.holdMidBody ? Millis(30000) : reply.pauseMidBody, reply.holdMidBody);
+                                     return sink.write(body->data() + offset, body->size() - offset);
+                                 });
+        return;
+    case GatewayReply::Framing::Chunked:
+        res.set_chunked_content_provider("text/plain", [body, half](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0 && half > 0) return sink.write(body->data(), half);
+            sink.write(body->data() + offset, body->size() - offset);
+            sink.done();
+            return true;
+        });
+        return;
+    case GatewayReply::Framing::ShortBody:
+        // Sends what there is, then gives up: the connection closes before the declared length.
+        res.set_content_provider(reply.declaredLength, "text/plain",
+                                 [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset < body->size())
+                                         return sink.write(body->data() + offset, body->size() - offset);
+                                     return false;
+                                 });
+        return;
+    }
+}
+
+}  // namespace vesk::test

@@ -1,0 +1,148 @@
+// A local test gateway: an HTTPS server on 127.0.0.1 (a port the kernel picks) with a throw-away
+// certificate authority. It checks and records every request to "/il/gateway" and plays scripted
+// replies: receipts, queued acknowledgement replies then silence, short, chunked, slow and held
+// replies, error statuses and cookies; further ports serve certificates the client must refuse.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/gateway/TestCertificates.h"
+
+class QTemporaryDir;
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}
+
+namespace vesk::test {
+
+using Millis = std::chrono::milliseconds;
+
+struct GatewayReply {
+    enum class Framing { ContentLength, Chunked, ShortBody };
+
+    int status = 200;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // extra headers, e.g. Set-Cookie
+    Framing framing = Framing::ContentLength;
+    size_t declaredLength = 0;  // ShortBody: the Content-Length sent; the connection closes after `body`
+    Millis delay{0};            // before the reply begins
+    Millis pauseMidBody{0};     // after the first half of the body
+    bool holdMidBody = false;   // after the first half: wait for releaseHeldReply()
+    bool silent = false;        // no reply at all: the request is held until the gateway stops or `delay`
+
+    static GatewayReply receipt(std::string body);
+    static GatewayReply withStatus(int code, std::string body);
+    static GatewayReply chunked(std::string body);
+    static GatewayReply shortBody(std::string body, size_t declaredLength);
+    static GatewayReply silence(Millis limit = Millis(30000));
+};
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> headers;  // as received (the server's own entries left out)
+    std::string body;
+    std::string user;      // Basic credentials as decoded; empty when none came
+    std::string password;
+    bool authorized = false;
+    std::vector<std::string> problems;  // what the gateway found wrong with the request (none: it was good)
+    int port = 0;
+
+    // The value of a header (name compared without regard to case); empty when absent.
+    std::string header(const std::string& name) const;
+    bool hasHeader(const std::string& name) const;
+};
+
+enum class GatewayCertificate {
+    Trusted,    // signed by the test authority, for 127.0.0.1 and localhost
+    Untrusted,  // signed by another authority that clients do not trust
+    OtherHost,  // signed by the test authority, for another host name only
+    Expired,    // signed by the test authority, expired yesterday
+};
+
+class TestGateway {
+public:
+    TestGateway(std::string user = "ETIN0001", std::string password = "s3cret-Pw");
+    ~TestGateway();
+    TestGateway(const TestGateway&) = delete;
+    TestGateway& operator=(const TestGateway&) = delete;
+
+    int port() const { return listeners_.front().port; }
+    // "127.0.0.1:<port>" of the main port, or of `otherPort`.
+    std::string host(int otherPort = 0) const;
+    // The PEM file of the test authority; clients trust it in place of the system's store.
+    QString caFile() const { return caFile_; }
+
+    // Opens another port with the given certificate; it plays the same script. Returns the port.
+    int addPort(GatewayCertificate certificate);
+
+    // Replies to e-files (any document id but NEWACK and LASTACK), in order; when none is queued the
+    // default receipt answers.
+    void queueReceipt(GatewayReply reply);
+    void setDefaultReceipt(GatewayReply reply);
+    // Replies to acknowledgement requests, in order; when none is left the gateway is silent.
+    void queueAckReply(GatewayReply reply);
+    // The body every e-file must carry; a request with another body gets 400.
+    void expectBody(std::string body);
+
+    std::vector<RecordedRequest> requests() const;
+    // Waits until `count` requests have arrived; false when the time ran out.
+    bool waitForRequests(size_t count, Millis timeout = Millis(10000)) const;
+    // Waits until a reply with holdMidBody has sent its first half; then releases it.
+    bool waitForHeldReply(Millis timeout = Millis(10000)) const;
+    void releaseHeldReply();
+
+    // Writes the transmitter's settings file `Carrowind.ini` into `folder`: this gateway's host (the
+    // main port, or `otherPort`), the test authority and a short time limit.
+    void writeTransmitterSettings(const QString& folder, int otherPort = 0, int timeoutSeconds = 5) const;
+
+    // The default receipt for a request's body.
+    static std::string receiptFor(const std::string& docId, size_t bodySize);
+
+private:
+    struct Listener {
+        std::unique_ptr<httplib::SSLServer> server;
+        std::thread thread;
+        int port = 0;
+    };
+
+    int listen(const IssuedCertificate& certificate);
+    void handle(const httplib::Request& request, httplib::Response& response, int port);
+    void play(const GatewayReply& reply, httplib::Response& response);
+    // Waits until the gateway stops, a held reply is released (when `held`) or `limit` passes.
+    void pause(Millis limit, bool held);
+
+    std::string user_;
+    std::string password_;
+    TestAuthority authority_;
+    TestAuthority stranger_;
+    std::vector<IssuedCertificate> certificates_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString caFile_;
+    std::deque<Listener> listeners_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool stopping_ = false;
+    bool heldReached_ = false;
+    bool released_ = false;
+    std::deque<GatewayReply> receipts_;
+    std::deque<GatewayReply> ackReplies_;
+    std::unique_ptr<GatewayReply> defaultReceipt_;
+    std::unique_ptr<std::string> expectedBody_;
+    std::vector<RecordedRequest> requests_;
+};
+
+}  // namespace vesk::test
