@@ -1,0 +1,116 @@
+// AddToPrintFile and the PDF job.
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "printing/AppError.h"
+#include "printing/PrintJobs.h"
+#include "support/TestFolder.h"
+
+using namespace vesk;
+using namespace vesk::printing;
+
+namespace {
+
+QByteArray pattern(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+struct AddCase {
+    const char* name;
+    QByteArray job;     // the job before; "<none>" when missing
+    QByteArray source;
+    qint32 mode;
+    qint32 fileType;
+    QByteArray expected;
+};
+
+}  // namespace
+
+TEST(AddToPrintFile, AppendsAsTheModeAndFileTypeSay) {
+    const QByteArray none = "<none>";
+    const AddCase cases[] = {
+        {"empty source, missing job is created empty", none, "", 1, 1, ""},
+        {"mode 2 leaves an existing job empty with an empty source", "old", "", 2, 1, ""},
+        {"mode 2 without a job creates it", none, "abc", 2, 1, "abc"},
+        {"bytes appended unchanged", "J", QByteArray("a\rb\nc\0d", 7), 1, 1, QByteArray("Ja\rb\nc\0d", 8)},
+        {"exactly 1,000 bytes", "", pattern(1000), 1, 1, pattern(1000)},
+        {"exactly 2,000 bytes", "", pattern(2000), 1, 1, pattern(2000)},
+        {"40,500 bytes after 700", pattern(700), pattern(40500), 1, 1, pattern(700) + pattern(40500)},
+        {"text lines with CR LF pass byte for byte", "J", "a\r\nb\r\n", 1, 2, "Ja\r\nb\r\n"},
+        {"last text line gains CR LF", "", "a\r\nb", 1, 2, "a\r\nb\r\n"},
+        {"lone CR ends a line; lone LF stays inside", "", "a\rb\nc", 1, 2, "a\r\nb\nc\r\n"},
+        {"empty line kept", "", "a\r\n\r\nb\r\n", 1, 2, "a\r\n\r\nb\r\n"},
+        {"empty text source appends nothing", "J", "", 1, 2, "J"},
+        {"file type 0 is text", "", "x", 1, 0, "x\r\n"},
+        {"file type 3 is text", "", "x", 1, 3, "x\r\n"},
+        {"mode 0 appends", "J", "x", 0, 1, "Jx"},
+        {"mode 3 appends", "J", "x", 3, 1, "Jx"},
+        {"upper half of the code page unchanged", "", "\xE9\xFF\x80", 1, 2, "\xE9\xFF\x80\r\n"},
+    };
+    for (const AddCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestFolder folder;
+        folder.write("program/src.dat", c.source);
+        if (c.job != none) folder.write("program/ST.JOB", c.job);
+        QString text = "stale";
+        EXPECT_EQ(AddToPrintFile(folder.file("program/src.dat"), folder.file("program/ST.JOB"), c.mode, c.fileType,
+                                 text),
+                  0);
+        EXPECT_TRUE(text.isEmpty());
+        EXPECT_EQ(folder.read("program/ST.JOB"), c.expected);
+    }
+}
+
+TEST(AddToPrintFile, MissingSourceLeavesTheJobAlone) {
+    test::TestFolder folder;
+    folder.write("program/ST.JOB", "old job");
+    folder.write("program/.hidden.pcl", "x");
+    for (const char* source : {"missing.pcl", ".hidden.pcl"}) {
+        SCOPED_TRACE(source);
+        QString text;
+        const qint32 result = AddToPrintFile(folder.file(QString("program/") + source), folder.file("program/ST.JOB"),
+                                             kStartJob, kCopyBytes, text);
+        EXPECT_EQ(result, static_cast<qint32>(0x80042711u));
+        EXPECT_EQ(result, kSourceFileNotFound);
+        EXPECT_EQ(text, "Source File Was Not Found");
+        EXPECT_EQ(folder.read("program/ST.JOB"), "old job");
+    }
+}
+
+TEST(AddToPrintFile, FindsTheSourceWhateverItsCase) {
+    test::TestFolder folder;
+    folder.write("program/I16ILS1wFonts.PCL", "overlay");
+    QString text;
+    EXPECT_EQ(AddToPrintFile(folder.file("program/i16ils1wfonts.pcl"), folder.file("program/VTPDF.job"), 1, 1, text),
+              0);
+    EXPECT_EQ(folder.read("program/VTPDF.job"), "overlay");
+}
+
+TEST(AddToPrintFile, AJobThatCannotBeOpenedIsReported) {
+    test::TestFolder folder;
+    folder.write("program/src.dat", "x");
+    QString text;
+    const qint32 result =
+        AddToPrintFile(folder.file("program/src.dat"), folder.file("no such folder/ST.JOB"), 1, 1, text);
+    EXPECT_EQ(result, kPathNotFound);
+    EXPECT_EQ(text, "Path not found");
+}
+
+TEST(PdfJob, JoinsOverlaysAndPagesUnchangedAndSkipsMissingFiles) {
+    test::TestFolder folder;
+    folder.write("program/A.PCL", "\x1b*c10a10b0P");
+    folder.write("program/A.LDT", "line 1\r\n\x0c\r\n");
+    PdfJob job;
+    ASSERT_TRUE(job.create(folder.file("program/VTPDF.job")));
+    ASSERT_TRUE(job.addPage(folder.file("program/A.PCL"), folder.file("program/A.LDT")));
+    ASSERT_TRUE(job.addPage(folder.file("program/missing.pcl"), folder.file("program/A.LDT")));
+    job.close();
+    EXPECT_EQ(folder.read("program/VTPDF.job"), "\x1b*c10a10b0Pline 1\r\n\x0c\r\nline 1\r\n\x0c\r\n");
+    EXPECT_FALSE(QFile::exists(folder.file("program/missing.pcl")));
+}
+
+TEST(PrintJobs, ConverterCommandLine) {
+    EXPECT_EQ(converterArguments().join(' '), "-i VTPDF.job - o VTPDF.pdf -x 300 -y 300");
+}
