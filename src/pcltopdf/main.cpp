@@ -1,0 +1,38 @@
+// pcltopdf: converts a PCL print job of this program into a PDF.
+// Usage: pcltopdf -i VTPDF.job -o VTPDF.pdf -x 300 -y 300 (the output switch may be "- o").
+#include <QGuiApplication>
+
+#include <cstdio>
+
+#include "pcltopdf/Converter.h"
+
+namespace {
+
+// Qt's own chatter (a missing runtime folder and the like) is no news for the caller; real
+// failures still reach standard error.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "pcltopdf: %s\n", qPrintable(message));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qInstallMessageHandler(quietMessages);
+    // No window is ever shown: the converter draws on the offscreen platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    vesk::pcl::Options options;
+    const QString usage = vesk::pcl::parseCommandLine(app.arguments().mid(1), options);
+    if (!usage.isEmpty()) {
+        std::fprintf(stderr, "pcltopdf: %s\nusage: pcltopdf -i JOB -o PDF [-x DPI] [-y DPI]\n", qPrintable(usage));
+        return 2;
+    }
+    QStringList notes;
+    const QString error = vesk::pcl::convert(options, notes);
+    for (const QString& note : notes) std::fprintf(stderr, "pcltopdf: note: %s\n", qPrintable(note));
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "pcltopdf: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
