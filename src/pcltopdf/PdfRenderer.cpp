@@ -1,76 +1,71 @@
 // The PDF side of the converter.
 #include "pcltopdf/PdfRenderer.h"
 
-#include <QFile>
+#include <QFont>
 #include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QHash>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <memory>
 
 namespace vesk::pcl {
 namespace {
 
-struct FaceSource {
-    const char* file;      // the distribution's font file
-    const char* family;    // the family to ask for when the file is missing
-    const char* fallback;  // a generic stand-in
-};
+// Proportional advances are measured at this size and scaled.
+constexpr double kMeasureSize = 1000;
 
-// Courier: Liberation Mono has Courier's metrics. OCR-A: the distribution's OCR-A face.
-const FaceSource kSources[4] = {
-    {"/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf", "Liberation Mono", "monospace"},
-    {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "Liberation Sans", "sans-serif"},
-    {"/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf", "Liberation Serif", "serif"},
-    {"/usr/share/fonts/truetype/ocr-a/OCRA.ttf", "OCRA", "monospace"},
-};
-
-QFont qtFont(const QString& family, const FontSpec& spec) {
-    QFont f(family);
-    f.setPointSizeF(spec.points);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+// The distribution's faces: Liberation Mono has Courier's metrics; OCRA is the OCR-A face.
+const char* familyFor(FontSpec::Face face) {
+    switch (face) {
+    case FontSpec::Face::Courier: return "Liberation Mono";
+    case FontSpec::Face::Sans: return "Liberation Sans";
+    case FontSpec::Face::Serif: return "Liberation Serif";
+    case FontSpec::Face::OcrA: return "OCRA";
+    }
+    return "monospace";
 }
 
 }  // namespace
 
 Faces::Faces() {
-    for (int i = 0; i < 4; ++i) {
-        const FaceSource& src = kSources[i];
-        QString family;
-        if (QFile::exists(src.file)) {
-            const int id = QFontDatabase::addApplicationFont(src.file);
-            const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-            if (!names.isEmpty()) family = names.first();
+    for (auto face : {FontSpec::Face::Courier, FontSpec::Face::Sans, FontSpec::Face::Serif, FontSpec::Face::OcrA}) {
+        if (!QFontDatabase::hasFamily(familyFor(face))) {
+            notes_ << QString("font %1 not found; drawing with a stand-in").arg(familyFor(face));
         }
-        if (family.isEmpty() && QFontDatabase::hasFamily(src.family)) family = src.family;
-        if (family.isEmpty()) {
-            family = src.fallback;
-            notes_ << QString("font %1 not found; drawing with %2").arg(src.family, src.fallback);
-        }
-        families_[i] = family;
     }
 }
 
-QString Faces::family(FontSpec::Face face) const { return families_[static_cast<int>(face)]; }
+QRawFont Faces::rawFont(const FontSpec& font, double pixelSize) const {
+    const QString key = QString("%1/%2/%3/%4").arg(static_cast<int>(font.face)).arg(font.bold).arg(font.italic).arg(pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return *it;
+    // Through the font configuration, so the PDF writer knows the face's file and embeds it as text.
+    QFont f(familyFor(font.face));
+    f.setStyleHint(font.face == FontSpec::Face::Sans    ? QFont::SansSerif
+                   : font.face == FontSpec::Face::Serif ? QFont::Serif
+                                                        : QFont::Monospace);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont raw = QRawFont::fromFont(f);
+    raw.setPixelSize(pixelSize);
+    return *fonts_.insert(key, raw);
+}
 
 double Faces::advance(const FontSpec& font, char32_t ch) const {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    // Measured at 100 times the size for precision; metrics scale linearly.
-    FontSpec big = font;
-    big.points = 100;
-    const QString key = QString("%1/%2/%3").arg(static_cast<int>(font.face)).arg(font.bold).arg(font.italic);
-    std::shared_ptr<QFontMetricsF>& m = cache[key];
-    if (!m) m = std::make_shared<QFontMetricsF>(qtFont(family(font.face), big));
-    const QString s = QString::fromUcs4(&ch, 1);
-    // Points at the 72-dpi metrics scale; 100 units a point.
-    return m->horizontalAdvance(s) * 72.0 / m->fontDpi() * font.points / 100 * 100;
+    const quint64 key = (static_cast<quint64>(ch) << 8) | (static_cast<quint64>(font.face) << 2) |
+                        (font.bold ? 2 : 0) | (font.italic ? 1 : 0);
+    auto it = advances_.find(key);
+    if (it == advances_.end()) {
+        const QRawFont raw = rawFont(font, kMeasureSize);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
+        const QList<QPointF> adv = glyphs.isEmpty() ? QList<QPointF>() : raw.advancesForGlyphIndexes(glyphs);
+        // Advance a fraction of an em; points are 100 units.
+        it = advances_.insert(key, adv.isEmpty() ? 0.5 : adv.first().x() / kMeasureSize);
+    }
+    return *it * font.points * 100;
 }
 
 QString writePdf(const std::vector<Page>& pages, const Faces& faces, const QString& path, int resolution,
@@ -85,26 +80,46 @@ QString writePdf(const std::vector<Page>& pages, const Faces& faces, const QStri
     QPainter painter;
     if (!painter.begin(&writer)) return "cannot write " + path;
     const double k = resolution / kUnitsPerInch;
-    QHash<QString, QFont> fonts;
+
+    // Characters go out in runs of one font on one baseline, each glyph at its own grid position.
+    QString chars;
+    QList<QPointF> positions;
+    const TextMark* runStart = nullptr;
+    auto flush = [&]() {
+        if (!runStart) return;
+        const QRawFont raw = faces.rawFont(runStart->font, runStart->font.points / 72.0 * resolution);
+        QList<quint32> glyphs = raw.glyphIndexesForString(chars);
+        if (glyphs.size() == positions.size()) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        chars.clear();
+        positions.clear();
+        runStart = nullptr;
+    };
+
     for (size_t n = 0; n < pages.size(); ++n) {
         if (n > 0 && !writer.newPage()) return "cannot start page " + QString::number(n + 1);
         const Page& page = pages[n];
         size_t t = 0, r = 0;
         for (bool isRule : page.order) {
             if (isRule) {
+                flush();
                 const RuleMark& m = page.rules[r++];
                 const int level = static_cast<int>(255 * (1 - m.shade / 100.0));
                 painter.fillRect(QRectF(m.x * k, m.y * k, m.width * k, m.height * k), QColor(level, level, level));
                 continue;
             }
             const TextMark& m = page.text[t++];
-            const QString key =
-                QString("%1/%2/%3/%4").arg(static_cast<int>(m.font.face)).arg(m.font.points).arg(m.font.bold).arg(m.font.italic);
-            auto it = fonts.find(key);
-            if (it == fonts.end()) it = fonts.insert(key, qtFont(faces.family(m.font.face), m.font));
-            if (painter.font() != *it) painter.setFont(*it);
-            painter.drawText(QPointF(m.x * k, m.y * k), QString::fromUcs4(&m.character, 1));
+            if (runStart && (!(runStart->font == m.font) || runStart->y != m.y)) flush();
+            if (!runStart) runStart = &m;
+            chars += QString::fromUcs4(&m.character, 1);
+            positions << QPointF(m.x * k, m.y * k);
         }
+        flush();
     }
     if (!painter.end()) return "cannot finish " + path;
     return QString();

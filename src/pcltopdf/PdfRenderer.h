@@ -1,8 +1,10 @@
 // Draws interpreted PCL pages into a PDF through QPdfWriter: US Letter, text as real text in the
-// distribution's faces (Liberation Mono for Courier, OCR-A for the scan line). Needs a
-// QGuiApplication.
+// distribution's faces (Liberation Mono for Courier, Liberation Sans and Serif, OCR-A for the scan
+// line), every character at its own position. Needs a QGuiApplication.
 #pragma once
 
+#include <QHash>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -11,19 +13,21 @@
 
 namespace vesk::pcl {
 
-// The faces used for drawing, loaded once from the distribution's font files.
+// The faces used for drawing, found through the font configuration.
 class Faces {
 public:
     Faces();
-    QString family(FontSpec::Face face) const;
+    // The face of a font at `pixelSize` (pixels an em).
+    QRawFont rawFont(const FontSpec& font, double pixelSize) const;
+    // The advance of a character, in units of 1/7200 inch (for proportional fonts).
+    double advance(const FontSpec& font, char32_t ch) const;
     // Notes on faces that were not found and what stands in for them.
     const QStringList& notes() const { return notes_; }
-    // The advance of a character in a proportional face, in units of 1/7200 inch.
-    double advance(const FontSpec& font, char32_t ch) const;
 
 private:
-    QString families_[4];
-    QStringList notes_;
+    mutable QHash<QString, QRawFont> fonts_;
+    mutable QHash<quint64, double> advances_;
+    mutable QStringList notes_;
 };
 
 // Writes `pages` to the PDF file `path` (replaced) at `resolution` dots per inch. Returns an empty
