@@ -7,6 +7,7 @@
 #include "printing/AppError.h"
 #include "printing/CommonServices.h"
 #include "printing/CupsServer.h"
+#include "printing/TestBytes.h"
 #include "support/TestFolder.h"
 
 using namespace vesk;
@@ -14,11 +15,7 @@ using namespace vesk::printing;
 
 namespace {
 
-QByteArray pattern(int size) {
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + i / 256) & 0xFF);
-    return bytes;
-}
+using test::jobBytes;
 
 // Records what the service shows the user.
 struct Shown {
@@ -121,7 +118,7 @@ TEST_F(PrintThroughCups, CopiesFollowEachOtherInOneDocument) {
     int expectedJobs = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        const QByteArray job = pattern(c.size);
+        const QByteArray job = jobBytes(c.size);
         folder.write("program/ST.JOB", job);
         CommonServices service;
         service.setPrinterName(test::CupsServer::kQueue);
@@ -164,7 +161,7 @@ TEST_F(PrintThroughCups, UnknownPrinterIsShownAndNothingSpooled) {
 }
 
 TEST_F(PrintThroughCups, LoadFontSendsTheFileOnceAndRaisesItsFailures) {
-    const QByteArray fonts = pattern(12345);
+    const QByteArray fonts = jobBytes(12345);
     folder.write("program/T_fonts.dat", fonts);
     EXPECT_TRUE(sendSoftFonts(test::CupsServer::kQueue));
     const QList<QByteArray> jobs = cups.waitForJobs(1);

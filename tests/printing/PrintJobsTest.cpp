@@ -4,6 +4,7 @@
 
 #include "printing/AppError.h"
 #include "printing/PrintJobs.h"
+#include "printing/TestBytes.h"
 #include "support/TestFolder.h"
 
 using namespace vesk;
@@ -11,11 +12,7 @@ using namespace vesk::printing;
 
 namespace {
 
-QByteArray pattern(int size) {
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-    return bytes;
-}
+using test::jobBytes;
 
 struct AddCase {
     const char* name;
@@ -35,9 +32,9 @@ TEST(AddToPrintFile, AppendsAsTheModeAndFileTypeSay) {
         {"mode 2 leaves an existing job empty with an empty source", "old", "", 2, 1, ""},
         {"mode 2 without a job creates it", none, "abc", 2, 1, "abc"},
         {"bytes appended unchanged", "J", QByteArray("a\rb\nc\0d", 7), 1, 1, QByteArray("Ja\rb\nc\0d", 8)},
-        {"exactly 1,000 bytes", "", pattern(1000), 1, 1, pattern(1000)},
-        {"exactly 2,000 bytes", "", pattern(2000), 1, 1, pattern(2000)},
-        {"40,500 bytes after 700", pattern(700), pattern(40500), 1, 1, pattern(700) + pattern(40500)},
+        {"exactly 1,000 bytes", "", jobBytes(1000), 1, 1, jobBytes(1000)},
+        {"exactly 2,000 bytes", "", jobBytes(2000), 1, 1, jobBytes(2000)},
+        {"40,500 bytes after 700", jobBytes(700), jobBytes(40500), 1, 1, jobBytes(700) + jobBytes(40500)},
         {"text lines with CR LF pass byte for byte", "J", "a\r\nb\r\n", 1, 2, "Ja\r\nb\r\n"},
         {"last text line gains CR LF", "", "a\r\nb", 1, 2, "a\r\nb\r\n"},
         {"lone CR ends a line; lone LF stays inside", "", "a\rb\nc", 1, 2, "a\r\nb\nc\r\n"},
