@@ -1,0 +1,154 @@
+// Data folder move and merge.
+#include "core/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+
+namespace vesk {
+namespace {
+
+constexpr char kArchiveRoot[] = "Archived Returns";
+constexpr char kClientDatabase[] = "vesk_il.cdb";
+
+QString gAppendTarget;
+
+void call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+// Creates "Archived Returns" and every year folder below `folder` that is missing.
+void makeArchiveFolders(const QString& folder) {
+    QDir().mkdir(folder + QLatin1String(kArchiveRoot));
+    for (const QString& year : ArchiveYearFolders()) QDir().mkdir(folder + QLatin1String(kArchiveRoot) + '/' + year);
+}
+
+// Copies the normal files of each archive year folder into the same folder of `to`, replacing files
+// of the same name. A file that cannot be copied is skipped.
+void copyArchiveFiles(const QString& from, const QString& to) {
+    for (const QString& year : ArchiveYearFolders()) {
+        const QString source = from + QLatin1String(kArchiveRoot) + '/' + year;
+        const QString target = to + QLatin1String(kArchiveRoot) + '/' + year;
+        for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
+            const QString dest = target + '/' + name;
+            QFile::remove(dest);
+            (void)QFile::copy(source + '/' + name, dest);
+        }
+    }
+}
+
+// Carries the saved returns and the pending and rejected e-files of `from` into `to`: a pending
+// e-file left behind would never get its acknowledgement. A file of the same name in `to` is kept;
+// such files and files that could not be copied come back in `notCopied`.
+void copyReturnsAndPendingEFiles(const QString& from, const QString& to, QStringList& notCopied) {
+    for (const char* pattern : {"*.CU", "*.efr", "*.efrREJECTED"}) {
+        for (const QString& name : normalFiles(from, QLatin1String(pattern))) {
+            if (QFileInfo::exists(to + name) || !QFile::copy(from + name, to + name)) notCopied << name;
+        }
+    }
+}
+
+void tellNotCopied(const QStringList& notCopied) {
+    if (notCopied.isEmpty()) return;
+    MsgBox(QStringLiteral("These files of the old Data Path were not copied, because the new Data Path already has a file "
+                          "of that name or the copy failed. They are still in the old Data Path:\r\r") +
+               notCopied.join('\r'),
+           vbInformation, QStringLiteral("Set Data Path"));
+}
+
+}  // namespace
+
+const QStringList& ArchiveYearFolders() {
+    static const QStringList folders = {
+        "2004 Returns", "2005 Returns", "2006 Returns", "2007 Returns", "2008 Returns", "2009 Returns", "2010 Returns",
+        "2010-2 Returns", "2011 Returns", "2012 Returns", "2013 Returns", "2014 Returns", "2015 Returns", "2016 Returns",
+        "2017 Returns", "2018 Returns", "2019 Returns", "2020 Returns", "2021 Returns"};
+    return folders;
+}
+
+ClientDatabaseOps& clientDatabaseOps() {
+    static ClientDatabaseOps ops;
+    return ops;
+}
+
+void SwitchDataFolder(const QString& newFolder) {
+    Globals& g = gbl();
+    g.gblDataPath = withTrailingSeparator(newFolder);
+    g.gblArchiveYearPath = g.gblDataPath + QLatin1String(kArchiveRoot) + g.gblYearFolder;
+    g.gblArchivePath = g.gblDataPath + QLatin1String(kArchiveRoot);
+    SaveSetting(QStringLiteral("DataPath"), g.gblDataPath);
+    SaveSettingsFile();
+    g.gblRestartNeeded = true;
+}
+
+Status MoveDataToNewFolder(const QString& newFolderText) {
+    const QString oldFolder = gbl().gblDataPath;
+    const QString newFolder = withTrailingSeparator(newFolderText);
+    const Status failed = Status::error(QStringLiteral("Could not create the Path you requested,\r changing it back to what it was."));
+    QDir dir;
+    if (!QFileInfo(newFolder).isDir() && !dir.mkdir(newFolder)) return failed;  // one level: its parent must exist
+    if (!QFileInfo(newFolder + QLatin1String(kArchiveRoot)).isDir() && !dir.mkdir(newFolder + QLatin1String(kArchiveRoot)))
+        return failed;
+    for (const QString& year : ArchiveYearFolders()) {
+        const QString path = newFolder + QLatin1String(kArchiveRoot) + '/' + year;
+        if (!QFileInfo(path).isDir() && !dir.mkdir(path)) return failed;
+    }
+    call(clientDatabaseOps().closeClientDatabase);
+    const ClientDatabaseOps& ops = clientDatabaseOps();
+    const Status copied = ops.copyClientDatabase
+                              ? ops.copyClientDatabase(oldFolder + QLatin1String(kClientDatabase), newFolder + QLatin1String(kClientDatabase))
+                              : Status::error(QStringLiteral("no database"));
+    if (!copied) {
+        call(clientDatabaseOps().reopenClientDatabase);  // the program goes on with its current folder
+        return failed;
+    }
+    copyArchiveFiles(oldFolder, newFolder);
+    QStringList notCopied;
+    copyReturnsAndPendingEFiles(oldFolder, newFolder, notCopied);
+    tellNotCopied(notCopied);
+    SwitchDataFolder(newFolder);
+    return Status::ok();
+}
+
+void setDataAppendTarget(const QString& newFolder) { gAppendTarget = withTrailingSeparator(newFolder); }
+QString dataAppendTarget() { return gAppendTarget; }
+
+void ChangePathOnly() {
+    call(clientDatabaseOps().closeClientDatabase);
+    SwitchDataFolder(gAppendTarget);
+}
+
+bool ChangePathAndAddClients() {
+    const QString oldFolder = gbl().gblDataPath;
+    const QString newFolder = gAppendTarget;
+    QStringList skipped;
+    const ClientDatabaseOps& ops = clientDatabaseOps();
+    const Status appended = ops.appendClients ? ops.appendClients(newFolder + QLatin1String(kClientDatabase), skipped)
+                                              : Status::error(QStringLiteral("No client database is open."));
+    if (!appended) {
+        MsgBox(QStringLiteral("The clients could not be added to the client database in\r%1\r\r%2\r\rNothing was changed.")
+                   .arg(newFolder, appended.message()),
+               vbExclamation, QStringLiteral("Data Files Found in New Path"));
+        return false;
+    }
+    makeArchiveFolders(newFolder);
+    call(clientDatabaseOps().closeClientDatabase);
+    copyArchiveFiles(oldFolder, newFolder);
+    QStringList notCopied;
+    copyReturnsAndPendingEFiles(oldFolder, newFolder, notCopied);
+    tellNotCopied(notCopied);
+    if (!skipped.isEmpty()) {
+        MsgBox(QStringLiteral("These clients are already in the new Data Path and were not added:\r\r") + skipped.join('\r'),
+               vbInformation, QStringLiteral("Data Files Found in New Path"));
+    }
+    SwitchDataFolder(newFolder);
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,130 @@
+// Moving the data to a new folder and merging a folder into another.
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "core/DataFolder.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+
+using namespace vesk;
+
+namespace {
+
+struct DataFolderFixture : ::testing::Test {
+    test::TestFolder folder;
+    QStringList calls;
+    QString oldFolder, newFolder;
+
+    DataFolderFixture() {
+        resetGlobals();
+        oldFolder = folder.file("old/");
+        newFolder = folder.file("new/");
+        gbl().gblDataPath = oldFolder;
+        setTaxYearValues();
+        folder.write("old/vesk_il.cdb", "db");
+        folder.write("old/Archived Returns/2021 Returns/Acme.pdf", "pdf21");
+        folder.write("old/Archived Returns/2004 Returns/Old.pdf", "pdf04");
+        folder.write("old/Archived Returns/1999 Returns/Ancient.pdf", "x");
+        folder.write("old/Archived Returns/root.txt", "x");
+        folder.write("old/Acme.CU", "cu");
+        folder.write("old/Acme 1234-5678.efr", "efr");
+        ClientDatabaseOps& ops = clientDatabaseOps();
+        ops.closeClientDatabase = [this] { calls << "close"; };
+        ops.reopenClientDatabase = [this] { calls << "reopen"; };
+        ops.copyClientDatabase = [this](const QString& from, const QString& to) {
+            calls << "copy";
+            return QFile::copy(from, to) ? Status::ok() : Status::error("copy failed");
+        };
+        ops.appendClients = [this](const QString& db, QStringList& skipped) {
+            calls << "append " + QFileInfo(db).fileName();
+            skipped << "Both Places Inc";
+            return Status::ok();
+        };
+    }
+    ~DataFolderFixture() override { clientDatabaseOps() = ClientDatabaseOps(); }
+};
+
+}  // namespace
+
+TEST_F(DataFolderFixture, MoveCreatesTheFoldersCopiesAndSwitches) {
+    ASSERT_TRUE(MoveDataToNewFolder(folder.file("new")));
+    EXPECT_EQ(calls, QStringList({"close", "copy"}));
+    for (const QString& year : ArchiveYearFolders()) EXPECT_TRUE(QFileInfo(newFolder + "Archived Returns/" + year).isDir());
+    EXPECT_EQ(ArchiveYearFolders().size(), 19);
+    EXPECT_EQ(folder.read("new/vesk_il.cdb"), "db");
+    EXPECT_EQ(folder.read("new/Archived Returns/2021 Returns/Acme.pdf"), "pdf21");
+    EXPECT_EQ(folder.read("new/Archived Returns/2004 Returns/Old.pdf"), "pdf04");
+    EXPECT_FALSE(QFileInfo::exists(newFolder + "Archived Returns/1999 Returns"));
+    EXPECT_FALSE(QFileInfo::exists(newFolder + "Archived Returns/root.txt"));
+    EXPECT_EQ(folder.read("new/Acme.CU"), "cu");
+    EXPECT_EQ(folder.read("new/Acme 1234-5678.efr"), "efr");
+    EXPECT_EQ(gbl().gblDataPath, newFolder);
+    EXPECT_EQ(gbl().gblArchiveYearPath, newFolder + "Archived Returns/2021 Returns");
+    EXPECT_EQ(GetSetting("DataPath"), newFolder);
+    EXPECT_TRUE(gbl().gblRestartNeeded);
+    EXPECT_TRUE(folder.read("program/VeskSettings.ini").startsWith(newFolder.toUtf8() + "\r\n"));
+    EXPECT_EQ(folder.read("old/vesk_il.cdb"), "db");  // the old folder is left as it was
+}
+
+TEST_F(DataFolderFixture, MoveToAFolderWhoseParentIsMissingChangesNothing) {
+    const Status s = MoveDataToNewFolder(folder.file("missing/new"));
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), "Could not create the Path you requested,\r changing it back to what it was.");
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(gbl().gblDataPath, oldFolder);
+    EXPECT_FALSE(gbl().gblRestartNeeded);
+}
+
+TEST_F(DataFolderFixture, FailedDatabaseCopyReopensTheCurrentDatabase) {
+    clientDatabaseOps().copyClientDatabase = [this](const QString&, const QString&) {
+        calls << "copy";
+        return Status::error("disk full");
+    };
+    EXPECT_FALSE(MoveDataToNewFolder(newFolder));
+    EXPECT_EQ(calls, QStringList({"close", "copy", "reopen"}));
+    EXPECT_EQ(gbl().gblDataPath, oldFolder);
+}
+
+TEST_F(DataFolderFixture, ChangePathOnlySwitchesWithoutCopying) {
+    folder.write("new/vesk_il.cdb", "newdb");
+    setDataAppendTarget(folder.file("new"));
+    ChangePathOnly();
+    EXPECT_EQ(calls, QStringList({"close"}));
+    EXPECT_EQ(gbl().gblDataPath, newFolder);
+    EXPECT_TRUE(gbl().gblRestartNeeded);
+    EXPECT_TRUE(folder.read("new/Acme.CU").isEmpty());
+}
+
+TEST_F(DataFolderFixture, AddClientsMergesKeepsExistingFilesAndListsWhatWasSkipped) {
+    folder.write("new/vesk_il.cdb", "newdb");
+    folder.write("new/Acme.CU", "theirs");
+    folder.write("new/Archived Returns/2021 Returns/Acme.pdf", "older copy");
+    setDataAppendTarget(newFolder);
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK).answer(vbOK);
+    ASSERT_TRUE(ChangePathAndAddClients());
+    EXPECT_EQ(calls, QStringList({"append vesk_il.cdb", "close"}));
+    EXPECT_EQ(folder.read("new/Acme.CU"), "theirs");                                   // never replaced
+    EXPECT_EQ(folder.read("new/Archived Returns/2021 Returns/Acme.pdf"), "pdf21");     // archive copies are
+    EXPECT_EQ(folder.read("new/Acme 1234-5678.efr"), "efr");
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("Acme.CU"));
+    EXPECT_TRUE(boxes.shown()[1].text.contains("Both Places Inc"));
+    EXPECT_EQ(gbl().gblDataPath, newFolder);
+}
+
+TEST_F(DataFolderFixture, FailedAppendIsReportedAndSwitchesNothing) {
+    clientDatabaseOps().appendClients = [](const QString&, QStringList&) { return Status::error("older layout"); };
+    setDataAppendTarget(newFolder);
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK);
+    EXPECT_FALSE(ChangePathAndAddClients());
+    EXPECT_EQ(gbl().gblDataPath, oldFolder);
+    EXPECT_FALSE(gbl().gblRestartNeeded);
+    EXPECT_FALSE(QFileInfo::exists(newFolder + "Archived Returns"));
+}
