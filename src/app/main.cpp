@@ -1,18 +1,62 @@
-// VeskTaxIL: the preparer's program. Wires the real platform services and starts the program.
+// VeskTaxIL: the preparer's program. Wires the real platform services, registers the windows and
+// runs the start-up procedure.
 #include <QApplication>
 #include <QMainWindow>
+#include <QTimer>
 
+#include "core/DataFolder.h"
+#include "core/Databases.h"
+#include "core/Startup.h"
+#include "core/windows/InfoWindows.h"
+#include "core/windows/frmDataAppend.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
+#include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
+
+namespace {
+
+vesk::WidgetWindowHost& host() {
+    static vesk::WidgetWindowHost h;
+    return h;
+}
+
+void registerWindows() {
+    vesk::WidgetWindowHost& h = host();
+    h.registerWindow(QStringLiteral("frmSplash"), [](QWidget* owner) { return new vesk::frmSplash(owner); });
+    h.registerWindow(QStringLiteral("frmAbout"), [](QWidget* owner) { return new vesk::frmAbout(owner); });
+    h.registerWindow(QStringLiteral("frmHelp1"), [](QWidget* owner) { return new vesk::frmHelp1(owner); });
+    h.registerWindow(QStringLiteral("frmMEDHelp"), [](QWidget* owner) { return new vesk::frmMEDHelp(owner); });
+    h.registerWindow(QStringLiteral("frmDataAppend"), [](QWidget* owner) { return new vesk::frmDataAppend(owner); });
+    // The main window's own issue replaces this frame with the real one.
+    h.registerWindow(QStringLiteral("frmMain"), [](QWidget*) {
+        auto* window = new QMainWindow;
+        window->setWindowTitle(QStringLiteral("VeskTaxIL"));
+        window->resize(800, 600);
+        return window;
+    });
+}
+
+void wireHooks() {
+    vesk::installClientDatabaseOps();
+    vesk::StartupHooks& s = vesk::startupHooks();
+    s.openDatabases = [] { vesk::OpenDatabases(); };
+    s.mainWindowShown = [] { QGuiApplication::setQuitOnLastWindowClosed(true); };
+    s.closeForRestart = [] {
+        // The old main window goes before the new one comes: that is no reason to quit.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        vesk::CloseDatabases();
+        vesk::windowHost().unload(QStringLiteral("frmMain"));
+    };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VeskTaxIL"));
     QApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
-
-    static vesk::WidgetWindowHost host;
-    vesk::installWidgetServices(host);
+    vesk::installWidgetServices(host());
 
     if (!vesk::programFolderWritable()) {
         vesk::MsgBox(QStringLiteral("The program folder %1 cannot be written to.\rVeskTaxIL keeps its work files there: "
@@ -20,11 +64,10 @@ int main(int argc, char** argv) {
                      vesk::vbCritical);
         return 1;
     }
-
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(QStringLiteral("VeskTaxIL"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    registerWindows();
+    wireHooks();
+    QTimer::singleShot(0, [] { vesk::Main(); });
+    const int code = app.exec();
+    vesk::CloseDatabases();
+    return code;
 }

@@ -1,0 +1,134 @@
+// Opening and closing the databases.
+#include "core/Databases.h"
+
+#include <QFileInfo>
+
+#include "core/DataFolder.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "dao/ClientSchema.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowHost.h"
+
+namespace vesk {
+namespace {
+
+constexpr char kClientDatabase[] = "vesk_il.cdb";
+
+bool clientDatabaseThere(const QString& folder) { return QFileInfo(folder + QLatin1String(kClientDatabase)).isFile(); }
+
+// Steps 2 to 8 of the opening; throws on the first failure, leaving what was opened open.
+void openFrom(const QString& dataFolder) {
+    OpenDatabaseHandles& h = databases();
+    h.dbClients = dao::Database::open(dataFolder + QLatin1String(kClientDatabase));
+    h.dbST25 = dao::Database::open(programFile(QStringLiteral("st25.mdb")), dao::Access::ReadOnly);
+    if (!IsDatabaseSchemaCurrent(*h.dbClients)) {
+        if (const Status upgraded = UpgradeDatabaseSchema(*h.dbClients); !upgraded)
+            throw dao::DaoError(dao::err::kReserved, upgraded.message());
+    }
+    h.rsClient = h.dbClients->openTable(QStringLiteral("Client"));
+    h.rsClientList = h.dbClients->openDynaset(QStringLiteral("SELECT * FROM ClientList"));
+    // No client is picked until the user picks one: stand before the first row.
+    if (h.rsClient->recordCount() > 0) {
+        h.rsClient->moveLast();
+        h.rsClient->moveFirst();
+        h.rsClient->movePrevious();
+    }
+    h.rsST2Sites = h.dbClients->openTable(QStringLiteral("ST2Sites"));
+}
+
+}  // namespace
+
+OpenDatabaseHandles& databases() {
+    static OpenDatabaseHandles handles;
+    return handles;
+}
+
+void OpenDatabases() {
+    Globals& g = gbl();
+    if (!clientDatabaseThere(g.gblDataPath)) {
+        const int answer = MsgBox(QStringLiteral("Vesk Tax can't open Client database in\r%1\rIf your data is on a network server, Click No\r"
+                                                 "and check with your system administrator about\rthe server status.\r\r"
+                                                 "Try finding on your C: drive?\r\rClick Yes to try, No to continue.")
+                                      .arg(g.gblDataPath),
+                                  vbYesNo + vbQuestion, QStringLiteral("Client Database unavailable"));
+        if (answer == vbYes) {
+            const QString fallback = fixedPaths().defaultDataFolder;
+            if (!clientDatabaseThere(fallback)) {
+                MsgBox(QStringLiteral("Can't find data here either, you need\rto reinstall Vesk Tax or find out why\r"
+                                      "you don't have access to the file VESK_IL.CDB"),
+                       vbOKOnly + vbCritical, QStringLiteral("Exiting Vesk Tax"));
+                endProgram(0);
+                return;
+            }
+            SaveSetting(QStringLiteral("DataPath"), fallback);
+            g.gblDataPath = fallback;
+            SaveSettingsFile();
+            rebuildArchivePaths();
+        }
+    }
+    try {
+        openFrom(g.gblDataPath);
+    } catch (const dao::DaoError&) {
+        // The start goes on with what could be opened; commands that need more say so.
+    }
+}
+
+void CloseClientDatabase() {
+    OpenDatabaseHandles& h = databases();
+    h.rsClient.reset();
+    h.rsClientList.reset();
+    h.rsST2Sites.reset();
+    if (h.dbClients) {
+        try { h.dbClients->close(); } catch (const dao::DaoError&) {}
+        h.dbClients.reset();
+    }
+}
+
+void CloseDatabases() {
+    CloseClientDatabase();
+    OpenDatabaseHandles& h = databases();
+    if (h.dbST25) {
+        try { h.dbST25->close(); } catch (const dao::DaoError&) {}
+        h.dbST25.reset();
+    }
+}
+
+bool ClientPicked() {
+    const auto& rs = databases().rsClient;
+    return rs && rs->hasCurrent();
+}
+
+bool RequireClientDatabase() {
+    const OpenDatabaseHandles& h = databases();
+    if (h.dbClients && h.rsClient && h.rsClientList) return true;
+    MsgBox(QStringLiteral("The client database in\r%1\ris not open, so this cannot be done now.\r\r"
+                          "Check the Data Path in Settings, then start Vesk Tax again.")
+               .arg(gbl().gblDataPath),
+           vbExclamation, QStringLiteral("Client Database unavailable"));
+    return false;
+}
+
+void installClientDatabaseOps() {
+    ClientDatabaseOps& ops = clientDatabaseOps();
+    ops.closeClientDatabase = [] { CloseClientDatabase(); };
+    ops.reopenClientDatabase = [] {
+        try {
+            openFrom(gbl().gblDataPath);
+        } catch (const dao::DaoError&) {
+        }
+    };
+    ops.copyClientDatabase = [](const QString& from, const QString& to) {
+        try {
+            auto source = dao::Database::open(from, dao::Access::ReadOnly);
+            source->copyTo(to);
+            return Status::ok();
+        } catch (const dao::DaoError& e) {
+            return Status::error(e.description());
+        }
+    };
+}
+
+}  // namespace vesk

@@ -1,0 +1,42 @@
+// The two databases and the three recordsets that stay open for the whole run: the client database
+// vesk_il.cdb of the data folder and the rate database st25.mdb of the program folder.
+#pragma once
+
+#include <memory>
+
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+
+namespace vesk {
+
+struct OpenDatabaseHandles {
+    std::unique_ptr<dao::Database> dbClients;
+    std::unique_ptr<dao::Database> dbST25;
+    std::unique_ptr<dao::Recordset> rsClient;      // table Client; before its first row: no client picked
+    std::unique_ptr<dao::Recordset> rsClientList;  // the query ClientList, read-only
+    std::unique_ptr<dao::Recordset> rsST2Sites;    // table ST2Sites
+};
+
+OpenDatabaseHandles& databases();
+
+// Opens both databases, upgrades an older client database, and opens the three recordsets. When the
+// data folder has no client database the user is offered the default data folder; when that has
+// none either, the program ends. Any other failure stops the opening where it happened, silently.
+void OpenDatabases();
+
+// Closes the recordsets and both databases (failures ignored).
+void CloseDatabases();
+
+// Closes the client database and its recordsets only.
+void CloseClientDatabase();
+
+// True when a client is picked: rsClient stands on a row.
+bool ClientPicked();
+
+// Says plainly that the client database is not open, for commands that need it. True when it is open.
+bool RequireClientDatabase();
+
+// Installs the data-folder operations on the open client database (close, reopen, backup copy).
+void installClientDatabaseOps();
+
+}  // namespace vesk

@@ -1,0 +1,120 @@
+// Opening the databases at start-up: the normal case, the fallback to the default folder, the end.
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/Databases.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "dao/ClientSchema.h"
+#include "platform/AnsiText.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+
+using namespace vesk;
+
+namespace {
+
+int gEnded = -1;
+
+struct DatabasesFixture : ::testing::Test {
+    test::TestFolder folder;
+    test::ScriptedMessageBoxes boxes;
+    DatabasesFixture() {
+        resetGlobals();
+        gEnded = -1;
+        setEndProgramHook([](int code) { gEnded = code; });
+        QFile::copy(VESK_STAGE_DIR "/st25.mdb", programFile("st25.mdb"));
+        gbl().gblDataPath = folder.file("data/");
+        setTaxYearValues();
+    }
+    ~DatabasesFixture() override {
+        CloseDatabases();
+        setEndProgramHook(nullptr);
+    }
+    void installClientDatabase(const QString& folderPath) {
+        QDir().mkpath(folderPath);
+        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folderPath + "vesk_il.cdb"));
+        QFile::setPermissions(folderPath + "vesk_il.cdb", QFile::ReadOwner | QFile::WriteOwner);
+    }
+};
+
+}  // namespace
+
+TEST_F(DatabasesFixture, OpensEverythingWithNoClientPicked) {
+    installClientDatabase(gbl().gblDataPath);
+    {
+        auto db = dao::Database::open(gbl().gblDataPath + "vesk_il.cdb");
+        db->execute("INSERT INTO Client (ClientName) VALUES (?)", {"Acme"});
+        db->execute("INSERT INTO Client (ClientName) VALUES (?)", {"Zeta"});
+    }
+    OpenDatabases();
+    const OpenDatabaseHandles& h = databases();
+    ASSERT_TRUE(h.dbClients && h.dbST25 && h.rsClient && h.rsClientList && h.rsST2Sites);
+    EXPECT_FALSE(ClientPicked());
+    EXPECT_TRUE(h.rsClient->bof());
+    EXPECT_EQ(h.rsClientList->recordCount(), 2);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(DatabasesFixture, EmptyClientTableOpensToo) {
+    installClientDatabase(gbl().gblDataPath);
+    OpenDatabases();
+    ASSERT_TRUE(databases().rsST2Sites);
+    EXPECT_FALSE(ClientPicked());
+}
+
+TEST_F(DatabasesFixture, FallsBackToTheDefaultFolderOnYes) {
+    installClientDatabase(fixedPaths().defaultDataFolder);
+    boxes.answer(vbYes);
+    OpenDatabases();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Client Database unavailable");
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Vesk Tax can't open Client database in\r" + folder.file("data/") + "\r"));
+    EXPECT_EQ(gbl().gblDataPath, fixedPaths().defaultDataFolder);
+    EXPECT_EQ(GetSetting("DataPath"), fixedPaths().defaultDataFolder);
+    EXPECT_EQ(gbl().gblArchiveYearPath, fixedPaths().defaultDataFolder + "Archived Returns/2021 Returns");
+    QStringList lines;
+    ASSERT_TRUE(readAnsiLines(programFile(kSettingsFileName), lines));
+    EXPECT_EQ(lines.value(0), fixedPaths().defaultDataFolder);
+    EXPECT_TRUE(databases().rsClient);
+}
+
+TEST_F(DatabasesFixture, NeitherFolderHasItTheProgramEnds) {
+    boxes.answer(vbYes).answer(vbOK);
+    OpenDatabases();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].title, "Exiting Vesk Tax");
+    EXPECT_EQ(boxes.shown()[1].style, vbOKOnly + vbCritical);
+    EXPECT_EQ(gEnded, 0);
+    EXPECT_FALSE(databases().dbClients);
+}
+
+TEST_F(DatabasesFixture, NoOpensNothingAndCommandsSaySo) {
+    installClientDatabase(fixedPaths().defaultDataFolder);
+    boxes.answer(vbNo);
+    OpenDatabases();
+    EXPECT_FALSE(databases().dbClients);
+    EXPECT_FALSE(databases().dbST25);
+    EXPECT_EQ(gbl().gblDataPath, folder.file("data/"));
+    boxes.answer(vbOK);
+    EXPECT_FALSE(RequireClientDatabase());
+    EXPECT_FALSE(ClientPicked());
+}
+
+TEST_F(DatabasesFixture, OlderLayoutIsUpgradedBeforeTheRecordsetsOpen) {
+    QDir().mkpath(gbl().gblDataPath);
+    {
+        auto db = dao::Database::create(gbl().gblDataPath + "vesk_il.cdb");
+        db->executeScript(QString::fromUtf8(test::sourceFile("tests/dao/fixtures/earliest_layout.sql")));
+    }
+    {
+        auto db = dao::Database::open(gbl().gblDataPath + "vesk_il.cdb");
+        ASSERT_FALSE(IsDatabaseSchemaCurrent(*db));
+    }
+    OpenDatabases();
+    ASSERT_TRUE(databases().rsST2Sites);
+    EXPECT_TRUE(IsDatabaseSchemaCurrent(*databases().dbClients));
+}
