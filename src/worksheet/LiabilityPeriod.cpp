@@ -1,0 +1,136 @@
+// Liability periods and due dates.
+#include "worksheet/LiabilityPeriod.h"
+
+#include "book/Workbook.h"
+#include "platform/Clock.h"
+#include "worksheet/ReturnCells.h"
+
+namespace vesk {
+
+namespace {
+
+const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+QString monthAbbrev(int month) { return QString::fromLatin1(kMonths[month - 1]); }
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0')); }
+QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+QString dueDay(int month) {
+    Byte m = Byte(month);
+    return DueDayOfMonth(m);
+}
+
+// The texts of a period from `first` to `last` due on (dueMonth, dueDay) of dueYear.
+LiabilityPeriod makePeriod(const QString& text, const QDate& first, const QDate& last, int dueMonth,
+                           const QString& day, int dueYear) {
+    LiabilityPeriod p;
+    p.text = text;
+    p.dueDate = monthAbbrev(dueMonth) + QLatin1Char(' ') + day + QStringLiteral(", ") + QString::number(dueYear);
+    p.code = twoDigits(last.month()) + twoDigits(last.year());
+    p.start = ymd(first);
+    p.end = ymd(last);
+    return p;
+}
+
+const char* const kQuarterTexts[4] = {"JAN 1 - MAR 31, ", "APR 1 - JUN 30, ", "JUL 1 - SEP 30, ",
+                                      "OCT 1 - DEC 31, "};
+
+}  // namespace
+
+QString DueDayOfMonth(Byte& month) {
+    static const char* const kDays[12] = {"20", "22", "22", "20", "20", "21", "20", "20", "20", "20", "22", "20"};
+    if (month < 2 || month > 12) month = 1;
+    return QString::fromLatin1(kDays[month - 1]);
+}
+
+LiabilityPeriod currentPeriod(const QString& frequency, const QDate& today) {
+    const int tMonth = today.month();
+    const int tYear = today.year();
+    if (frequency == QLatin1String("Qtr")) {
+        // The calendar quarter before today's; its return falls due in the first month of today's quarter.
+        const int q = (tMonth - 1) / 3;  // today's quarter, 0..3
+        const int prevQ = (q + 3) % 4;
+        const int y = today.addMonths(-3).year();
+        const int dueMonth = q * 3 + 1;
+        const QDate first(y, prevQ * 3 + 1, 1);
+        const QDate last = first.addMonths(3).addDays(-1);
+        return makePeriod(QString::fromLatin1(kQuarterTexts[prevQ]) + QString::number(y), first, last, dueMonth,
+                          dueDay(dueMonth), tYear);
+    }
+    if (frequency == QLatin1String("Yr")) {
+        // The yearly period of year Y runs from December of Y through November of Y + 1.
+        const int y = today.addMonths(-11).year();
+        return makePeriod(QStringLiteral("JAN 1 - DEC 31, ") + QString::number(y), QDate(y, 1, 1), QDate(y, 12, 31),
+                          1, dueDay(1), y + 1);
+    }
+    const QDate firstOfThis(tYear, tMonth, 1);
+    const QDate first = firstOfThis.addMonths(-1);
+    const QDate last = firstOfThis.addDays(-1);
+    return makePeriod(monthAbbrev(first.month()) + QLatin1Char(' ') + QString::number(first.year()), first, last,
+                      tMonth, dueDay(tMonth), tYear);
+}
+
+namespace {
+void setPeriodGlobals(const LiabilityPeriod& p) {
+    Globals& g = gbl();
+    g.gblPeriodText = p.text;
+    g.gblDueDateText = p.dueDate;
+    g.gblPeriodCode = p.code;
+    g.gblPeriodStart = p.start;
+    g.gblPeriodEnd = p.end;
+}
+}  // namespace
+
+void SetLiabilityPeriod(const QString& frequency) { setPeriodGlobals(currentPeriod(frequency, today())); }
+
+ChosenPeriod choosePeriod(int year, PeriodChoice choice) {
+    const int c = int(choice);
+    QDate first, last;
+    QString text;
+    if (choice <= PeriodChoice::December) {
+        first = QDate(year, c + 1, 1);
+        last = first.addMonths(1).addDays(-1);
+        text = monthAbbrev(c + 1) + QLatin1Char(' ') + QString::number(year);
+    } else if (choice == PeriodChoice::Annual) {
+        first = QDate(year, 1, 1);
+        last = QDate(year, 12, 31);
+        text = QStringLiteral("JAN 1 - DEC 31, ") + QString::number(year);
+    } else {
+        const int q = c - int(PeriodChoice::Quarter1);
+        first = QDate(year, q * 3 + 1, 1);
+        last = first.addMonths(3).addDays(-1);
+        text = QString::fromLatin1(kQuarterTexts[q]) + QString::number(year);
+    }
+    const QDate due = last.addDays(1);  // the return falls due in the month after the period
+
+    ChosenPeriod chosen;
+    chosen.ratePeriod = QString::number(year) + (last.month() <= 6 ? QStringLiteral(".1") : QStringLiteral(".2"));
+    const bool current = chosen.ratePeriod == QLatin1String(kCurrentRatePeriod);
+    // Rate periods from 2012.1 to 2020.2 select their own part of the town table. Every other code,
+    // the current one and 2021.2 included, sums the whole table (0), which the template holds for
+    // the rates now in force.
+    const bool listed = year >= 2012 && year <= 2020;
+    chosen.hrFlag = listed ? chosen.ratePeriod.toDouble() : 0;
+    // Due days of earlier periods are taken as the 20th.
+    const QString day = current ? dueDay(due.month()) : QStringLiteral("20");
+    chosen.period = makePeriod(text, first, last, due.month(), day, due.year());
+    return chosen;
+}
+
+void writePeriodCells(book::Workbook& book) {
+    const Globals& g = gbl();
+    putText(book, cells::C3, g.gblPeriodText);
+    putText(book, cells::C4, g.gblDueDateText);
+    putText(book, cells::E4, g.gblPeriodCode);
+    putText(book, cells::BI205, g.gblPeriodEnd);
+    putText(book, cells::BM200, g.gblPeriodStart);
+}
+
+void ChooseLiabilityPeriod(book::Workbook& target, int year, PeriodChoice choice) {
+    const ChosenPeriod chosen = choosePeriod(year, choice);
+    putNumber(target, cells::HR_FLAG, chosen.hrFlag);
+    setPeriodGlobals(chosen.period);
+    writePeriodCells(target);
+}
+
+}  // namespace vesk

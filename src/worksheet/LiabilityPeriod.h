@@ -1,0 +1,64 @@
+// The liability period of the open return and its due date: derived from today's date and the
+// client's filing frequency, or chosen in the period window.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "core/Globals.h"
+
+namespace vesk {
+
+namespace book {
+class Workbook;
+}
+
+// The five texts of a period, as the module-wide gblPeriod... variables hold them.
+struct LiabilityPeriod {
+    QString text;     // "FEB 2024", "JAN 1 - MAR 31, 2022", "JAN 1 - DEC 31, 2021"
+    QString dueDate;  // "MAR 22, 2024"
+    QString code;     // "0224": the period's last month and the year's last two digits
+    QString start;    // "20240201"
+    QString end;      // "20240229"
+    bool operator==(const LiabilityPeriod&) const = default;
+};
+
+// The due day ("20", "22", ...) of returns falling due in `month`. A month outside 2..12 (1 included)
+// gives January's day and sets `month` to 1.
+QString DueDayOfMonth(Byte& month);
+
+// The current period for `frequency` ("Mo", "Qtr", "Yr", compared exactly; anything else is monthly)
+// on the date `today`.
+LiabilityPeriod currentPeriod(const QString& frequency, const QDate& today);
+
+// Sets gblPeriodText, gblDueDateText, gblPeriodCode, gblPeriodStart and gblPeriodEnd to the current
+// period for `frequency` on the clock's today. Writes no cell.
+void SetLiabilityPeriod(const QString& frequency);
+
+// The period choices of the period window.
+enum class PeriodChoice {
+    January, February, March, April, May, June, July, August, September, October, November, December,
+    Quarter1, Quarter2, Quarter3, Quarter4, Annual
+};
+
+// The rate period whose home-rule rates are the template's own: its HR_FLAG is 0.
+inline constexpr char kCurrentRatePeriod[] = "2021.1";
+
+// A period chosen in the period window and the HR_FLAG it selects.
+struct ChosenPeriod {
+    LiabilityPeriod period;
+    QString ratePeriod;  // "2019.2"
+    double hrFlag = 0;   // 0 sums the whole home-rule table
+};
+ChosenPeriod choosePeriod(int year, PeriodChoice choice);
+
+// The period window's OK: sets the five module-wide texts to the chosen period, puts HR_FLAG and
+// writes the period cells of `target`.
+void ChooseLiabilityPeriod(book::Workbook& target, int year, PeriodChoice choice);
+
+// Writes the five module-wide period texts into the period cells of `book` (C3, C4, E4, BI205,
+// BM200, as texts, in that order).
+void writePeriodCells(book::Workbook& book);
+
+}  // namespace vesk

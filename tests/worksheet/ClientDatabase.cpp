@@ -1,0 +1,45 @@
+// Client databases for the worksheet tests.
+#include "ClientDatabase.h"
+
+#include <QStringList>
+
+#include "support/TestFolder.h"
+
+namespace vesk::test {
+
+std::unique_ptr<dao::Database> makeClientDatabase(const QString& path) {
+    auto db = dao::Database::create(path);
+    db->executeScript(QString::fromUtf8(sourceFile(QStringLiteral("data/clientdb/vesk_il.sql"))));
+    return db;
+}
+
+QVariantMap sampleClient(const QString& name, const QVariantMap& fields) {
+    QVariantMap m{
+        {"ClientName", name}, {"IBTNo", "12345678"}, {"KOB", "Grocery"}, {"Addr1", name},
+        {"Addr2", "100 Main St"}, {"Addr3", "Springfield IL 62701"}, {"Addr4", "Springfield"}, {"Addr5", "IL 62701"},
+        {"TransAddr1", "Attn: Owner"}, {"TransAddr2", "100 Main St"}, {"TransAddr3", "Springfield IL"},
+        {"TransAddr4", ""}, {"TransAddr5", ""}, {"ClientPhone", "217-555-0100"}, {"MultiLoc", 0},
+        {"LocCode", "083-0000-0"}, {"GenRateX", "XRDR.X"}, {"StClairMEDFlag", 0}, {"MoQtrYrPayer", "Mo"},
+        {"PrepFlag", "UseDefault"}, {"ServiceDed", "  Service  "}, {"OtherDed1", ""}, {"OtherDed2", ""},
+        {"FoodDefault", 0}, {"CancelGas", 1}, {"PrescriptDefault", 0}, {"ServicePersonDefault", 0},
+        {"ST4Flag", 0}, {"ST14Default", 0}, {"ST8Default", 0}, {"AccelFlag", 0}, {"FuelHR4", 0},
+        {"OtherHRDefault", 0}, {"E911Flag", "0"}, {"eFileSignCode", "123456"}, {"TaxPayerSigner", "Pat Owner"},
+        {"TypeOfPmt", "Debit"}, {"FilingType", "eFile"}, {"BankRoutingNum", "071000013"},
+        {"BankAcctNum", "123456789"}, {"BankAcctName", "Main Street Grocery"}, {"BankAcctType", "C"},
+    };
+    for (auto it = fields.begin(); it != fields.end(); ++it) m.insert(it.key(), it.value());
+    return m;
+}
+
+void addClient(dao::Database& db, const QVariantMap& fields) {
+    QStringList names, marks;
+    QVariantList values;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        names << it.key();
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    db.execute(QStringLiteral("INSERT INTO Client (%1) VALUES (%2)").arg(names.join(", "), marks.join(", ")), values);
+}
+
+}  // namespace vesk::test
