@@ -67,6 +67,7 @@ void ShowProFormaSpecials(book::Workbook& active, book::Workbook& mainBook) {
         active.setActiveCell(cells::D9.row, cells::D9.col);
     }
     mainBook.setModified(false);
+    gbl().gblReturnModified = false;
     if (gbl().gblProForma == 0) return;
     for (const WalkStep& s : walkSteps())
         if (s.offered(gbl())) windowHost().showModal(QString::fromLatin1(s.window));

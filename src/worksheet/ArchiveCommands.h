@@ -1,0 +1,31 @@
+// Commands that look back at earlier returns: open an archived return, reprint an e-file
+// confirmation, and view (and delete) the pending and rejected e-files of the data folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vesk {
+
+namespace book {
+class Workbook;
+}
+class MainView;
+
+// A confirmation file as read: its optional title and its thirteen data lines (fewer when short).
+struct Confirmation {
+    QString title;  // empty when the file has none
+    QStringList lines;
+};
+Confirmation readConfirmationFile(const QString& path);
+// Puts a confirmation into the acknowledgement status block of `book` (B180, F182..F200).
+void putConfirmation(book::Workbook& book, const Confirmation& confirmation);
+
+// True for a pending (".efr") or rejected (".efrREJECTED") e-file lying in the data folder itself.
+bool isPendingEFile(const QString& path);
+
+void PrintArchivedReturn(MainView& view);
+void ReprintConfirmation(MainView& view);
+void ViewPendingEFiles(MainView& view);
+
+}  // namespace vesk

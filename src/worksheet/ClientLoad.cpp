@@ -1,0 +1,224 @@
+// Client pick list and the load of a client's return.
+#include "worksheet/ClientLoad.h"
+
+#include "book/Workbook.h"
+#include "clients/ClientRecord.h"
+#include "core/Globals.h"
+#include "core/SmallRoutines.h"
+#include "dao/DaoError.h"
+#include "dao/Recordset.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "worksheet/LiabilityPeriod.h"
+#include "worksheet/MainView.h"
+#include "worksheet/Preparer.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/SavedReturns.h"
+#include "worksheet/ScheduleWalk.h"
+#include "worksheet/WorksheetHooks.h"
+
+namespace vesk {
+
+namespace {
+
+QString textField(const dao::Recordset& rs, const char* field) {
+    return NzValue(rs.value(QString::fromLatin1(field)), QString()).toString();
+}
+// A flag put as if typed: "0" for Null.
+QString flagEntry(const dao::Recordset& rs, const char* field) {
+    return NzValue(rs.value(QString::fromLatin1(field)), 0).toString();
+}
+
+}  // namespace
+
+QString otherDeductionsText(const QString& otherDed1, const QString& otherDed2) {
+    if (!otherDed1.isEmpty() && !otherDed2.isEmpty())
+        return (otherDed1.trimmed() + QStringLiteral(", ") + otherDed2).trimmed();
+    if (!otherDed1.isEmpty()) return otherDed1.trimmed();
+    if (!otherDed2.isEmpty()) return otherDed2.trimmed();
+    return {};
+}
+
+PaymentTexts paymentTexts(const QString& filingType, const QString& typeOfPmt) {
+    PaymentTexts t;
+    if (filingType == QLatin1String("eFile")) {
+        t.e90 = QStringLiteral("Return(s) have been eFiled");
+        if (typeOfPmt == QLatin1String("Debit")) t.e92 = QStringLiteral("will debit on due date");
+        if (typeOfPmt == QLatin1String("EFT")) t.e92 = QStringLiteral("Do EFT by due date");
+        if (typeOfPmt == QLatin1String("Check")) t.e92 = QStringLiteral("Mail w/voucher by due date");
+    } else if (typeOfPmt == QLatin1String("EFT")) {
+        t.e92 = QStringLiteral("Do EFT by due date");
+    }
+    return t;
+}
+
+QStringList clientListRows(dao::Recordset& rsClientList) {
+    rsClientList.requery();
+    QStringList rows;
+    const int n = int(rsClientList.fields().size());
+    while (!rsClientList.eof()) {
+        QStringList cols;
+        for (int i = 0; i < 4 && i < n; ++i) cols << rsClientList.value(i).toString();
+        rows << cols.join(QLatin1Char('\t'));
+        rsClientList.moveNext();
+    }
+    return rows;
+}
+
+void FillClientPickList(ClientPickList& list) {
+    list.resetForClients();
+    dao::Recordset* rs = clientHandles().rsClientList;
+    try {
+        if (!rs) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
+        list.addClientRows(clientListRows(*rs));
+    } catch (const dao::DaoError&) {
+        MsgBox(QStringLiteral("Problem reading client database.\r\rCheck Settings, Datapath.\r\r"
+                              "If on a network, check rights.\r\rMay need to restore the file-> vesk_il.cdb"),
+               vbOKOnly, QStringLiteral("Data File Problem"));
+    }
+}
+
+void FillClientPickList(QObject* window) {
+    if (ClientPickList* list = pickListOf(window)) FillClientPickList(*list);
+}
+
+Status loadTemplate(book::Workbook& book) {
+    const QString path = findFileNoCase(programFolder(), QStringLiteral("Prog.vts"));
+    if (path.isEmpty()) return Status::error(QStringLiteral("The return template Prog.vts is missing from the program folder."));
+    return book.read(path);
+}
+
+void loadSingleSiteClient(book::Workbook& wb, const dao::Recordset& rs, const QByteArray& key) {
+    Globals& g = gbl();
+    g.gblMultiLocFlag = 0;
+    putNumber(wb, cells::BC4, 0);
+
+    putText(wb, cells::C2, textField(rs, "IBTNo"));
+    putText(wb, cells::G1, textField(rs, "LocCode"));
+    putText(wb, cells::I62, textField(rs, "GenRateX"));
+    putText(wb, cells::G4, textField(rs, "KOB"));
+    putText(wb, cells::B5, textField(rs, "Addr1"));
+    putText(wb, cells::B6, textField(rs, "Addr2"));
+    putText(wb, cells::B7, textField(rs, "Addr3"));
+    putText(wb, cells::F6, textField(rs, "Addr4"));
+    putText(wb, cells::F7, textField(rs, "Addr5"));
+    putText(wb, cells::B23, textField(rs, "ServiceDed").trimmed());
+
+    g.gblAttachedSchedules = otherDeductionsText(textField(rs, "OtherDed1"), textField(rs, "OtherDed2"));
+    if (!g.gblAttachedSchedules.isEmpty()) putText(wb, cells::B24, g.gblAttachedSchedules);
+
+    putText(wb, cells::G57, textField(rs, "ClientPhone"));
+    putText(wb, cells::C78, textField(rs, "TransAddr1"));
+    putText(wb, cells::C79, textField(rs, "TransAddr2"));
+    putText(wb, cells::C80, textField(rs, "TransAddr3"));
+    putText(wb, cells::C81, textField(rs, "TransAddr4"));
+    putText(wb, cells::C82, textField(rs, "TransAddr5"));
+    putEntry(wb, cells::I59, flagEntry(rs, "ST4Flag"));
+    putEntry(wb, cells::I55, flagEntry(rs, "ST14Default"));
+    putEntry(wb, cells::I64, flagEntry(rs, "ST8Default"));
+    putEntry(wb, cells::I61, flagEntry(rs, "StClairMEDFlag"));
+    putText(wb, cells::I65, textField(rs, "ClientName"));
+
+    SetReturnValuesFromClient(rs, key);
+    if (g.gblFilingType == QLatin1String("Paper")) g.gblEFileNow = false;
+
+    SetPreparerOnForms(wb, rs.value(QStringLiteral("PrepFlag")));
+    putText(wb, cells::X433, QStringLiteral("0"));
+    SetLiabilityPeriod(rs.value(QStringLiteral("MoQtrYrPayer")).toString());
+    writePeriodCells(wb);
+
+    const PaymentTexts pay = paymentTexts(g.gblFilingType, g.gblTypeOfPmt);
+    if (pay.e90) putText(wb, cells::E90, *pay.e90);
+    if (pay.e92) putText(wb, cells::E92, *pay.e92);
+
+    // Rate codes of the tax-collected method ("XRTCW.X") force line a4: keep it from being typed over.
+    if (cellText(wb, cells::I62).mid(2, 1) == QLatin1String("T")) {
+        wb.setActiveCell(cells::D10.row, cells::D10.col);
+        wb.setSelectionProtection(true, true);
+        wb.setActiveCell(cells::D9.row, cells::D9.col);
+    }
+    wb.recalc();
+    markReturnUnchanged(wb);
+}
+
+namespace {
+
+// After a template load: the shown area, then the window fitted to the screen.
+void showFreshTemplate(MainView& view) {
+    view.setShownArea(kShownArea);
+    view.fitToScreen();
+}
+
+}  // namespace
+
+void PickClientRetrieve(MainView& view) {
+    const ClientHandles h = clientHandles();
+    const QString name = view.pickList().text();
+    bool found = false;
+    try {
+        found = h.rsClient && FindClient(*h.rsClient, name);
+    } catch (const dao::DaoError&) {
+        found = false;
+    }
+    if (!found) {
+        MsgBox(QStringLiteral("Client not found!"));
+        // The open return stays; so does its client, so that a save still goes to that client.
+        const QString sheetClient = cellText(view.returnBook(), cells::I65);
+        bool back = false;
+        try {
+            back = h.rsClient && !sheetClient.isEmpty() && FindClient(*h.rsClient, sheetClient);
+        } catch (const dao::DaoError&) {
+        }
+        if (!back) unpickClient();
+        view.focusWorkbook();
+        return;
+    }
+    book::Workbook& wb = view.returnBook();
+    if (NzValue(h.rsClient->value(QStringLiteral("MultiLoc")), QString()).toString() == QLatin1String("1")) {
+        gbl().gblClientName = name;
+        gbl().gblMultiLocFlag = 1;
+        runOrNotYet(worksheetHooks().multiSiteHandOver, QStringLiteral("Multi-site (ST-2) returns are"));
+        view.pickList().setText(QString());
+        unpickClient();
+        const Status s = loadTemplate(wb);
+        if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+        showFreshTemplate(view);
+        markReturnUnchanged(wb);
+        view.focusWorkbook();
+        view.fitToScreen();
+        return;
+    }
+
+    const Status s = loadTemplate(wb);
+    if (!s) {
+        // Without a template no return can be shown: leave nothing picked, so nothing is saved over.
+        MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+        unpickClient();
+        return;
+    }
+    showFreshTemplate(view);
+    QByteArray key;
+    try {
+        key = DataFolderKey(*h.dbClients);
+    } catch (const dao::DaoError&) {
+        // Without the folder's key a protected signature code reads as empty; the load goes on.
+    }
+    loadSingleSiteClient(wb, *h.rsClient, key);
+    ShowProFormaSpecials(wb, wb);
+}
+
+void ClientPicked(MainView& view) {
+    if (!view.pickList().text().isEmpty() && !settleUnsavedChanges(view)) {
+        view.pickList().setText(QString());
+        view.focusWorkbook();
+        return;
+    }
+    Globals& g = gbl();
+    g.gblReturnJustLoaded = true;
+    g.gblSheetRow = cells::D9.row;
+    g.gblSheetCol = cells::D9.col;
+    if (!view.pickList().text().isEmpty()) PickClientRetrieve(view);
+    FillClientPickList(view.pickList());
+}
+
+}  // namespace vesk

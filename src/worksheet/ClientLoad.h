@@ -1,0 +1,63 @@
+// The client pick list and the load of a picked client's return for the current liability period:
+// a single-site client from the template into the main window's workbook, a multi-site client
+// handed to the ST-2 windows.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/Status.h"
+
+namespace vesk {
+
+namespace book {
+class Workbook;
+}
+namespace dao {
+class Recordset;
+}
+class ClientPickList;
+class MainView;
+
+// The other-deductions text of Schedule A line 16 from OtherDed1 and OtherDed2: both trimmed and
+// joined by ", " when both are given; empty when both are empty.
+QString otherDeductionsText(const QString& otherDed1, const QString& otherDed2);
+
+// The transmittal letter's status (E90) and payment (E92) texts; nullopt leaves the cell alone.
+struct PaymentTexts {
+    std::optional<QString> e90;
+    std::optional<QString> e92;
+};
+PaymentTexts paymentTexts(const QString& filingType, const QString& typeOfPmt);
+
+// The pick list rows of the stored query ClientList (requeried first): name, IBT number, filing
+// frequency and last filed period, tab-joined, Null as empty. Throws the engine's DaoError.
+QStringList clientListRows(dao::Recordset& rsClientList);
+
+// Refills a pick list with every client; its text is empty afterwards. A database error shows the
+// "Data File Problem" message and leaves the rows read so far.
+void FillClientPickList(ClientPickList& list);
+// The same for the pick list fpCombo1 of `window` (the main window, the year-to-date window, ...).
+void FillClientPickList(QObject* window);
+
+// Reads the template Prog.vts of the program folder into `book`. On failure `book` is unchanged.
+Status loadTemplate(book::Workbook& book);
+
+// Writes a single-site client's return into `book`, which holds a fresh template: the header, the
+// deduction texts, the flags, the preparer block, the current liability period, the transmittal
+// texts and the rate method lock, and sets the module-wide values of the open return; then
+// recalculates and clears the changed flag. `rsClient` stands on the client; `key` opens its
+// signature code.
+void loadSingleSiteClient(book::Workbook& book, const dao::Recordset& rsClient, const QByteArray& key);
+
+// Loads the client named by the main window's pick list text (see ClientPicked).
+void PickClientRetrieve(MainView& view);
+
+// The pick list lost the focus: a picked or typed name loads that client. When the open return has
+// unsaved changes the save question comes first; Cancel keeps the open return. Afterwards the list
+// is refilled with an empty text.
+void ClientPicked(MainView& view);
+
+}  // namespace vesk

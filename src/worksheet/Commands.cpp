@@ -1,0 +1,150 @@
+// The main window's commands.
+#include "worksheet/Commands.h"
+
+#include "book/Workbook.h"
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "platform/MsgBox.h"
+#include "platform/WindowHost.h"
+#include "worksheet/ClientLoad.h"
+#include "worksheet/MainView.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/SavedReturns.h"
+#include "worksheet/WorksheetHooks.h"
+
+namespace vesk {
+
+bool clientCheck(MainView& view, bool voucher) {
+    if (clientIsPicked()) return true;
+    MsgBox(voucher ? QStringLiteral("Have to pick a client (or Open previous return) before you can do this...")
+                   : QStringLiteral("Have to pick a client before you can do this..."),
+           vbOKOnly, QStringLiteral("No Current Client/Return"));
+    view.focusPickList();
+    SendKeystroke(Keystroke::F4, true);
+    return false;
+}
+
+void standardEnding(MainView& view) {
+    gbl().gblReturnJustLoaded = false;
+    view.focusWorkbook();
+}
+
+void workbookGotFocus(MainView& view) {
+    Globals& g = gbl();
+    view.setShownArea(kShownArea);
+    book::Workbook& wb = view.returnBook();
+    // Right after a load the total receipts line is where the work starts. The changed flag is left
+    // alone: the load cleared it, and anything typed since is a real change.
+    if (g.gblReturnJustLoaded)
+        wb.setActiveCell(cells::D9.row, cells::D9.col);
+    else if (g.gblSheetRow > 0 && g.gblSheetCol > 0)
+        wb.setActiveCell(g.gblSheetRow, g.gblSheetCol);
+}
+
+void workbookLostFocus(MainView& view) {
+    const book::CellRef c = view.returnBook().activeCell();
+    gbl().gblSheetRow = c.row;
+    gbl().gblSheetCol = c.col;
+}
+
+void windowCommand(MainView& view, const QString& window, bool check) {
+    if (check && !clientCheck(view)) return;
+    showTaskWindow(window, view.window());
+    standardEnding(view);
+}
+
+void datesCommand(MainView& view) {
+    if (!clientCheck(view)) return;
+    gbl().gblReturnForm = view.window();
+    showTaskWindow(QStringLiteral("frmDates"), view.window());
+    standardEnding(view);
+}
+
+void st8Command(MainView& view) {
+    if (!clientCheck(view)) return;
+    const QString month = gbl().gblPeriodCode.left(2);
+    if (month != QLatin1String("03") && month != QLatin1String("06") && month != QLatin1String("09") &&
+        month != QLatin1String("12")) {
+        MsgBox(QStringLiteral("Should only do Tire Tax quarterly. If you\rwant to enter an ST-1 deduction now,\r"
+                              "simply enter it on one of the 'Other'\rdeduction lines. It really would be\r"
+                              "better to take the ST-1 deduction for\rthe whole 3 months when the taxpayer\r"
+                              "actually pays the tax (quarterly)."),
+               vbOKOnly, QStringLiteral("ST-8 is Quarterly Return Only"));
+        view.focusWorkbook();
+    }
+    showTaskWindow(QStringLiteral("frmST8"), view.window());
+    standardEnding(view);
+}
+
+void ytdCommand(MainView& view) {
+    saveQuestion(view);
+    showTaskWindow(QStringLiteral("frmYTDSum"), view.window());
+    standardEnding(view);
+}
+
+void printCommand(MainView& view) {
+    if (!clientCheck(view)) return;
+    view.returnBook().recalc();
+    gbl().gblEFileNow = false;
+    runOrNotYet(worksheetHooks().printReturn, QStringLiteral("Printing returns"));
+    standardEnding(view);
+}
+
+void transmittalCommand(MainView& view) {
+    if (!clientCheck(view)) return;
+    runOrNotYet(worksheetHooks().printTransmittalLetter, QStringLiteral("Printing the transmittal letter"));
+    standardEnding(view);
+}
+
+void PrintVoucherIfCheck(MainView& view) {
+    if (!clientCheck(view, true)) return;
+    const Globals& g = gbl();
+    if (g.gblFilingType != QLatin1String("eFile")) {
+        MsgBox(QStringLiteral("Client Setup says Paper Return.\rNeed to change Type of Filing to eFile Return\r"
+                              "in Client Setup.\r\rCannot print voucher for paper return"),
+               vbOKOnly, QStringLiteral("Can't eFile if Paper Return in Client Setup"));
+    } else if (g.gblTypeOfPmt != QLatin1String("Check")) {
+        MsgBox(QStringLiteral("Client Setup says not paying by check.\rNeed to change Type of Payment to Check\r"
+                              "in Client Setup.\r\rCan't print voucher for electronic payment types"),
+               vbOKOnly, QStringLiteral("Can't print voucher if Check not chosen in Client Setup"));
+    } else {
+        runOrNotYet(worksheetHooks().printPaymentVoucher, QStringLiteral("Printing the payment voucher"));
+    }
+    view.focusWorkbook();
+}
+
+void PrintPreviewReturn(MainView& view) {
+    if (view.returnBook().modified()) gbl().gblReturnModified = true;
+    if (!clientCheck(view)) return;
+    if (gbl().gblPrintMethod == QLatin1String("PDF")) {
+        MsgBox(QStringLiteral("Use Print Button or File | Print for Preview and Printing"), vbOKOnly,
+               QStringLiteral("PDF selected for Preview/Print"));
+        view.focusWorkbook();
+        return;
+    }
+    view.setShownArea(book::RangeRef{1, 1, 600, 100});
+    showTaskWindow(QStringLiteral("frmPrintPreview"), view.window());
+    view.setShownArea(kShownArea);
+    gbl().gblReturnJustLoaded = false;
+    view.focusWorkbook();
+}
+
+void GetAcknowledgments(MainView& view) {
+    if (!settleUnsavedChanges(view)) return;
+    const Status started = StartAckRequest();
+    if (!started) return;  // StartAckRequest told the user why
+    book::Workbook& wb = view.returnBook();
+    const Status s = loadTemplate(wb);
+    if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+    // The sheet is now the acknowledgement status page: no client's return.
+    unpickClient();
+    view.pickList().setText(QString());
+    markReturnUnchanged(wb);
+    runOrNotYet(startupHooks().waitForAckResponse, QStringLiteral("Processing acknowledgments"));
+    // The acknowledgement processing may have moved the client table onto a client it looked up.
+    unpickClient();
+}
+
+bool queryExit(MainView& view) { return settleUnsavedChanges(view); }
+
+}  // namespace vesk

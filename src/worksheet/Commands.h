@@ -1,0 +1,50 @@
+// The main window's commands: the client check, the standard ending, the commands that open a task
+// window, the period window, the ST-8 quarter warning, the voucher checks, the print preview, the
+// acknowledgement fetch and Exit.
+#pragma once
+
+#include <QString>
+
+namespace vesk {
+
+class MainView;
+
+// True when a client is picked. Otherwise tells the user to pick one, drops down the pick list and
+// gives false. `voucher` uses the voucher command's own text.
+bool clientCheck(MainView& view, bool voucher = false);
+
+// After a command: gblReturnJustLoaded False and the focus back to the workbook.
+void standardEnding(MainView& view);
+
+// The focus-in and focus-out steps of the workbook F1Book1: the shown area A1:H54 and the active
+// cell (D9 right after a load, else the remembered one).
+void workbookGotFocus(MainView& view);
+void workbookLostFocus(MainView& view);
+
+// A command that shows `window` modal over the main window: with the client check when `check`,
+// then the window, then the standard ending.
+void windowCommand(MainView& view, const QString& window, bool check = true);
+
+// buttDates: the period window over the main window's return.
+void datesCommand(MainView& view);
+// buttST8: the ST-8 window, with a warning first outside a quarter's last month.
+void st8Command(MainView& view);
+// buttYTD: the save question, then the year-to-date window.
+void ytdCommand(MainView& view);
+// buttPrint: recalculates and prints the open return as an ordinary print.
+void printCommand(MainView& view);
+// buttTransmittal.
+void transmittalCommand(MainView& view);
+// buttVoucherPrint.
+void PrintVoucherIfCheck(MainView& view);
+// buttPrintPreview.
+void PrintPreviewReturn(MainView& view);
+// buttGetAcks: starts the transmitter for the acknowledgements and waits for them, with the
+// template as the status sheet; the open return is offered for saving first and no client stays
+// picked afterwards, so the status sheet is never saved over a client's return.
+void GetAcknowledgments(MainView& view);
+// File, Exit and closing the window: the save question first; Cancel keeps the window open.
+// Returns true when the window may close.
+bool queryExit(MainView& view);
+
+}  // namespace vesk

@@ -1,0 +1,74 @@
+// What the main window's procedures need of the main window (its workbook, pick list and focus) and
+// of the client database, so that the procedures run the same under the real window and in tests.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "book/CellRef.h"
+
+namespace vesk {
+
+namespace book {
+class Workbook;
+}
+namespace dao {
+class Database;
+class Recordset;
+}
+
+// A window's client pick list (fpCombo1).
+class ClientPickList {
+public:
+    virtual ~ClientPickList() = default;
+    // Empties the list and gives it the client list's columns and search; its text becomes empty.
+    virtual void resetForClients() = 0;
+    // Appends rows, each the four column texts joined by tabs.
+    virtual void addClientRows(const QStringList& rows) = 0;
+    virtual QString text() const = 0;
+    virtual void setText(const QString& text) = 0;
+};
+
+// The main window as its procedures see it.
+class MainView {
+public:
+    virtual ~MainView() = default;
+    // The workbook of F1Book1: the open return.
+    virtual book::Workbook& returnBook() = 0;
+    virtual ClientPickList& pickList() = 0;
+    // The owner of the windows the commands show.
+    virtual QObject* window() = 0;
+    // Gives F1Book1 the focus (its focus-in step then runs).
+    virtual void focusWorkbook() = 0;
+    virtual void focusPickList() = 0;
+    virtual void fitToScreen() = 0;
+    // The part of the sheet F1Book1 shows.
+    virtual void setShownArea(const book::RangeRef& area) = 0;
+    virtual void closeWindow() = 0;
+};
+
+// The client database handles the procedures work on: the start-up opens them.
+struct ClientHandles {
+    dao::Database* dbClients = nullptr;
+    dao::Recordset* rsClient = nullptr;      // table recordset on Client; its current row is the picked client
+    dao::Recordset* rsClientList = nullptr;  // the stored query ClientList
+};
+void setClientHandlesSource(std::function<ClientHandles()> source);
+ClientHandles clientHandles();
+
+// The main window, for procedures of other subsystems that act on it (null before it exists).
+MainView* mainView();
+void setMainView(MainView* view);
+
+// A window's pick list named fpCombo1, found by the windows library (null when it has none).
+void setPickListResolver(std::function<ClientPickList*(QObject* window)> resolver);
+ClientPickList* pickListOf(QObject* window);
+
+// True when the client table stands on a row: a client is picked.
+bool clientIsPicked();
+// Leaves no client picked.
+void unpickClient();
+
+}  // namespace vesk

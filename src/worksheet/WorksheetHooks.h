@@ -1,0 +1,38 @@
+// Operations of other subsystems that the main window's commands start. app/ sets those that are
+// built; a command whose operation is not set tells the user plainly that the feature is not yet
+// available.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace vesk {
+
+namespace book {
+class Workbook;
+}
+
+struct WorksheetHooks {
+    std::function<void()> printReturn;             // PrintReturn
+    std::function<void()> printTransmittalLetter;  // PrintTransmittalLetter
+    std::function<void()> printPaymentVoucher;     // PrintPaymentVoucher
+    std::function<void()> eFileThisNow;            // EFileThisNow (it makes its own client check)
+    std::function<void()> convertDosClients;       // ConvertDosClients
+    // The multi-site load and the ST-2 home window, shown modal until the user closes it.
+    std::function<void()> multiSiteHandOver;
+    // Prints `area` ("$B$180:$H$200") of `book` with the print dialog.
+    std::function<void(book::Workbook& book, const QString& area)> printWorkbookArea;
+};
+WorksheetHooks& worksheetHooks();
+
+// "<feature> is not yet available in this version." with the program's title.
+void notYetAvailable(const QString& feature);
+
+// Runs `hook` when it is set, otherwise tells that `feature` is not yet available.
+void runOrNotYet(const std::function<void()>& hook, const QString& feature);
+
+// Shows a task window modal over `owner`; a window that is not built yet gets the not-yet message.
+// Returns the window's result code (-1 when it is not built).
+int showTaskWindow(const QString& name, QObject* owner);
+
+}  // namespace vesk
