@@ -177,7 +177,7 @@ void PickClientRetrieve(MainView& view) {
     if (NzValue(h.rsClient->value(QStringLiteral("MultiLoc")), QString()).toString() == QLatin1String("1")) {
         gbl().gblClientName = name;
         gbl().gblMultiLocFlag = 1;
-        runOrNotYet(worksheetHooks().multiSiteHandOver, QStringLiteral("Multi-site (ST-2) returns are"));
+        runOrNotYet(worksheetHooks().multiSiteHandOver, QStringLiteral("The multi-site (ST-2) return window"));
         view.pickList().setText(QString());
         unpickClient();
         const Status s = loadTemplate(wb);

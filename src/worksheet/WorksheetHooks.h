@@ -3,6 +3,7 @@
 // available.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 

@@ -1,0 +1,70 @@
+// The procedure tests' main window, template and client database.
+#include "FakeMainView.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "platform/Paths.h"
+#include "worksheet/ClientLoad.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/WorksheetHooks.h"
+#include "worksheet/WorksheetState.h"
+
+namespace vesk::test {
+
+void writeTestTemplate(const QString& path) {
+    book::Workbook t;
+    t.setSheetName("prog");
+    t.setFormula(cells::N63.row, cells::N63.col, "IF(MID(I62,3,1)=\"D\",\"D\",\"T\")");
+    t.setText(cells::B24.row, cells::B24.col, "Other (template)");
+    t.setNumber(cells::HR_FLAG.row, cells::HR_FLAG.col, 0);
+    t.setNumber(cells::R337.row, cells::R337.col, 1);
+    t.setFormula(cells::A125.row, cells::A125.col, "C3");
+    t.setFormula(cells::B125.row, cells::B125.col, "D9");
+    t.setFormula(cells::F197.row, cells::F197.col, "F177*1");
+    t.defineName("TotReceipts", "$D$9");
+    t.setModified(false);
+    ASSERT_TRUE(t.write(path));
+}
+
+DeskFixture::DeskFixture() {
+    resetGlobals();
+    resetWorksheetState();
+    Globals& g = gbl();
+    g.gblDataPath = folder.file("data/");
+    QDir().mkpath(g.gblDataPath);
+    setTaxYearValues();
+    QDir().mkpath(g.gblArchiveYearPath);
+    g.gblPrepOnForms = "PrepDate";
+    g.gblPrep1 = "Pat Preparer";
+    g.gblPrep2 = "Tax Shop";
+    g.gblProForma = 1;
+    g.gblPrintMethod = "PCL";
+
+    db = makeClientDatabase(g.gblDataPath + "vesk_il.cdb");
+    addClient(*db, sampleClient("Acme"));
+    addClient(*db, sampleClient("A/B Foods, Inc.", {{"MoQtrYrPayer", "Qtr"}, {"FilingType", "Paper"},
+                                                    {"TypeOfPmt", "Check"}, {"GenRateX", "XRTCW.X"},
+                                                    {"OtherDed1", "  Bottle deposits "}, {"OtherDed2", "Rentals "}}));
+    rsClient = db->openTable("Client");
+    rsClientList = db->openDynaset("SELECT ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet FROM ClientList");
+    setClientHandlesSource([this] { return ClientHandles{db.get(), rsClient.get(), rsClientList.get()}; });
+    unpickClient();
+    setMainView(&view);
+    writeTestTemplate(folder.file("program/Prog.vts"));
+    EXPECT_TRUE(view.book.read(folder.file("program/Prog.vts")));
+}
+
+DeskFixture::~DeskFixture() {
+    setMainView(nullptr);
+    setClientHandlesSource({});
+    worksheetHooks() = WorksheetHooks();
+}
+
+void DeskFixture::pick(const QString& name) {
+    view.list.setText(name);
+    ClientPicked(view);
+}
+
+}  // namespace vesk::test

@@ -1,0 +1,82 @@
+// A main window for the procedure tests: a real workbook, a pick list that records its rows, and
+// counts of the focus moves; with a seeded client database opened as the start-up opens it, and a
+// small return template in the program folder.
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "ClientDatabase.h"
+#include "book/Workbook.h"
+#include "dao/Recordset.h"
+#include "platform/WindowHost.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+#include "worksheet/MainView.h"
+
+namespace vesk::test {
+
+class FakePickList : public ClientPickList {
+public:
+    void resetForClients() override { rows.clear(); text_.clear(); ++resets; }
+    void addClientRows(const QStringList& r) override { rows << r; }
+    QString text() const override { return text_; }
+    void setText(const QString& t) override { text_ = t; }
+    QStringList rows;
+    int resets = 0;
+
+private:
+    QString text_;
+};
+
+class FakeMainView : public MainView {
+public:
+    book::Workbook& returnBook() override { return book; }
+    ClientPickList& pickList() override { return list; }
+    QObject* window() override { return &owner; }
+    void focusWorkbook() override { ++workbookFocus; }
+    void focusPickList() override { ++pickListFocus; }
+    void fitToScreen() override {}
+    void setShownArea(const book::RangeRef& area) override { shown = area; }
+    void closeWindow() override { closed = true; }
+
+    book::Workbook book;
+    FakePickList list;
+    QObject owner;
+    int workbookFocus = 0, pickListFocus = 0;
+    book::RangeRef shown;
+    bool closed = false;
+};
+
+class RecordingKeys : public KeySender {
+public:
+    RecordingKeys() { setKeySender(this); }
+    ~RecordingKeys() override { setKeySender(nullptr); }
+    void send(Keystroke key, bool wait) override { sent.append({key, wait}); }
+    QList<std::pair<Keystroke, bool>> sent;
+};
+
+// Writes the small template: the period, header and flag cells as the load expects them, the method
+// flag N63 from the rate code, the year-to-date row and a status block formula.
+void writeTestTemplate(const QString& path);
+
+// A test's program folder with the template, a data folder, and a client database with the clients
+// Acme (monthly e-file, debit) and "A/B Foods, Inc." (quarterly paper, check).
+struct DeskFixture {
+    DeskFixture();
+    ~DeskFixture();
+    // Picks a client as the user does: the name in the list, then the list loses the focus.
+    void pick(const QString& name);
+
+    TestFolder folder;
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    RecordingWindowHost host;
+    RecordingKeys keys;
+    FixedClockScope clock{QDateTime(QDate(2021, 7, 15), QTime(10, 30))};
+    std::unique_ptr<dao::Database> db;
+    std::unique_ptr<dao::Recordset> rsClient, rsClientList;
+    FakeMainView view;
+};
+
+}  // namespace vesk::test
