@@ -6,11 +6,16 @@
 
 #include "core/DataFolder.h"
 #include "core/Databases.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/windows/InfoWindows.h"
 #include "core/windows/frmDataAppend.h"
+#include "core/windows/frmPrintDflt.h"
+#include "core/windows/frmSettings.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
+#include "platform/Printers.h"
+#include "printing/CommonServices.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 
@@ -28,6 +33,9 @@ void registerWindows() {
     h.registerWindow(QStringLiteral("frmHelp1"), [](QWidget* owner) { return new vesk::frmHelp1(owner); });
     h.registerWindow(QStringLiteral("frmMEDHelp"), [](QWidget* owner) { return new vesk::frmMEDHelp(owner); });
     h.registerWindow(QStringLiteral("frmDataAppend"), [](QWidget* owner) { return new vesk::frmDataAppend(owner); });
+    h.registerWindow(QStringLiteral("frmSettings"), [](QWidget* owner) { return new vesk::frmSettings(owner); });
+    h.registerWindow(QStringLiteral("frmPrintDflt"),
+                     [](QWidget* owner) { return new vesk::frmPrintDflt(owner, vesk::installedPrinterNames()); });
     // The main window's own issue replaces this frame with the real one.
     h.registerWindow(QStringLiteral("frmMain"), [](QWidget*) {
         auto* window = new QMainWindow;
@@ -39,6 +47,13 @@ void registerWindows() {
 
 void wireHooks() {
     vesk::installClientDatabaseOps();
+    vesk::SettingsHooks& settings = vesk::settingsHooks();
+    settings.defaultPrinterName = [] {
+        QString name;
+        (void)vesk::printers::defaultDestination(name);  // no print server: no default printer
+        return name;
+    };
+    settings.loadSoftFonts = [](const QString& printer, const QString&) { (void)vesk::printing::sendSoftFonts(printer); };
     vesk::StartupHooks& s = vesk::startupHooks();
     s.openDatabases = [] { vesk::OpenDatabases(); };
     s.mainWindowShown = [] { QGuiApplication::setQuitOnLastWindowClosed(true); };
