@@ -77,6 +77,7 @@ Status RawDocument::open(const QString& destination, const QString& title) {
     jobId_ = job;
     open_ = true;
     pending_.clear();
+    written_ = 0;
     return Status::ok();
 }
 
@@ -92,6 +93,7 @@ Status RawDocument::flush() {
 Status RawDocument::write(const char* data, qsizetype size) {
     if (!open_) return Status::error("no document is open");
     pending_.append(data, size);
+    written_ += size;
     if (pending_.size() >= kFlushSize) {
         Status s = flush();
         if (!s) { cancel(); return s; }
@@ -101,6 +103,10 @@ Status RawDocument::write(const char* data, qsizetype size) {
 
 Status RawDocument::finish() {
     if (!open_) return Status::error("no document is open");
+    if (written_ == 0) {
+        cancel();
+        return Status::ok();
+    }
     Status s = flush();
     if (!s) { cancel(); return s; }
     const ipp_status_t status = cupsFinishDocument(asHttp(http_), destination_.toUtf8().constData());

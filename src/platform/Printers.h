@@ -36,7 +36,8 @@ public:
     // Appends bytes to the document; the server receives them unchanged.
     Status write(const char* data, qsizetype size);
     Status write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
-    // Ends the document and hands it to the printer.
+    // Ends the document and hands it to the printer. A document without a byte prints nothing: its
+    // job is withdrawn (the print server refuses empty documents).
     Status finish();
     // Drops an open document without printing it.
     void cancel();
@@ -49,6 +50,7 @@ private:
     void* http_ = nullptr;  // the connection that carries this document (http_t)
     QString destination_;
     QByteArray pending_;
+    qint64 written_ = 0;
     int jobId_ = 0;
     bool open_ = false;
 };

@@ -1,9 +1,9 @@
 // The raw print service on the platform's printers.
 #include "printing/CommonServices.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
+#include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "printing/AppError.h"
@@ -16,15 +16,6 @@ constexpr const char* kSource = "CommonServices";
 // Files go to the printer in blocks of this size; the rest after the last whole block byte by byte.
 constexpr qint64 kSendBlock = 10000;
 
-PrinterProblemReporter& reporter() {
-    static PrinterProblemReporter r;
-    return r;
-}
-
-QString applicationTitle() {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("VeskTaxIL") : name;
-}
 
 QString defaultPrinterOrEmpty() {
     QString name;
@@ -33,8 +24,6 @@ QString defaultPrinterOrEmpty() {
 }
 
 }  // namespace
-
-void setPrinterProblemReporter(PrinterProblemReporter r) { reporter() = std::move(r); }
 
 void RaiseServiceError(qint32 number, const QString& description, const QString& routine) {
     throw AppError(kServiceError, kSource,
@@ -46,7 +35,7 @@ CommonServices::CommonServices() { ResetDefaults(); }
 
 void CommonServices::ResetDefaults() {
     copies_ = 1;
-    displayName_ = applicationTitle();
+    displayName_ = programTitle();
     hWnd_ = 0;
     sourceFile_.clear();
     printerName_ = defaultPrinterOrEmpty();
@@ -58,7 +47,7 @@ void CommonServices::setCopies(qint16 value) {
 }
 
 void CommonServices::setDisplayName(const QString& value) {
-    displayName_ = value.isEmpty() ? applicationTitle() : value;
+    displayName_ = value.isEmpty() ? programTitle() : value;
 }
 
 void CommonServices::setSourceFile(const QString& value) {
@@ -128,13 +117,8 @@ void CommonServices::PrintPCLFile() {
     qint32 number = 0;
     QString description;
     if (send(copies_, number, description)) return;
-    const QString text = QStringLiteral("Can't print.  In Vesk Tax, go to Settings and select printer again.");
-    const QString title = QStringLiteral("Printer Problem");
-    if (reporter()) {
-        reporter()(text, title);
-    } else {
-        qWarning("%s: %s (%d %s)", qPrintable(title), qPrintable(text), number, qPrintable(description));
-    }
+    // The user is told to choose the printer again; the caller goes on as if the print was sent.
+    MsgBox("Can't print.  In Vesk Tax, go to Settings and select printer again.", vbOKOnly, "Printer Problem");
 }
 
 void CommonServices::LoadFont() {

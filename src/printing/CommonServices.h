@@ -3,19 +3,13 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace vesk::printing {
-
-// How the service tells the user that a print failed (text, title). The program installs its
-// message box; without one the message goes to the log.
-using PrinterProblemReporter = std::function<void(const QString& text, const QString& title)>;
-void setPrinterProblemReporter(PrinterProblemReporter reporter);
 
 class CommonServices {
 public:
     // PrinterName starts as the default printer's name (empty when there is none), Copies as 1,
-    // DisplayName as the application's title.
+    // DisplayName as the program's title.
     CommonServices();
 
     // Refuses 0 with kInvalidSetting ("Invalid Setting."); any other value is stored, negative
@@ -23,7 +17,7 @@ public:
     void setCopies(qint16 value);
     qint16 Copies() const { return copies_; }
 
-    // The document name shown in the print queue; an empty text stores the application's title.
+    // The document name shown in the print queue; an empty text stores the program's title.
     void setDisplayName(const QString& value);
     const QString& DisplayName() const { return displayName_; }
 

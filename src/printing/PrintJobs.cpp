@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "printing/AppError.h"
 
 namespace vesk::printing {
@@ -43,6 +44,21 @@ QList<QByteArray> textLines(const QByteArray& bytes) {
 QStringList converterArguments() {
     // The output switch arrives as two arguments, "-" and "o", as the program has always passed it.
     return {"-i", kPdfJob, "-", "o", kPdfFile, "-x", "300", "-y", "300"};
+}
+
+Status runPdfConverter(const QString& folder, int timeoutMs) {
+    const QString program = companionProgram(kConverterProgram);
+    if (program.isEmpty()) return Status::error(QString("%1 is missing from the program folder").arg(kConverterProgram));
+    const QString pdf = folder + '/' + kPdfFile;
+    // A PDF of an earlier run must not pass for this run's.
+    if (QFileInfo::exists(pdf) && !QFile::remove(pdf)) return Status::error("Cannot replace " + pdf);
+    const ProcessResult r = runAndWait(ProcessRequest{program, converterArguments(), folder, {}}, timeoutMs);
+    if (!r.started) return Status::error("The PDF converter did not start: " + r.error);
+    if (!r.finished) return Status::error("The PDF converter did not finish in time");
+    if (r.exitCode != 0 || !QFileInfo::exists(pdf)) {
+        return Status::error(QString("The PDF converter could not make %1 (status %2)").arg(pdf).arg(r.exitCode));
+    }
+    return Status::ok();
 }
 
 QString findPrintSource(const QString& path) {

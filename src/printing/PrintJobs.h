@@ -39,6 +39,11 @@ inline constexpr const char* kSoftFontFile = "T_fonts.dat";
 inline constexpr const char* kConverterProgram = "pcltopdf";
 QStringList converterArguments();
 
+// Runs the converter in `folder` on its VTPDF.job and waits up to `timeoutMs` for it to end, so the
+// VTPDF.pdf it leaves there is complete. Fails when the converter is missing from the program
+// folder, cannot start, runs too long or ends without a PDF.
+Status runPdfConverter(const QString& folder, int timeoutMs = 60000);
+
 // AddToPrintFile's modes and file types as its callers pass them.
 inline constexpr qint32 kStartJob = 2;
 inline constexpr qint32 kAppendToJob = 1;

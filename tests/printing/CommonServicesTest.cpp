@@ -1,13 +1,14 @@
 // The raw print service: its properties, and raw bytes through a private CUPS daemon.
-#include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "platform/MsgBox.h"
 #include "platform/Printers.h"
 #include "printing/AppError.h"
 #include "printing/CommonServices.h"
 #include "printing/CupsServer.h"
 #include "printing/TestBytes.h"
+#include "support/Fakes.h"
 #include "support/TestFolder.h"
 
 using namespace vesk;
@@ -17,15 +18,6 @@ namespace {
 
 using test::jobBytes;
 
-// Records what the service shows the user.
-struct Shown {
-    Shown() {
-        setPrinterProblemReporter([this](const QString& text, const QString& title) { boxes << title + "|" + text; });
-    }
-    ~Shown() { setPrinterProblemReporter({}); }
-    QStringList boxes;
-};
-
 class PrintThroughCups : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +26,7 @@ protected:
     }
     test::TestFolder folder;
     test::CupsServer cups;
-    Shown shown;
+    test::ScriptedMessageBoxes boxes;
 };
 
 }  // namespace
@@ -63,8 +55,7 @@ TEST(CommonServices, PropertiesKeepTheirRules) {
     service.setDisplayName("Printing Returns...");
     EXPECT_EQ(service.DisplayName(), "Printing Returns...");
     service.setDisplayName("");
-    EXPECT_EQ(service.DisplayName(),
-              QCoreApplication::applicationName().isEmpty() ? "VeskTaxIL" : QCoreApplication::applicationName());
+    EXPECT_EQ(service.DisplayName(), programTitle());
 
     service.setSourceFile(folder.file("program/st.job"));
     EXPECT_EQ(service.SourceFile(), folder.file("program/ST.JOB"));
@@ -131,7 +122,7 @@ TEST_F(PrintThroughCups, CopiesFollowEachOtherInOneDocument) {
         ASSERT_EQ(jobs.size(), expectedJobs);
         EXPECT_EQ(jobs.last(), job.repeated(c.copies));
     }
-    EXPECT_TRUE(shown.boxes.isEmpty()) << shown.boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join('\n').toStdString();
 }
 
 TEST_F(PrintThroughCups, NegativeCopiesSendNothing) {
@@ -154,14 +145,21 @@ TEST_F(PrintThroughCups, UnknownPrinterIsShownAndNothingSpooled) {
     CommonServices service;
     service.setPrinterName("HP LaserJet 4 on LPT1");
     service.setSourceFile(folder.file("program/ST.JOB"));
+    boxes.answer(vbOK);
     service.PrintPCLFile();
-    EXPECT_EQ(shown.boxes,
-              QStringList{"Printer Problem|Can't print.  In Vesk Tax, go to Settings and select printer again."});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Printer Problem");
+    EXPECT_EQ(boxes.shown()[0].text, "Can't print.  In Vesk Tax, go to Settings and select printer again.");
+    EXPECT_EQ(boxes.shown()[0].style, vbOKOnly);
     EXPECT_TRUE(cups.waitForJobs(1, 1500).isEmpty());
 }
 
 TEST_F(PrintThroughCups, LoadFontSendsTheFileOnceAndRaisesItsFailures) {
-    const QByteArray fonts = jobBytes(12345);
+    // The shipped soft fonts, byte for byte.
+    QFile shipped(QStringLiteral(VESK_STAGE_DIR "/T_fonts.dat"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray fonts = shipped.readAll();
+    ASSERT_FALSE(fonts.isEmpty());
     folder.write("program/T_fonts.dat", fonts);
     EXPECT_TRUE(sendSoftFonts(test::CupsServer::kQueue));
     const QList<QByteArray> jobs = cups.waitForJobs(1);
@@ -180,7 +178,7 @@ TEST_F(PrintThroughCups, LoadFontSendsTheFileOnceAndRaisesItsFailures) {
                                    "typed wasn't recognized..");
     }
     EXPECT_FALSE(sendSoftFonts("missing"));
-    EXPECT_TRUE(shown.boxes.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(PrintThroughCups, RawDocumentCarriesEveryByteValue) {

@@ -111,3 +111,19 @@ TEST(PdfJob, JoinsOverlaysAndPagesUnchangedAndSkipsMissingFiles) {
 TEST(PrintJobs, ConverterCommandLine) {
     EXPECT_EQ(converterArguments().join(' '), "-i VTPDF.job - o VTPDF.pdf -x 300 -y 300");
 }
+
+TEST(PrintJobs, TheConverterMakesTheJobsPdfAndIsWaitedFor) {
+    test::TestFolder folder;
+    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/pcltopdf"), folder.file("program/pcltopdf")));
+    folder.write("home/VeskTaxPDF/VTPDF.job", "\x1b&l0o0e0l6D\x1b(8U\x1b(s0p10h12v0s0b3T\x1b&a0l0r0C\r\nPAGE\r\n\x0c\r\n");
+    folder.write("home/VeskTaxPDF/VTPDF.pdf", "an older PDF");
+    const Status s = runPdfConverter(folder.file("home/VeskTaxPDF"));
+    ASSERT_TRUE(s) << s.message().toStdString();
+    EXPECT_TRUE(folder.read("home/VeskTaxPDF/VTPDF.pdf").startsWith("%PDF-"));
+
+    folder.write("home/VeskTaxPDF/VTPDF.job", "");
+    EXPECT_FALSE(runPdfConverter(folder.file("home/VeskTaxPDF")));
+    EXPECT_FALSE(QFile::exists(folder.file("home/VeskTaxPDF/VTPDF.pdf")));
+    QFile::remove(folder.file("program/pcltopdf"));
+    EXPECT_FALSE(runPdfConverter(folder.file("home/VeskTaxPDF")));
+}
