@@ -156,6 +156,7 @@ QByteArray DataFolderKey(dao::Database& db) {
     }
     // The first code stored in this database: make its key. Another workstation may do the same at
     // the same moment; the row written first wins and both read it back.
+    if (db.readOnly()) return QByteArray();  // no code can be stored here; clear older codes still read
     {
         dao::Transaction transaction(db);
         db.executeScript(QStringLiteral(
@@ -174,7 +175,11 @@ QByteArray DataFolderKey(dao::Database& db) {
 
 QVariant ProtectSignCode(const QByteArray& key, const QString& code) {
     if (code.isEmpty()) return QVariant();
-    return protectWithKey(key, code);
+    const QString stored = protectWithKey(key, code);
+    // Never store a code as an empty text: without a usable key the save fails.
+    if (stored.isEmpty())
+        throw dao::DaoError(dao::err::kInvalidArgument, QStringLiteral("The signature code cannot be protected."));
+    return stored;
 }
 
 Unprotected UnprotectSignCode(const QByteArray& key, const QVariant& stored) {

@@ -61,10 +61,12 @@ ClientSetupValues ReadClientFields(const dao::Recordset& rsClient, const QByteAr
                                    bool* signCodeUnreadable = nullptr);
 
 // The data folder's key for the signature codes, kept in the client database so that every
-// workstation and user of the folder reads the codes. Made on first use.
+// workstation and user of the folder reads the codes. Made on first use; empty for a database opened
+// read-only that has none yet.
 QByteArray DataFolderKey(dao::Database& dbClients);
 
-// The stored form of a signature code (Null for an empty code) and the code from a stored value.
+// The stored form of a signature code (Null for an empty code; fails with 3001 without a usable key)
+// and the code from a stored value.
 QVariant ProtectSignCode(const QByteArray& key, const QString& code);
 Unprotected UnprotectSignCode(const QByteArray& key, const QVariant& stored);
 

@@ -6,10 +6,14 @@
 namespace vesk::dao::detail {
 
 Statement::~Statement() {
-    if (stmt_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+    if (!stmt_) return;
+    if (owned_) {
+        sqlite3_finalize(stmt_);
+        return;
     }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    connection_->inUse_.remove(stmt_);
 }
 
 void Statement::bind(int position, const QVariant& value) {
@@ -111,6 +115,7 @@ void Connection::close() {
     if (!db_) return;
     for (sqlite3_stmt* stmt : std::as_const(cache_)) sqlite3_finalize(stmt);
     cache_.clear();
+    inUse_.clear();
     // An open transaction is rolled back by closing, as the engine did.
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -120,18 +125,25 @@ void Connection::close() {
 Statement Connection::prepare(const QString& sql) {
     sqlite3* db = handle();
     auto it = cache_.find(sql);
-    if (it != cache_.end()) return Statement(*this, it.value());
+    const bool busy = it != cache_.end() && inUse_.contains(it.value());
+    if (it != cache_.end() && !busy) {
+        inUse_.insert(it.value());
+        return Statement(*this, it.value(), false);
+    }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                      nullptr);
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), busy ? 0 : SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(rc, sql);
     }
     if (!stmt) throw DaoError(err::kSyntaxError, QStringLiteral("Empty statement."));
+    // The same text while its cached statement is in use (a nested read): a statement of its own.
+    if (busy) return Statement(*this, stmt, true);
     cache_.insert(sql, stmt);
-    return Statement(*this, stmt);
+    inUse_.insert(stmt);
+    return Statement(*this, stmt, false);
 }
 
 void Connection::exec(const QString& sql) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -23,8 +24,11 @@ class Connection;
 // the statement's read of the database.
 class Statement {
 public:
-    Statement(Connection& connection, sqlite3_stmt* stmt) : connection_(&connection), stmt_(stmt) {}
-    Statement(Statement&& other) noexcept : connection_(other.connection_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+    Statement(Connection& connection, sqlite3_stmt* stmt, bool owned)
+        : connection_(&connection), stmt_(stmt), owned_(owned) {}
+    Statement(Statement&& other) noexcept : connection_(other.connection_), stmt_(other.stmt_), owned_(other.owned_) {
+        other.stmt_ = nullptr;
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     ~Statement();
@@ -42,6 +46,7 @@ public:
 private:
     Connection* connection_;
     sqlite3_stmt* stmt_;
+    bool owned_;  // a statement made for one use because the cached one is in use: finalized at the end
 };
 
 class Connection {
@@ -73,7 +78,9 @@ private:
     sqlite3* db_;
     QString path_;
     bool readOnly_;
+    friend class Statement;
     QHash<QString, sqlite3_stmt*> cache_;
+    QSet<sqlite3_stmt*> inUse_;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -57,7 +57,8 @@ public:
     void setBookmark(const Bookmark& mark);  // 3159 for a bookmark of no row, 3167 for a deleted row
     Bookmark lastModified() const;           // the row last added or changed through this recordset
 
-    // Table recordsets: the index that orders the moves and that Seek searches ("PrimaryKey").
+    // Table recordsets: the index that orders the moves and that Seek searches ("PrimaryKey"). The
+    // current row stays current. Moves in index order expect keys without Null (as a primary key has).
     void setIndex(const QString& index);
     QString index() const { return index_; }
     // Seeks the first row (in index order) whose key compares with `keys` by `op`: "=", ">=", ">",

@@ -231,6 +231,10 @@ TEST_F(ClientRecordTest, TheKeyBelongsToTheDatabaseAndEveryWorkstationReadsIt) {
     const QByteArray fresh = DataFolderKey(*db);
     EXPECT_EQ(fresh.size(), 32);
     EXPECT_EQ(DataFolderKey(*db), fresh);
+
+    // Without a usable key a code is never stored as something else.
+    EXPECT_THROW(ProtectSignCode(QByteArray(), "123456"), dao::DaoError);
+    EXPECT_TRUE(ProtectSignCode(QByteArray(), "").isNull());
 }
 
 }  // namespace
