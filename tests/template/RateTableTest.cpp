@@ -1,0 +1,140 @@
+// The template's rates: the twelve rate codes against the rate cells, and the general merchandise and food rates
+// against the state's 2021 rate of every location that has one, with the rate code its pick derives.
+#include "TemplateSheet.h"
+
+#include "clients/RateCode.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringList>
+
+namespace vesk::test {
+
+namespace {
+
+struct CodeCase {
+    const char* code;
+    double base;       // N180 without home rule
+    double food;       // N284
+    double gasLocal;   // N311
+    double dieselLocal;  // O311
+    double gasoholDiv;   // P311
+    const char* method;  // N63
+};
+
+// Rate code, basic rate, food multiplier, local per-gallon taxes and gasohol divisor, method.
+const CodeCase kCodes[] = {
+    {"XRDR.X", 0.065, 1.0125, 0, 0, 1.052, "D"},     {"XRTR.X", 0.065, 1.0125, 0, 0, 1.052, "T"},
+    {"XRDC.X", 0.07, 1.02, 0.06, 0.06, 1.056, "D"},   {"XRTC.X", 0.07, 1.02, 0.06, 0.06, 1.056, "T"},
+    {"XRDCH.X", 0.07, 1.02, 0.11, 0.11, 1.056, "D"},  {"XRTCH.X", 0.07, 1.02, 0.11, 0.11, 1.056, "T"},
+    {"XRDCW.X", 0.0725, 1.02, 0.06, 0, 1.058, "D"},   {"XRTCW.X", 0.0725, 1.02, 0.06, 0, 1.058, "T"},
+    {"XRDDW.X", 0.065, 1.0125, 0, 0, 1.052, "D"},     {"XRTDW.X", 0.065, 1.0125, 0, 0, 1.052, "T"},
+    {"XRDO.X", 0.0625, 1.01, 0, 0, 1.05, "D"},        {"XRTO.X", 0.0625, 1.01, 0, 0, 1.05, "T"},
+};
+
+using RateCodes = TemplateSheet;
+
+TEST_F(RateCodes, EachCodeSelectsItsRates) {
+    for (const CodeCase& c : kCodes) {
+        SCOPED_TRACE(c.code);
+        text("I62", QString::fromLatin1(c.code));
+        wb.recalc();
+        EXPECT_NEAR(value("N180"), c.base, 1e-12);
+        EXPECT_NEAR(value("E8"), c.base, 1e-12);
+        EXPECT_NEAR(value("N284"), c.food, 1e-12);
+        EXPECT_NEAR(value("N311"), c.gasLocal, 1e-12);
+        EXPECT_NEAR(value("O311"), c.dieselLocal, 1e-12);
+        EXPECT_NEAR(value("P311"), c.gasoholDiv, 1e-12);
+        EXPECT_EQ(shown("N63"), QString::fromLatin1(c.method));
+    }
+}
+
+TEST_F(RateCodes, DuPageWaterDistrictRateDependsOnThePeriodEnd) {
+    text("I62", "XRDDW.X");
+    text("BI205", "20160531");
+    EXPECT_NEAR(value("E8"), 0.0675, 1e-12);
+    text("BI205", "20160630");
+    EXPECT_NEAR(value("E8"), 0.065, 1e-12);
+}
+
+TEST_F(RateCodes, UnknownCodeHasNoBaseRate) {
+    text("I62", "XXX");
+    EXPECT_EQ(value("N180"), 0);
+    EXPECT_NEAR(value("N284"), 1.0125, 1e-12);
+}
+
+// The state's 2021 rates, from the copy kept beside the template's sources.
+struct StateRate {
+    QString loc;
+    QString name;
+    double general;  // percent
+    double food;
+};
+
+QList<StateRate> stateRates2021() {
+    QFile f(QStringLiteral(VESK_SOURCE_DIR "/data/template/rates/il_location_rates_2021_derived.csv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList header = QString::fromUtf8(f.readLine()).trimmed().split(',');
+    const int iLoc = header.indexOf("location_code"), iName = header.indexOf("name"),
+              iGen = header.indexOf("general_rate_high"), iFood = header.indexOf("food_rate_high"),
+              iStatus = header.indexOf("status");
+    QList<StateRate> out;
+    while (!f.atEnd()) {
+        const QStringList r = QString::fromUtf8(f.readLine()).trimmed().split(',');
+        if (r.size() <= iStatus || r[iStatus] != "OK") continue;
+        out.append({r[iLoc], r[iName], r[iGen].toDouble(), r[iFood].toDouble()});
+    }
+    return out;
+}
+
+// Locations whose food rate lies below the food base of their rate code (the RTA/MED base 1.25 % outside the
+// Metro-East district, the Chicago base 2 % in DuPage): the food rows only add, so these keep the base.
+const QSet<QString> kFoodBelowBase = {"022-0068-6", "060-0002-9", "060-0017-7", "060-0019-3", "060-0024-1",
+                                      "060-0030-4", "060-0049-5", "082-0007-6", "082-0009-2", "082-0011-4",
+                                      "082-0017-3", "082-0030-0", "082-0083-1"};
+
+TEST_F(RateCodes, EveryLocationGetsTheStateRate) {
+    const QList<StateRate> rates = stateRates2021();
+    ASSERT_GT(rates.size(), 1300);
+    wb.setAutoRecalc(false);
+    int checked = 0;
+    for (const StateRate& r : rates) {
+        SCOPED_TRACE((r.loc + ' ' + r.name).toStdString());
+        const QString code = clients::rateCodeForLocation(r.loc, 'D');
+        location(r.loc, code, clients::stClairMedFlagForLocation(r.loc, 0));
+        wb.recalc();
+        // The rate chooser reads E8's text as a number and shows it times 100.
+        EXPECT_NEAR(shown("E8").toDouble() * 100, r.general, 1e-9) << code.toStdString();
+        if (!kFoodBelowBase.contains(r.loc)) {
+            EXPECT_NEAR((value("N284") - 1) * 100, r.food, 1e-9);
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, rates.size());
+}
+
+TEST_F(RateCodes, HomeRuleFlagSelectsTheRatePeriod) {
+    // Cook county's own rate rose by one percent in 2016: Chicago was 9.25 % in 2015 and 10.25 % since.
+    location("016-0001-1", "XRDCH.X");
+    number("X930", 2015.2);
+    EXPECT_NEAR(value("E8"), 0.0925, 1e-12);
+    number("X930", 2016.1);
+    EXPECT_NEAR(value("E8"), 0.1025, 1e-12);
+    number("X930", 0);
+    EXPECT_NEAR(value("E8"), 0.1025, 1e-12);
+    // The business district rate (percent) adds to the home-rule rate.
+    entry("N468", "1");
+    EXPECT_NEAR(value("E8"), 0.1125, 1e-12);
+}
+
+TEST_F(RateCodes, StClairMedAddOn) {
+    location("082-5000-9", "XRDR.X", 1);
+    EXPECT_NEAR(value("E8"), 0.0735, 1e-12);
+    EXPECT_NEAR(value("N284"), 1.0175, 1e-12);
+    entry("I61", "0");
+    EXPECT_NEAR(value("E8"), 0.0685, 1e-12);
+}
+
+}  // namespace
+
+}  // namespace vesk::test
