@@ -161,6 +161,10 @@ struct ReplyCase {
     std::vector<QString> logged;  // lines the log must hold, in this order
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CarrowindReplies : public CarrowindRun, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(CarrowindReplies, ExitStatusLogAndReplyFile) {
@@ -303,6 +307,10 @@ struct CertificateCase {
     const char* issuer;
     const char* problem;
 };
+
+void PrintTo(const CertificateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CarrowindCertificates : public CarrowindRun, public ::testing::WithParamInterface<CertificateCase> {};
 

@@ -157,6 +157,11 @@ void TestGateway::queueAckReply(GatewayReply reply) {
     ackReplies_.push_back(std::move(reply));
 }
 
+void TestGateway::setWhenNoAckLeft(GatewayReply reply) {
+    std::lock_guard lock(mutex_);
+    noAckLeft_ = std::make_unique<GatewayReply>(std::move(reply));
+}
+
 void TestGateway::expectBody(std::string body) {
     std::lock_guard lock(mutex_);
     expectedBody_ = std::make_unique<std::string>(std::move(body));
@@ -246,7 +251,7 @@ void TestGateway::handle(const httplib::Request& req, httplib::Response& res, in
             reply = GatewayReply::withStatus(400, "Bad request\r\n");
         } else if (ack) {
             if (ackReplies_.empty()) {
-                reply = GatewayReply::silence();
+                reply = noAckLeft_ ? *noAckLeft_ : GatewayReply::silence();
             } else {
                 reply = std::move(ackReplies_.front());
                 ackReplies_.pop_front();

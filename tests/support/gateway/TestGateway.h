@@ -92,8 +92,10 @@ public:
     // default receipt answers.
     void queueReceipt(GatewayReply reply);
     void setDefaultReceipt(GatewayReply reply);
-    // Replies to acknowledgement requests, in order; when none is left the gateway is silent.
+    // Replies to acknowledgement requests, in order; when none is left the gateway is silent (or
+    // answers as setWhenNoAckLeft says).
     void queueAckReply(GatewayReply reply);
+    void setWhenNoAckLeft(GatewayReply reply);
     // The body every e-file must carry; a request with another body gets 400.
     void expectBody(std::string body);
 
@@ -141,6 +143,7 @@ private:
     std::deque<GatewayReply> receipts_;
     std::deque<GatewayReply> ackReplies_;
     std::unique_ptr<GatewayReply> defaultReceipt_;
+    std::unique_ptr<GatewayReply> noAckLeft_;
     std::unique_ptr<std::string> expectedBody_;
     std::vector<RecordedRequest> requests_;
 };
