@@ -1,0 +1,266 @@
+// The main window's commands: the client check on every command that has one, the standard ending,
+// the ST-8 warning, the voucher checks, the preview, Exit, the acknowledgement fetch, and the archive,
+// confirmation and pending e-file commands.
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "FakeMainView.h"
+#include "clients/ClientRecord.h"
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "worksheet/ArchiveCommands.h"
+#include "worksheet/Commands.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/SavedReturns.h"
+#include "worksheet/WorksheetHooks.h"
+#include "worksheet/WorksheetState.h"
+
+using namespace vesk;
+
+namespace {
+
+struct Commands : test::DeskFixture, ::testing::Test {
+    ~Commands() override { startupHooks() = StartupHooks(); }
+};
+
+using Command = std::function<void(MainView&)>;
+
+TEST_F(Commands, CommandsWithTheClientCheckRefuseWithoutAClient) {
+    const std::pair<const char*, Command> checked[] = {
+        {"print", printCommand},
+        {"transmittal", transmittalCommand},
+        {"dates", datesCommand},
+        {"st8", st8Command},
+        {"preview", PrintPreviewReturn},
+        {"food", [](MainView& v) { windowCommand(v, "frmFood"); }},
+        {"on time", [](MainView& v) { windowCommand(v, "frmOnTime"); }},
+    };
+    for (const auto& [name, command] : checked) {
+        SCOPED_TRACE(name);
+        boxes.answer(vbOK);
+        keys.sent.clear();
+        command(view);
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_EQ(boxes.shown().last().text, "Have to pick a client before you can do this...");
+        EXPECT_EQ(boxes.shown().last().title, "No Current Client/Return");
+        ASSERT_EQ(keys.sent.size(), 1);
+        EXPECT_EQ(keys.sent[0].first, Keystroke::F4);
+        EXPECT_TRUE(keys.sent[0].second);
+    }
+    EXPECT_TRUE(host.shownNames().isEmpty());
+    boxes.answer(vbOK);
+    PrintVoucherIfCheck(view);
+    EXPECT_EQ(boxes.shown().last().text, "Have to pick a client (or Open previous return) before you can do this...");
+}
+
+TEST_F(Commands, CommandsWithoutTheCheckRunWithoutAClient) {
+    ytdCommand(view);
+    windowCommand(view, "frmSettings", false);
+    windowCommand(view, "frmNewOrEdit", false);
+    windowCommand(view, "frmST1X", false);
+    EXPECT_EQ(host.shownNames(), (QStringList{"frmYTDSum", "frmSettings", "frmNewOrEdit", "frmST1X"}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    for (const auto& s : host.shown()) EXPECT_EQ(s.owner, view.window());
+}
+
+TEST_F(Commands, AWindowCommandEndsBackInTheWorkbook) {
+    pick("Acme");
+    EXPECT_TRUE(gbl().gblReturnJustLoaded);
+    const int before = view.workbookFocus;
+    windowCommand(view, "frmFood");
+    EXPECT_EQ(host.shownNames().last(), "frmFood");
+    EXPECT_FALSE(gbl().gblReturnJustLoaded);
+    EXPECT_EQ(view.workbookFocus, before + 1);
+}
+
+TEST_F(Commands, TheFocusStepSelectsD9AfterALoadAndKeepsTheChangedFlag) {
+    pick("Acme");
+    view.book.setActiveCell(20, 2);
+    view.book.setNumber(9, 4, 10);  // typed
+    workbookGotFocus(view);
+    EXPECT_EQ(view.book.activeCell(), (book::CellRef{9, 4}));
+    EXPECT_EQ(view.shown, kShownArea);
+    EXPECT_TRUE(returnHasChanges(view));
+    standardEnding(view);
+    view.book.setActiveCell(30, 3);
+    workbookLostFocus(view);
+    view.book.setActiveCell(1, 1);
+    workbookGotFocus(view);
+    EXPECT_EQ(view.book.activeCell(), (book::CellRef{30, 3}));
+}
+
+TEST_F(Commands, DatesNamesTheMainWindowAsTheReturnsWindow) {
+    pick("Acme");
+    datesCommand(view);
+    EXPECT_EQ(host.shownNames().last(), "frmDates");
+    EXPECT_EQ(gbl().gblReturnForm.data(), view.window());
+}
+
+TEST_F(Commands, St8WarnsOutsideAQuartersLastMonthAndGoesOn) {
+    pick("Acme");
+    gbl().gblPeriodCode = "0221";
+    boxes.answer(vbOK);
+    st8Command(view);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "ST-8 is Quarterly Return Only");
+    EXPECT_EQ(host.shownNames().last(), "frmST8");
+    gbl().gblPeriodCode = "0321";
+    st8Command(view);
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST_F(Commands, VoucherOnlyForAnEFileClientPayingByCheck) {
+    pick("Acme");
+    int printed = 0;
+    worksheetHooks().printPaymentVoucher = [&] { ++printed; };
+    struct Case { const char* filing; const char* pmt; const char* title; };
+    const Case cases[] = {
+        {"Paper", "Check", "Can't eFile if Paper Return in Client Setup"},
+        {"eFile", "Debit", "Can't print voucher if Check not chosen in Client Setup"},
+        {"eFile", "Check", nullptr},
+    };
+    for (const Case& c : cases) {
+        gbl().gblFilingType = c.filing;
+        gbl().gblTypeOfPmt = c.pmt;
+        if (c.title) boxes.answer(vbOK);
+        const qsizetype before = boxes.shown().size();
+        PrintVoucherIfCheck(view);
+        if (c.title) EXPECT_EQ(boxes.shown().last().title, c.title);
+        else EXPECT_EQ(boxes.shown().size(), before);
+    }
+    EXPECT_EQ(printed, 1);
+}
+
+TEST_F(Commands, PreviewIsRefusedForThePdfMethod) {
+    pick("Acme");
+    gbl().gblPrintMethod = "PDF";
+    boxes.answer(vbOK);
+    PrintPreviewReturn(view);
+    EXPECT_EQ(boxes.shown().last().title, "PDF selected for Preview/Print");
+    EXPECT_TRUE(host.shownNames().isEmpty());
+    gbl().gblPrintMethod = "PCL";
+    PrintPreviewReturn(view);
+    EXPECT_EQ(host.shownNames(), QStringList{"frmPrintPreview"});
+    EXPECT_EQ(view.shown, kShownArea);
+}
+
+TEST_F(Commands, FeaturesNotBuiltSayTheyAreNotYetAvailable) {
+    pick("Acme");
+    boxes.answer(vbOK);
+    printCommand(view);
+    EXPECT_EQ(boxes.texts(), QStringList{"Printing returns is not yet available in this version."});
+    EXPECT_FALSE(gbl().gblEFileNow);
+}
+
+TEST_F(Commands, ExitAsksWithUnsavedChangesAndCancelKeepsTheWindow) {
+    pick("Acme");
+    EXPECT_TRUE(queryExit(view));
+    view.book.setNumber(9, 4, 1);
+    boxes.answer(vbCancel);
+    EXPECT_FALSE(queryExit(view));
+    boxes.answer(vbNo);
+    EXPECT_TRUE(queryExit(view));
+}
+
+TEST_F(Commands, GetAcksLeavesNoClientSoTheStatusSheetIsNeverSavedOverAReturn) {
+    pick("Acme");
+    view.book.setNumber(9, 4, 1);
+    gbl().gblETIN = "ETIN1";
+    bool waited = false;
+    startupHooks().waitForAckResponse = [&] {
+        waited = true;
+        FindClient(*rsClient, "Acme");  // the processing looks clients up
+    };
+    boxes.answer(vbYes);  // save the typed figure first
+    GetAcknowledgments(view);
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));
+    EXPECT_EQ(cellText(view.book, cells::I65), "");
+    EXPECT_FALSE(clientIsPicked());
+    EXPECT_EQ(SaveReturn(view), SaveOutcome::NothingToSave);
+}
+
+TEST(Confirmation, TitleLineAndDataLines) {
+    test::TestFolder folder;
+    QStringList lines{"Electronically Filed IL ST-4 Final Status"};
+    for (int i = 1; i <= 13; ++i) lines << QStringLiteral("line%1").arg(i);
+    lines[11] = "125.50";
+    folder.write("a.cfm", lines.join("\r\n").toLatin1() + "\r\n");
+    book::Workbook wb;
+    putConfirmation(wb, readConfirmationFile(folder.file("a.cfm")));
+    EXPECT_EQ(cellText(wb, cells::B180), "Electronically Filed IL ST-4 Final Status");
+    EXPECT_EQ(cellText(wb, cells::F182), "line1");
+    EXPECT_EQ(cellText(wb, cells::F193), "line8");
+    EXPECT_EQ(cellText(wb, cells::F195), " ");  // line 9 never reaches the sheet
+    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::F197), 125.5);
+    EXPECT_EQ(cellText(wb, cells::F200), "line13");
+
+    folder.write("b.cfm", "Client B\r\nDate\r\n");  // short, no title
+    book::Workbook wb2;
+    putConfirmation(wb2, readConfirmationFile(folder.file("b.cfm")));
+    EXPECT_EQ(cellText(wb2, cells::B180), "Electronically Filed IL ST-1/ST-2 Final Status");
+    EXPECT_EQ(cellText(wb2, cells::F182), "Client B");
+    EXPECT_EQ(cellText(wb2, cells::F185), "");
+}
+
+TEST_F(Commands, ReprintConfirmLeavesNoClientAndPrintsTheStatusPage) {
+    pick("Acme");
+    folder.write("data/Archived Returns/2021 Returns/x.cfm", "Acme\r\n");
+    dialogs.answer(gbl().gblArchiveYearPath + "/x.cfm");
+    QString printedArea;
+    worksheetHooks().printWorkbookArea = [&](book::Workbook& wb, const QString& area) {
+        printedArea = area;
+        EXPECT_EQ(cellText(wb, cells::F182), "Acme");
+    };
+    ReprintConfirmation(view);
+    EXPECT_EQ(printedArea, "$B$180:$H$200");
+    EXPECT_FALSE(clientIsPicked());
+    EXPECT_EQ(dialogs.requests()[0].filter, "eFile Confirmation Files (*.CFM)|*.CFM");
+}
+
+TEST_F(Commands, ViewPendingDeletesOnlyPendingEFilesOfTheDataFolder) {
+    folder.write("data/acme.efr", "x");
+    folder.write("data/best.efrREJECTED", "x");
+    folder.write("elsewhere/c.efr", "x");
+
+    dialogs.answer(gbl().gblDataPath + "acme.efr");
+    boxes.answer(vbNo);
+    ViewPendingEFiles(view);
+    EXPECT_TRUE(QFile::exists(gbl().gblDataPath + "acme.efr"));
+    EXPECT_EQ(boxes.shown().last().style, vbYesNo + vbQuestion + vbDefaultButton2);
+
+    dialogs.answer(gbl().gblDataPath + "best.efrREJECTED");
+    boxes.answer(vbYes);
+    ViewPendingEFiles(view);
+    EXPECT_FALSE(QFile::exists(gbl().gblDataPath + "best.efrREJECTED"));
+
+    for (const QString& other : {gbl().gblDataPath + "vesk_il.cdb", folder.file("elsewhere/c.efr")}) {
+        dialogs.answer(other);
+        boxes.answer(vbOK);
+        ViewPendingEFiles(view);
+        EXPECT_TRUE(QFile::exists(other)) << other.toStdString();
+    }
+}
+
+TEST_F(Commands, ArchivedReturnOpensWithTheFormBesideIt) {
+    test::RecordingShell shell;
+    folder.write("program/ST-1-X.pdf", "%PDF");
+    folder.write("data/Archived Returns/2019 Returns/Acme ST1X.xfdf", "<xfdf/>");
+    const QString chosen = gbl().gblArchivePath + "/2019 Returns/Acme ST1X.xfdf";
+    dialogs.answer(chosen);
+    gbl().gblReturnJustLoaded = true;
+    PrintArchivedReturn(view);
+    EXPECT_EQ(shell.opened, QStringList{chosen});
+    EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/ST-1-X.pdf"));
+    EXPECT_EQ(worksheetState().gblArchivedFile, chosen);
+    EXPECT_FALSE(gbl().gblReturnJustLoaded);
+
+    dialogs.answer("");  // cancelled: nothing changes
+    gbl().gblReturnJustLoaded = true;
+    PrintArchivedReturn(view);
+    EXPECT_TRUE(gbl().gblReturnJustLoaded);
+}
+
+}  // namespace
