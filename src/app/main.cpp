@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "clients/ClientMerge.h"
 #include "core/DataFolder.h"
 #include "core/Databases.h"
 #include "core/Settings.h"
@@ -47,6 +48,10 @@ void registerWindows() {
 
 void wireHooks() {
     vesk::installClientDatabaseOps();
+    vesk::clientDatabaseOps().appendClients = [](const QString& newDatabase, QStringList& skipped) {
+        if (!vesk::databases().dbClients) return vesk::Status::error(QStringLiteral("The client database is not open."));
+        return vesk::AppendClientDatabase(*vesk::databases().dbClients, newDatabase, skipped);
+    };
     vesk::SettingsHooks& settings = vesk::settingsHooks();
     settings.defaultPrinterName = [] {
         QString name;
