@@ -53,20 +53,21 @@ QWidget* makeControl(ControlKind kind, const QString& caption, QWidget* parent) 
 
 }  // namespace
 
-ControlSet buildControls(QWidget* window, std::span<const ControlSpec> specs) {
+ControlSet buildControls(QWidget* window, std::span<const ControlRow> table) {
     ControlSet set;
     QWidget* previous = nullptr;
-    for (const ControlSpec& spec : specs) {
-        const QString name = QString::fromUtf8(spec.name);
+    for (const ControlRow& row : table) {
+        const QString name = QString::fromUtf8(row.name);
         QWidget* parent = window;
-        if (spec.container) {
-            QWidget* frame = set.widgets_.value(QString::fromUtf8(spec.container));
+        if (row.container) {
+            QWidget* frame = set.widgets_.value(QString::fromUtf8(row.container));
             if (qobject_cast<QGroupBox*>(frame)) parent = frame;
         }
-        QWidget* control = makeControl(spec.kind, QString::fromUtf8(spec.caption), parent);
+        QWidget* control = makeControl(row.kind, QString::fromUtf8(row.caption), parent);
         control->setObjectName(name);
-        control->setGeometry(twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width),
-                             twipsToPixels(spec.height));
+        control->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top), twipsToPixels(row.width),
+                             twipsToPixels(row.height));
+        if (parent->isVisible()) control->show();  // a window built after it was shown
         set.widgets_.insert(name, control);
         if (control->focusPolicy() & Qt::TabFocus) {
             if (previous) QWidget::setTabOrder(previous, control);

@@ -182,7 +182,7 @@ void NumberEdit::keyPressEvent(QKeyEvent* event) {
 
 void NumberEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || editing_) return;
+    if (editing_) return;  // back from its context menu or from another window: still being edited
     editing_ = true;
     typedSinceFocus_ = false;
     refresh(true);
@@ -191,7 +191,7 @@ void NumberEdit::focusInEvent(QFocusEvent* event) {
 
 void NumberEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason) return;
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
     editing_ = false;
     if (typedSinceFocus_) {
         std::optional<double> value = value_;

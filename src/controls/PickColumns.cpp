@@ -64,6 +64,11 @@ void PickColumns::AddItem(const QString& text, int index) {
 
 void PickColumns::addRows(const QStringList& texts) { model_->appendRowTexts(texts); }
 
+int PickColumns::search(const QString& text, int column, bool exact) const {
+    const int in = column < 0 ? searchColumn_ : column;
+    return exact ? model_->findExact(in, text) : model_->findPrefix(in, text);
+}
+
 void PickColumns::setListIndex(int row) {
     if (row < -1 || row >= ListCount()) row = -1;
     listIndex_ = row;

@@ -23,6 +23,9 @@ public:
     int ListCount() const { return model_->rowCount(); }
     QString List(int row) const { return model_->rowText(row); }  // a row's tab-joined text
     QString cellText(int row, int column) const { return model_->cell(row, column); }
+    // The first row whose `column` (ColumnSearch when -1) begins with `text`, letter case aside, or
+    // with `exact` equals it; -1 when none. Nothing is chosen by the search.
+    int search(const QString& text, int column = -1, bool exact = false) const;
     int ListIndex() const { return listIndex_; }  // the chosen row, -1 for none
     void setListIndex(int row);
 

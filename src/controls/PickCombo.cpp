@@ -30,6 +30,7 @@ PickCombo::PickCombo(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 
     popup_->setFrameShape(QFrame::Box);
+    popup_->setAttribute(Qt::WA_NoMouseReplay);  // the click on the arrow that closes the list does not reopen it
     auto* column = new QVBoxLayout(popup_);
     column->setContentsMargins(0, 0, 0, 0);
     auto* view = new QTreeView(popup_);
@@ -186,13 +187,14 @@ bool PickCombo::popupKey(QKeyEvent* event) {
 bool PickCombo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_) {
         if (event->type() == QEvent::KeyPress) return editKey(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            emit gotFocus();
-        }
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !isDroppedDown()) {
-            emit lostFocus();
-        }
+        // Its own list dropping down, or the window being deactivated (another program, a message
+        // box), does not move the focus away from the control.
+        const auto moved = [event] {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+        };
+        if (event->type() == QEvent::FocusIn && moved()) emit gotFocus();
+        if (event->type() == QEvent::FocusOut && moved() && !isDroppedDown()) emit lostFocus();
     } else if (watched == listView() && event->type() == QEvent::KeyPress) {
         return popupKey(static_cast<QKeyEvent*>(event));
     }

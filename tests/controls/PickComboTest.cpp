@@ -65,6 +65,10 @@ TEST_F(PickComboTest, RowsAreSplitAtTheirTabs) {
     EXPECT_TRUE(list->gridLines());
     EXPECT_EQ(list->ListIndex(), -1);
     EXPECT_EQ(list->text(), QString());
+    EXPECT_EQ(list->search(QStringLiteral("ACME W")), 3);
+    EXPECT_EQ(list->search(QStringLiteral("acme"), 0, true), -1);
+    EXPECT_EQ(list->search(QStringLiteral("2222-3333"), 1, true), 1);
+    EXPECT_EQ(list->ListIndex(), -1);
     list->Clear();
     EXPECT_EQ(list->ListCount(), 0);
 }
