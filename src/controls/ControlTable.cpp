@@ -53,10 +53,10 @@ QWidget* makeControl(ControlKind kind, const QString& caption, QWidget* parent) 
 
 }  // namespace
 
-ControlSet buildControls(QWidget* window, std::span<const ControlRow> table) {
+ControlSet buildControls(QWidget* window, std::span<const ControlSpec> table) {
     ControlSet set;
     QWidget* previous = nullptr;
-    for (const ControlRow& row : table) {
+    for (const ControlSpec& row : table) {
         const QString name = QString::fromUtf8(row.name);
         QWidget* parent = window;
         if (row.container) {

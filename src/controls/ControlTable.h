@@ -26,7 +26,7 @@ enum class ControlKind {
     PickList,     // PickList
 };
 
-struct ControlRow {
+struct ControlSpec {
     const char* name;
     ControlKind kind;
     int left, top, width, height;  // twips, from the container's top left corner
@@ -44,14 +44,14 @@ public:
     int size() const { return int(widgets_.size()); }
 
 private:
-    friend ControlSet buildControls(QWidget*, std::span<const ControlRow>);
+    friend ControlSet buildControls(QWidget*, std::span<const ControlSpec>);
     QHash<QString, QWidget*> widgets_;
 };
 
 // Builds every control of `table` on `window` (object name = the control's name, geometry from
 // twips at 15 twips a pixel) and chains the controls that take the focus in table order. A row
 // whose container is not a Frame named before it is placed on the window itself.
-ControlSet buildControls(QWidget* window, std::span<const ControlRow> table);
+ControlSet buildControls(QWidget* window, std::span<const ControlSpec> table);
 
 // Sizes the window's inside to `width` by `height` twips.
 void setClientSizeTwips(QWidget* window, int width, int height);

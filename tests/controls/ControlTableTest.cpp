@@ -12,7 +12,7 @@
 namespace vesk::controls {
 namespace {
 
-constexpr ControlRow kTable[] = {
+constexpr ControlSpec kTable[] = {
     {"Label1", ControlKind::Label, 150, 300, 1500, 255, "Phone number:"},
     {"ctlClientPhone", ControlKind::Mask, 1800, 300, 1500, 315, "(###)###-####"},
     {"Frame1", ControlKind::Frame, 150, 900, 3000, 1500, "Print Returns Using:"},

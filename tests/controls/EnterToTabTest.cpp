@@ -18,7 +18,7 @@
 namespace vesk::controls {
 namespace {
 
-constexpr ControlRow kEntryWindow[] = {
+constexpr ControlSpec kEntryWindow[] = {
     {"fpCombo1", ControlKind::PickCombo, 120, 120, 2655, 315},
     {"ctlName", ControlKind::Text, 120, 600, 2400, 315, "Acme"},
     {"ctlIBTNo", ControlKind::Mask, 120, 1000, 1500, 315, "####-####"},
