@@ -279,10 +279,10 @@ bool Workbook::selectRange(const QString& nameOrRange) {
     return true;
 }
 
-void Workbook::setSelection(const RangeRef& range) {
+void Workbook::setSelection(const RangeRef& range, std::optional<CellRef> active) {
     if (!range.isValid()) return;
     d->selection = {range};
-    d->active = range.topLeft();
+    d->active = active && range.contains(active->row, active->col) ? *active : range.topLeft();
     emit selectionChanged();
 }
 

@@ -118,7 +118,8 @@ public:
     // Selects a defined name or an A1 range ("TotReceipts", "$A$71:$G$112"); the active cell becomes its top
     // left. False (nothing changed) when it is neither.
     bool selectRange(const QString& nameOrRange);
-    void setSelection(const RangeRef& range);
+    // Makes `range` the selection with `active` as its active cell (its top left when not inside it).
+    void setSelection(const RangeRef& range, std::optional<CellRef> active = std::nullopt);
     // Extends the selection by a further range; the active cell stays.
     void addSelection(const RangeRef& range);
     QList<RangeRef> selection() const;

@@ -1,0 +1,500 @@
+// The grid widget: paints the shown area of a workbook, moves the active cell and selection, takes typed
+// entries, scrolls by the wheel rule and prints ranges through Qt's print support.
+#include "book/view/BookView.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWheelEvent>
+#include <cmath>
+#include <functional>
+
+namespace vesk::book {
+
+namespace {
+
+constexpr double kScreenDpi = 96.0;
+const QColor kGridColor(208, 215, 229);
+const QColor kHeaderColor(240, 240, 240);
+const QColor kSelectionColor(204, 224, 255);
+
+// Catches Enter, Tab and Escape in the cell editor.
+class EditKeys : public QObject {
+public:
+    EditKeys(QObject* parent, std::function<bool(QKeyEvent*)> onKey) : QObject(parent), onKey_(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && onKey_(static_cast<QKeyEvent*>(event))) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> onKey_;
+};
+
+}  // namespace
+
+BookView::BookView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connectBook();
+}
+
+BookView::~BookView() = default;
+
+void BookView::connectBook() {
+    disconnect(changedConnection_);
+    disconnect(selectionConnection_);
+    changedConnection_ = connect(book_, &Workbook::changed, this, qOverload<>(&QWidget::update));
+    selectionConnection_ = connect(book_, &Workbook::selectionChanged, this, qOverload<>(&QWidget::update));
+}
+
+void BookView::attach(Workbook* other, bool readOnly) {
+    cancelEdit();
+    book_ = other ? other : &own_;
+    readOnly_ = readOnly;
+    connectBook();
+    anchor_ = book_->activeCell();
+    update();
+}
+
+// --- geometry
+
+int BookView::colWidthPx(int col) const {
+    double chars = book_->columnWidth(col);
+    double px = chars <= 0 ? 0 : std::round(chars * 7 + 5);
+    return int(std::round(px * scale_ / 100.0));
+}
+
+int BookView::rowHeightPx(int row) const {
+    return int(std::round(book_->rowHeight(row) * kScreenDpi / 72.0 * scale_ / 100.0));
+}
+
+int BookView::headerWidth() const { return headers_ ? int(std::round(40 * scale_ / 100.0)) : 0; }
+int BookView::headerHeight() const { return headers_ ? rowHeightPx(0) : 0; }
+
+int BookView::visibleRows() const { return visibleRowsFrom(top_); }
+int BookView::visibleCols() const { return visibleColsFrom(left_); }
+
+int BookView::visibleRowsFrom(int top) const {
+    int y = headerHeight(), n = 0;
+    for (int r = top; r <= area_.lastRow; ++r) {
+        y += rowHeightPx(r);
+        if (y > height()) break;
+        ++n;
+    }
+    return std::max(1, n);
+}
+
+int BookView::visibleColsFrom(int left) const {
+    int x = headerWidth(), n = 0;
+    for (int c = left; c <= area_.lastCol; ++c) {
+        x += colWidthPx(c);
+        if (x > width()) break;
+        ++n;
+    }
+    return std::max(1, n);
+}
+
+CellRef BookView::cellAt(QPoint pos) const {
+    if (pos.x() < headerWidth() || pos.y() < headerHeight()) return {};
+    int x = headerWidth(), col = 0;
+    for (int c = left_; c <= area_.lastCol && x <= width(); ++c) {
+        x += colWidthPx(c);
+        if (pos.x() < x) { col = c; break; }
+    }
+    int y = headerHeight(), row = 0;
+    for (int r = top_; r <= area_.lastRow && y <= height(); ++r) {
+        y += rowHeightPx(r);
+        if (pos.y() < y) { row = r; break; }
+    }
+    if (row == 0 || col == 0) return {};
+    return {row, col};
+}
+
+QRect BookView::cellRect(int row, int col) const {
+    if (row < top_ || col < left_ || row > area_.lastRow || col > area_.lastCol) return {};
+    int x = headerWidth();
+    for (int c = left_; c < col; ++c) {
+        x += colWidthPx(c);
+        if (x > width()) return {};
+    }
+    int y = headerHeight();
+    for (int r = top_; r < row; ++r) {
+        y += rowHeightPx(r);
+        if (y > height()) return {};
+    }
+    return QRect(x, y, colWidthPx(col), rowHeightPx(row));
+}
+
+// --- shown area, scrolling, scale
+
+void BookView::setShownArea(int firstRow, int firstCol, int lastRow, int lastCol) {
+    ShownArea a{std::clamp(firstRow, 1, kMaxRows), std::clamp(firstCol, 1, kMaxCols), std::clamp(lastRow, 1, kMaxRows),
+                std::clamp(lastCol, 1, kMaxCols)};
+    if (a.lastRow < a.firstRow) std::swap(a.firstRow, a.lastRow);
+    if (a.lastCol < a.firstCol) std::swap(a.firstCol, a.lastCol);
+    area_ = a;
+    top_ = a.firstRow;
+    left_ = a.firstCol;
+    update();
+}
+
+void BookView::scrollTo(int row, int col) {
+    // The last row may come to the top of the window, but not beyond the shown area.
+    top_ = std::clamp(row, area_.firstRow, area_.lastRow);
+    left_ = std::clamp(col, area_.firstCol, area_.lastCol);
+    if (editor_) cancelEdit();
+    update();
+}
+
+void BookView::setViewScale(int percent) {
+    scale_ = std::clamp(percent, 10, 400);
+    update();
+}
+
+void BookView::setShowHeaders(bool on) {
+    headers_ = on;
+    update();
+}
+
+void BookView::setShowGridLines(bool on) {
+    gridLines_ = on;
+    update();
+}
+
+void BookView::ensureVisible(int row, int col) {
+    int top = top_, left = left_;
+    if (row < top) top = row;
+    if (col < left) left = col;
+    while (row >= top + visibleRowsFrom(top)) ++top;
+    while (col >= left + visibleColsFrom(left)) ++left;
+    if (top != top_ || left != left_) scrollTo(top, left);
+}
+
+// --- the wheel rule
+
+void BookView::wheelEvent(QWheelEvent* event) {
+    // A notch of exactly 120 scrolls one row; any other delta (a fast wheel, a touchpad) one window.
+    const int delta = event->angleDelta().y();
+    const int step = (delta == 120 || delta == -120) ? 1 : visibleRows();
+    scrollTo(delta > 0 ? top_ - step : top_ + step, left_);
+    event->accept();
+}
+
+// --- active cell, selection, keys and mouse
+
+void BookView::moveActive(int row, int col, bool extend) {
+    row = std::clamp(row, area_.firstRow, area_.lastRow);
+    col = std::clamp(col, area_.firstCol, area_.lastCol);
+    if (extend) {
+        RangeRef r{std::min(anchor_.row, row), std::min(anchor_.col, col), std::max(anchor_.row, row),
+                   std::max(anchor_.col, col)};
+        book_->setSelection(r, anchor_);
+        ensureVisible(row, col);
+        return;
+    }
+    anchor_ = {row, col};
+    book_->setActiveCell(row, col);
+    ensureVisible(row, col);
+    emit activeCellChanged(row, col);
+}
+
+void BookView::keyPressEvent(QKeyEvent* event) {
+    const CellRef a = book_->activeCell();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    // The moving end of a selection: the corner opposite the anchor.
+    CellRef end = a;
+    if (shift && !book_->selection().isEmpty()) {
+        const RangeRef s = book_->selection().constFirst();
+        end = {s.top == anchor_.row ? s.bottom : s.top, s.left == anchor_.col ? s.right : s.left};
+    }
+    switch (event->key()) {
+    case Qt::Key_Up: moveActive(end.row - 1, end.col, shift); return;
+    case Qt::Key_Down: moveActive(end.row + 1, end.col, shift); return;
+    case Qt::Key_Left: moveActive(end.row, end.col - 1, shift); return;
+    case Qt::Key_Right: moveActive(end.row, end.col + 1, shift); return;
+    case Qt::Key_PageUp: moveActive(end.row - visibleRows(), end.col, shift); return;
+    case Qt::Key_PageDown: moveActive(end.row + visibleRows(), end.col, shift); return;
+    case Qt::Key_Home: moveActive(end.row, area_.firstCol, shift); return;
+    case Qt::Key_Tab: moveActive(a.row, a.col + 1, false); return;
+    case Qt::Key_Backtab: moveActive(a.row, a.col - 1, false); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: moveActive(a.row + 1, a.col, false); return;
+    case Qt::Key_F2:
+        if (!readOnly_ && book_->cellEditable(a.row, a.col)) startEdit(book_->entry(a.row, a.col));
+        return;
+    case Qt::Key_Delete:
+        if (!readOnly_ && book_->cellEditable(a.row, a.col)) {
+            book_->setEntry(a.row, a.col, QString());
+            emit entryCommitted(a.row, a.col);
+        }
+        return;
+    default: break;
+    }
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable && !readOnly_ && book_->cellEditable(a.row, a.col)) {
+        startEdit(text);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BookView::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const CellRef c = cellAt(event->position().toPoint());
+    if (!c.isValid() || event->button() != Qt::LeftButton) return;
+    if (editor_) commitEdit();
+    moveActive(c.row, c.col, event->modifiers() & Qt::ShiftModifier);
+}
+
+void BookView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const CellRef c = cellAt(event->position().toPoint());
+    if (c.isValid()) moveActive(c.row, c.col, true);
+}
+
+void BookView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const CellRef c = cellAt(event->position().toPoint());
+    if (c.isValid() && !readOnly_ && book_->cellEditable(c.row, c.col)) startEdit(book_->entry(c.row, c.col));
+}
+
+void BookView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    emit focusReceived();
+}
+
+void BookView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (editor_) cancelEdit();
+}
+
+// --- editing
+
+bool BookView::isEditing() const { return editor_ != nullptr; }
+
+void BookView::startEdit(const QString& text) {
+    const CellRef a = book_->activeCell();
+    ensureVisible(a.row, a.col);
+    const QRect r = cellRect(a.row, a.col);
+    if (r.isEmpty()) return;
+    if (!editor_) {
+        editor_ = new QLineEdit(this);
+        editor_->setObjectName(QStringLiteral("cellEditor"));
+        editor_->setFrame(false);
+        editor_->installEventFilter(new EditKeys(editor_, [this](QKeyEvent* e) {
+            switch (e->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: commitEdit(); moveActive(editCell_.row + 1, editCell_.col, false); return true;
+            case Qt::Key_Tab: commitEdit(); moveActive(editCell_.row, editCell_.col + 1, false); return true;
+            case Qt::Key_Escape: cancelEdit(); return true;
+            default: return false;
+            }
+        }));
+        connect(editor_, &QLineEdit::editingFinished, this, [this] {
+            if (editor_ && !editor_->hasFocus()) commitEdit();
+        });
+    }
+    editCell_ = a;
+    editor_->setGeometry(r.adjusted(1, 1, std::max(0, 120 - r.width()), 0));
+    editor_->setText(text);
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    editor_->end(false);
+}
+
+void BookView::commitEdit() {
+    if (!editor_) return;
+    const QString text = editor_->text();
+    const CellRef c = editCell_;
+    QLineEdit* e = editor_;
+    editor_ = nullptr;
+    e->hide();
+    e->deleteLater();
+    setFocus(Qt::OtherFocusReason);
+    if (readOnly_ || !book_->cellEditable(c.row, c.col)) return;
+    book_->setEntry(c.row, c.col, text);
+    emit entryCommitted(c.row, c.col);
+}
+
+void BookView::cancelEdit() {
+    if (!editor_) return;
+    QLineEdit* e = editor_;
+    editor_ = nullptr;
+    e->hide();
+    e->deleteLater();
+    setFocus(Qt::OtherFocusReason);
+}
+
+// --- painting
+
+void BookView::paintCells(QPainter& p, const RangeRef& range, QPoint origin, double scale, bool gridLines,
+                          bool selection) const {
+    auto colW = [&](int c) {
+        double chars = book_->columnWidth(c);
+        return chars <= 0 ? 0 : int(std::round(std::round(chars * 7 + 5) * scale));
+    };
+    auto rowH = [&](int r) { return int(std::round(book_->rowHeight(r) * kScreenDpi / 72.0 * scale)); };
+    const QList<RangeRef> sel = selection ? book_->selection() : QList<RangeRef>();
+    const CellRef active = book_->activeCell();
+    int y = origin.y();
+    for (int r = range.top; r <= range.bottom; ++r) {
+        const int h = rowH(r);
+        int x = origin.x();
+        for (int c = range.left; c <= range.right; ++c) {
+            const int w = colW(c);
+            const QRect cell(x, y, w, h);
+            bool selected = false;
+            for (const RangeRef& s : sel) selected = selected || s.contains(r, c);
+            if (selected && !(active.row == r && active.col == c)) p.fillRect(cell, kSelectionColor);
+            if (gridLines) {
+                p.setPen(kGridColor);
+                p.drawLine(cell.topRight(), cell.bottomRight());
+                p.drawLine(cell.bottomLeft(), cell.bottomRight());
+            }
+            x += w;
+        }
+        y += h;
+    }
+    // Texts after the grid, so a long label runs on over the empty cells to its right.
+    y = origin.y();
+    for (int r = range.top; r <= range.bottom; ++r) {
+        const int h = rowH(r);
+        int x = origin.x();
+        for (int c = range.left; c <= range.right; ++c) {
+            const int w = colW(c);
+            const QString text = book_->text(r, c);
+            if (!text.isEmpty() && w > 0) {
+                const CellFormat f = book_->format(r, c);
+                const Value v = book_->value(r, c);
+                QFont font(f.fontName.isEmpty() ? QStringLiteral("Arial") : f.fontName);
+                font.setPixelSize(std::max(1, int(std::round((f.fontSize > 0 ? f.fontSize : 10) * kScreenDpi / 72.0 * scale))));
+                font.setBold(f.bold);
+                font.setItalic(f.italic);
+                font.setUnderline(f.underline);
+                p.setFont(font);
+                p.setPen(Qt::black);
+                Qt::Alignment align = Qt::AlignLeft;
+                if (f.align == Align::Right || (f.align == Align::General && v.isNumber())) align = Qt::AlignRight;
+                if (f.align == Align::Center || (f.align == Align::General && (v.isBoolean() || v.isError()))) align = Qt::AlignHCenter;
+                QRect box(x + 2, y, w - 4, h);
+                if (align == Qt::AlignLeft) {
+                    int extra = 0;
+                    for (int n = c + 1; n <= range.right && book_->value(r, n).isEmpty(); ++n) extra += colW(n);
+                    box.setWidth(box.width() + extra);
+                }
+                p.save();
+                p.setClipRect(align == Qt::AlignLeft ? box.adjusted(-2, 0, 0, 0) : QRect(x, y, w, h));
+                p.drawText(box, int(align | Qt::AlignBottom), text);
+                p.restore();
+            }
+            x += w;
+        }
+        y += h;
+    }
+}
+
+void BookView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const int hw = headerWidth(), hh = headerHeight();
+    RangeRef visible{top_, left_, std::min(area_.lastRow, top_ + visibleRows()), std::min(area_.lastCol, left_ + visibleCols())};
+    p.save();
+    p.setClipRect(QRect(hw, hh, width() - hw, height() - hh));
+    paintCells(p, visible, QPoint(hw, hh), scale_ / 100.0, gridLines_, true);
+    const CellRef a = book_->activeCell();
+    const QRect ar = cellRect(a.row, a.col);
+    if (!ar.isEmpty()) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(ar.adjusted(0, 0, -1, -1));
+    }
+    p.restore();
+    if (!headers_) return;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, int(std::round(10 * kScreenDpi / 72.0 * scale_ / 100.0))));
+    p.setFont(font);
+    int x = hw;
+    for (int c = visible.left; c <= visible.right && x < width(); ++c) {
+        const QRect h(x, 0, colWidthPx(c), hh);
+        p.fillRect(h, kHeaderColor);
+        p.setPen(Qt::gray);
+        p.drawRect(h.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        p.drawText(h, Qt::AlignCenter, columnName(c));
+        x += h.width();
+    }
+    int y = hh;
+    for (int r = visible.top; r <= visible.bottom && y < height(); ++r) {
+        const QRect h(0, y, hw, rowHeightPx(r));
+        p.fillRect(h, kHeaderColor);
+        p.setPen(Qt::gray);
+        p.drawRect(h.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        p.drawText(h, Qt::AlignCenter, QString::number(r));
+        y += h.height();
+    }
+    p.fillRect(QRect(0, 0, hw, hh), kHeaderColor);
+}
+
+// --- printing
+
+bool BookView::print(bool showDialog) {
+    std::optional<RangeRef> range = book_->printArea();
+    if (!range) {
+        if (book_->lastRow() == 0) return false;
+        range = RangeRef{1, 1, book_->lastRow(), book_->lastCol()};
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (showDialog) {
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted) return false;
+    }
+    printRange(&printer, *range);
+    return true;
+}
+
+void BookView::printRange(QPagedPaintDevice* device, const RangeRef& range) const {
+    if (!range.isValid()) return;
+    QPainter p;
+    if (!p.begin(device)) return;
+    // Device units per screen pixel; the grid is laid out in screen pixels at 96 dpi.
+    const double unit = device->logicalDpiX() / kScreenDpi;
+    const QRect page = device->pageLayout().paintRectPixels(device->logicalDpiX());
+    const double pageW = page.width() / unit, pageH = page.height() / unit;
+    double contentW = 0, contentH = 0;
+    std::vector<double> heights;
+    for (int c = range.left; c <= range.right; ++c) contentW += std::round(book_->columnWidth(c) * 7 + 5);
+    for (int r = range.top; r <= range.bottom; ++r) {
+        heights.push_back(std::round(book_->rowHeight(r) * kScreenDpi / 72.0));
+        contentH += heights.back();
+    }
+    double fit = 1;
+    if (book_->printFit()) fit = std::min({1.0, pageW / std::max(1.0, contentW), pageH / std::max(1.0, contentH)});
+    p.scale(unit * fit, unit * fit);
+    // Pages of whole rows.
+    int first = range.top;
+    while (first <= range.bottom) {
+        double used = 0;
+        int last = first;
+        while (last <= range.bottom && (last == first || used + heights[size_t(last - range.top)] <= pageH / fit)) {
+            used += heights[size_t(last - range.top)];
+            ++last;
+        }
+        if (first != range.top) device->newPage();
+        paintCells(p, RangeRef{first, range.left, last - 1, range.right}, QPoint(0, 0), 1.0, book_->printGridLines(), false);
+        first = last;
+    }
+    p.end();
+}
+
+}  // namespace vesk::book

@@ -1,0 +1,119 @@
+// The grid widget that shows and edits a workbook (the windows' F1Book1 and its siblings): the shown area, the
+// view scale, typing entries, the active cell and selection, the wheel rule, and printing a range.
+#pragma once
+
+#include "book/Workbook.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+class QPainter;
+class QPagedPaintDevice;
+
+namespace vesk::book {
+
+// The rows and columns a view may show (inclusive).
+struct ShownArea {
+    int firstRow = 1;
+    int firstCol = 1;
+    int lastRow = kMaxRows;
+    int lastCol = kMaxCols;
+    friend bool operator==(const ShownArea&, const ShownArea&) = default;
+};
+
+class BookView : public QWidget {
+    Q_OBJECT
+public:
+    explicit BookView(QWidget* parent = nullptr);
+    ~BookView() override;
+
+    // The workbook shown: the view's own one until another is attached.
+    Workbook* workbook() const { return book_; }
+    // Shows `other` (not owned; nullptr goes back to the view's own workbook). With `readOnly` no cell of it
+    // can be changed from this view (the print preview).
+    void attach(Workbook* other, bool readOnly);
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+
+    // Limits the view to these rows and columns; the view scrolls to their top left.
+    void setShownArea(int firstRow, int firstCol, int lastRow, int lastCol);
+    ShownArea shownArea() const { return area_; }
+    // The first row and column in sight.
+    int topRow() const { return top_; }
+    int leftCol() const { return left_; }
+    void scrollTo(int row, int col);
+    // Rows that fit wholly in the window (at least 1): the size of a page for the wheel and Page Up/Down.
+    int visibleRows() const;
+    int visibleCols() const;
+
+    // The display scale in percent (10..400).
+    void setViewScale(int percent);
+    int viewScale() const { return scale_; }
+    void setShowHeaders(bool on);
+    void setShowGridLines(bool on);
+
+    // The cell under a point of the widget (0, 0 outside the cells).
+    CellRef cellAt(QPoint pos) const;
+    // The rectangle of a cell in the widget (empty when out of sight).
+    QRect cellRect(int row, int col) const;
+    bool isEditing() const;
+
+    // Prints `range` of the workbook (its print area when none is given), fitted on one page when the
+    // workbook's print fit is on. With `showDialog` the print dialog comes first; false when the user
+    // cancelled or nothing could be printed.
+    bool print(bool showDialog);
+    // Draws a range onto a paged device (a printer or a PDF writer), as print does after the dialog.
+    void printRange(QPagedPaintDevice* device, const RangeRef& range) const;
+
+signals:
+    // The view received the input focus.
+    void focusReceived();
+    // The active cell moved.
+    void activeCellChanged(int row, int col);
+    // An entry typed into a cell was put into the workbook.
+    void entryCommitted(int row, int col);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int colWidthPx(int col) const;
+    int rowHeightPx(int row) const;
+    int headerWidth() const;
+    int visibleRowsFrom(int top) const;
+    int visibleColsFrom(int left) const;
+    int headerHeight() const;
+    void moveActive(int row, int col, bool extend);
+    void ensureVisible(int row, int col);
+    void startEdit(const QString& text);
+    void commitEdit();
+    void cancelEdit();
+    void connectBook();
+    void paintCells(QPainter& p, const RangeRef& range, QPoint origin, double scale, bool gridLines,
+                    bool selection) const;
+
+    Workbook own_;
+    Workbook* book_ = &own_;
+    QMetaObject::Connection changedConnection_;
+    QMetaObject::Connection selectionConnection_;
+    bool readOnly_ = false;
+    ShownArea area_;
+    int top_ = 1;
+    int left_ = 1;
+    int scale_ = 100;
+    bool headers_ = true;
+    bool gridLines_ = true;
+    CellRef anchor_{1, 1};
+    QLineEdit* editor_ = nullptr;
+    CellRef editCell_;
+};
+
+}  // namespace vesk::book
