@@ -50,7 +50,7 @@ QByteArray syntheticBook() {
 }
 
 QByteArray benchBook() {
-    QFile file(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"));
+    QFile file(qEnvironmentVariableIsSet("VESK_BENCH_BOOK") ? qEnvironmentVariable("VESK_BENCH_BOOK") : QStringLiteral(VESK_STAGE_DIR "/Prog.vts"));
     if (file.open(QIODevice::ReadOnly)) return file.readAll();
     return syntheticBook();
 }

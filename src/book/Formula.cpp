@@ -1,8 +1,8 @@
 // The formula parser: spreadsheet syntax (A1 references, ranges, names, operators, functions) into a flat tree.
 #include "book/Formula.h"
 
-#include <QHash>
 #include <charconv>
+#include <cstring>
 
 namespace vesk::book {
 
@@ -155,13 +155,16 @@ private:
         ++i_;  // opening quote
         QString t;
         for (;;) {
-            if (i_ >= s_.size()) fail();
-            QChar c = s_[i_++];
-            if (c == u'"') {
-                if (i_ < s_.size() && s_[i_] == u'"') { t += u'"'; ++i_; continue; }
-                break;
+            qsizetype close = s_.indexOf(u'"', i_);
+            if (close < 0) fail();
+            t += s_.mid(i_, close - i_);
+            i_ = close + 1;
+            if (i_ < s_.size() && s_[i_] == u'"') {  // a doubled quote stands for one
+                t += u'"';
+                ++i_;
+                continue;
             }
-            t += c;
+            break;
         }
         Node n{Op::Text};
         n.first = std::int32_t(f_.texts.size());
@@ -270,12 +273,20 @@ private:
     }
 
     std::int32_t call(QStringView name) {
-        static const QHash<QString, const FnInfo*> byName = [] {
-            QHash<QString, const FnInfo*> h;
-            for (const FnInfo& fi : kFunctions) h.insert(QString::fromLatin1(fi.name), &fi);
-            return h;
-        }();
-        const FnInfo* info = byName.value(name.toString().toUpper(), nullptr);
+        const FnInfo* info = nullptr;
+        for (const FnInfo& fi : kFunctions) {
+            if (std::strlen(fi.name) != size_t(name.size())) continue;
+            bool same = true;
+            for (qsizetype k = 0; k < name.size() && same; ++k) {
+                char16_t c = name[k].unicode();
+                if (c >= 'a' && c <= 'z') c = char16_t(c - 'a' + 'A');
+                same = c == char16_t(fi.name[k]);
+            }
+            if (same) {
+                info = &fi;
+                break;
+            }
+        }
         ++i_;  // '('
         std::vector<std::int32_t> args;
         skip();
@@ -305,6 +316,8 @@ private:
 
 CompiledFormula compileFormula(const QString& text, const NameLookup& names) {
     CompiledFormula f;
+    f.nodes.reserve(size_t(text.size() / 3 + 2));
+    f.kids.reserve(size_t(text.size() / 4 + 2));
     try {
         Parser(text, names, f).run();
     } catch (const ParseError& e) {

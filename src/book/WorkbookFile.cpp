@@ -391,6 +391,7 @@ Status parseWorkbook(const QByteArray& bytes, const QString& source, Workbook::I
     }
     std::vector<PendingFormula> formulas;
     std::unordered_set<QString> settings;
+    b.cells.reserve(size_t(data.count('\n')) + 1);
     bool header = false, ended = false;
     int lineNo = 0, cellLines = 0;
     qsizetype pos = 0;
@@ -513,6 +514,7 @@ Status parseWorkbook(const QByteArray& bytes, const QString& source, Workbook::I
         if (lineNo == 0) return Status::error(QStringLiteral("%1: %2").arg(source, f.what));
         return Status::error(QStringLiteral("%1, line %2: %3").arg(source).arg(lineNo).arg(f.what));
     }
+    b.formulas.reserve(formulas.size());
     for (const PendingFormula& p : formulas) b.attachFormula(p.row, p.col, normalizeFormulaText(p.text));
     return Status::ok();
 }
