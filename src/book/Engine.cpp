@@ -159,21 +159,35 @@ void Workbook::Impl::calculate(std::vector<std::int32_t>& dirty) {
     cycleHit = false;
     iterating = iteration.enabled;
     maxDelta = 0;
-    for (std::int32_t f : dirty) {
-        if (formulas[size_t(f)].state == CalcState::Dirty) computeFormula(f);
-    }
+    calculatePass(dirty);
     if (cycleHit && iteration.enabled) {
         // Repeat until the largest change is below the limit or the iterations are used up.
         for (int it = 1; it < iteration.maxIterations && maxDelta >= iteration.maxChange; ++it) {
             maxDelta = 0;
             for (std::int32_t f : dirty) formulas[size_t(f)].state = CalcState::Dirty;
-            for (std::int32_t f : dirty) {
-                if (formulas[size_t(f)].state == CalcState::Dirty) computeFormula(f);
-            }
+            calculatePass(dirty);
         }
     }
     circular = cycleHit;
     iterating = false;
+}
+
+void Workbook::Impl::calculatePass(const std::vector<std::int32_t>& dirty) {
+    for (std::int32_t f : dirty) {
+        while (formulas[size_t(f)].state == CalcState::Dirty) {
+            poisoned = false;
+            computeFormula(f);
+            // Cells cut off at the depth limit, deepest first, each from an empty stack; a cell that had to
+            // defer a deeper one goes back under it.
+            while (!deferred.empty()) {
+                std::int32_t d = deferred.back();
+                deferred.pop_back();
+                const size_t mark = deferred.size();
+                if (formulas[size_t(d)].state == CalcState::Dirty) computeFormula(d);
+                if (formulas[size_t(d)].state == CalcState::Dirty) deferred.insert(deferred.begin() + std::ptrdiff_t(mark), d);
+            }
+        }
+    }
 }
 
 void Workbook::Impl::recalcAll() {
@@ -201,17 +215,17 @@ void Workbook::Impl::afterPut(int row, int col) {
 // --- evaluation of one formula
 
 namespace {
-constexpr int kMaxDepth = 20000;  // reference chains deeper than this give #NUM! instead of exhausting the stack
+constexpr int kMaxDepth = 1500;  // nested cell evaluations on the stack before a chain is cut and resumed
 }
 
 void Workbook::Impl::computeFormula(std::int32_t f) {
     FormulaData& fd = formulas[size_t(f)];
     fd.state = CalcState::Busy;
+    const bool outerPoisoned = poisoned;
+    poisoned = false;
     Value result;
     if (fd.code.root < 0) {
         result = Value::fromError(fd.code.parseError);
-    } else if (depth >= kMaxDepth) {
-        result = Value::fromError(ErrorCode::Num);
     } else {
         ++depth;
         result = deref(eval(fd.code, fd.code.root));
@@ -229,7 +243,9 @@ void Workbook::Impl::computeFormula(std::int32_t f) {
         }
     }
     c.value = std::move(result);
-    after.state = CalcState::Clean;
+    // A result built on a deferred cell is provisional: the formula is calculated again.
+    after.state = poisoned ? CalcState::Dirty : CalcState::Clean;
+    poisoned = poisoned || outerPoisoned;
 }
 
 Value Workbook::Impl::cellValue(int row, int col) {
@@ -239,6 +255,11 @@ Value Workbook::Impl::cellValue(int row, int col) {
     if (f >= 0) {
         CalcState st = formulas[size_t(f)].state;
         if (st == CalcState::Dirty) {
+            if (depth >= kMaxDepth) {
+                deferred.push_back(f);
+                poisoned = true;
+                return {};
+            }
             computeFormula(f);
         } else if (st == CalcState::Busy) {
             // A circular reference: with iteration the previous result is used, otherwise 0.

@@ -16,6 +16,8 @@ struct FnInfo {
 };
 
 constexpr int kMany = 255;
+// The longest formula text the spreadsheet programs take.
+constexpr qsizetype kMaxFormulaLength = 8192;
 
 const FnInfo kFunctions[] = {
     {"IF", Fn::If, 1, 3}, {"AND", Fn::And, 1, kMany}, {"OR", Fn::Or, 1, kMany}, {"NOT", Fn::Not, 1, 1},
@@ -50,8 +52,10 @@ public:
     }
 
 private:
+    static constexpr int kMaxNesting = 200;
     QStringView s_;
     qsizetype i_ = 0;
+    int depth_ = 0;
     const NameLookup& names_;
     CompiledFormula& f_;
 
@@ -122,10 +126,18 @@ private:
         return l;
     }
     std::int32_t prefix() {
-        if (eat(u'-')) return unary(Op::Neg, prefix());
-        if (eat(u'+')) return unary(Op::Plus, prefix());
-        std::int32_t p = primary();
-        while (eat(u'%')) p = unary(Op::Percent, p);
+        // Nesting deeper than the spreadsheet programs allow is refused rather than risking the stack.
+        if (++depth_ > kMaxNesting) fail();
+        std::int32_t p;
+        if (eat(u'-')) {
+            p = unary(Op::Neg, prefix());
+        } else if (eat(u'+')) {
+            p = unary(Op::Plus, prefix());
+        } else {
+            p = primary();
+            while (eat(u'%')) p = unary(Op::Percent, p);
+        }
+        --depth_;
         return p;
     }
 
@@ -319,6 +331,7 @@ CompiledFormula compileFormula(const QString& text, const NameLookup& names) {
     f.nodes.reserve(size_t(text.size() / 3 + 2));
     f.kids.reserve(size_t(text.size() / 4 + 2));
     try {
+        if (text.size() > kMaxFormulaLength) throw ParseError{ErrorCode::Value};
         Parser(text, names, f).run();
     } catch (const ParseError& e) {
         bool usesNames = f.usesNames;

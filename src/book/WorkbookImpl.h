@@ -82,6 +82,10 @@ struct Workbook::Impl {
     bool iterating = false;
     double maxDelta = 0;
     int depth = 0;
+    // Reference chains deeper than the evaluator's limit are cut: the cell at the limit is deferred and every
+    // formula that saw it (poisoned) is calculated again once the deferred cells have their values.
+    bool poisoned = false;
+    std::vector<std::int32_t> deferred;
 
     static std::uint32_t key(int row, int col) { return std::uint32_t(row) << 9 | std::uint32_t(col); }
 
@@ -114,6 +118,7 @@ struct Workbook::Impl {
     // Marks the formulas that depend on any of `cells` (transitively) dirty and appends them to `out`.
     void collectDependents(const std::vector<CellRef>& seeds, std::vector<std::int32_t>& out);
     void calculate(std::vector<std::int32_t>& dirty);
+    void calculatePass(const std::vector<std::int32_t>& dirty);
     void recalcAll();
     // After a put into (row, col): recalculates what depends on it (or only the cell, with manual calculation).
     void afterPut(int row, int col);

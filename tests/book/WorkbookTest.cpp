@@ -287,16 +287,26 @@ TEST(Workbook, CopiesARangeWithValuesAndFormatsAndAWholeBook) {
     EXPECT_EQ(scratch.text(73, 1), "30");
 }
 
-TEST(Workbook, DeepReferenceChainsCalculate) {
+TEST(Workbook, DeepReferenceChainsCalculateWithoutExhaustingTheStack) {
     Workbook wb;
     wb.setAutoRecalc(false);
-    wb.setNumber(1, 1, 1);
-    for (int r = 2; r <= 5000; ++r) wb.setFormula(r, 1, QStringLiteral("=A%1+1").arg(r - 1));
+    // Each cell reads the one below it, so evaluating A1 first goes 20,000 cells deep.
+    for (int r = 1; r < 20000; ++r) wb.setFormula(r, 1, QStringLiteral("=A%1+1").arg(r + 1));
+    wb.setNumber(20000, 1, 1);
     wb.setAutoRecalc(true);
     wb.recalc();
-    EXPECT_EQ(wb.text(5000, 1), "5000");
-    wb.setNumber(1, 1, 2);
-    EXPECT_EQ(wb.text(5000, 1), "5001");
+    EXPECT_EQ(wb.text(1, 1), "20000");
+    wb.setNumber(20000, 1, 2);
+    EXPECT_EQ(wb.text(1, 1), "20001");
+    EXPECT_FALSE(wb.circular());
+
+    // Nesting and length beyond the spreadsheet programs' limits are error values, not crashes.
+    wb.setFormula(1, 2, "=" + QString("(").repeated(50000) + "1" + QString(")").repeated(50000));
+    EXPECT_EQ(wb.text(1, 2), "#VALUE!");
+    wb.setFormula(1, 3, "=1" + QString("+1").repeated(5000));
+    EXPECT_EQ(wb.text(1, 3), "#VALUE!");
+    wb.setFormula(1, 4, "=1" + QString("+1").repeated(4000));
+    EXPECT_EQ(wb.text(1, 4), "4001");
 }
 
 }  // namespace
