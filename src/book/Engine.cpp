@@ -173,6 +173,8 @@ void Workbook::Impl::calculate(std::vector<std::int32_t>& dirty) {
 }
 
 void Workbook::Impl::calculatePass(const std::vector<std::int32_t>& dirty) {
+    char base = 0;
+    stackBase = &base;
     for (std::int32_t f : dirty) {
         while (formulas[size_t(f)].state == CalcState::Dirty) {
             poisoned = false;
@@ -188,6 +190,7 @@ void Workbook::Impl::calculatePass(const std::vector<std::int32_t>& dirty) {
             }
         }
     }
+    stackBase = nullptr;
 }
 
 void Workbook::Impl::recalcAll() {
@@ -215,7 +218,13 @@ void Workbook::Impl::afterPut(int row, int col) {
 // --- evaluation of one formula
 
 namespace {
-constexpr int kMaxDepth = 1500;  // nested cell evaluations on the stack before a chain is cut and resumed
+// Stack the evaluation may use before a reference chain is cut and resumed from an empty stack.
+constexpr std::ptrdiff_t kStackBudget = 1 << 20;
+
+std::ptrdiff_t stackUsed(const char* base) {
+    char here = 0;
+    return std::abs(base - &here);
+}
 }
 
 void Workbook::Impl::computeFormula(std::int32_t f) {
@@ -227,9 +236,7 @@ void Workbook::Impl::computeFormula(std::int32_t f) {
     if (fd.code.root < 0) {
         result = Value::fromError(fd.code.parseError);
     } else {
-        ++depth;
         result = deref(eval(fd.code, fd.code.root));
-        --depth;
     }
     if (result.isEmpty()) result = Value::fromNumber(0);
     // `formulas` is not resized while evaluating, but the reference is taken again for clarity
@@ -255,7 +262,7 @@ Value Workbook::Impl::cellValue(int row, int col) {
     if (f >= 0) {
         CalcState st = formulas[size_t(f)].state;
         if (st == CalcState::Dirty) {
-            if (depth >= kMaxDepth) {
+            if (stackBase && stackUsed(stackBase) > kStackBudget) {
                 deferred.push_back(f);
                 poisoned = true;
                 return {};

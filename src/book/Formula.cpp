@@ -1,6 +1,7 @@
 // The formula parser: spreadsheet syntax (A1 references, ranges, names, operators, functions) into a flat tree.
 #include "book/Formula.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -53,6 +54,8 @@ public:
 
 private:
     static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxTreeDepth = 1000;
+    std::vector<int> depths_;
     QStringView s_;
     qsizetype i_ = 0;
     int depth_ = 0;
@@ -64,24 +67,28 @@ private:
     bool eat(char16_t c) { if (peek(c)) { ++i_; return true; } return false; }
     [[noreturn]] void fail(ErrorCode c = ErrorCode::Value) { throw ParseError{c}; }
 
-    std::int32_t add(Node n) {
+    std::int32_t add(Node n, int depth = 1) {
+        // The evaluator walks the tree recursively: a tree deeper than this is refused.
+        if (depth > kMaxTreeDepth) fail();
         f_.nodes.push_back(n);
+        depths_.push_back(depth);
         return std::int32_t(f_.nodes.size() - 1);
     }
+    int depthOf(std::int32_t node) const { return depths_[size_t(node)]; }
     std::int32_t binary(Op op, std::int32_t l, std::int32_t r) {
         Node n{op};
         n.argc = 2;
         n.first = std::int32_t(f_.kids.size());
         f_.kids.push_back(l);
         f_.kids.push_back(r);
-        return add(n);
+        return add(n, std::max(depthOf(l), depthOf(r)) + 1);
     }
     std::int32_t unary(Op op, std::int32_t a) {
         Node n{op};
         n.argc = 1;
         n.first = std::int32_t(f_.kids.size());
         f_.kids.push_back(a);
-        return add(n);
+        return add(n, depthOf(a) + 1);
     }
 
     std::int32_t expr() {
@@ -320,7 +327,9 @@ private:
         n.argc = std::uint16_t(args.size());
         n.first = std::int32_t(f_.kids.size());
         f_.kids.insert(f_.kids.end(), args.begin(), args.end());
-        return add(n);
+        int depth = 0;
+        for (std::int32_t a : args) depth = std::max(depth, depthOf(a));
+        return add(n, depth + 1);
     }
 };
 

@@ -81,7 +81,7 @@ struct Workbook::Impl {
     bool cycleHit = false;
     bool iterating = false;
     double maxDelta = 0;
-    int depth = 0;
+    const char* stackBase = nullptr;  // where the stack stood when the calculation began
     // Reference chains deeper than the evaluator's limit are cut: the cell at the limit is deferred and every
     // formula that saw it (poisoned) is calculated again once the deferred cells have their values.
     bool poisoned = false;
