@@ -337,8 +337,8 @@ private:
 
 CompiledFormula compileFormula(const QString& text, const NameLookup& names) {
     CompiledFormula f;
-    f.nodes.reserve(size_t(text.size() / 3 + 2));
-    f.kids.reserve(size_t(text.size() / 4 + 2));
+    f.nodes.reserve(size_t(text.size() / 6 + 4));
+    f.kids.reserve(size_t(text.size() / 8 + 4));
     try {
         if (text.size() > kMaxFormulaLength) throw ParseError{ErrorCode::Value};
         Parser(text, names, f).run();
