@@ -3,6 +3,8 @@
 // value does; the values several subsystems share live in core's Globals.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace vesk {
@@ -13,6 +15,7 @@ struct ClientGlobals {
     bool gblMethodRateForClient = false;  // the rate chooser works for the client window (else the site window)
     bool gblSuppressAddAnother = false;   // a save in "Setup" mode does not offer the next client
     bool gblSuppressRateCode = false;     // a stored record is being put onto the rate chooser
+    QPointer<QObject> gblLastActiveControl;  // the control the client window's IBT box noted on taking the focus
 };
 
 ClientGlobals& clientGlobals();

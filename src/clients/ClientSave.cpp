@@ -1,0 +1,119 @@
+// The save checks, writing and deleting a client row, and a client's sites and saved return.
+#include "clients/ClientSave.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/Globals.h"
+#include "core/SmallRoutines.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+
+namespace vesk::clients {
+
+namespace {
+const QChar kCR(u'\r');
+}
+
+std::optional<SaveCheckFailure> checkClientSave(const SaveCheckInput& in) {
+    if (in.setupMode && in.name.isEmpty()) {
+        return SaveCheckFailure{1, QStringLiteral("Need Client Name to Save"),
+                                QStringLiteral("You must enter a name for this client."), SaveFocus::Name};
+    }
+    if (in.ibt.size() != 9) {
+        return SaveCheckFailure{2, QString(),
+                                QStringLiteral("You must enter an 8 digit IBT Number for this client.") + kCR + kCR +
+                                    QStringLiteral("Note: If you do not have the IBT Number,") + kCR +
+                                    QStringLiteral("enter all 9's and correct it later."),
+                                SaveFocus::None};
+    }
+    const QString paperHint = QStringLiteral("(Or make Type of Filing \"Paper Return\")");
+    if (in.eFile && (in.signCode.size() < 6 || in.signCode == QString(6, QLatin1Char(' ')))) {
+        return SaveCheckFailure{3, QStringLiteral("Need eFile Signature Code to Save"),
+                                QStringLiteral("You must enter a 6 digit eFile Signature Code") + kCR +
+                                    QStringLiteral("to eFile this Client.") + kCR + paperHint,
+                                SaveFocus::SignCode};
+    }
+    if (in.eFile && (in.signer.isEmpty() || in.signer == QString(40, QLatin1Char(' ')))) {
+        return SaveCheckFailure{4, QStringLiteral("Need Taxpayer Signer Name to Save"),
+                                QStringLiteral("You must enter a Taxpayer Signer Name") + kCR +
+                                    QStringLiteral("to eFile this Client.") + kCR + paperHint,
+                                SaveFocus::Signer};
+    }
+    if (in.paperReturn && in.debit) {
+        return SaveCheckFailure{5, QStringLiteral("Can't pay with eFile and file Paper Return"),
+                                QStringLiteral("Can't pay with eFile when filing Paper Return.") + kCR +
+                                    QStringLiteral("Change Type of Payment to EFT on IDOR Web Site") + kCR +
+                                    QStringLiteral("or Paper Check."),
+                                SaveFocus::Debit};
+    }
+    return std::nullopt;
+}
+
+void showSaveCheckFailure(const SaveCheckFailure& failure) { MsgBox(failure.text, vbOKOnly, failure.title); }
+
+SaveResult saveClientRow(dao::Database& dbClients, dao::Recordset& rsClient, const ClientSetupValues& values,
+                         bool addRow) {
+    try {
+        if (addRow) AddClient(dbClients, rsClient, values);
+        else ChangeClient(dbClients, rsClient, values);
+        return {};
+    } catch (const dao::DaoError& e) {
+        if (e.number() == dao::err::kDuplicateKey) {
+            MsgBox(QStringLiteral("You already have a client with this name, change the name or click cancel."), vbOKOnly,
+                   QStringLiteral("Duplicate Client Name"));
+            return {SaveOutcome::DuplicateName, e.description()};
+        }
+        MsgBox(QStringLiteral("The client could not be saved.") + kCR + kCR + e.description(), vbOKOnly + vbExclamation,
+               QStringLiteral("Client Not Saved"));
+        return {SaveOutcome::Failed, e.description()};
+    }
+}
+
+QString savedReturnPath(const QString& clientName) {
+    QString cleaned = clientName;
+    CleanFileName(cleaned);
+    return gbl().gblDataPath + cleaned + QStringLiteral(".CU");
+}
+
+bool deleteCurrentClient(dao::Database& dbClients, dao::Recordset& rsClient) {
+    QString name;
+    try {
+        name = rsClient.value("ClientName").toString();
+    } catch (const dao::DaoError&) {
+        return false;  // no client is current: nothing to delete
+    }
+    const QString saved = savedReturnPath(name);
+    const QString found = findFileNoCase(QFileInfo(saved).absolutePath(), QFileInfo(saved).fileName());
+    if (!found.isEmpty()) QFile::remove(found);
+    try {
+        DeleteClient(dbClients, rsClient);
+        return true;
+    } catch (const dao::DaoError& e) {
+        MsgBox(QStringLiteral("The client could not be deleted.") + kCR + kCR + e.description(),
+               vbOKOnly + vbExclamation, QStringLiteral("Client Not Deleted"));
+        return false;
+    }
+}
+
+long long countClientSites(dao::Database& dbClients, const QString& clientName) {
+    auto rs = dbClients.openDynaset(QStringLiteral("SELECT COUNT(*) AS N FROM ST2Sites WHERE ClientName = ?"),
+                                    {clientName});
+    return rs->value(0).toLongLong();
+}
+
+bool deleteClientSites(dao::Database& dbClients, const QString& clientName) {
+    try {
+        dbClients.execute(QStringLiteral("DELETE FROM ST2Sites WHERE ClientName = ?"), {clientName},
+                          dao::ExecuteMode::Whole);
+        return true;
+    } catch (const dao::DaoError& e) {
+        MsgBox(QStringLiteral("The client's sites could not be deleted.") + kCR + kCR + e.description(),
+               vbOKOnly + vbExclamation, QStringLiteral("Sites Not Deleted"));
+        return false;
+    }
+}
+
+}  // namespace vesk::clients

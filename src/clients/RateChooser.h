@@ -1,0 +1,112 @@
+// The location code and rate chooser's state and rules, without its window: the picked location's
+// fields, the basic-rate region, the method and the St. Clair MED box, the rate code they make, and
+// the total rate the template computes for them in the scratch workbook. The chooser window shows
+// this state and forwards its clicks here.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace vesk {
+namespace book {
+class Workbook;
+}
+namespace dao {
+class Database;
+class Recordset;
+}
+}  // namespace vesk
+
+namespace vesk::clients {
+
+// The basic-rate option buttons (ctlRTA, ctlCook, ctlCookWater, ctlWaterDist, ctlOther); None: no option on.
+enum class Region { None, RTA, Cook, CookWater, WaterDist, Other };
+// The method options: D is ctlRD ("Receipts and known Deductions"), T is ctlRT.
+enum class Method { None, D, T };
+
+// One location of the rate database as the chooser's fields show it (a Null field gives "").
+struct LocationRow {
+    QString LocCode, TownName, County, FoodRate, GenMerchRate;
+};
+
+// A rate-database number as the program shows it: ".0825" for 0.0825, "1" for 1.0; Null gives "".
+QString rateText(const QVariant& value);
+// The rate file's general merchandise rate as ctlGenRateIDORFile shows it (format ".0000").
+QString idorRateText(const QVariant& value);
+
+// The region letters of a stored rate code ("XRDCH.X" gives "CH"); "" when it is not of that form.
+QString regionOfRateCode(const QString& code);
+
+// The pick list rows of the chooser: one per TownList row in stored order, ID, TownName, County,
+// LocCode, GenMerchRate and FoodRate joined by tabs. Throws the engine's DaoError.
+QStringList townListRows(dao::Recordset& rsTownList);
+
+// The ST25 row whose ID is `id` (the pick list's hidden column), through the table's "PrimaryKey".
+std::optional<LocationRow> findLocationById(dao::Recordset& rsST25, const QString& id);
+
+// The last ST25 row of location code `locCode` (a bound parameter), or nullopt when there is none.
+std::optional<LocationRow> findLocationByCode(dao::Database& dbST25, const QString& locCode);
+
+// True when OK should ask "Fix Rate Problem?": both rates are numbers and the total rate (percent)
+// over 100 differs from the rate file's rate. With no rate to compare (nothing picked) it does not ask.
+bool rateNeedsFixQuestion(double totalRatePercent, const QString& idorRateText);
+
+// The chooser's state. Every rule writes the scratch workbook (when one is loaded), gblGenRateX and
+// reads gblSuppressRateCode as the rules of rate codes say.
+class RateChooserModel {
+public:
+    QString ctlLocCode, ctlTownName, ctlCounty, ctlFoodRate, ctlGenRateIDORFile, ctlClientName;
+    double ctlTotalRate = 0;  // percent, as the template computes it
+
+    Region region() const { return region_; }
+    Method method() const { return method_; }
+    bool med() const { return med_; }
+    // The option that the last rebuild of the code moved the focus to (None when none did).
+    Region focusedRegion() const { return focused_; }
+
+    // The pick of a location: fills the fields, writes G1, derives the option, the code and the
+    // St. Clair MED box from the location code, and computes the total rate.
+    void pickLocation(const LocationRow& row);
+
+    // Sets a basic-rate option on. Its click effect (the rebuild of the code from the options) runs
+    // when the option was off, or always for the user's click.
+    void setRegion(Region region, bool userClick = false);
+    // Sets a method option on; the third character of gblGenRateX follows (I62 and the rate stay).
+    void setMethod(Method method);
+    // Checks or unchecks the MED box; setting it to the value it has does nothing.
+    void setMed(bool checked);
+
+    // The check of a stored location code: fills town, county, food rate and rate-file rate from the
+    // rate database when it knows the code (else shows "Location Code appears to be invalid..." and
+    // keeps them), then puts the code into ctlLocCode. True when the code is known.
+    bool checkStoredLocationCode(dao::Database& dbST25, const QString& locCode);
+    // Shows a stored record on the chooser: the MED box, gblGenRateX (Null is "XRDR.X"), the option
+    // of the code's region, I62, the method, G1 and the total rate, with the rebuild suppressed.
+    void showStoredRecord(const QVariant& stClairMedFlag, const QVariant& genRateX);
+
+    // Recalculates the scratch workbook and reads E8 (a fraction) times 100 into ctlTotalRate.
+    void computeTotalRate();
+
+    // Empties the location fields, unchecks the MED box (with its effect) and sets the total rate to 0,
+    // as the setup windows do for the next new client or site.
+    void clearLocation();
+
+    // Called after any change, so the window can show the state.
+    std::function<void()> onChanged;
+
+private:
+    void rebuildCode();  // SetRateCode
+    void writeCode(const QString& region);
+    QChar methodLetter() const { return method_ == Method::D ? QLatin1Char('D') : QLatin1Char('T'); }
+    void notify();
+
+    Region region_ = Region::None;
+    Method method_ = Method::None;
+    bool med_ = false;
+    Region focused_ = Region::None;
+};
+
+}  // namespace vesk::clients

@@ -1,0 +1,214 @@
+// The client save checks, writing and refusing a row, deleting a client with its return and sites,
+// and the DOS client file read and imported into a real client database.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "clients/ClientSave.h"
+#include "clients/DosImport.h"
+#include "core/Globals.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "platform/AnsiText.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+
+namespace vesk::clients {
+namespace {
+
+class ClientDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        gbl().gblDataPath = folder.path() + "/";
+        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
+        QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
+        db = dao::Database::open(folder.file("vesk_il.cdb"));
+        rsClient = db->openTable("Client");
+        rsClient->setIndex("PrimaryKey");
+    }
+    ClientSetupValues values(const QString& name) {
+        ClientSetupValues v;
+        v.ClientName = name;
+        v.IBTNo = "1234-5678";
+        v.MoQtrYrPayer = "Mo";
+        v.PrepFlag = "UseDefault";
+        v.FilingType = "Paper";
+        v.TypeOfPmt = "Check";
+        v.BankAcctType = "C";
+        v.LocCode = "016-0001-1";
+        v.GenRateX = "XRDCH.X";
+        return v;
+    }
+    long long clients() { return db->openDynaset("SELECT COUNT(*) FROM Client")->value(0).toLongLong(); }
+    void addSite(const QString& client, const QString& site, const QString& loc) {
+        db->execute("INSERT INTO ST2Sites (SiteName, ClientName, LocCode) VALUES (?, ?, ?)", {site, client, loc});
+    }
+
+    test::TestFolder folder;
+    std::unique_ptr<dao::Database> db;
+    std::unique_ptr<dao::Recordset> rsClient;
+};
+
+TEST(ClientSaveChecks, FirstFailingCheckWins) {
+    SaveCheckInput ok;
+    ok.setupMode = true;
+    ok.name = "Joe";
+    ok.ibt = "9999-9999";
+    ok.paperReturn = true;
+    EXPECT_FALSE(checkClientSave(ok).has_value());
+
+    struct Case {
+        std::function<void(SaveCheckInput&)> change;
+        int check;
+    };
+    const Case cases[] = {
+        {[](SaveCheckInput& i) { i.name.clear(); }, 1},
+        {[](SaveCheckInput& i) { i.name.clear(); i.setupMode = false; }, 0},  // Edit: no name check
+        {[](SaveCheckInput& i) { i.ibt = "1234-567"; }, 2},
+        {[](SaveCheckInput& i) { i.ibt = "1234-"; }, 2},
+        {[](SaveCheckInput& i) { i.paperReturn = false; i.eFile = true; i.signCode = "12345"; i.signer = "Al"; }, 3},
+        {[](SaveCheckInput& i) { i.paperReturn = false; i.eFile = true; i.signCode = "      "; i.signer = "Al"; }, 3},
+        {[](SaveCheckInput& i) { i.signCode = "12345"; }, 0},  // a paper filer's short code passes
+        {[](SaveCheckInput& i) { i.paperReturn = false; i.eFile = true; i.signCode = "123456"; }, 4},
+        {[](SaveCheckInput& i) { i.paperReturn = false; i.eFile = true; i.signCode = "123456"; i.signer = QString(40, ' '); }, 4},
+        {[](SaveCheckInput& i) { i.debit = true; }, 5},
+        {[](SaveCheckInput& i) { i.paperReturn = false; i.eFile = true; i.signCode = "123456"; i.signer = "Al"; i.debit = true; }, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        SaveCheckInput in = ok;
+        c.change(in);
+        const auto failure = checkClientSave(in);
+        EXPECT_EQ(failure ? failure->check : 0, c.check);
+    }
+    SaveCheckInput debit = ok;
+    debit.debit = true;
+    EXPECT_EQ(checkClientSave(debit)->title, "Can't pay with eFile and file Paper Return");
+    EXPECT_EQ(checkClientSave(debit)->focus, SaveFocus::Debit);
+}
+
+TEST_F(ClientDatabaseTest, DuplicateNameIsRefusedAndNothingIsWritten) {
+    ASSERT_EQ(saveClientRow(*db, *rsClient, values("Joe"), true).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(rsClient->value("ClientName").toString(), "Joe");
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK);
+    ClientSetupValues again = values("JOE");
+    again.IBTNo = "1111-1111";
+    EXPECT_EQ(saveClientRow(*db, *rsClient, again, true).outcome, SaveOutcome::DuplicateName);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Duplicate Client Name");
+    EXPECT_EQ(clients(), 1);
+    auto rs = db->openDynaset("SELECT IBTNo FROM Client");
+    EXPECT_EQ(rs->value(0).toString(), "1234-5678");
+}
+
+TEST_F(ClientDatabaseTest, FailedChangeIsReportedNotSaved) {
+    ASSERT_EQ(saveClientRow(*db, *rsClient, values("Joe"), true).outcome, SaveOutcome::Saved);
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK);
+    ClientSetupValues wide = values("Joe");
+    wide.IBTNo = QString(300, '9');  // wider than the field
+    EXPECT_EQ(saveClientRow(*db, *rsClient, wide, false).outcome, SaveOutcome::Failed);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Client Not Saved");
+    EXPECT_EQ(db->openDynaset("SELECT IBTNo FROM Client")->value(0).toString(), "1234-5678");
+}
+
+TEST_F(ClientDatabaseTest, DeleteTakesTheSavedReturnAndTheSites) {
+    saveClientRow(*db, *rsClient, values("Joe's Diner"), true);
+    saveClientRow(*db, *rsClient, values("Other"), true);
+    addSite("Joe's Diner", "A", "016-0001-1 001 CHICAGO");
+    addSite("Joe's Diner", "B", "016-0001-1 002 CHICAGO");
+    addSite("Other", "C", "016-0001-1 001 CHICAGO");
+    EXPECT_EQ(countClientSites(*db, "Joe's Diner"), 2);
+    folder.write("Joe s Diner.CU", "return");
+    ASSERT_TRUE(rsClient->hasCurrent());
+    rsClient->seek("=", QString("Joe's Diner"));
+    ASSERT_TRUE(deleteCurrentClient(*db, *rsClient));
+    EXPECT_FALSE(QFile::exists(folder.file("Joe s Diner.CU")));
+    EXPECT_FALSE(rsClient->hasCurrent());
+    EXPECT_EQ(countClientSites(*db, "Joe's Diner"), 0);
+    EXPECT_EQ(countClientSites(*db, "Other"), 1);
+    EXPECT_TRUE(deleteClientSites(*db, "Other"));
+    EXPECT_EQ(countClientSites(*db, "Other"), 0);
+    EXPECT_EQ(clients(), 1);
+}
+
+QByteArray vtcRecord(const QStringList& values) {
+    QStringList quoted;
+    for (const QString& v : values) quoted << '"' + QString(v).replace("\"", "\"\"") + '"';
+    // Nine values a line, as the DOS program wrote its two groups.
+    return toAnsi(quoted.mid(0, 9).join(',') + "\r\n" + quoted.mid(9).join(',') + "\r\n");
+}
+
+QStringList dosValues(const QString& name, const QString& trans1 = QString()) {
+    return {"Business " + name, "1 Main", "Town IL", "", "", "Labor", name, "1234-5678", "016-0001-1",
+            trans1, trans1.isEmpty() ? "" : "T2", trans1.isEmpty() ? "" : "T3", "Other 1", "Other 2",
+            "(312)555-1212", "0", "XRDCH.X", "Diner"};
+}
+
+TEST(DosClientFileTest, ValuesQuotesLineEndsAndTruncation) {
+    const QByteArray text =
+        "\"Smith, Jones & \"\"Co\"\"\",  plain value  ,\"multi\r\nline\"\r\n"
+        "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o\r\n"
+        "p,q,r\r\n"
+        "\"cut short\",x\r\n";
+    const DosClientFile file = parseDosClientFile(text);
+    ASSERT_EQ(file.records.size(), 1);
+    EXPECT_EQ(file.records[0][0], "Smith, Jones & \"Co\"");
+    EXPECT_EQ(file.records[0][1], "plain value");
+    EXPECT_EQ(file.records[0][2], "multi\r\nline");
+    EXPECT_EQ(file.records[0][17], "o");
+    EXPECT_EQ(file.partialValues, 5);
+
+    const DosClientFile unterminated = parseDosClientFile(vtcRecord(dosValues("A")) + "\"open quote");
+    EXPECT_EQ(unterminated.records.size(), 1);
+    EXPECT_EQ(unterminated.partialValues, 1);
+    EXPECT_EQ(parseDosClientFile(QByteArray()).records.size(), 0);
+    // Windows-1252 text.
+    EXPECT_EQ(parseDosClientFile("\"Caf\xe9\"").records.size(), 0);
+    EXPECT_EQ(parseDosClientFile("\"Caf\xe9\"").partialValues, 1);
+}
+
+TEST_F(ClientDatabaseTest, DosImportAddsRecordsAndReportsRefusals) {
+    saveClientRow(*db, *rsClient, values("Existing"), true);
+    QByteArray file = vtcRecord(dosValues("Joe's.Diner")) + vtcRecord(dosValues("Second", "Trans One")) +
+                      vtcRecord(dosValues("Existing")) + vtcRecord(dosValues("")) + "\"partial\",\"x\"\r\n";
+    const DosClientFile parsed = parseDosClientFile(file);
+    ASSERT_EQ(parsed.records.size(), 4);
+    const DosImportReport report = importDosClients(*rsClient, parsed);
+    EXPECT_EQ(report.imported, 2);
+    ASSERT_EQ(report.refused.size(), 2);
+    EXPECT_EQ(report.refused[0], "Existing: a client of that name exists");
+    EXPECT_EQ(report.refused[1], "Record 4: no client name");
+    EXPECT_EQ(clients(), 3);
+
+    auto rs = db->openDynaset("SELECT * FROM Client WHERE ClientName = ?", {QString("Joe s Diner")});
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value("TransAddr1").toString(), "Business Joe's.Diner");
+    EXPECT_EQ(rs->value("TransAddr2").toString(), "1 Main");
+    EXPECT_EQ(rs->value("KOB").toString(), "Diner");
+    EXPECT_EQ(rs->value("MoQtrYrPayer").toString(), "Mo");
+    EXPECT_EQ(rs->value("PrepFlag").toString(), "UseDefault");
+    EXPECT_EQ(rs->value("MultiLoc").toInt(), 0);
+    EXPECT_EQ(rs->value("StClairMEDFlag").toInt(), 0);
+    EXPECT_TRUE(rs->value("FilingType").isNull());
+    rs = db->openDynaset("SELECT * FROM Client WHERE ClientName = 'Second'");
+    EXPECT_EQ(rs->value("TransAddr1").toString(), "Trans One");
+    EXPECT_EQ(rs->value("TransAddr3").toString(), "T3");
+    EXPECT_TRUE(rs->value("TransAddr4").isNull());
+    rs = db->openDynaset("SELECT IBTNo FROM Client WHERE ClientName = 'Existing'");
+    EXPECT_EQ(rs->value(0).toString(), "1234-5678");
+
+    const QString summary = dosImportSummary(report, parsed);
+    EXPECT_FALSE(summary.contains("converted"));
+    EXPECT_TRUE(summary.contains("2 clients imported."));
+    EXPECT_TRUE(summary.contains("Record 4: no client name"));
+    EXPECT_TRUE(summary.contains("the file ends inside it"));
+    EXPECT_TRUE(dosImportSummary({3, {}}, {}).startsWith("Vesk Tax DOS Clients converted."));
+}
+
+}  // namespace
+}  // namespace vesk::clients

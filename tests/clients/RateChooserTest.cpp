@@ -1,0 +1,217 @@
+// The rate chooser's rules: the location table, the option buttons, the method, the MED box, a stored
+// record shown on the chooser, the total rate from the scratch workbook and the rate database reads.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "book/Workbook.h"
+#include "clients/ClientGlobals.h"
+#include "clients/RateChooser.h"
+#include "clients/ScratchWorkbook.h"
+#include "core/Globals.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+
+namespace vesk::clients {
+namespace {
+
+class RateChooserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        resetClientGlobals();
+        // E8 stands in for the template's total rate: 8.5% in the MED district, else by the region letter.
+        book.setFormula(8, 5, "IF(I61=1,0.085,IF(MID(I62,4,1)=\"C\",0.1025,0.0625))");
+        setScratchWorkbookForTest(&book);
+    }
+    void TearDown() override { setScratchWorkbookForTest(nullptr); }
+
+    LocationRow row(const QString& loc) { return {loc, "Town", "County", ".01", ".0625"}; }
+    QString I61() const { return book.entry(61, 9); }
+    QString I62() const { return book.text(62, 9); }
+
+    book::Workbook book;
+    RateChooserModel model;
+};
+
+TEST_F(RateChooserTest, PickedLocationsFollowTheLocationRules) {
+    struct Case {
+        const char* loc;
+        Method method;
+        bool medBefore;
+        Region option;
+        const char* code;
+        bool medAfter;
+        const char* i61;  // "" when the pick leaves I61 alone
+    };
+    const Case cases[] = {
+        {"049-0001-1", Method::D, false, Region::RTA, "XRDR.X", false, ""},
+        {"060-0003-2", Method::D, true, Region::RTA, "XRDR.X", true, ""},  // county 060 leaves the MED box
+        {"016-0001-1", Method::D, false, Region::Cook, "XRDCH.X", false, ""},
+        {"022-0068-6", Method::T, false, Region::RTA, "XRTCH.X", false, ""},
+        {"016-0122-9", Method::D, false, Region::CookWater, "XRDCW.X", false, ""},
+        {"016-0168-7", Method::T, false, Region::CookWater, "XRTCW.X", false, ""},
+        {"016-0050-2", Method::D, false, Region::Cook, "XRDC.X", false, ""},
+        {"016-0050-2", Method::D, true, Region::Cook, "XRDC.X", true, "1"},  // after a St. Clair pick
+        {"022-0010-1", Method::D, false, Region::WaterDist, "XRDDW.X", false, ""},
+        {"001-0004-8", Method::None, false, Region::Other, "XRTO.X", false, ""},  // no method on: T
+        {"082-0052-1", Method::D, false, Region::RTA, "XRDR.X", false, "0"},
+        {"082-0024-6", Method::T, true, Region::RTA, "XRTR.X", false, "0"},
+        {"082-0099-9", Method::D, false, Region::RTA, "XRDR.X", true, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loc);
+        RateChooserModel m;
+        book.setEntry(61, 9, "");
+        if (c.method != Method::None) m.setMethod(c.method);
+        if (c.medBefore) m.setMed(true);
+        if (!c.medBefore) book.setEntry(61, 9, "");
+        m.pickLocation(row(c.loc));
+        EXPECT_EQ(m.region(), c.option);
+        EXPECT_EQ(gbl().gblGenRateX, c.code);
+        EXPECT_EQ(I62(), c.code);
+        EXPECT_EQ(m.med(), c.medAfter);
+        if (*c.i61) {
+            EXPECT_EQ(I61(), c.i61);
+        }
+        EXPECT_EQ(book.text(1, 7), c.loc);
+        EXPECT_EQ(m.ctlLocCode, c.loc);
+    }
+}
+
+TEST_F(RateChooserTest, OptionsRebuildTheCodeAndTheMethodOnlyTheVariable) {
+    model.setMethod(Method::D);
+    model.pickLocation(row("016-0050-2"));
+    EXPECT_EQ(gbl().gblGenRateX, "XRDC.X");
+    EXPECT_DOUBLE_EQ(model.ctlTotalRate, 10.25);
+    model.setRegion(Region::Cook, true);  // clicking Cook again makes the code CH
+    EXPECT_EQ(gbl().gblGenRateX, "XRDCH.X");
+    model.setRegion(Region::Other, true);
+    EXPECT_EQ(I62(), "XRDO.X");
+    EXPECT_DOUBLE_EQ(model.ctlTotalRate, 6.25);
+    EXPECT_EQ(model.focusedRegion(), Region::Other);
+    model.setMethod(Method::T);
+    EXPECT_EQ(gbl().gblGenRateX, "XRTO.X");
+    EXPECT_EQ(I62(), "XRDO.X");
+
+    clientGlobals().gblSuppressRateCode = true;
+    model.setRegion(Region::WaterDist, true);
+    EXPECT_EQ(gbl().gblGenRateX, "XRTO.X");
+    EXPECT_EQ(I62(), "XRDO.X");
+}
+
+TEST_F(RateChooserTest, TheMedBoxSetsI61TheOptionAndTheCode) {
+    model.setMethod(Method::T);
+    model.setMed(true);
+    EXPECT_EQ(I61(), "1");
+    EXPECT_EQ(model.region(), Region::RTA);
+    EXPECT_EQ(gbl().gblGenRateX, "XRTR.X");
+    EXPECT_DOUBLE_EQ(model.ctlTotalRate, 8.5);
+    gbl().gblGenRateX = "unchanged";
+    model.setMed(true);  // the value it has: nothing happens
+    EXPECT_EQ(gbl().gblGenRateX, "unchanged");
+    model.setMed(false);
+    EXPECT_EQ(I61(), "0");
+    EXPECT_EQ(model.region(), Region::Other);
+    EXPECT_EQ(gbl().gblGenRateX, "XRTO.X");
+}
+
+TEST_F(RateChooserTest, StoredRecordsShowTheirOptionAndMethod) {
+    struct Case {
+        const char* loc;
+        QVariant code;
+        Region option;
+        Method method;
+        const char* global;
+    };
+    const Case cases[] = {
+        {"022-0010-1", QString("XRTDW.X"), Region::WaterDist, Method::T, "XRTDW.X"},
+        {"049-0001-1", QVariant(), Region::RTA, Method::D, "XRDR.X"},
+        {"022-0068-6", QString("XRDCH.X"), Region::RTA, Method::D, "XRDCH.X"},
+        {"016-0001-1", QString("XRTCH.X"), Region::Cook, Method::T, "XRTCH.X"},
+        {"016-0122-9", QString("XRTCW.X"), Region::CookWater, Method::T, "XRTCW.X"},
+        {"001-0004-8", QString("XRDO.X"), Region::Other, Method::D, "XRDO.X"},
+        {"001-0004-8", QString("BOGUS"), Region::Other, Method::T, "BOTUS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loc);
+        RateChooserModel m;
+        m.ctlLocCode = c.loc;
+        m.showStoredRecord(QVariant(), c.code);
+        EXPECT_EQ(m.region(), c.option);
+        EXPECT_EQ(m.method(), c.method);
+        EXPECT_EQ(gbl().gblGenRateX, c.global);
+        EXPECT_EQ(book.text(1, 7), c.loc);
+        EXPECT_FALSE(clientGlobals().gblSuppressRateCode);
+    }
+    RateChooserModel med;
+    med.ctlLocCode = "082-0099-9";
+    med.showStoredRecord(1, QString("XRDR.X"));
+    EXPECT_TRUE(med.med());
+    EXPECT_EQ(I61(), "1");
+    EXPECT_DOUBLE_EQ(med.ctlTotalRate, 8.5);
+}
+
+TEST_F(RateChooserTest, FixRateQuestionOnlyWhenBothRatesDiffer) {
+    EXPECT_FALSE(rateNeedsFixQuestion(8.25, ".0825"));
+    EXPECT_TRUE(rateNeedsFixQuestion(8.25, ".0800"));
+    EXPECT_FALSE(rateNeedsFixQuestion(0, ""));  // nothing picked yet
+    EXPECT_FALSE(rateNeedsFixQuestion(6.25, "abc"));
+    EXPECT_FALSE(rateNeedsFixQuestion(10.0, ".1000"));
+    EXPECT_EQ(idorRateText(0.0825), ".0825");
+    EXPECT_EQ(idorRateText(QVariant()), "");
+    EXPECT_EQ(rateText(0.0625), ".0625");
+    EXPECT_EQ(regionOfRateCode("XRDCW.X"), "CW");
+    EXPECT_EQ(regionOfRateCode("XXX"), "");
+}
+
+class RateDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        resetClientGlobals();
+        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/st25.mdb", folder.file("st25.mdb")));
+        db = dao::Database::open(folder.file("st25.mdb"), dao::Access::ReadOnly);
+    }
+    test::TestFolder folder;
+    std::unique_ptr<dao::Database> db;
+};
+
+TEST_F(RateDatabaseTest, TownListRowsAndLookUps) {
+    auto rsTownList = db->openDynaset("SELECT * FROM TownList");
+    const QStringList rows = townListRows(*rsTownList);
+    ASSERT_GT(rows.size(), 1500);
+    const QStringList first = rows.first().split('\t');
+    ASSERT_EQ(first.size(), 6);
+    auto rsST25 = db->openTable("ST25", dao::Access::ReadOnly);
+    const auto found = findLocationById(*rsST25, first[0]);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->LocCode, first[3]);
+    EXPECT_EQ(found->TownName, first[1]);
+    EXPECT_FALSE(findLocationById(*rsST25, "999999").has_value());
+
+    const auto chicago = findLocationByCode(*db, "016-0001-1");
+    ASSERT_TRUE(chicago.has_value());
+    EXPECT_EQ(chicago->TownName, "CHICAGO");
+    EXPECT_FALSE(findLocationByCode(*db, "999-9999-9").has_value());
+}
+
+TEST_F(RateDatabaseTest, UnknownStoredCodeWarnsAndKeepsTheFields) {
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK);
+    RateChooserModel model;
+    model.ctlTownName = "Earlier";
+    EXPECT_FALSE(model.checkStoredLocationCode(*db, "999-9999-9"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Location Code Problem");
+    EXPECT_EQ(model.ctlTownName, "Earlier");
+    EXPECT_EQ(model.ctlLocCode, "999-9999-9");
+    EXPECT_TRUE(model.checkStoredLocationCode(*db, "016-0001-1"));
+    EXPECT_EQ(model.ctlTownName, "CHICAGO");
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+}  // namespace
+}  // namespace vesk::clients
