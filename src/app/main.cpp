@@ -86,7 +86,12 @@ int main(int argc, char** argv) {
     }
     registerWindows();
     wireHooks();
-    QTimer::singleShot(0, [] { vesk::Main(); });
+    // --exit-after-start: start up to the main window, then end (used to measure the start).
+    const bool exitAfterStart = QCoreApplication::arguments().contains(QStringLiteral("--exit-after-start"));
+    QTimer::singleShot(0, [exitAfterStart] {
+        vesk::Main();
+        if (exitAfterStart) QCoreApplication::exit(0);
+    });
     const int code = app.exec();
     vesk::CloseDatabases();
     return code;
