@@ -2,7 +2,6 @@
 #include "clients/ClientRecord.h"
 
 #include "core/Globals.h"
-#include "dao/DataFolderKey.h"
 #include "core/SmallRoutines.h"
 
 namespace vesk {
@@ -150,8 +149,11 @@ ClientSetupValues ReadClientFields(const Recordset& rs, const QByteArray& key, b
 }
 
 QByteArray DataFolderKey(dao::Database& db) {
-    const QByteArray existing = dao::readDataFolderKey(db);
-    if (!existing.isEmpty()) return existing;
+    const QString read = QStringLiteral("SELECT ProtectionKey FROM DataFolderKey WHERE KeyID = 1");
+    if (db.hasTable(QStringLiteral("DataFolderKey"))) {
+        auto rs = db.openDynaset(read);
+        if (rs->hasCurrent() && rs->value(0).toByteArray().size() == 32) return rs->value(0).toByteArray();
+    }
     // The first code stored in this database: make its key. Another workstation may do the same at
     // the same moment; the row written first wins and both read it back.
     if (db.readOnly()) return QByteArray();  // no code can be stored here; clear older codes still read
@@ -164,8 +166,9 @@ QByteArray DataFolderKey(dao::Database& db) {
                    {newProtectionKey()});
         transaction.commit();
     }
-    const QByteArray key = dao::readDataFolderKey(db);
-    if (key.isEmpty())
+    auto rs = db.openDynaset(read);
+    const QByteArray key = rs->hasCurrent() ? rs->value(0).toByteArray() : QByteArray();
+    if (key.size() != 32)
         throw dao::DaoError(dao::err::kInvalidArgument, QStringLiteral("The data folder's key is damaged."));
     return key;
 }

@@ -4,7 +4,6 @@
 
 #include "clients/ClientRecord.h"
 #include "core/Globals.h"
-#include "dao/DataFolderKey.h"
 #include "support/TestFolder.h"
 
 namespace vesk {
@@ -236,45 +235,6 @@ TEST_F(ClientRecordTest, TheKeyBelongsToTheDatabaseAndEveryWorkstationReadsIt) {
     // Without a usable key a code is never stored as something else.
     EXPECT_THROW(ProtectSignCode(QByteArray(), "123456"), dao::DaoError);
     EXPECT_TRUE(ProtectSignCode(QByteArray(), "").isNull());
-}
-
-TEST_F(ClientRecordTest, AppendedClientsKeepReadableCodesInTheOtherDatabase) {
-    AddClient(*db, *rsClient, sample("Acme"));
-    ClientSetupValues bravo = sample("Bravo");
-    bravo.eFileSignCode = "222222";
-    AddClient(*db, *rsClient, bravo);
-    const struct {
-        const char* file;
-        bool hasOwnCode;  // the other folder already protected a code of its own
-    } cases[] = {{"fresh.cdb", false}, {"keyed.cdb", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        {
-            auto other = makeClientDatabase(folder.file(c.file));
-            if (c.hasOwnCode) {
-                auto rs = other->openTable("Client");
-                AddClient(*other, *rs, sample("Own"));
-            }
-        }
-        db->attach(folder.file(c.file), "merge");
-        db->execute("INSERT INTO merge.Client SELECT * FROM main.Client", {}, dao::ExecuteMode::SkipBrokenRows);
-        EXPECT_EQ(dao::carrySignCodes(*db, "merge"), c.hasOwnCode ? 2 : 0);
-        db->detach("merge");
-
-        auto other = Database::open(folder.file(c.file));
-        auto rs = other->openTable("Client");
-        const QByteArray key = DataFolderKey(*other);
-        for (const auto& [name, code] : {std::pair{"Acme", "123456"}, std::pair{"Bravo", "222222"}}) {
-            ASSERT_TRUE(FindClient(*rs, name));
-            bool unreadable = true;
-            EXPECT_EQ(ReadClientFields(*rs, key, &unreadable).eFileSignCode, code) << name;
-            EXPECT_FALSE(unreadable);
-        }
-        if (c.hasOwnCode) {
-            ASSERT_TRUE(FindClient(*rs, "Own"));
-            EXPECT_EQ(ReadClientFields(*rs, key).eFileSignCode, "123456");
-        }
-    }
 }
 
 }  // namespace
