@@ -13,6 +13,7 @@
 #include "worksheet/ArchiveCommands.h"
 #include "worksheet/Commands.h"
 #include "worksheet/ReturnCells.h"
+#include "worksheet/ScreenFit.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
 #include "worksheet/WorksheetState.h"
@@ -261,6 +262,20 @@ TEST_F(Commands, ArchivedReturnOpensWithTheFormBesideIt) {
     gbl().gblReturnJustLoaded = true;
     PrintArchivedReturn(view);
     EXPECT_TRUE(gbl().gblReturnJustLoaded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenFit, PlacementByStateAndScreenHeight) {
+    EXPECT_EQ(bookPlacementFor(WindowState::Normal, 9000), (BookPlacement{60, 9400, 5865, 87}));
+    EXPECT_EQ(bookPlacementFor(WindowState::Maximized, 9000), (BookPlacement{1000, 9500, 7624.5, 87}));
+    EXPECT_EQ(bookPlacementFor(WindowState::Maximized, 11520), (BookPlacement{1000, 11875, 10557, 111}));
+    EXPECT_EQ(bookPlacementFor(WindowState::Maximized, 16000), (BookPlacement{1000, 11875, 14662.5, 111}));
+    for (int h : {8900, 11499, 11500, 14999, 15000, 7000})
+        EXPECT_EQ(bookPlacementFor(WindowState::Maximized, h), std::nullopt) << h;
+    EXPECT_EQ(bookPlacementFor(WindowState::Minimized, 9000), std::nullopt);
 }
 
 }  // namespace

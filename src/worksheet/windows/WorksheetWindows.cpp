@@ -1,0 +1,53 @@
+// Registration of the worksheet's windows and hooks.
+#include "worksheet/windows/WorksheetWindows.h"
+
+#include "core/Databases.h"
+#include "core/Startup.h"
+#include "platform/widgets/WidgetServices.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/Scratch.h"
+#include "worksheet/WorksheetHooks.h"
+#include "worksheet/windows/PickListAdapter.h"
+#include "worksheet/windows/frmDates.h"
+#include "worksheet/windows/frmMain.h"
+#include "worksheet/windows/frmYTDSum.h"
+
+namespace vesk {
+
+frmProgVar::frmProgVar(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("frmProgVar"));
+    F1Book1 = new book::BookView(this);
+    F1Book1->setObjectName(QStringLiteral("F1Book1"));
+    F1Book1->attach(&ScratchWorkbook(), false);
+}
+
+void registerWorksheetWindows(WidgetWindowHost& host) {
+    host.registerWindow(QStringLiteral("frmMain"), [](QWidget* owner) { return new frmMain(owner); });
+    host.registerWindow(QStringLiteral("frmDates"), [](QWidget* owner) { return new frmDates(owner); });
+    host.registerWindow(QStringLiteral("frmYTDSum"), [](QWidget* owner) { return new frmYTDSum(owner); });
+    host.registerWindow(QStringLiteral("frmProgVar"), [](QWidget* owner) { return new frmProgVar(owner); });
+}
+
+void installWorksheetHooks() {
+    setClientHandlesSource([] {
+        OpenDatabaseHandles& d = databases();
+        return ClientHandles{d.dbClients.get(), d.rsClient.get(), d.rsClientList.get()};
+    });
+    installPickListResolver();
+    StartupHooks& s = startupHooks();
+    s.mainWindowShown = [before = s.mainWindowShown] {
+        if (before) before();
+        if (MainView* view = mainView()) {
+            view->setShownArea(kShownArea);
+            view->focusWorkbook();
+        }
+    };
+    worksheetHooks().printWorkbookArea = [](book::Workbook& wb, const QString& area) {
+        book::BookView printer;
+        printer.attach(&wb, true);
+        wb.setPrintArea(area);
+        printer.print(true);
+    };
+}
+
+}  // namespace vesk

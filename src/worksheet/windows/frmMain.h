@@ -1,0 +1,75 @@
+// The main window: the client pick list, the return workbook F1Book1, two rows of task buttons,
+// the menus and the status bar. Its event procedures call the worksheet procedures.
+#pragma once
+
+#include <QAction>
+#include <QHash>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <memory>
+
+#include "book/view/BookView.h"
+#include "controls/PickCombo.h"
+#include "worksheet/MainView.h"
+#include "worksheet/windows/PickListAdapter.h"
+
+namespace vesk {
+
+class frmMain : public QMainWindow, public MainView {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* owner = nullptr);
+    ~frmMain() override;
+
+    // Controls, under their names.
+    controls::PickCombo* fpCombo1;
+    book::BookView* F1Book1;
+    QLabel *Label2, *Label3, *Label23;
+    QStatusBar* StatusBar1;
+    QPushButton *buttNew, *buttOpen, *buttSave, *buttPrintPreview, *buttPrint, *buttTransmittal, *buttOnTimeOrLate,
+        *buttDates, *buttFood, *buttGas, *buttScripts, *buttServicePerson, *buttHR, *ButtBusDist, *buttPrepaid,
+        *buttST14, *buttST4, *buttST8, *buttE911, *buttClientSetup, *buttSettings, *buttYTD, *buttPrintArchivedRet;
+    QPushButton *butt_eFileThisNow, *buttGetAcks, *buttVoucherPrint, *buttViewPending, *buttReprintCFM, *buttST1X;
+    // Menu items by name (mnuFileNew, ...).
+    QAction* menuItem(const QString& name) const { return menuItems_.value(name); }
+
+    // MainView
+    book::Workbook& returnBook() override { return *F1Book1->workbook(); }
+    ClientPickList& pickList() override { return pickList_; }
+    QObject* window() override { return this; }
+    void focusWorkbook() override;
+    void focusPickList() override;
+    void fitToScreen() override { FitMainWindowToScreen(); }
+    void setShownArea(const book::RangeRef& area) override;
+    void closeWindow() override { close(); }
+
+    void Form_Load();
+    void FitMainWindowToScreen();
+    void F1Book1_GotFocus();
+    void F1Book1_LostFocus();
+    void fpCombo1_LostFocus();
+    void mnuFileExit_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* addButton(const char* name, const char* caption, const char* tip, int left, int top, int width);
+    QAction* addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys = {});
+    void buildMenus();
+    void connectCommands();
+    void updateStatusBar();
+
+    PickComboClients pickList_;
+    QHash<QString, QAction*> menuItems_;
+    QLabel *dateLabel_, *timeLabel_;
+    bool picking_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace vesk

@@ -1,0 +1,138 @@
+// The year-to-date window.
+#include "worksheet/windows/frmYTDSum.h"
+
+#include <QCloseEvent>
+
+#include "core/SmallRoutines.h"
+#include "dao/DaoError.h"
+#include "platform/MsgBox.h"
+#include "platform/WindowHost.h"
+#include "platform/widgets/WidgetServices.h"
+#include "worksheet/ClientLoad.h"
+#include "worksheet/MainView.h"
+#include "worksheet/WorksheetHooks.h"
+#include "worksheet/WorksheetState.h"
+#include "worksheet/YtdSummary.h"
+
+namespace vesk {
+
+namespace {
+QRect twips(int l, int t, int w, int h) { return {twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h)}; }
+}  // namespace
+
+frmYTDSum::frmYTDSum(QWidget* owner) : QDialog(owner), pickList_(nullptr) {
+    setObjectName(QStringLiteral("frmYTDSum"));
+    setWindowTitle(QStringLiteral("Delete all YTD Sums for this client."));
+    setFixedSize(twipsToPixels(9600), twipsToPixels(5400));
+
+    fpCombo1 = new controls::PickCombo(this);
+    fpCombo1->setObjectName(QStringLiteral("fpCombo1"));
+    fpCombo1->setGeometry(twips(120, 120, 3600, 315));
+    pickList_ = PickComboClients(fpCombo1);
+    F1Book1 = new book::BookView(this);
+    F1Book1->setObjectName(QStringLiteral("F1Book1"));
+    F1Book1->setGeometry(twips(120, 600, 9360, 3900));
+
+    auto button = [this](const char* name, const char* caption, const char* tip, int left) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setGeometry(twips(left, 4680, 1800, 420));
+        return b;
+    };
+    Command11 = button("Command11", "Save Changes", "Save changes to this YTD Summary", 120);
+    buttDelThese = button("buttDelThese", "Delete These YTD's", "Delete (Reset) all YTD Sums for this client.", 2000);
+    buttDelAll = button("buttDelAll", "Delete All Clients YTD's", "Delete (Reset) all YTD Sums for All clients.", 3880);
+    Command6 = button("Command6", "Print", "PrintYTD Summary", 5760);
+    Command1 = button("Command1", "Close", "Close (Click Save first if made changes)", 7640);
+    QWidget::setTabOrder(fpCombo1, F1Book1);
+
+    connect(fpCombo1, &controls::PickCombo::picked, this, [] { SendKeystroke(Keystroke::Tab, true); });
+    connect(fpCombo1, &controls::PickCombo::lostFocus, this, &frmYTDSum::ShowYTDSummary);
+    connect(fpCombo1, &controls::PickCombo::keyPress, this, [](std::int16_t& k) { EnterToTab(k); });
+    connect(Command11, &QPushButton::clicked, this, &frmYTDSum::SaveYTDSummary);
+    connect(buttDelThese, &QPushButton::clicked, this, &frmYTDSum::buttDelThese_Click);
+    connect(buttDelAll, &QPushButton::clicked, this, &frmYTDSum::buttDelAll_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmYTDSum::Command6_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmYTDSum::Command1_Click);
+    Form_Load();
+}
+
+void frmYTDSum::Form_Load() {
+    worksheetState().gblYtdClientName.clear();
+    makeYtdGrid(*F1Book1->workbook());
+    centreOnScreen(this);
+    FillClientPickList(pickList_);
+}
+
+void frmYTDSum::ShowYTDSummary() {
+    const QString name = fpCombo1->text();
+    if (name.isEmpty()) return;
+    worksheetState().gblYtdClientName = name;
+    book::Workbook& grid = *F1Book1->workbook();
+    std::vector<YtdRow> rows;
+    if (dao::Database* db = clientHandles().dbClients) {
+        try {
+            rows = readYtdRows(*db, name);
+        } catch (const dao::DaoError&) {
+            // An unreadable table shows as no rows.
+        }
+    }
+    if (rows.empty()) {
+        clearYtdGrid(grid);
+        MsgBox(QStringLiteral("There is no YTD Summary for this client."));
+        return;
+    }
+    showYtdRows(grid, name, rows);
+}
+
+namespace {
+void reportYtdNotSaved(const Status& s) {
+    if (!s) MsgBox(QStringLiteral("YTD Summary was NOT changed. If on a network, check rights.\r\r") + s.message(),
+                   vbOKOnly + vbExclamation, QStringLiteral("File Not Saved"));
+}
+}  // namespace
+
+void frmYTDSum::SaveYTDSummary() {
+    const QString& name = worksheetState().gblYtdClientName;
+    dao::Database* db = clientHandles().dbClients;
+    if (name.isEmpty() || !db) return;
+    reportYtdNotSaved(saveYtdRows(*db, name, ytdRowsOfGrid(*F1Book1->workbook())));
+    SendKeystroke(Keystroke::Tab);
+}
+
+void frmYTDSum::buttDelThese_Click() {
+    const QString& name = worksheetState().gblYtdClientName;
+    dao::Database* db = clientHandles().dbClients;
+    if (name.isEmpty() || !db) return;
+    reportYtdNotSaved(deleteClientYtd(*db, name));
+    clearYtdGrid(*F1Book1->workbook());
+}
+
+void frmYTDSum::buttDelAll_Click() {
+    if (MsgBox(QStringLiteral("Are you sure you want to delete all YTD Summaries for All Clients ?"),
+               vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Delete All YTD's ?")) != vbYes)
+        return;
+    if (dao::Database* db = clientHandles().dbClients) reportYtdNotSaved(deleteAllYtd(*db));
+    clearYtdGrid(*F1Book1->workbook());
+}
+
+void frmYTDSum::Command6_Click() {
+    book::Workbook& grid = *F1Book1->workbook();
+    grid.setPrintArea(QStringLiteral("A1:F16"));
+    grid.setPrintFit(true);
+    grid.setPrintGridLines(true);
+    if (worksheetHooks().printWorkbookArea)
+        worksheetHooks().printWorkbookArea(grid, QStringLiteral("A1:F16"));
+    else
+        F1Book1->print(true);
+}
+
+void frmYTDSum::Command1_Click() { close(); }
+
+void frmYTDSum::closeEvent(QCloseEvent* event) {
+    worksheetState().gblYtdClientName.clear();
+    QDialog::closeEvent(event);
+}
+
+}  // namespace vesk

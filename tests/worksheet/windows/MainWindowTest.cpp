@@ -1,0 +1,129 @@
+// The main window, the period window and the year-to-date window under the offscreen platform, on a
+// seeded client database: controls and menus under their names, a pick through the pick list, the
+// period change, the client check from a menu item, and the year-to-date rows.
+#include <QApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "FakeMainView.h"
+#include "core/Globals.h"
+#include "platform/Paths.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/SavedReturns.h"
+#include "worksheet/YtdSummary.h"
+#include "worksheet/windows/WorksheetWindows.h"
+#include "worksheet/windows/frmDates.h"
+#include "worksheet/windows/frmMain.h"
+#include "worksheet/windows/frmYTDSum.h"
+
+using namespace vesk;
+
+namespace {
+
+struct MainWindow : test::DeskFixture, ::testing::Test {
+    MainWindow() {
+        // The real template when the build has made it.
+        const QString built = QStringLiteral(VESK_STAGE_DIR) + "/Prog.vts";
+        if (QFile::exists(built)) {
+            QFile::remove(folder.file("program/Prog.vts"));
+            QFile::copy(built, folder.file("program/Prog.vts"));
+        }
+        window = new frmMain;
+        window->show();
+    }
+    ~MainWindow() override {
+        delete window;
+        setPickListResolver({});
+    }
+    // Picks as the user does: types the name and leaves the list.
+    void pickInWindow(const QString& name) {
+        window->fpCombo1->setText(name);
+        window->fpCombo1_LostFocus();
+    }
+    frmMain* window;
+};
+
+TEST_F(MainWindow, ControlsAndMenusUnderTheirNames) {
+    EXPECT_EQ(window->windowTitle(), "VESK TAX - IL    by RORUREZ Software Solutions -         Main Screen");
+    for (const char* name : {"buttNew", "buttSave", "buttPrintArchivedRet", "butt_eFileThisNow", "buttST1X",
+                             "fpCombo1", "F1Book1", "Label2", "Label3", "Label23", "StatusBar1"})
+        EXPECT_NE(window->findChild<QWidget*>(name), nullptr) << name;
+    for (const char* name : {"mnuFileNew", "mnuFileExit", "mnuEFileNow", "mnuDatesLiabilityPeriod", "mnuST1X",
+                             "mnuSpecialsST8TireTax", "mnuHistoryArchived", "mnuHelpAbout"})
+        EXPECT_NE(window->menuItem(name), nullptr) << name;
+    EXPECT_EQ(window->menuItem("mnuFilePrintReturn")->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(window->buttST8->toolTip(), "ST-8 (Tire tax)");
+    EXPECT_EQ(window->fpCombo1->ListCount(), 2);
+    EXPECT_EQ(window->fpCombo1->List(1), "Acme\t12345678\tMo\t");
+}
+
+TEST_F(MainWindow, APickLoadsTheReturnIntoTheWorkbook) {
+    pickInWindow("Acme");
+    book::Workbook& wb = *window->F1Book1->workbook();
+    EXPECT_EQ(cellText(wb, cells::I65), "Acme");
+    EXPECT_EQ(cellText(wb, cells::C3), "JUN 2021");
+    EXPECT_EQ(cellText(wb, cells::A125), "JUN 2021");
+    EXPECT_EQ(window->F1Book1->shownArea(), (book::ShownArea{1, 1, 54, 8}));
+    EXPECT_FALSE(wb.modified());
+    EXPECT_TRUE(clientIsPicked());
+    EXPECT_EQ(window->fpCombo1->text(), "");
+    EXPECT_EQ(cellText(wb, cells::N63), "D");  // the template's method flag for "XRDR.X"
+    EXPECT_TRUE(host.shownNames().isEmpty());
+}
+
+TEST_F(MainWindow, AMenuItemPressesItsButtonWithTheClientCheck) {
+    boxes.answer(vbOK);
+    window->menuItem("mnuFilePrintReturn")->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "No Current Client/Return");
+    EXPECT_EQ(keys.sent.size(), 1);
+}
+
+TEST_F(MainWindow, ThePeriodWindowWritesTheMainWorkbook) {
+    pickInWindow("Acme");
+    gbl().gblReturnForm = window;
+    frmDates dates(window);
+    EXPECT_TRUE(dates.yearButtons[0]->value());
+    EXPECT_TRUE(dates.periodButtons[0]->value());
+    dates.yearButtons[2]->setValue(true);    // 2019
+    dates.periodButtons[15]->setValue(true); // 4th Qtr
+    dates.ChooseLiabilityPeriod_Click();
+    book::Workbook& wb = *window->F1Book1->workbook();
+    EXPECT_EQ(cellText(wb, cells::C3), "OCT 1 - DEC 31, 2019");
+    EXPECT_EQ(cellText(wb, cells::C4), "JAN 20, 2020");
+    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 2019.2);
+    EXPECT_TRUE(returnHasChanges(*window));
+
+    frmDates cancelled(window);
+    cancelled.periodButtons[5]->setValue(true);
+    cancelled.Command4_Click();
+    EXPECT_EQ(cellText(wb, cells::C3), "OCT 1 - DEC 31, 2019");
+}
+
+TEST_F(MainWindow, TheYearToDateWindowShowsAndSavesAClientsRows) {
+    book::Workbook printed;
+    putText(printed, cells::A125, "MAY 2021");
+    putNumber(printed, cells::B125, 1500);
+    UpdateYtdSummary(*db, "Acme", printed);
+
+    frmYTDSum ytd(window);
+    EXPECT_EQ(ytd.fpCombo1->ListCount(), 2);
+    ytd.fpCombo1->setText("Acme");
+    ytd.ShowYTDSummary();
+    book::Workbook& grid = *ytd.F1Book1->workbook();
+    EXPECT_EQ(grid.text(4, 1), "MAY 2021");
+    grid.setText(5, 1, "JUN 2021");
+    grid.setNumber(5, 2, 500);
+    grid.recalc();
+    EXPECT_DOUBLE_EQ(grid.number(16, 2), 2000);
+    ytd.SaveYTDSummary();
+    ASSERT_EQ(readYtdRows(*db, "Acme").size(), 2u);
+
+    boxes.answer(vbOK);
+    ytd.fpCombo1->setText("A/B Foods, Inc.");
+    ytd.ShowYTDSummary();
+    EXPECT_EQ(boxes.texts(), QStringList{"There is no YTD Summary for this client."});
+    EXPECT_EQ(grid.text(4, 1), "");
+}
+
+}  // namespace
