@@ -221,9 +221,8 @@ TEST_F(TextForms, NumericTextInputsAreConvertedExplicitly) {
     text("BP114", "0.5");
     EXPECT_EQ(value("BR120"), 50);
     EXPECT_EQ(shown("BJ121"), "5000");
-    text("BP116", "1");
     text("BP115", "0.25");
-    entry("BP116", "1");
+    text("BP116", "1");
     EXPECT_EQ(value("BR124"), 25);
 }
 
