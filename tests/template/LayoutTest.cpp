@@ -44,6 +44,16 @@ TEST_F(Layout, TemplateValuesOfAFreshReturn) {
     EXPECT_FALSE(wb.circular());
 }
 
+TEST_F(Layout, EmptyClientCellsCopyAsEmptyTexts) {
+    // A return whose address lines, preparer lines and period the program left empty prints nothing there.
+    entry("R337", "2");
+    wb.recalc();
+    for (const char* cell : {"BF6", "BI6", "BG41", "BF59", "BF60", "BF61", "BF62", "BF63", "BJ48", "BJ50", "BQ16",
+                             "CA18", "BF143", "BF186", "BK195", "BW205", "C86", "A125", "AK7", "BG74"}) {
+        EXPECT_EQ(shown(cell), "") << cell;
+    }
+}
+
 TEST_F(Layout, ShownFormatsAndProtection) {
     entry("D9", "10650");
     EXPECT_EQ(shown("D9"), "10,650.00");
