@@ -5,6 +5,8 @@
 #include "clients/RateCode.h"
 
 #include <QFile>
+#include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 
@@ -111,6 +113,44 @@ TEST_F(RateCodes, EveryLocationGetsTheStateRate) {
         ++checked;
     }
     EXPECT_EQ(checked, rates.size());
+}
+
+TEST_F(RateCodes, EarlierRatePeriodsGiveTheRatesOfTheirHalfYear) {
+    // Every eighth location known since 2012, at every half-year from 2012.1 to 2020.2, with HR_FLAG and the
+    // period end set as the period window sets them.
+    QFile f(QStringLiteral(VESK_SOURCE_DIR "/data/template/rates/il_location_rates_halfyear_2012-2021.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList header = QString::fromUtf8(f.readLine()).trimmed().split(',');
+    const int iLoc = header.indexOf("location_code"), iStart = header.indexOf("period_start"),
+              iGen = header.indexOf("general_rate_high"), iFood = header.indexOf("food_rate_high"),
+              iOverride = header.indexOf("address_override"), iDet = header.indexOf("determinable");
+    QMap<QString, QMap<QString, QPair<double, double>>> known;
+    while (!f.atEnd()) {
+        const QStringList r = QString::fromUtf8(f.readLine()).trimmed().split(',');
+        if (r.size() <= iDet || r[iDet] != "Y" || r[iOverride] == "Y" || r[iGen].isEmpty()) continue;
+        known[r[iLoc]][r[iStart]] = {r[iGen].toDouble(), r[iFood].toDouble()};
+    }
+    wb.setAutoRecalc(false);
+    int index = 0, checked = 0;
+    for (auto loc = known.cbegin(); loc != known.cend(); ++loc) {
+        if (!loc->contains("2012-01-01") || index++ % 8 != 0) continue;
+        location(loc.key(), clients::rateCodeForLocation(loc.key(), 'D'),
+                 clients::stClairMedFlagForLocation(loc.key(), 0));
+        for (auto h = loc->cbegin(); h != loc->cend(); ++h) {
+            if (h.key() >= "2021-01-01") continue;
+            const bool first = h.key().mid(5, 2) == "01";
+            number("X930", h.key().left(4).toInt() + (first ? 0.1 : 0.2));
+            text("BI205", h.key().left(4) + (first ? "0331" : "0930"));
+            wb.recalc();
+            SCOPED_TRACE((loc.key() + ' ' + h.key()).toStdString());
+            EXPECT_NEAR(value("E8") * 100, h->first, 1e-9);
+            if (!kFoodBelowBase.contains(loc.key())) {
+                EXPECT_NEAR((value("N284") - 1) * 100, h->second, 1e-9);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 2000);
 }
 
 TEST_F(RateCodes, HomeRuleFlagSelectsTheRatePeriod) {
