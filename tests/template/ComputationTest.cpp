@@ -49,6 +49,18 @@ TEST_F(Computation, ReceiptsOnlyOnDCode) {
     EXPECT_FALSE(wb.circular());
 }
 
+TEST_F(Computation, OutOfStateLocationReportsOnLine6) {
+    // A location code beginning with "2": 10,625 at 6.25 % -> 10,000 on line 6a with 625 tax, nothing on line 4.
+    location("203-0099-9", "XRDO.X");
+    entry("D9", "10625");
+    EXPECT_EQ(value("H9"), 625);
+    EXPECT_EQ(value("F22"), 10000);
+    EXPECT_EQ(value("H22"), 625);
+    EXPECT_EQ(value("F18"), 0);
+    EXPECT_EQ(value("H18"), 0);
+    EXPECT_EQ(value("H27"), 625);
+}
+
 TEST_F(Computation, SmallRemainderLeavesLine4aAtZero) {
     // F24 (food from outside the state) does not enter the tax collected: line 3 stays 10,000.
     location("", "XRDR.X");
