@@ -22,11 +22,13 @@ QString shortest(double x) {
 
 bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
 
+// Sheet names, font names and format codes: a control character (never meaningful there) is written as a
+// blank so that the line stays one line.
 QString quoted(const QString& t) {
     QString out = QStringLiteral("\"");
     for (QChar c : t) {
         if (c == u'"') out += u'"';
-        out += c;
+        out += isControl(c) ? QChar(u' ') : c;
     }
     return out + u'"';
 }

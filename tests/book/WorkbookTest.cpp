@@ -146,6 +146,21 @@ TEST(WorkbookFile, RefusesDamagedFilesAndKeepsTheWorkbook) {
     }
 }
 
+TEST(WorkbookFile, ControlCharactersInSettingsKeepTheFileReadable) {
+    Workbook wb;
+    wb.setSheetName("pr\nog");
+    CellFormat f;
+    f.numberFormat = "0.00\t";
+    wb.setFormat(1, 1, f);
+    wb.setFormula(1, 2, "=1+\n2");
+    Workbook back;
+    vesk::Status s = back.fromBytes(wb.toBytes());
+    ASSERT_TRUE(s) << s.message().toStdString();
+    EXPECT_EQ(back.sheetName(), "pr og");
+    EXPECT_EQ(back.format(1, 1).numberFormat, "0.00 ");
+    EXPECT_EQ(back.text(1, 2), "3");
+}
+
 TEST(WorkbookFile, ReadFailsForAMissingFile) {
     TestFolder folder;
     Workbook wb;

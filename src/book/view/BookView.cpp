@@ -230,7 +230,7 @@ void BookView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter: moveActive(a.row + 1, a.col, false); return;
     case Qt::Key_F2:
-        if (!readOnly_ && book_->cellEditable(a.row, a.col)) startEdit(book_->entry(a.row, a.col));
+        if (!readOnly_ && book_->cellEditable(a.row, a.col)) startEdit(editText(a.row, a.col));
         return;
     case Qt::Key_Delete:
         if (!readOnly_ && book_->cellEditable(a.row, a.col)) {
@@ -265,7 +265,7 @@ void BookView::mouseMoveEvent(QMouseEvent* event) {
 
 void BookView::mouseDoubleClickEvent(QMouseEvent* event) {
     const CellRef c = cellAt(event->position().toPoint());
-    if (c.isValid() && !readOnly_ && book_->cellEditable(c.row, c.col)) startEdit(book_->entry(c.row, c.col));
+    if (c.isValid() && !readOnly_ && book_->cellEditable(c.row, c.col)) startEdit(editText(c.row, c.col));
 }
 
 void BookView::focusInEvent(QFocusEvent* event) {
@@ -281,6 +281,12 @@ void BookView::resizeEvent(QResizeEvent* event) {
 // --- editing
 
 bool BookView::isEditing() const { return editor_ != nullptr; }
+
+QString BookView::editText(int row, int col) const {
+    // A hidden formula of a protected sheet is not shown for editing.
+    if (book_->sheetProtected() && book_->format(row, col).hidden && book_->hasFormula(row, col)) return {};
+    return book_->entry(row, col);
+}
 
 void BookView::startEdit(const QString& text) {
     const CellRef a = book_->activeCell();

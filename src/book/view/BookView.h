@@ -93,6 +93,7 @@ private:
     int headerHeight() const;
     void moveActive(int row, int col, bool extend);
     void ensureVisible(int row, int col);
+    QString editText(int row, int col) const;
     void startEdit(const QString& text);
     void commitEdit();
     void cancelEdit();
