@@ -161,6 +161,30 @@ TEST(WorkbookFile, ControlCharactersInSettingsKeepTheFileReadable) {
     EXPECT_EQ(back.text(1, 2), "3");
 }
 
+TEST(WorkbookFile, EveryTruncationIsRefusedAndDamageNeverCrashes) {
+    Workbook wb;
+    fill(wb);
+    const QByteArray bytes = wb.toBytes();
+    for (qsizetype cut = 0; cut < bytes.size() - 5; cut += 7) {
+        Workbook back;
+        vesk::Status s = back.fromBytes(bytes.left(cut), "ret.CU");
+        ASSERT_FALSE(s) << "cut at " << cut;
+        EXPECT_TRUE(s.message().startsWith("ret.CU")) << s.message().toStdString();
+        EXPECT_EQ(back.lastRow(), 0);  // nothing half-loaded
+    }
+    // Flipped bytes: either refused or read; never a crash.
+    quint32 seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        QByteArray damaged = bytes;
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            damaged[qsizetype(seed % quint32(damaged.size()))] = char(seed >> 24);
+        }
+        Workbook back;
+        (void)back.fromBytes(damaged);  // the outcome may be either; only its safety is tested
+    }
+}
+
 TEST(WorkbookFile, ReadFailsForAMissingFile) {
     TestFolder folder;
     Workbook wb;

@@ -324,11 +324,12 @@ void BookView::commitEdit() {
     const CellRef c = editCell_;
     QLineEdit* e = editor_;
     editor_ = nullptr;
+    e->setObjectName(QString());  // a closed editor is no longer the cell editor
     e->hide();
     e->deleteLater();
     setFocus(Qt::OtherFocusReason);
     if (readOnly_ || !book_->cellEditable(c.row, c.col)) return;
-    book_->setEntry(c.row, c.col, text);
+    book_->setEntry(c.row, c.col, text, allowFormulas_);
     emit entryCommitted(c.row, c.col);
 }
 
@@ -336,6 +337,7 @@ void BookView::cancelEdit() {
     if (!editor_) return;
     QLineEdit* e = editor_;
     editor_ = nullptr;
+    e->setObjectName(QString());  // a closed editor is no longer the cell editor
     e->hide();
     e->deleteLater();
     setFocus(Qt::OtherFocusReason);

@@ -35,6 +35,8 @@ public:
     void attach(Workbook* other, bool readOnly);
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool on) { readOnly_ = on; }
+    // Whether a typed "=..." becomes a formula (otherwise it stays a text). On by default.
+    void setAllowFormulas(bool on) { allowFormulas_ = on; }
 
     // Limits the view to these rows and columns; the view scrolls to their top left.
     void setShownArea(int firstRow, int firstCol, int lastRow, int lastCol);
@@ -106,6 +108,7 @@ private:
     QMetaObject::Connection changedConnection_;
     QMetaObject::Connection selectionConnection_;
     bool readOnly_ = false;
+    bool allowFormulas_ = true;
     ShownArea area_;
     int top_ = 1;
     int left_ = 1;

@@ -71,6 +71,11 @@ TEST_F(BookViewTest, TypingPutsAnEntryAndMovesDown) {
 
     key(&view, Qt::Key_Delete);
     EXPECT_TRUE(wb.value(3, 2).isEmpty());
+
+    view.setAllowFormulas(false);
+    wb.setActiveCell(5, 1);
+    type("=1+1");
+    EXPECT_EQ(wb.text(5, 1), "=1+1");
 }
 
 TEST_F(BookViewTest, LockedCellsAndReadOnlyViewsTakeNoTyping) {
