@@ -467,14 +467,13 @@ bool BookView::print(bool showDialog) {
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted) return false;
     }
-    printRange(&printer, *range);
-    return true;
+    return printRange(&printer, *range);
 }
 
-void BookView::printRange(QPagedPaintDevice* device, const RangeRef& range) const {
-    if (!range.isValid()) return;
+bool BookView::printRange(QPagedPaintDevice* device, const RangeRef& range) const {
+    if (!range.isValid()) return false;
     QPainter p;
-    if (!p.begin(device)) return;
+    if (!p.begin(device)) return false;
     // Device units per screen pixel; the grid is laid out in screen pixels at 96 dpi.
     const double unit = device->logicalDpiX() / kScreenDpi;
     const QRect page = device->pageLayout().paintRectPixels(device->logicalDpiX());
@@ -502,7 +501,7 @@ void BookView::printRange(QPagedPaintDevice* device, const RangeRef& range) cons
         paintCells(p, RangeRef{first, range.left, last - 1, range.right}, QPoint(0, 0), 1.0, book_->printGridLines(), false);
         first = last;
     }
-    p.end();
+    return p.end();
 }
 
 }  // namespace vesk::book

@@ -65,8 +65,9 @@ public:
     // workbook's print fit is on. With `showDialog` the print dialog comes first; false when the user
     // cancelled or nothing could be printed.
     bool print(bool showDialog);
-    // Draws a range onto a paged device (a printer or a PDF writer), as print does after the dialog.
-    void printRange(QPagedPaintDevice* device, const RangeRef& range) const;
+    // Draws a range onto a paged device (a printer or a PDF writer), as print does after the dialog. False
+    // when the device cannot be painted on (no printer).
+    bool printRange(QPagedPaintDevice* device, const RangeRef& range) const;
 
 signals:
     // The view received the input focus.

@@ -179,7 +179,7 @@ TEST_F(BookViewTest, PrintsARangeToAPagedDevice) {
     const QString path = folder.file("letter.pdf");
     {
         QPdfWriter pdf(path);
-        view.printRange(&pdf, *wb.printArea());
+        EXPECT_TRUE(view.printRange(&pdf, *wb.printArea()));
     }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
