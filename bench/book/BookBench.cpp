@@ -50,14 +50,35 @@ QByteArray syntheticBook() {
     return out.toUtf8();
 }
 
-QByteArray benchBook() {
-    QFile file(qEnvironmentVariableIsSet("VESK_BENCH_BOOK") ? qEnvironmentVariable("VESK_BENCH_BOOK") : QStringLiteral(VESK_STAGE_DIR "/Prog.vts"));
-    if (file.open(QIODevice::ReadOnly)) return file.readAll();
-    return syntheticBook();
+// The staged return template (or the file named by VESK_BENCH_BOOK); empty when there is none.
+QByteArray templateBook() {
+    QFile file(qEnvironmentVariableIsSet("VESK_BENCH_BOOK") ? qEnvironmentVariable("VESK_BENCH_BOOK")
+                                                            : QStringLiteral(VESK_STAGE_DIR "/Prog.vts"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void BM_Load(benchmark::State& state) {
-    const QByteArray bytes = benchBook();
+using Source = QByteArray (*)();
+
+// Loads the benchmark's workbook; false (and the benchmark skipped) when there is none.
+bool loadInto(benchmark::State& state, Workbook& wb, Source source) {
+    const QByteArray bytes = source();
+    if (bytes.isEmpty()) {
+        state.SkipWithError("no staged Prog.vts");
+        return false;
+    }
+    if (vesk::Status s = wb.fromBytes(bytes); !s) {
+        state.SkipWithError(s.message().toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_Load(benchmark::State& state, Source source) {
+    const QByteArray bytes = source();
+    if (bytes.isEmpty()) {
+        state.SkipWithError("no staged Prog.vts");
+        return;
+    }
     for (auto _ : state) {
         auto wb = std::make_unique<Workbook>();
         if (vesk::Status s = wb->fromBytes(bytes); !s) {
@@ -69,48 +90,57 @@ void BM_Load(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, template, &templateBook)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, synthetic, &syntheticBook)->Unit(benchmark::kMillisecond);
 
-void BM_FullRecalc(benchmark::State& state) {
+void BM_FullRecalc(benchmark::State& state, Source source) {
     Workbook wb;
-    if (!wb.fromBytes(benchBook())) state.SkipWithError("the workbook does not load");
+    if (!loadInto(state, wb, source)) return;
     for (auto _ : state) wb.recalc();
 }
-BENCHMARK(BM_FullRecalc)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullRecalc, template, &templateBook)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullRecalc, synthetic, &syntheticBook)->Unit(benchmark::kMillisecond);
 
-void BM_PutWithDependents(benchmark::State& state) {
+void BM_PutWithDependents(benchmark::State& state, Source source) {
     Workbook wb;
-    if (!wb.fromBytes(benchBook())) state.SkipWithError("the workbook does not load");
+    if (!loadInto(state, wb, source)) return;
     double v = 1000;
     for (auto _ : state) {
         wb.setNumber(9, 4, v);  // TotReceipts: read by many formulas
         v += 1;
     }
 }
-BENCHMARK(BM_PutWithDependents)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PutWithDependents, template, &templateBook)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PutWithDependents, synthetic, &syntheticBook)->Unit(benchmark::kMicrosecond);
 
-void BM_PutLeafInput(benchmark::State& state) {
+void BM_PutLeafInput(benchmark::State& state, Source source) {
     Workbook wb;
-    if (!wb.fromBytes(benchBook())) state.SkipWithError("the workbook does not load");
+    if (!loadInto(state, wb, source)) return;
     double v = 1;
     for (auto _ : state) {
         wb.setNumber(60, 4, v);
         v += 1;
     }
 }
-BENCHMARK(BM_PutLeafInput)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PutLeafInput, template, &templateBook)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PutLeafInput, synthetic, &syntheticBook)->Unit(benchmark::kMicrosecond);
 
-void BM_Memory(benchmark::State& state) {
-    const QByteArray bytes = benchBook();
+void BM_Memory(benchmark::State& state, Source source) {
+    const QByteArray bytes = source();
+    if (bytes.isEmpty()) {
+        state.SkipWithError("no staged Prog.vts");
+        return;
+    }
     for (auto _ : state) {
         size_t before = mallinfo2().uordblks;
         auto wb = std::make_unique<Workbook>();
         wb->fromBytes(bytes);
         size_t after = mallinfo2().uordblks;
         state.counters["bytes_per_workbook"] = double(after - before);
-        state.counters["formulas_cells"] = double(bytes.count('\n'));
+        state.counters["lines"] = double(bytes.count('\n'));
     }
 }
-BENCHMARK(BM_Memory)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Memory, template, &templateBook)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Memory, synthetic, &syntheticBook)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -255,9 +255,11 @@ void Workbook::Impl::computeFormula(std::int32_t f) {
     poisoned = poisoned || outerPoisoned;
 }
 
-Value Workbook::Impl::cellValue(int row, int col) {
+const Value& Workbook::Impl::cellValue(int row, int col) {
+    static const Value kEmpty;
+    static const Value kZero = Value::fromNumber(0);
     std::int32_t idx = find(row, col);
-    if (idx < 0) return {};
+    if (idx < 0) return kEmpty;
     std::int32_t f = cells[size_t(idx)].formula;
     if (f >= 0) {
         CalcState st = formulas[size_t(f)].state;
@@ -265,13 +267,13 @@ Value Workbook::Impl::cellValue(int row, int col) {
             if (stackBase && stackUsed(stackBase) > kStackBudget) {
                 deferred.push_back(f);
                 poisoned = true;
-                return {};
+                return kEmpty;
             }
             computeFormula(f);
         } else if (st == CalcState::Busy) {
             // A circular reference: with iteration the previous result is used, otherwise 0.
             cycleHit = true;
-            if (!iterating) return Value::fromNumber(0);
+            if (!iterating) return kZero;
         }
     }
     return cells[size_t(idx)].value;

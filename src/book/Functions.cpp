@@ -111,7 +111,7 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
             if (o.isRef) {
                 for (int r = o.range.top; r <= o.range.bottom; ++r) {
                     for (int c = o.range.left; c <= o.range.right; ++c) {
-                        Value v = cellValue(r, c);
+                        const Value& v = cellValue(r, c);
                         if (v.isError()) { error = v; return false; }
                         if (v.isNumber() || (logicalsInRefs && v.isBoolean())) take(v.number());
                     }

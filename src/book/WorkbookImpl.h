@@ -125,7 +125,8 @@ struct Workbook::Impl {
 
     // --- evaluation (Evaluate.cpp, Functions.cpp)
     void computeFormula(std::int32_t f);
-    Value cellValue(int row, int col);
+    // The cell's value, calculated first when dirty; valid until the next put.
+    const Value& cellValue(int row, int col);
     Operand eval(const CompiledFormula& code, std::int32_t node);
     Value evalValue(const CompiledFormula& code, std::int32_t node);
     Value deref(const Operand& o);
