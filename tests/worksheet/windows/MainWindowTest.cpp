@@ -3,6 +3,8 @@
 // period change, the client check from a menu item, and the year-to-date rows.
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "FakeMainView.h"
@@ -124,6 +126,54 @@ TEST_F(MainWindow, TheYearToDateWindowShowsAndSavesAClientsRows) {
     ytd.ShowYTDSummary();
     EXPECT_EQ(boxes.texts(), QStringList{"There is no YTD Summary for this client."});
     EXPECT_EQ(grid.text(4, 1), "");
+}
+
+}  // namespace
+
+namespace {
+
+struct MainWindowKeys : MainWindow {
+    void SetUp() override {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+};
+
+TEST_F(MainWindowKeys, TypingANameAndTabbingOutLoadsTheClient) {
+    window->fpCombo1->lineEdit()->setFocus();
+    QTest::keyClicks(window->fpCombo1->lineEdit(), "ac");
+    QTest::keyClick(window->fpCombo1->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(cellText(*window->F1Book1->workbook(), cells::I65), "Acme");
+    EXPECT_TRUE(window->F1Book1->hasFocus());
+    EXPECT_EQ(window->F1Book1->workbook()->activeCell(), (book::CellRef{9, 4}));
+}
+
+TEST_F(MainWindowKeys, TheActiveCellIsKeptAcrossFocusChangesAfterACommand) {
+    pickInWindow("Acme");
+    window->F1Book1->setFocus();
+    QApplication::processEvents();
+    window->menuItem("mnuSpecialsFood")->trigger();  // a command ends the just-loaded state
+    window->F1Book1->workbook()->setActiveCell(12, 4);
+    window->buttNew->setFocus();
+    QApplication::processEvents();
+    window->F1Book1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(window->F1Book1->workbook()->activeCell(), (book::CellRef{12, 4}));
+}
+
+TEST_F(MainWindowKeys, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
+    pickInWindow("Acme");
+    window->F1Book1->workbook()->setNumber(9, 4, 10);
+    boxes.answer(vbCancel);
+    window->menuItem("mnuFileExit")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    boxes.answer(vbYes);
+    QPointer<frmMain> guard(window);
+    window->menuItem("mnuFileExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));
+    if (!guard) window = nullptr;  // closed and deleted
 }
 
 }  // namespace
