@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/gateway/TestGateway.h"
@@ -146,6 +148,21 @@ TEST_F(Form1Window, RefusedCertificateIsShownAndNeverAccepted) {
     EXPECT_TRUE(gateway.requests().empty());
     EXPECT_EQ(w.session().ExitStatus(), 1);
     EXPECT_FALSE(QFile::exists(QDir(work.path()).filePath("Response.ack")));
+}
+
+TEST_F(Form1Window, CancelledBrowseLeavesTheTypedPath) {
+    Form1 w(work.path(), settings(), progress);
+    QFileDialog* dialog = w.OpenDialog1;
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Whatever happens, the dialog closes: a test never waits for a user.
+    auto answer = [dialog](std::function<void()> action) {
+        QTimer::singleShot(0, dialog, std::move(action));
+        QTimer::singleShot(3000, dialog, [dialog] { dialog->reject(); });
+    };
+    w.FileEdit->setText("typed.TXT");
+    answer([dialog] { dialog->reject(); });
+    w.BrowseButton->click();
+    EXPECT_EQ(w.FileEdit->text(), "typed.TXT");
 }
 
 TEST(Form2Window, StartsEmptyAndFollowsTheTransfer) {
