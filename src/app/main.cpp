@@ -1,7 +1,6 @@
 // VeskTaxIL: the preparer's program. Wires the real platform services, registers the windows and
 // runs the start-up procedure.
 #include <QApplication>
-#include <QMainWindow>
 #include <QTimer>
 
 #include "clients/ClientMerge.h"
@@ -17,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "printing/CommonServices.h"
+#include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 
@@ -37,13 +37,7 @@ void registerWindows() {
     h.registerWindow(QStringLiteral("frmSettings"), [](QWidget* owner) { return new vesk::frmSettings(owner); });
     h.registerWindow(QStringLiteral("frmPrintDflt"),
                      [](QWidget* owner) { return new vesk::frmPrintDflt(owner, vesk::installedPrinterNames()); });
-    // The main window's own issue replaces this frame with the real one.
-    h.registerWindow(QStringLiteral("frmMain"), [](QWidget*) {
-        auto* window = new QMainWindow;
-        window->setWindowTitle(QStringLiteral("VeskTaxIL"));
-        window->resize(800, 600);
-        return window;
-    });
+    vesk::registerWorksheetWindows(h);
 }
 
 void wireHooks() {
@@ -68,6 +62,7 @@ void wireHooks() {
         vesk::CloseDatabases();
         vesk::windowHost().unload(QStringLiteral("frmMain"));
     };
+    vesk::installWorksheetHooks();  // after the start-up hooks above: it chains to them
 }
 
 }  // namespace
