@@ -1,0 +1,161 @@
+// Registering the client and site windows, the roads into client setup, the DOS import and the
+// rate chooser kept loaded between its showings.
+#include "clients/windows/ClientWindows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include "clients/ClientGlobals.h"
+#include "clients/DosImport.h"
+#include "clients/ScratchWorkbook.h"
+#include "clients/windows/frmClientSetup.h"
+#include "clients/windows/frmMethodRate.h"
+#include "clients/windows/frmNewOrEdit.h"
+#include "clients/windows/frmSiteSetup.h"
+#include "core/Databases.h"
+#include "core/Globals.h"
+#include "dao/Recordset.h"
+#include "multisite/ClientSites.h"
+#include "platform/FileDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/WindowHost.h"
+#include "platform/widgets/WidgetServices.h"
+#include "worksheet/MainView.h"
+#include "worksheet/SavedReturns.h"
+#include "worksheet/WorksheetHooks.h"
+
+namespace vesk {
+
+namespace {
+
+QPointer<frmMethodRate>& chooser() {
+    static QPointer<frmMethodRate> form;
+    return form;
+}
+
+std::function<int(QDialog*)>& modalRunner() {
+    static std::function<int(QDialog*)> runner;
+    return runner;
+}
+
+// A window's fpCombo1 as the site pick list routine fills it.
+class PickComboSiteList : public SitePickList {
+public:
+    controls::PickCombo* combo = nullptr;
+    void Clear() override { combo->Clear(); }
+    void setUpSiteColumns() override {
+        combo->setColumns(4);
+        combo->setColumnHeaderShow(true);
+        combo->setColumn(0, QStringLiteral("Site Name"), 30);
+        combo->setColumn(1, QStringLiteral("Total Receipts"), 16);
+        combo->setColumn(2, QStringLiteral("Taxable (4a)"), 14);
+        combo->setColumn(3, QStringLiteral("Tax (4b)"), 11);
+        combo->setListApplyTo(7);
+        combo->setLineStyle(4);
+        combo->setListApplyTo(1);
+        combo->setLineApplyTo(1);
+        combo->setLineStyle(2);
+        combo->setListWidth(5600);
+        combo->setAutoSearch(2);
+        combo->setAutoSearchFill(true);
+        combo->setAutoSearchFillDelay(1);
+        combo->setColumnEdit(0);
+        combo->setColumnSearch(0);
+        combo->setText(QString());
+    }
+    void addRow(const QString& row) override { combo->setInsertRow(row); }
+    void setText(const QString& text) override { combo->setText(text); }
+};
+
+SitePickList* sitePickListOf(QObject* window) {
+    static PickComboSiteList list;
+    if (!window) return nullptr;
+    list.combo = window->findChild<controls::PickCombo*>(QStringLiteral("fpCombo1"));
+    return list.combo ? &list : nullptr;
+}
+
+// Client setup once the open return's changes are settled.
+void openClientSetupSettled(const QString& mode) {
+    clientGlobals().gblClientSetupMode = mode;
+    LoadMethodRate();
+    const Status s = clients::LoadProgVarScratchWorkbook();
+    if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+    windowHost().showModal(QStringLiteral("frmClientSetup"));
+}
+
+// Closing client setup replaces the main window's return: its unsaved changes are settled first.
+bool settleMainReturn() {
+    MainView* view = mainView();
+    return !view || settleUnsavedChanges(*view);
+}
+
+}  // namespace
+
+int runModal(QDialog* dialog) {
+    if (modalRunner()) return modalRunner()(dialog);
+    return dialog->exec();
+}
+
+void setModalRunner(std::function<int(QDialog*)> runner) { modalRunner() = std::move(runner); }
+
+frmMethodRate* LoadMethodRate() {
+    if (!chooser()) chooser() = new frmMethodRate;
+    return chooser();
+}
+
+frmMethodRate* methodRateForm() { return chooser(); }
+
+void UnloadMethodRate() {
+    if (frmMethodRate* form = chooser()) {
+        form->closeRecordsets();
+        chooser() = nullptr;
+        delete form;
+    }
+}
+
+void OpenClientSetup(const QString& mode) {
+    if (!settleMainReturn()) return;
+    openClientSetupSettled(mode);
+}
+
+void ConvertDosClients() {
+    Globals& g = gbl();
+    dao::Recordset* rs = databases().rsClient.get();
+    if (!rs) {
+        RequireClientDatabase();
+        return;
+    }
+    QDir::setCurrent(g.gblDataPath);
+    FileOpenRequest request;
+    request.title = QStringLiteral("Open");
+    request.initialFolder = QDir::homePath();
+    request.filter = QStringLiteral("Vesk Tax DOS Clients File to Convert (*.VTC)|*.VTC");
+    const QString path = ShowFileOpen(request);
+    if (path.isEmpty()) return;
+    g.gblDialogFileName = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" could not be read: ") + file.errorString(),
+               vbOKOnly + vbExclamation, QStringLiteral("Converting Clients"));
+        return;
+    }
+    const clients::DosClientFile parsed = clients::parseDosClientFile(file.readAll());
+    file.close();
+    if (!settleMainReturn()) return;
+    const clients::DosImportReport report = clients::importDosClients(*rs, parsed);
+    MsgBox(clients::dosImportSummary(report, parsed), vbOKOnly, QStringLiteral("Finished Converting Clients"));
+    openClientSetupSettled(QStringLiteral("Edit"));
+}
+
+void registerClientWindows(WidgetWindowHost& host) {
+    host.registerWindow(QStringLiteral("frmNewOrEdit"), [](QWidget* owner) { return new frmNewOrEdit(owner); });
+    host.registerWindow(QStringLiteral("frmClientSetup"), [](QWidget* owner) { return new frmClientSetup(owner); });
+    host.registerWindow(QStringLiteral("frmSiteNewOrEdit"), [](QWidget* owner) { return new frmSiteNewOrEdit(owner); });
+    host.registerWindow(QStringLiteral("frmSiteSetup"), [](QWidget* owner) { return new frmSiteSetup(owner); });
+    host.registerWindow(QStringLiteral("frmUpdateHyperlink"), [](QWidget* owner) { return new frmUpdateHyperlink(owner); });
+    setSitePickListResolver(sitePickListOf);
+    worksheetHooks().convertDosClients = ConvertDosClients;
+}
+
+}  // namespace vesk

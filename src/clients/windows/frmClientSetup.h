@@ -1,0 +1,68 @@
+// The client setup window: entering new clients or picking, changing and deleting existing ones, with
+// the rate chooser for a single-site client and the site windows for a multi-site client.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "clients/ClientRecord.h"
+#include "controls/CheckBox.h"
+#include "controls/ControlTable.h"
+#include "controls/MaskEdit.h"
+#include "controls/PickCombo.h"
+#include "controls/TextEdit.h"
+
+namespace vesk {
+
+class frmClientSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmClientSetup(QWidget* owner = nullptr);
+    ~frmClientSetup() override;
+
+    // The window that is open now (nullptr when none).
+    static frmClientSetup* current();
+
+    controls::PickCombo* fpCombo1;
+    controls::MaskEdit *ctlClientName, *ctlIBTNo, *ctlClientPhone;
+    controls::TextEdit *ctlAddr1, *ctlAddr2, *ctlAddr3, *ctlAddr4, *ctlAddr5;
+    controls::TextEdit *ctlTransAddr1, *ctlTransAddr2, *ctlTransAddr3, *ctlTransAddr4, *ctlTransAddr5;
+    controls::TextEdit *ctlOtherSvc, *ctlOther1, *ctlOther2;
+    controls::TextEdit *ctl_eFileSignCode, *ctlTaxpayerSigner, *ctlBankRoutingNum, *ctlBankAcctNum, *ctlBankAcctName;
+    controls::CheckBox* ctlDiffTrans;
+    controls::OptionButton *ctlST_1, *ctlST_2, *ctlMo, *ctlQtr, *ctlYr;
+    controls::OptionButton *ctlDefaultPrep, *ctlPrepDate, *ctlPrepOnly, *ctlPrepNothing;
+    controls::OptionButton *ctl_eFile, *ctlPaperReturn, *ctlDebit, *ctlEFT, *ctlCheck, *ctlChecking, *ctlSavings;
+    QPushButton *ctlMethodRate, *ctlSiteSetupEdit, *OK, *Cancel, *DeleteClientButt;
+    QLabel *EditLabel1, *NewLabel1, *NewLabel2;
+
+    void fpCombo1_Pick();      // loading a picked client
+    bool OK_Click();           // the save; true when the row was stored
+    void Cancel_Click();
+    void DeleteClientButt_Click();
+    void ctlST_1_Click();
+    void ctlST_2_Click();
+    void ctlSiteSetupEdit_Click();
+    void ctlMethodRate_Click();
+    void ctlDiffTrans_Click();
+    // The check before a pick and before closing: true when the caller may go on.
+    bool SiteCheck();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ClientSetupValues valuesFromWindow(const QString& name) const;
+    void fillClientList();
+    void emptyForNoClient();
+    void prepareNextClient();
+    void closeClientSetup();
+    void setSiteMode(bool multiSite);
+    bool setupMode() const;
+    controls::ControlSet set_;
+    QList<controls::TextEdit*> addr_, trans_;
+};
+
+}  // namespace vesk

@@ -1,0 +1,47 @@
+// The site setup window of a multi-site client: adding sites, or picking, changing and deleting them.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/ControlTable.h"
+#include "controls/MaskEdit.h"
+#include "controls/PickCombo.h"
+#include "controls/TextEdit.h"
+
+namespace vesk {
+
+class frmSiteSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSiteSetup(QWidget* owner = nullptr);
+    ~frmSiteSetup() override;
+    static frmSiteSetup* current();
+
+    controls::PickCombo* fpCombo1;
+    controls::MaskEdit *ctlSiteName, *ctlLocCode, *ctlSiteCode;
+    controls::TextEdit *ctlAddr1, *ctlAddr2, *ctlAddr3, *ctlAddr4, *ctlTownName;
+    QLabel *lblEdit, *lblNew;
+    QPushButton *OK, *Cancel, *ctlMethodRate, *DeleteSiteButt;
+
+    void fpCombo1_Pick();
+    void OK_Click();
+    void Cancel_Click();
+    void DeleteSiteButt_Click();
+    void ctlMethodRate_Click();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool setupMode() const;
+    void setCaption();
+    void emptySiteFields();
+    controls::ControlSet set_;
+    bool picked_ = false;  // the last look-up found a site: it is the current row
+};
+
+}  // namespace vesk
