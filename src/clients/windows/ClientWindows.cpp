@@ -51,17 +51,7 @@ public:
         combo->setColumn(1, QStringLiteral("Total Receipts"), 16);
         combo->setColumn(2, QStringLiteral("Taxable (4a)"), 14);
         combo->setColumn(3, QStringLiteral("Tax (4b)"), 11);
-        combo->setListApplyTo(7);
-        combo->setLineStyle(4);
-        combo->setListApplyTo(1);
-        combo->setLineApplyTo(1);
-        combo->setLineStyle(2);
-        combo->setListWidth(5600);
-        combo->setAutoSearch(2);
-        combo->setAutoSearchFill(true);
-        combo->setAutoSearchFillDelay(1);
-        combo->setColumnEdit(0);
-        combo->setColumnSearch(0);
+        setPickListStyle(combo, 5600, 0, 0);
         combo->setText(QString());
     }
     void addRow(const QString& row) override { combo->setInsertRow(row); }
@@ -91,6 +81,20 @@ bool settleMainReturn() {
 }
 
 }  // namespace
+
+void setPickListStyle(controls::PickCombo* list, int listWidthTwips, int columnEdit, int columnSearch) {
+    list->setListApplyTo(7);
+    list->setLineStyle(4);
+    list->setListApplyTo(1);
+    list->setLineApplyTo(1);
+    list->setLineStyle(2);
+    if (listWidthTwips > 0) list->setListWidth(listWidthTwips);
+    list->setAutoSearch(2);
+    list->setAutoSearchFill(true);
+    list->setAutoSearchFillDelay(1);
+    list->setColumnEdit(columnEdit);
+    list->setColumnSearch(columnSearch);
+}
 
 int runModal(QDialog* dialog) {
     if (modalRunner()) return modalRunner()(dialog);

@@ -10,6 +10,9 @@ namespace vesk {
 
 class WidgetWindowHost;
 class frmMethodRate;
+namespace controls {
+class PickCombo;
+}
 
 // Registers frmNewOrEdit, frmClientSetup, frmSiteNewOrEdit, frmSiteSetup and frmUpdateHyperlink, and
 // installs the site pick list resolver and the client setup road of the DOS import.
@@ -28,6 +31,10 @@ void ConvertDosClients();
 frmMethodRate* LoadMethodRate();
 frmMethodRate* methodRateForm();
 void UnloadMethodRate();
+
+// The grid lines and the search with fill-in that every client, site and location pick list has;
+// a ListWidth of 0 keeps the list's own width.
+void setPickListStyle(controls::PickCombo* list, int listWidthTwips, int columnEdit, int columnSearch);
 
 // Runs a dialog modal and returns its result. Tests replace the runner to act in place of the user.
 int runModal(QDialog* dialog);

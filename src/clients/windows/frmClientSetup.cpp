@@ -255,14 +255,7 @@ void frmClientSetup::fillClientList() {
     fpCombo1->setColumn(1, QStringLiteral("IBT Number"), 12);
     fpCombo1->setColumn(2, QStringLiteral("Files by"), 8);
     fpCombo1->setColumn(3, QStringLiteral("Last Filed For"), 14);
-    fpCombo1->setListApplyTo(7);
-    fpCombo1->setLineStyle(4);
-    fpCombo1->setListApplyTo(1);
-    fpCombo1->setLineApplyTo(1);
-    fpCombo1->setLineStyle(2);
-    fpCombo1->setAutoSearch(2);
-    fpCombo1->setAutoSearchFill(true);
-    fpCombo1->setAutoSearchFillDelay(1);
+    setPickListStyle(fpCombo1, 0, 0, 0);
     fpCombo1->setText(QString());
     if (dao::Recordset* list = databases().rsClientList.get()) {
         try {

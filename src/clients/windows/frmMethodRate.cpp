@@ -172,17 +172,7 @@ void frmMethodRate::FillTownList() {
     fpCombo1->setColumn(3, QStringLiteral("Location Code"), 15);
     fpCombo1->setColumn(4, QStringLiteral("Gen. Rate"), 12);
     fpCombo1->setColumn(5, QStringLiteral("Food Rate"), 12);
-    fpCombo1->setListApplyTo(7);
-    fpCombo1->setLineStyle(4);
-    fpCombo1->setListApplyTo(1);
-    fpCombo1->setLineApplyTo(1);
-    fpCombo1->setLineStyle(2);
-    fpCombo1->setListWidth(7200);
-    fpCombo1->setAutoSearch(2);
-    fpCombo1->setAutoSearchFill(true);
-    fpCombo1->setAutoSearchFillDelay(1);
-    fpCombo1->setColumnEdit(1);
-    fpCombo1->setColumnSearch(1);
+    setPickListStyle(fpCombo1, 7200, 1, 1);
     fpCombo1->setText(QString());
     if (!rsTownList) return;
     try {
