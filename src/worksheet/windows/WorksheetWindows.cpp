@@ -1,11 +1,11 @@
 // Registration of the worksheet's windows and hooks.
 #include "worksheet/windows/WorksheetWindows.h"
 
+#include "clients/ScratchWorkbook.h"
 #include "core/Databases.h"
 #include "core/Startup.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/ReturnCells.h"
-#include "worksheet/Scratch.h"
 #include "worksheet/WorksheetHooks.h"
 #include "worksheet/windows/PickListAdapter.h"
 #include "worksheet/windows/frmDates.h"
@@ -18,7 +18,13 @@ frmProgVar::frmProgVar(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("frmProgVar"));
     F1Book1 = new book::BookView(this);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
-    F1Book1->attach(&ScratchWorkbook(), false);
+    // The scratch workbook of the rate look-ups and the transmittal letter, loaded from the template.
+    if (!clients::scratchWorkbook()) (void)clients::LoadProgVarScratchWorkbook();  // a missing template: an empty view
+    if (book::Workbook* scratch = clients::scratchWorkbook()) {
+        F1Book1->attach(scratch, false);
+        // Each rate look-up loads the template into a fresh scratch workbook: never show a gone one.
+        connect(scratch, &QObject::destroyed, F1Book1, [view = F1Book1] { view->attach(nullptr, false); });
+    }
 }
 
 void registerWorksheetWindows(WidgetWindowHost& host) {

@@ -10,7 +10,7 @@ namespace vesk {
 
 class WidgetWindowHost;
 
-// The hidden window whose workbook is the ScratchWorkbook.
+// The hidden window whose workbook is the ScratchWorkbook (clients::scratchWorkbook()).
 class frmProgVar : public QWidget {
     Q_OBJECT
 public:

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "FakeMainView.h"
+#include "clients/ScratchWorkbook.h"
 #include "core/Globals.h"
+#include "core/Startup.h"
+#include "worksheet/WorksheetHooks.h"
 #include "platform/Paths.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/SavedReturns.h"
@@ -174,6 +177,32 @@ TEST_F(MainWindowKeys, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
     QApplication::processEvents();
     EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));
     if (!guard) window = nullptr;  // closed and deleted
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, TheStartUpHookLimitsTheShownAreaAndChainsTheEarlierOne) {
+    bool earlier = false;
+    startupHooks().mainWindowShown = [&] { earlier = true; };
+    installWorksheetHooks();
+    window->setShownArea(book::RangeRef{1, 1, 600, 100});
+    startupHooks().mainWindowShown();
+    EXPECT_TRUE(earlier);
+    EXPECT_EQ(window->F1Book1->shownArea(), (book::ShownArea{1, 1, 54, 8}));
+    startupHooks() = StartupHooks();
+    worksheetHooks() = WorksheetHooks();
+}
+
+TEST_F(MainWindow, TheHiddenScratchWindowShowsTheScratchWorkbook) {
+    frmProgVar scratch;
+    ASSERT_NE(clients::scratchWorkbook(), nullptr);
+    EXPECT_EQ(scratch.F1Book1->workbook(), clients::scratchWorkbook());
+    EXPECT_EQ(clients::scratchWorkbook()->text(5, 1), "Name");
+    clients::UnloadProgVarScratchWorkbook();  // a reload replaces the workbook: the window lets it go
+    EXPECT_NE(scratch.F1Book1->workbook(), nullptr);
+    scratch.F1Book1->repaint();
 }
 
 }  // namespace
