@@ -115,6 +115,21 @@ bool rateNeedsFixQuestion(double totalRatePercent, const QString& idorRate) {
     return std::llround(totalRatePercent * 10000.0) != std::llround(idor * 1000000.0);
 }
 
+bool locationCodeComplete(const QString& locCode) {
+    if (locCode.isEmpty()) return true;
+    if (locCode.size() != 10 || locCode[3] != u'-' || locCode[8] != u'-') return false;
+    for (int i : {0, 1, 2, 4, 5, 6, 7, 9}) {
+        if (!locCode[i].isDigit()) return false;
+    }
+    return true;
+}
+
+void showIncompleteLocationCode() {
+    MsgBox(QStringLiteral("The Location Code is not complete. Pick the location from the list") + QChar(u'\r') +
+               QStringLiteral("or type all ten characters (###-####-#)."),
+           vbOKOnly, QStringLiteral("Location Code Not Complete"));
+}
+
 void RateChooserModel::notify() {
     if (onChanged) onChanged();
 }

@@ -54,6 +54,11 @@ std::optional<LocationRow> findLocationByCode(dao::Database& dbST25, const QStri
 // over 100 differs from the rate file's rate. With no rate to compare (nothing picked) it does not ask.
 bool rateNeedsFixQuestion(double totalRatePercent, const QString& idorRateText);
 
+// True when a location code is empty or whole ("###-####-#"); a code typed part way is neither.
+bool locationCodeComplete(const QString& locCode);
+// Shows "Location Code Not Complete": the code must be whole or empty before it is stored.
+void showIncompleteLocationCode();
+
 // The chooser's state. Every rule writes the scratch workbook (when one is loaded), gblGenRateX and
 // reads gblSuppressRateCode as the rules of rate codes say.
 class RateChooserModel {

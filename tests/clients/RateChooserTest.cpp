@@ -165,6 +165,11 @@ TEST_F(RateChooserTest, FixRateQuestionOnlyWhenBothRatesDiffer) {
     EXPECT_EQ(rateText(0.0625), ".0625");
     EXPECT_EQ(regionOfRateCode("XRDCW.X"), "CW");
     EXPECT_EQ(regionOfRateCode("XXX"), "");
+    EXPECT_TRUE(locationCodeComplete(""));
+    EXPECT_TRUE(locationCodeComplete("016-0001-1"));
+    EXPECT_FALSE(locationCodeComplete("016-00"));
+    EXPECT_FALSE(locationCodeComplete("016-0001-"));
+    EXPECT_FALSE(locationCodeComplete("0160001-1x"));
 }
 
 class RateDatabaseTest : public ::testing::Test {

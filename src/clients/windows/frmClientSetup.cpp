@@ -8,6 +8,7 @@
 #include "book/Workbook.h"
 #include "clients/ClientGlobals.h"
 #include "clients/ClientSave.h"
+#include "clients/RateChooser.h"
 #include "clients/ScratchWorkbook.h"
 #include "clients/windows/ClientWindows.h"
 #include "clients/windows/frmMethodRate.h"
@@ -307,7 +308,20 @@ void frmClientSetup::fpCombo1_Pick() {
         setSiteMode(false);
     }
     cg.gblSuppressRateCode = true;
+    try {
+        showPickedClient(*rs, *chooser, multi);
+    } catch (const dao::DaoError& e) {
+        // The rest of the load goes on without the fields that could not be read.
+        MsgBox(QStringLiteral("Part of the client could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,
+               QStringLiteral("Data File Problem"));
+        cg.gblSuppressRateCode = false;
+    }
+}
 
+void frmClientSetup::showPickedClient(dao::Recordset& rsPicked, frmMethodRate& rateChooser, bool multi) {
+    dao::Recordset* rs = &rsPicked;
+    frmMethodRate* chooser = &rateChooser;
+    Globals& g = gbl();
     const QByteArray key = dbClients() ? DataFolderKey(*dbClients()) : QByteArray();
     const ClientSetupValues v = ReadClientFields(*rs, key);
     const QVariant medFlag = rs->value("StClairMEDFlag");
@@ -451,6 +465,10 @@ bool frmClientSetup::OK_Click() {
         g.gblMultiLocFlag = 1;
     }
 
+    if (g.gblMultiLocFlag == 0 && methodRateForm() && !clients::locationCodeComplete(methodRateForm()->model.ctlLocCode)) {
+        clients::showIncompleteLocationCode();
+        return false;
+    }
     const bool addRow = in.setupMode && !(g.gblMultiLocFlag == 1 && g.gblST2ClientSaved);
     const clients::SaveResult result = clients::saveClientRow(*db, *rs, valuesFromWindow(name), addRow);
     if (result.outcome != clients::SaveOutcome::Saved) return false;

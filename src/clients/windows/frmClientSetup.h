@@ -15,6 +15,11 @@
 
 namespace vesk {
 
+namespace dao {
+class Recordset;
+}
+class frmMethodRate;
+
 class frmClientSetup : public QDialog {
     Q_OBJECT
 public:
@@ -54,6 +59,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Puts the picked client's fields into the controls and the rate chooser (the pick's last steps).
+    void showPickedClient(dao::Recordset& rs, frmMethodRate& chooser, bool multi);
     ClientSetupValues valuesFromWindow(const QString& name) const;
     void fillClientList();
     void emptyForNoClient();

@@ -283,6 +283,11 @@ void frmMethodRate::closeEvent(QCloseEvent* event) {
 
 void frmMethodRate::OK_Click() {
     takeTyped();
+    if (!clients::locationCodeComplete(model.ctlLocCode)) {
+        clients::showIncompleteLocationCode();
+        ctlLocCode->setFocus();
+        return;
+    }
     if (clients::rateNeedsFixQuestion(model.ctlTotalRate, model.ctlGenRateIDORFile)) {
         const QChar cr(u'\r');
         const QString text =

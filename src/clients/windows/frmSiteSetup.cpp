@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "clients/ClientGlobals.h"
+#include "clients/RateChooser.h"
 #include "clients/SiteRecord.h"
 #include "clients/windows/ClientWindows.h"
 #include "clients/windows/frmMethodRate.h"
@@ -215,6 +216,17 @@ void frmSiteSetup::OK_Click() {
     }
     if (ctlLocCode->text().isEmpty()) {
         ctlMethodRate_Click();
+        return;
+    }
+    if (!clients::locationCodeComplete(ctlLocCode->text())) {
+        clients::showIncompleteLocationCode();
+        ctlLocCode->setFocus();
+        return;
+    }
+    if (ctlSiteCode->text().size() != 3) {
+        MsgBox(QStringLiteral("The Site Code must have three digits (001, 002 ...)."), vbOKOnly,
+               QStringLiteral("Site Code Not Complete"));
+        ctlSiteCode->setFocus();
         return;
     }
     if (!rs) return;

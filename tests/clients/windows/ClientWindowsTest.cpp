@@ -249,6 +249,41 @@ TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+TEST_F(ClientWindowsTest, HalfTypedLocationCodesAreNotStored) {
+    clientGlobals().gblClientSetupMode = "Setup";
+    frmClientSetup w;
+    w.ctlClientName->setText("Half");
+    w.ctlIBTNo->setText("12345678");
+    frmMethodRate* chooser = LoadMethodRate();
+    pickLocation(chooser, "016-0001-1");
+    chooser->ctlLocCode->setText("016-00");
+    boxes.answer(vbOK);
+    chooser->OK_Click();
+    EXPECT_EQ(boxes.shown().last().title, "Location Code Not Complete");
+    boxes.answer(vbOK);
+    EXPECT_FALSE(w.OK_Click());
+    EXPECT_EQ(boxes.shown().last().title, "Location Code Not Complete");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 0);
+
+    db().execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Multi', 1)");
+    gbl().gblClientName = "Multi";
+    boxes.answer(vbOK);
+    OpenClientSites();
+    clientGlobals().gblSiteSetupMode = "Setup";
+    frmSiteSetup site;
+    site.ctlSiteName->setText("Store");
+    site.ctlLocCode->setText("016-0001");
+    boxes.answer(vbOK);
+    site.OK_Click();
+    EXPECT_EQ(boxes.shown().last().title, "Location Code Not Complete");
+    site.ctlLocCode->setText("016-0001-1");
+    site.ctlSiteCode->setText("1");
+    boxes.answer(vbOK);
+    site.OK_Click();
+    EXPECT_EQ(boxes.shown().last().title, "Site Code Not Complete");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ST2Sites"), 0);
+}
+
 TEST_F(ClientWindowsTest, DuplicateNameSavesNothingAndSaysNoSaved) {
     addSingleClient("Alpha");
     clientGlobals().gblClientSetupMode = "Setup";
