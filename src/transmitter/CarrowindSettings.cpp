@@ -16,7 +16,7 @@ CarrowindSettings loadCarrowindSettings(const QStringList& folders) {
         if (!QFileInfo(path).isFile()) continue;
         settings.file = path;
         QSettings ini(path, QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Gateway"));
+        ini.beginGroup(QStringLiteral("Carrowind"));
         settings.host = ini.value(QStringLiteral("Host")).toString().trimmed();
         const QString caFile = ini.value(QStringLiteral("CAFile")).toString().trimmed();
         if (!caFile.isEmpty()) settings.caFile = QFileInfo(QFileInfo(path).dir(), caFile).absoluteFilePath();

@@ -1,5 +1,6 @@
 // The transmitter's own settings file `Carrowind.ini`: the gateway's host (with an optional port), an
-// optional certificate-authority file and the time limit of one request.
+// optional certificate-authority file and the time limit of one request. An INI file:
+//   [Carrowind]  Host=gateway.example.gov:443  CAFile=ca.pem  TimeoutSeconds=15   (one key a line)
 #pragma once
 
 #include <QString>

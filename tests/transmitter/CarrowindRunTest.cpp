@@ -346,7 +346,7 @@ TEST_F(CarrowindRun, UnreachableOrSilentGatewayEndsWithinTheTimeLimit) {
     const int port = closedPort();
     QFile ini(path(QStringLiteral("Carrowind.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Gateway]\nHost=127.0.0.1:%1\nCAFile=%2\nTimeoutSeconds=1\n")
+    ini.write(QStringLiteral("[Carrowind]\nHost=127.0.0.1:%1\nCAFile=%2\nTimeoutSeconds=1\n")
                   .arg(port)
                   .arg(gateway.caFile())
                   .toUtf8());
@@ -370,7 +370,7 @@ TEST_F(CarrowindRun, GatewayHostMustBeSetAndPlain) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(logLines().contains(QStringLiteral("No gateway host is set in Carrowind.ini")));
 
-    write(QStringLiteral("Carrowind.ini"), "[Gateway]\r\nHost=user@127.0.0.1/evil\r\n");
+    write(QStringLiteral("Carrowind.ini"), "[Carrowind]\r\nHost=user@127.0.0.1/evil\r\n");
     result = run(sendArgs());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(logLines().contains(QStringLiteral("The gateway host in Carrowind.ini is not valid: user@127.0.0.1/evil")));

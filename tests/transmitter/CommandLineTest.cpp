@@ -121,18 +121,28 @@ TEST(CarrowindSettingsFile, FirstFolderWithTheFileWins) {
     EXPECT_TRUE(s.host.isEmpty());
     EXPECT_EQ(s.timeoutSeconds, kDefaultTimeoutSeconds);
 
-    write(program.path(), "[Gateway]\r\nHost=efile.example:8443\r\nCAFile=certs/ca.pem\r\n");
+    write(program.path(), "[Carrowind]\r\nHost=efile.example:8443\r\nCAFile=certs/ca.pem\r\n");
     s = loadCarrowindSettings({current.path(), program.path()});
     EXPECT_EQ(s.host, "efile.example:8443");
     EXPECT_EQ(s.caFile, QDir(program.path()).filePath("certs/ca.pem"));
     EXPECT_EQ(s.timeoutSeconds, kDefaultTimeoutSeconds);
 
-    write(current.path(), "[Gateway]\nHost=other.example\nTimeoutSeconds=3\n");
+    write(current.path(), "[Carrowind]\nHost=other.example\nTimeoutSeconds=3\n");
     s = loadCarrowindSettings({current.path(), program.path()});
     EXPECT_EQ(s.file, QDir(current.path()).filePath("Carrowind.ini"));
     EXPECT_EQ(s.host, "other.example");
     EXPECT_TRUE(s.caFile.isEmpty());
     EXPECT_EQ(s.timeoutSeconds, 3);
+
+    // The form the README shows, with its comments.
+    write(current.path(),
+          "[Carrowind]\nHost=gateway.example.gov          ; the gateway's host name, with an optional :port\n"
+          "CAFile=                           ; optional PEM file of trusted authorities\n"
+          "TimeoutSeconds=15                 ; time limit of one request\n");
+    s = loadCarrowindSettings({current.path(), program.path()});
+    EXPECT_EQ(s.host, "gateway.example.gov");
+    EXPECT_TRUE(s.caFile.isEmpty());
+    EXPECT_EQ(s.timeoutSeconds, 15);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ std::string TestGateway::receiptFor(const std::string& docId, size_t bodySize) {
 void TestGateway::writeTransmitterSettings(const QString& folder, int otherPort, int timeoutSeconds) const {
     QFile file(QDir(folder).filePath(QStringLiteral("Carrowind.ini")));
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write Carrowind.ini");
-    const QString text = QStringLiteral("[Gateway]\r\nHost=%1\r\nCAFile=%2\r\nTimeoutSeconds=%3\r\n")
+    const QString text = QStringLiteral("[Carrowind]\r\nHost=%1\r\nCAFile=%2\r\nTimeoutSeconds=%3\r\n")
                              .arg(QString::fromStdString(host(otherPort)), caFile_)
                              .arg(timeoutSeconds);
     file.write(text.toUtf8());
