@@ -206,3 +206,36 @@ TEST_F(MainWindow, TheHiddenScratchWindowShowsTheScratchWorkbook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindow, NineteenButtonsCheckForAClientTheOthersDoNot) {
+    const QList<QPushButton*> checked = {
+        window->buttSave, window->buttPrintPreview, window->buttPrint, window->buttTransmittal,
+        window->buttOnTimeOrLate, window->buttDates, window->buttFood, window->buttGas, window->buttScripts,
+        window->buttServicePerson, window->buttHR, window->ButtBusDist, window->buttPrepaid, window->buttST14,
+        window->buttST4, window->buttST8, window->buttE911, window->butt_eFileThisNow, window->buttVoucherPrint};
+    for (QPushButton* b : checked) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        boxes.answer(vbOK);
+        const qsizetype before = boxes.shown().size();
+        b->click();
+        ASSERT_EQ(boxes.shown().size(), before + 1);
+        EXPECT_EQ(boxes.shown().last().title, "No Current Client/Return");
+    }
+    EXPECT_EQ(keys.sent.size(), 19);
+    EXPECT_TRUE(host.shownNames().isEmpty());
+
+    // Without the check: windows open, dialogs are offered, nothing asks for a client.
+    for (int i = 0; i < 4; ++i) dialogs.answer("");
+    for (QPushButton* b : {window->buttNew, window->buttOpen, window->buttClientSetup, window->buttSettings,
+                           window->buttYTD, window->buttPrintArchivedRet, window->buttViewPending,
+                           window->buttReprintCFM, window->buttST1X})
+        b->click();
+    EXPECT_EQ(host.shownNames(), (QStringList{"frmNewOrEdit", "frmSettings", "frmYTDSum", "frmST1X"}));
+    EXPECT_EQ(dialogs.requests().size(), 4);
+    EXPECT_EQ(keys.sent.size(), 19);
+    for (const MessageBoxRequest& r : boxes.shown()) EXPECT_EQ(r.title, "No Current Client/Return");
+}
+
+}  // namespace
