@@ -43,15 +43,7 @@ struct StartupFixture : ::testing::Test {
         settingsHooks() = SettingsHooks();
     }
 
-    QByteArray transmitterRecord() {
-        QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired()) {
-            const QByteArray b = folder.read("program/started.txt");
-            if (b.endsWith("END\n")) return b;
-            QThread::msleep(10);
-        }
-        return QByteArray();
-    }
+    QByteArray transmitterRecord() { return test::waitForFileEnding(folder.file("program/started.txt"), "END\n"); }
 };
 
 }  // namespace

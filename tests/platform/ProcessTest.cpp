@@ -11,23 +11,6 @@
 
 using namespace vesk;
 
-namespace {
-
-QByteArray waitForFile(const QString& path, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.readAll();
-            if (bytes.endsWith("END\n")) return bytes;
-        }
-        QThread::msleep(10);
-    }
-    return QByteArray();
-}
-
-}  // namespace
-
 TEST(Process, DetachedProgramGetsArgumentsInputAndFolderAndIsNotOurChild) {
     test::TestFolder folder;
     // Each argument on its own line; a blank inside one must not split it, a quote must not be parsed.
@@ -36,7 +19,7 @@ TEST(Process, DetachedProgramGetsArgumentsInputAndFolderAndIsNotOurChild) {
     ProcessRequest request{"/bin/sh", {"-c", script, "sh", "ETIN1", "-", "a b", "it's;$(x)", ""},
                            folder.path(), "PASSWORD\n"};
     ASSERT_TRUE(spawnDetached(request));
-    const QByteArray out = waitForFile(folder.file("out.txt"), 5000);
+    const QByteArray out = test::waitForFileEnding(folder.file("out.txt"), "END\n");
     ASSERT_FALSE(out.isEmpty());
     const QList<QByteArray> lines = out.split('\n');
     EXPECT_EQ(lines[0], folder.path().toUtf8());

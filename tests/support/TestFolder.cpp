@@ -1,7 +1,9 @@
 // Temporary folders for tests.
 #include "support/TestFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -37,6 +39,19 @@ QByteArray TestFolder::read(const QString& relative) const {
     QFile f(file(relative));
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
+}
+
+QByteArray waitForFileEnding(const QString& path, const QByteArray& ending, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            if (bytes.endsWith(ending)) return bytes;
+        }
+        QThread::msleep(10);
+    }
+    return QByteArray();
 }
 
 QByteArray sourceFile(const QString& relative) {

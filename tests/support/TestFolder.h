@@ -28,6 +28,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// Waits up to `ms` for the file at `path` to end with `ending` (another process writes it) and
+// returns its bytes; empty when it did not within the time.
+QByteArray waitForFileEnding(const QString& path, const QByteArray& ending, int ms = 5000);
+
 // Reads a file of the source tree (tests/..., data/...).
 QByteArray sourceFile(const QString& relative);
 
