@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "clients/ClientMerge.h"
+#include "clients/windows/ClientWindows.h"
 #include "core/DataFolder.h"
 #include "core/Databases.h"
 #include "core/Settings.h"
@@ -16,6 +17,8 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "printing/CommonServices.h"
+#include "worksheet/MainView.h"
+#include "worksheet/SavedReturns.h"
 #include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
@@ -38,6 +41,7 @@ void registerWindows() {
     h.registerWindow(QStringLiteral("frmPrintDflt"),
                      [](QWidget* owner) { return new vesk::frmPrintDflt(owner, vesk::installedPrinterNames()); });
     vesk::registerWorksheetWindows(h);
+    vesk::registerClientWindows(h);
 }
 
 void wireHooks() {
@@ -61,6 +65,10 @@ void wireHooks() {
         QGuiApplication::setQuitOnLastWindowClosed(false);
         vesk::CloseDatabases();
         vesk::windowHost().unload(QStringLiteral("frmMain"));
+    };
+    s.settleBeforeRestart = [] {
+        vesk::MainView* view = vesk::mainView();
+        return !view || vesk::settleUnsavedChanges(*view);
     };
     vesk::installWorksheetHooks();  // after the start-up hooks above: it chains to them
 }

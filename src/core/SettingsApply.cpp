@@ -6,6 +6,7 @@
 #include "core/DataFolder.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -116,6 +117,12 @@ ApplyOutcome ApplySettings(SettingsFields& f) {
         tellWrongLength(QStringLiteral("6 character eFile Password"));
         return {Next::StayOpen, Focus::Password};
     }
+    // A new data folder or print method restarts the program, which discards the open return: its
+    // unsaved changes are settled first, before anything is changed.
+    const bool folderChanges = !f.dataPath.isEmpty() && withTrailingSeparator(f.dataPath) != g.gblDataPath;
+    const bool methodChanges = f.pclPrint != (g.gblPrintMethod == QLatin1String("PCL"));
+    if ((folderChanges || methodChanges) && startupHooks().settleBeforeRestart && !startupHooks().settleBeforeRestart())
+        return {};
     g.gblRestartNeeded = false;
     if (!changeDataFolder(f)) return {};
 

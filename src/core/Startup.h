@@ -14,6 +14,9 @@ struct StartupHooks {
     std::function<void()> mainWindowShown;      // limits the workbook's shown area, gives it the focus
     std::function<void()> waitForAckResponse;   // the acknowledgement wait and processing
     std::function<void()> closeForRestart;      // closes the databases and the main window
+    // Before a change that restarts the program: settles the open return's unsaved changes (the save
+    // question). False when the user cancelled or the save failed: nothing is changed then.
+    std::function<bool()> settleBeforeRestart;
 };
 StartupHooks& startupHooks();
 

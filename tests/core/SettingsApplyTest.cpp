@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/SettingsApply.h"
+#include "core/Startup.h"
 #include "platform/AnsiText.h"
 #include "platform/DataProtection.h"
 #include "platform/Paths.h"
@@ -154,4 +155,23 @@ TEST_F(ApplyFixture, DataAppendCancelThenActionCarriesThrough) {
     f.dataPath = folder.file("other");
     EXPECT_EQ(ApplySettings(f).next, Next::Restart);
     EXPECT_EQ(GetSetting("DataPath"), folder.file("other/"));
+}
+
+TEST_F(ApplyFixture, UnsavedReturnIsSettledBeforeARestartingChange) {
+    int asked = 0;
+    bool settle = false;
+    startupHooks().settleBeforeRestart = [&] { ++asked; return settle; };
+    SettingsFields f = SettingsLoad();
+    f.prep1 = "changed";
+    EXPECT_EQ(ApplySettings(f).next, Next::Close);  // no restart: nothing to settle
+    EXPECT_EQ(asked, 0);
+    f.pclPrint = false;
+    f.prep1 = "again";
+    EXPECT_EQ(ApplySettings(f).next, Next::StayOpen);  // cancelled: nothing stored
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(gbl().gblPrintMethod, "PCL");
+    EXPECT_EQ(gbl().gblPrep1, "changed");
+    settle = true;
+    EXPECT_EQ(ApplySettings(f).next, Next::Restart);
+    startupHooks() = StartupHooks();
 }
