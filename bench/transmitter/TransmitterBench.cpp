@@ -1,6 +1,7 @@
 // Posting a 10 KB e-file with the real Carrowind executable to the local test gateway: the time from
 // starting the process to its exit, TLS handshake, request and Response.ack included.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,8 @@ void BM_PostTenKilobyteEFile(benchmark::State& state) {
     const QStringList args = {QStringLiteral("ETIN0001"), QStringLiteral("-"), QStringLiteral("DocID"), efile,
                               QStringLiteral("0")};
     int failures = 0;
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(env);
@@ -49,6 +52,12 @@ void BM_PostTenKilobyteEFile(benchmark::State& state) {
         process.waitForFinished(20000);
         if (process.exitCode() != 0) ++failures;
     }
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    const double cpu = ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
+    // CPU time of one Carrowind run, which a busy machine disturbs less than the elapsed time.
+    state.counters["carrowind_cpu_ms"] = cpu / static_cast<double>(state.iterations());
     state.counters["failures"] = failures;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 10240);
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ protected:
     TestGateway gateway;
     QTemporaryDir work;
     QStringList boxes;
-    Form2 progress;
+    ProgressWindow progress;
 };
 
 TEST_F(Form1Window, OpensWithItsNamedControls) {
@@ -122,9 +123,10 @@ TEST_F(Form1Window, TransmitSendsOnceAndQuitWritesTheLog) {
     EXPECT_TRUE(memo.startsWith("The platform internet API flag is ignored")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("Transfer done"));
     EXPECT_FALSE(memo.contains("s3cret-Pw"));
-    EXPECT_FALSE(progress.isVisible());  // shown while data moved, hidden at the end
-    EXPECT_EQ(progress.LblTotalCnt->text(), QString::number(TestGateway::receiptFor("DocID", 26).size()));
-    EXPECT_EQ(progress.ProgressBar1->value(), 100);
+    EXPECT_FALSE(progress.window() && progress.window()->isVisible());  // hidden at the end
+    EXPECT_FALSE(w.session().progress().visible);
+    EXPECT_EQ(w.session().progress().totalCnt, QString::number(TestGateway::receiptFor("DocID", 26).size()));
+    EXPECT_EQ(w.session().progress().percent, 100);
 
     w.QuitButton->click();
     EXPECT_FALSE(w.isVisible());
@@ -187,6 +189,33 @@ TEST(Form2Window, StartsEmptyAndFollowsTheTransfer) {
     EXPECT_EQ(w.ProgressBar1->value(), 50);
     w.apply({false, "1024", "1024", 100});
     EXPECT_FALSE(w.isVisible());
+}
+
+// Runs the event loop until `done` or two seconds pass.
+template <typename Done>
+bool processEventsUntil(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST(ProgressWindowTest, AppearsOnlyWhenATransferLasts) {
+    ProgressWindow quick(50);
+    quick.apply({true, "0", "100", 0});
+    quick.apply({false, "100", "100", 100});
+    EXPECT_FALSE(processEventsUntil([&] { return quick.window() != nullptr; }));  // never made
+
+    ProgressWindow slow(50);
+    slow.apply({true, "0", "1024", 0});
+    EXPECT_EQ(slow.window(), nullptr);
+    slow.apply({true, "512", "1024", 50});
+    ASSERT_TRUE(processEventsUntil([&] { return slow.window() && slow.window()->isVisible(); }));
+    EXPECT_EQ(slow.window()->LblByteCnt->text(), "512");
+    slow.apply({true, "1024", "1024", 100});
+    EXPECT_EQ(slow.window()->ProgressBar1->value(), 100);
+    slow.apply({false, "1024", "1024", 100});
+    EXPECT_FALSE(slow.window()->isVisible());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ W* place(W* widget, const char* name, int left, int top, int width = 0, int heig
 
 }  // namespace
 
-Form1::Form1(const QString& appDir, const CarrowindSettings& settings, Form2& progress, QWidget* parent)
+Form1::Form1(const QString& appDir, const CarrowindSettings& settings, ProgressWindow& progress, QWidget* parent)
     : QWidget(parent), progress_(progress), session_(appDir, settings, *this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Carrowind e-file transmitter 1.0"));

@@ -19,7 +19,7 @@ class Form1 : public QWidget, public TransmitView {
     Q_OBJECT
 public:
     // `appDir` receives the reply and the log; `progress` is the progress window of the run.
-    Form1(const QString& appDir, const CarrowindSettings& settings, Form2& progress, QWidget* parent = nullptr);
+    Form1(const QString& appDir, const CarrowindSettings& settings, ProgressWindow& progress, QWidget* parent = nullptr);
 
     TransmitSession& session() { return session_; }
 
@@ -60,7 +60,7 @@ private:
     void FormClose();
     void showLog();
 
-    Form2& progress_;
+    ProgressWindow& progress_;
     TransmitSession session_;
     bool sending_ = false;
 };

@@ -53,6 +53,37 @@ void Form2::apply(const ProgressWindowState& state) {
     if (state.visible != isVisible()) setVisible(state.visible);
 }
 
+ProgressWindow::ProgressWindow(int showDelayMs) {
+    delay_.setSingleShot(true);
+    delay_.setInterval(showDelayMs);
+    QObject::connect(&delay_, &QTimer::timeout, [this] { showNow(); });
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::apply(const ProgressWindowState& state) {
+    state_ = state;
+    if (form_ && form_->isVisible()) {
+        form_->apply(state_);
+        if (!state_.visible) delay_.stop();
+    } else if (!state_.visible) {
+        delay_.stop();
+    } else if (!delay_.isActive()) {
+        delay_.start();
+    }
+}
+
+void ProgressWindow::hide() {
+    state_.visible = false;
+    apply(state_);
+}
+
+void ProgressWindow::showNow() {
+    if (!state_.visible) return;
+    if (!form_) form_ = std::make_unique<Form2>();
+    form_->apply(state_);
+}
+
 void UnattendedView::pumpEvents() {
     QCoreApplication::processEvents();
 }

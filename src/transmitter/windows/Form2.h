@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "transmitter/Transmit.h"
 
@@ -26,10 +28,31 @@ public:
     QProgressBar* ProgressBar1;
 };
 
+// The progress window of a run. `Form2` is made and shown once a transfer has lasted `showDelayMs`,
+// as progress dialogs do: an exchange quicker than that would only flash an empty window on the
+// screen (and would cost the run a window it cannot show in time).
+class ProgressWindow {
+public:
+    explicit ProgressWindow(int showDelayMs = 300);
+    ~ProgressWindow();
+
+    void apply(const ProgressWindowState& state);
+    void hide();
+    // The window, or null while none was needed yet.
+    Form2* window() const { return form_.get(); }
+
+private:
+    void showNow();
+
+    ProgressWindowState state_;
+    std::unique_ptr<Form2> form_;
+    QTimer delay_;
+};
+
 // The windows of an unattended run: the progress window and no message boxes.
 class UnattendedView : public TransmitView {
 public:
-    explicit UnattendedView(Form2& progress) : progress_(progress) {}
+    explicit UnattendedView(ProgressWindow& progress) : progress_(progress) {}
     bool isInteractive() const override { return false; }
     void showWarning(const QString&) override {}
     void showCertificateRefused(const QString&) override {}
@@ -37,7 +60,7 @@ public:
     void pumpEvents() override;
 
 private:
-    Form2& progress_;
+    ProgressWindow& progress_;
 };
 
 }  // namespace vesk::transmitter

@@ -31,7 +31,7 @@ int run(const QStringList& args, bool unattended) {
     TransmitterCommandLine commandLine;
     const bool commandLineValid =
         !unattended || ParseCommandLine(args, commandLine, [] { return readPasswordLine(STDIN_FILENO, kPasswordTimeoutMs); });
-    Form2 progress;
+    ProgressWindow progress;
 
     if (!commandLineValid) {
         showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"),
