@@ -1,0 +1,42 @@
+// The PST-2 window's procedures: the four reseller lines and the two prepaid rates of the PST-2
+// block (AZ346:BK360) of the open return; the block's totals and e-file rows are the template's.
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace vesk {
+
+namespace book {
+class Workbook;
+}
+
+struct Pst2Line {
+    QString name;   // reseller business name
+    QString ibt;    // reseller IBT number as typed, "####-####"
+    double gholGal = 0;   // biodiesel gallons (BC)
+    double otherGal = 0;  // gasohol, gasoline and other motor fuel gallons (BD)
+    double prepaid = 0;   // the line's tax as shown (BF); never written
+};
+
+struct Pst2Figures {
+    double gholRate = 0;   // BA347, dollars per gallon
+    double otherRate = 0;  // BA348
+    std::array<Pst2Line, 4> lines;
+};
+
+// The workbook the PST-2 lines belong to: the main window's when gblMultiLocFlag is 0, otherwise
+// the ST-2 home workbook (never a site's).
+book::Workbook& pst2Workbook(book::Workbook& mainBook, book::Workbook& homeBook);
+
+// Load: the lines from rows 350 to 353, a rate of 0 replaced by its start-up default
+// (gblPST2GasoholRate, gblPST2OtherRate), the line totals only when BF354 is not 0.
+Pst2Figures loadPst2Figures(const book::Workbook& book);
+
+// The total the window shows for a line: unrounded, unlike the template's.
+double pst2LineTotal(double gholGal, double otherGal, double gholRate, double otherRate);
+
+// OK: sets the text of BA, BB, BC and BD of each line (empty fields too), then of BA347 and BA348.
+void okPst2Figures(book::Workbook& book, const Pst2Figures& figures);
+
+}  // namespace vesk

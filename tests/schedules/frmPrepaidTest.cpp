@@ -1,0 +1,55 @@
+// The prepaid tax window's procedures: lines 18 and 24 and the client's AccelFlag.
+#include "ScheduleBFixture.h"
+
+#include "schedules/frmPrepaid.h"
+
+namespace vesk::test {
+namespace {
+
+using PrepaidTest = ScheduleBTest;
+
+TEST_F(PrepaidTest, OkWritesLinesAndTheClientFlagByMode) {
+    struct Case {
+        int multiLoc;
+        QVariant flagBefore;
+        double accel, prior;
+        bool cancel;
+        QString h40, h46;
+        QVariant flagAfter;
+    };
+    const Case cases[] = {
+        {0, QVariant(), 1200, 0, false, "1200", "0", 1},
+        {2, 1, 1200, 0, false, "1200", "0", 0},
+        {0, 1, 1200, 75, true, "0", "0", 0},
+        {2, 1, 1200, 75, true, "0", "0", 0},
+        {0, 1, 0, 75, false, "0", "75", 1},
+        {0, QVariant(), 0, 0, false, "0", "0", QVariant()},
+    };
+    dao::Recordset& rs = singleSite();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(book.read(VESK_STAGE_DIR "/Prog.vts"));
+        rs.edit();
+        rs.setValue("AccelFlag", c.flagBefore);
+        rs.update();
+        gbl().gblMultiLocFlag = Byte(c.multiLoc);
+        gbl().gblAccelFlag = 7;
+        okPrepaidFigures(book, rs, {c.accel, c.prior, c.cancel});
+        EXPECT_EQ(entry("H40"), c.h40);
+        EXPECT_EQ(entry("H46"), c.h46);
+        EXPECT_EQ(clientField("AccelFlag"), c.flagAfter) << c.multiLoc << " " << c.accel << " " << c.cancel;
+        EXPECT_EQ(gbl().gblAccelFlag, 7);
+    }
+}
+
+TEST_F(PrepaidTest, LoadShowsWhatTheCellsHold) {
+    enter("H40", "1200");
+    enter("H46", "35");
+    const PrepaidFigures f = loadPrepaidFigures(book);
+    EXPECT_EQ(f.accel, 1200);
+    EXPECT_EQ(f.prior, 35);
+    EXPECT_FALSE(f.cancel);
+    EXPECT_EQ(book.number("H47"), book.number("H45") - 35);
+}
+
+}  // namespace
+}  // namespace vesk::test
