@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "controls/CheckBox.h"
+#include "controls/NumberEdit.h"
 #include "schedules/windows/ScheduleDialog.h"
 
 namespace vesk::schedules {
