@@ -28,6 +28,7 @@ struct Globals {
     bool gblST2ClientSaved = false;
     bool gblST2NoSites = false;
     std::int16_t gblPSTRecordCount = 0;
+    std::int32_t gblST2RecordCount = 0;  // ST2 site records in the last multi-site e-file
     bool gblEFileWaitCancel = false;
     bool gblEFileNow = false;
 

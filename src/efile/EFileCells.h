@@ -1,0 +1,87 @@
+// The cells of the return workbook that the e-file records read (EFileStagingBlock, ST2PageBlock slot 1,
+// ST2EFileBlock and PST2Block), by their A1 names.
+#pragma once
+
+#include "worksheet/ReturnCells.h"
+
+namespace vesk::efile {
+
+// The (row, column) of an A1 name such as "BI200", worked out at compile time.
+constexpr Cell a1(const char* name) {
+    int col = 0;
+    int i = 0;
+    for (; name[i] >= 'A' && name[i] <= 'Z'; ++i) col = col * 26 + (name[i] - 'A' + 1);
+    int row = 0;
+    for (; name[i] >= '0' && name[i] <= '9'; ++i) row = row * 10 + (name[i] - '0');
+    return Cell{row, col};
+}
+
+namespace ecells {
+
+#define VESK_CELL(n) inline constexpr Cell n = a1(#n)
+// EFileStagingBlock: the head of every ST-1 record.
+VESK_CELL(BI200);  // "***ST1V3.0***"
+VESK_CELL(BI201);  // "RTN"
+VESK_CELL(BI202);  // "ST1     "
+VESK_CELL(BI203);  // "00000001"
+VESK_CELL(BI207);  // five blanks
+VESK_CELL(BF206);  // taxpayer ID
+VESK_CELL(BM200);  // period start yyyymmdd
+VESK_CELL(BI205);  // period end yyyymmdd
+VESK_CELL(BN206);  // today as yyyyddd
+VESK_CELL(BN205);  // today
+VESK_CELL(BL246);  // taxpayer telephone, 10 digits
+VESK_CELL(BF259);  // name line
+VESK_CELL(BF260);  // address line 2
+VESK_CELL(BF261);
+VESK_CELL(BF262);
+VESK_CELL(BF263);
+
+// ST2PageBlock slot 1 (the staged site) and ST2EFileBlock.
+VESK_CELL(AK12);   // LocCode
+VESK_CELL(AK13);   // Addr1
+VESK_CELL(AK14);
+VESK_CELL(AK15);
+VESK_CELL(AK16);   // Addr4
+VESK_CELL(AE13);   // ST1_4a
+VESK_CELL(AP13);   // Gen_Rate
+VESK_CELL(AI13);   // ST1_4b
+VESK_CELL(AE15);   // ST1_5a
+VESK_CELL(AP15);   // Food_Rate
+VESK_CELL(AI15);   // ST1_5b
+VESK_CELL(AE17);   // ST1_8a
+VESK_CELL(AI17);   // ST1_8b
+VESK_CELL(AP73);   // site counter
+VESK_CELL(AR73);   // site counter, 8 digits
+VESK_CELL(AN81);   // taxpayer ID
+VESK_CELL(AK75);   // location code digits
+VESK_CELL(AL75);   // site code
+VESK_CELL(AK76);
+VESK_CELL(AK77);
+VESK_CELL(AK78);
+VESK_CELL(AK79);
+VESK_CELL(AN75);
+VESK_CELL(AP75);
+VESK_CELL(AR75);
+VESK_CELL(AN77);
+VESK_CELL(AP77);
+VESK_CELL(AR77);
+VESK_CELL(AN79);
+VESK_CELL(AP79);
+VESK_CELL(AR79);
+#undef VESK_CELL
+
+}  // namespace ecells
+
+// PST2Block: PST-2 line k (1 to 4) has its inputs on row 349 + k and its e-file texts on row 355 + k.
+inline constexpr int kPSTInputRow = 349;
+inline constexpr int kPSTFormattedRow = 355;
+inline constexpr int kColBA = a1("BA1").col;  // reseller name
+inline constexpr int kColBB = a1("BB1").col;  // reseller IBT number
+inline constexpr int kColBC = a1("BC1").col;  // gasohol gallons
+inline constexpr int kColBD = a1("BD1").col;  // other motor fuel gallons
+inline constexpr int kColBF = a1("BF1").col;  // total prepaid tax
+inline constexpr int kColBI = a1("BI1").col;  // prepaid gasohol tax
+inline constexpr int kColBK = a1("BK1").col;  // prepaid other motor fuel tax
+
+}  // namespace vesk::efile

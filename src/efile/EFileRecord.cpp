@@ -1,0 +1,58 @@
+// The fixed-column record walker and the e-file work folder.
+#include "efile/EFileRecord.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/AnsiText.h"
+#include "platform/Paths.h"
+
+namespace vesk::efile {
+
+QString fitField(const QString& value, int width, Pad pad) {
+    if (pad == Pad::Zeros) {
+        if (value.size() >= width) return value.right(width);
+        return QString(width - value.size(), QLatin1Char('0')) + value;
+    }
+    if (value.size() >= width) return value.left(width);
+    return value + QString(width - value.size(), QLatin1Char(' '));
+}
+
+QString layRecord(std::span<const RecordField> fields, const book::Workbook* book, const ComputedValues& values) {
+    QString line;
+    for (const RecordField& f : fields) {
+        QString value;
+        if (f.cell.row > 0) {
+            if (book) value = cellText(*book, f.cell);
+        } else if (f.literal) {
+            value = QString::fromLatin1(f.literal);
+        } else {
+            value = values.value(QString::fromLatin1(f.name));
+        }
+        line += fitField(value, f.width, f.pad);
+    }
+    return line;
+}
+
+bool fieldsAreContiguous(std::span<const RecordField> fields, int length) {
+    int next = 1;
+    for (const RecordField& f : fields) {
+        if (f.first != next || f.width <= 0) return false;
+        next += f.width;
+    }
+    return next == length + 1;
+}
+
+QString eFileWorkPath(const QString& name) { return fixedPaths().eFileWorkFolder + QLatin1Char('/') + name; }
+
+QString stEFilePath() { return eFileWorkPath(QString::fromLatin1(kSTeFileName)); }
+
+Status makeEFileWorkFolder() {
+    const QString folder = fixedPaths().eFileWorkFolder;
+    if (QFileInfo(folder).isDir()) return Status::ok();
+    return makeFolder(folder, 0700);
+}
+
+Status appendRecord(const QString& path, const QString& line) { return appendAnsiLines(path, QStringList{line}); }
+
+}  // namespace vesk::efile

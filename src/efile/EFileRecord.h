@@ -1,0 +1,68 @@
+// The fixed-column line grammar of the e-files: a record is a table of fields laid side by side, each
+// at its first column and width, and the e-files are Windows-1252 text with CR LF line ends.
+#pragma once
+
+#include <QHash>
+#include <cstdint>
+#include <QString>
+#include <span>
+
+#include "platform/Status.h"
+#include "worksheet/ReturnCells.h"
+
+namespace vesk::efile {
+
+// How a value shorter than its field is filled out; a longer one is cut to the width on the same side.
+enum class Pad : std::uint8_t {
+    Blanks,  // left-justified text: blanks after it, cut at its end
+    Zeros,   // digits: leading zeros, the last `width` characters kept
+};
+
+// Where a field's value comes from: a cell of the return workbook (shown text), a literal, or a
+// value the writer works out itself (given to layRecord by the field's name).
+struct RecordField {
+    const char* name;
+    int first;  // first column, counted from 1
+    int width;
+    Pad pad = Pad::Blanks;
+    Cell cell{0, 0};                  // row 0: not from a cell
+    const char* literal = nullptr;    // constant text
+};
+
+// A field from a staging cell, a constant, or a value the writer computes.
+constexpr RecordField fromCell(const char* name, int first, int width, Cell cell, Pad pad = Pad::Blanks) {
+    return RecordField{name, first, width, pad, cell, nullptr};
+}
+constexpr RecordField constant(const char* name, int first, int width, const char* literal, Pad pad = Pad::Blanks) {
+    return RecordField{name, first, width, pad, Cell{0, 0}, literal};
+}
+constexpr RecordField computed(const char* name, int first, int width, Pad pad = Pad::Blanks) {
+    return RecordField{name, first, width, pad, Cell{0, 0}, nullptr};
+}
+
+// Values the writer works out, by field name.
+using ComputedValues = QHash<QString, QString>;
+
+// Fits `value` to `width` by the padding rule.
+QString fitField(const QString& value, int width, Pad pad);
+
+// The record line (no line end): every field's value, fitted to its width, in table order. Cells are
+// read as their shown texts from `book`; a computed field missing from `values` is blank. A value of
+// the wrong width never moves the fields after it.
+QString layRecord(std::span<const RecordField> fields, const book::Workbook* book, const ComputedValues& values = {});
+
+// True when the fields follow each other without gap or overlap from column 1 and end at `length`.
+bool fieldsAreContiguous(std::span<const RecordField> fields, int length);
+
+// The ST-1 e-file "STeFile.TXT" in the e-file work folder.
+inline constexpr const char* kSTeFileName = "STeFile.TXT";
+QString eFileWorkPath(const QString& name);
+QString stEFilePath();
+
+// Creates the e-file work folder (mode 0700: the e-files carry bank data) when missing.
+Status makeEFileWorkFolder();
+
+// Appends one line, ended by CR LF, to the e-file at `path`.
+Status appendRecord(const QString& path, const QString& line);
+
+}  // namespace vesk::efile

@@ -1,0 +1,117 @@
+// The ST-2 site records (RTN "ST2     "): each site of a multi-site client is staged into slot 1 of the
+// ST-2 page on the home workbook, whose formulas format it, and its record is read back from ST2EFileBlock.
+#include <array>
+#include <cmath>
+
+#include "book/Workbook.h"
+#include "core/Globals.h"
+#include "core/SmallRoutines.h"
+#include "dao/Recordset.h"
+#include "efile/EFileCells.h"
+#include "efile/EFileRecord.h"
+#include "efile/RecordTables.h"
+#include "efile/ST1EFile.h"
+
+namespace vesk::efile {
+
+namespace {
+
+using namespace ecells;
+
+constexpr std::array kST2Site{
+    constant("version marker", 1, 13, "***ST1V3.0***"),
+    constant("record class", 14, 3, "RTN"),
+    constant("record name", 17, 8, "ST2     "),
+    fromCell("sequence number", 25, 8, AR73, Pad::Zeros),
+    computed("form number", 33, 5),
+    fromCell("taxpayer ID", 38, 8, AN81),
+    constant("blanks", 46, 5, ""),
+    computed("period end digits", 51, 8, Pad::Zeros),
+    fromCell("taxpayer ID", 59, 8, AN81),
+    constant("blanks", 67, 5, ""),
+    fromCell("period start", 72, 8, BM200),
+    fromCell("period end", 80, 8, BI205),
+    fromCell("location code digits", 88, 8, AK75),
+    fromCell("site code", 96, 3, AL75),
+    constant("zeros", 99, 3, "000"),
+    fromCell("address line 1", 102, 30, AK76),
+    fromCell("address line 2", 132, 35, AK77),
+    fromCell("address line 3", 167, 35, AK78),
+    fromCell("address line 4", 202, 20, AK79),
+    constant("blanks", 222, 11, ""),
+    fromCell("line 4a", 233, 13, AN75, Pad::Zeros),
+    fromCell("general merchandise rate", 246, 6, AP75, Pad::Zeros),
+    fromCell("line 4b", 252, 13, AR75, Pad::Zeros),
+    fromCell("line 5a", 265, 13, AN77, Pad::Zeros),
+    fromCell("food rate", 278, 6, AP77, Pad::Zeros),
+    fromCell("line 5b", 284, 13, AR77, Pad::Zeros),
+    fromCell("line 8a", 297, 13, AN79, Pad::Zeros),
+    fromCell("line 8 rate", 310, 6, AP79, Pad::Zeros),
+    fromCell("line 8b", 316, 13, AR79, Pad::Zeros),
+};
+
+static_assert(kST2Site.size() == 29);  // the record's 30 parts, the constant head "RTN" folded in
+
+struct StagedText {
+    const char* field;
+    Cell cell;
+};
+struct StagedNumber {
+    const char* field;
+    Cell cell;
+};
+
+// The site slot: texts and amounts of the site row, in the order they are put.
+constexpr std::array kStagedTexts{
+    StagedText{"LocCode", AK12}, StagedText{"Addr1", AK13}, StagedText{"Addr2", AK14},
+    StagedText{"Addr3", AK15},   StagedText{"Addr4", AK16}, StagedText{"Gen_Rate", AP13},
+    StagedText{"Food_Rate", AP15},
+};
+constexpr std::array kStagedNumbers{
+    StagedNumber{"ST1_4a", AE13}, StagedNumber{"ST1_4b", AI13}, StagedNumber{"ST1_5a", AE15},
+    StagedNumber{"ST1_5b", AI15}, StagedNumber{"ST1_8a", AE17}, StagedNumber{"ST1_8b", AI17},
+};
+
+void stageSite(book::Workbook& home, const dao::Recordset& site) {
+    for (const StagedText& t : kStagedTexts)
+        putText(home, t.cell, NzValue(site.value(QString::fromLatin1(t.field)), QString()).toString());
+    for (const StagedNumber& n : kStagedNumbers)
+        putNumber(home, n.cell, NzValue(site.value(QString::fromLatin1(n.field)), 0).toDouble());
+}
+
+void blankSlot(book::Workbook& home) {
+    for (const StagedText& t : kStagedTexts) putText(home, t.cell, QString());
+    for (const StagedNumber& n : kStagedNumbers) putNumber(home, n.cell, 0);
+}
+
+}  // namespace
+
+std::span<const RecordField> st2SiteFields() { return kST2Site; }
+
+Status WriteST2SiteRecord(book::Workbook& st2Home) {
+    st2Home.recalc();
+    // The period end goes in once more as plain digits, as the gateway has always been sent it.
+    const double periodEnd = cellNumber(st2Home, BI205);
+    const ComputedValues values{
+        {QStringLiteral("form number"), gbl().gblST1FormNo},
+        {QStringLiteral("period end digits"), QString::number(std::llround(std::fabs(periodEnd)))},
+    };
+    const Status s = appendRecord(stEFilePath(), layRecord(kST2Site, &st2Home, values));
+    blankSlot(st2Home);
+    return s;
+}
+
+Status WriteST2SiteRecords(book::Workbook& st2Home, dao::Recordset& sites) {
+    Globals& g = gbl();
+    g.gblST2RecordCount = 0;
+    if (sites.recordCount() == 0) return Status::error(QStringLiteral("ST-2 Client has no sites."));
+    for (sites.moveFirst(); !sites.eof(); sites.moveNext()) {
+        stageSite(st2Home, sites);
+        ++g.gblST2RecordCount;
+        putNumber(st2Home, AP73, g.gblST2RecordCount);
+        if (Status s = WriteST2SiteRecord(st2Home); !s) return s;
+    }
+    return Status::ok();
+}
+
+}  // namespace vesk::efile

@@ -1,0 +1,35 @@
+// Test support for the e-file writers: a return workbook loaded from the staged template and filled with
+// a handful of inputs, a temporary home for the e-file work folder, and reads of the written e-file.
+#pragma once
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "book/Workbook.h"
+#include "support/TestFolder.h"
+
+namespace vesk::test {
+
+class EFileFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Puts by A1 name, as the windows and loads put them.
+    void entry(const char* a1, const QString& value);
+    void text(const char* a1, const QString& value);
+    void number(const char* a1, double value);
+    // Today as the template's date cell BN205 sees it.
+    void today(int year, int month, int day);
+    // A monthly return of March 2021 for "Corner Market" with receipts, a sales-of-service deduction and
+    // a telephone, recalculated.
+    void fillCheckReturn();
+
+    // The e-file's bytes and its lines (without CR LF).
+    QByteArray fileBytes() const;
+    QStringList fileLines() const;
+
+    TestFolder folder;
+    book::Workbook wb;
+};
+
+}  // namespace vesk::test

@@ -1,0 +1,34 @@
+// The fixed-column record grammar: every record table lies its fields side by side to the record's
+// length, and values of the wrong width are fitted so the fields after them stay in their columns.
+#include <gtest/gtest.h>
+
+#include "efile/RecordTables.h"
+
+namespace vesk::efile {
+namespace {
+
+TEST(EFileRecordTest, TablesAreContiguous) {
+    struct Case { const char* record; std::span<const RecordField> fields; int length; } cases[] = {
+        {"FHD", fileHeaderFields(), 53},       {"THD", returnHeaderFields(), 75},
+        {"TTR", transmissionTrailerFields(), 155}, {"FTR", fileTrailerFields(), 90},
+        {"ST1", st1ReturnFields(), 1238},      {"ST1B", st1BFields(), 946},
+        {"ST2", st2SiteFields(), 328},         {"PST", pstFields(), 314},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(fieldsAreContiguous(c.fields, c.length)) << c.record;
+}
+
+TEST(EFileRecordTest, FitField) {
+    struct Case { const char* value; int width; Pad pad; const char* expected; } cases[] = {
+        {"abc", 5, Pad::Blanks, "abc  "},   {"abcdef", 4, Pad::Blanks, "abcd"}, {"", 3, Pad::Blanks, "   "},
+        {"42", 5, Pad::Zeros, "00042"},     {"123456", 4, Pad::Zeros, "3456"}, {"", 3, Pad::Zeros, "000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fitField(c.value, c.width, c.pad), c.expected) << c.value;
+}
+
+TEST(EFileRecordTest, LayRecordFillsMissingValues) {
+    const RecordField fields[] = {constant("a", 1, 3, "XY"), computed("b", 4, 4, Pad::Zeros), computed("c", 8, 2)};
+    EXPECT_EQ(layRecord(fields, nullptr, {{"b", "7"}}), "XY 0007  ");
+}
+
+}  // namespace
+}  // namespace vesk::efile
