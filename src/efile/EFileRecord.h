@@ -40,6 +40,17 @@ constexpr RecordField computed(const char* name, int first, int width, Pad pad =
     return RecordField{name, first, width, pad, Cell{0, 0}, nullptr};
 }
 
+// The common encodings from staging cells: amounts (13), rates (6) and gallons (9), digits with leading zeros.
+constexpr RecordField amountField(const char* name, int first, Cell cell) {
+    return fromCell(name, first, 13, cell, Pad::Zeros);
+}
+constexpr RecordField rateField(const char* name, int first, Cell cell) {
+    return fromCell(name, first, 6, cell, Pad::Zeros);
+}
+constexpr RecordField gallonsField(const char* name, int first, Cell cell) {
+    return fromCell(name, first, 9, cell, Pad::Zeros);
+}
+
 // Values the writer works out, by field name.
 using ComputedValues = QHash<QString, QString>;
 

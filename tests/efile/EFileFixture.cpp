@@ -4,36 +4,15 @@
 #include <QDate>
 #include <QFile>
 
-#include "book/CellRef.h"
 #include "core/Globals.h"
 #include "efile/EFileRecord.h"
 
 namespace vesk::test {
 
-namespace {
-
-const QByteArray& templateBytes() {
-    static const QByteArray bytes = [] {
-        QFile f(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    return bytes;
-}
-
-book::CellRef at(const char* a1) {
-    const auto ref = book::CellRef::parse(QString::fromLatin1(a1));
-    EXPECT_TRUE(ref.has_value()) << a1;
-    return ref.value_or(book::CellRef{1, 1});
-}
-
-}  // namespace
-
 void EFileFixture::SetUp() {
     resetGlobals();
     setTaxYearValues();
-    ASSERT_FALSE(templateBytes().isEmpty()) << "Prog.vts is not staged";
-    const Status s = wb.fromBytes(templateBytes(), QStringLiteral("Prog.vts"));
-    ASSERT_TRUE(s.isOk()) << s.message().toStdString();
+    TemplateSheet::SetUp();
     Globals& g = gbl();
     g.gblETIN = "T1234";
     g.gblEFIN = "123456";
@@ -43,21 +22,6 @@ void EFileFixture::SetUp() {
     g.gblEFilePreparerPhone = "2175550100";
     g.gblTaxPayerSigner = "Maria Lopez                             ";
     g.gblEFileSignCode = "424242";
-}
-
-void EFileFixture::entry(const char* a1, const QString& value) {
-    const auto c = at(a1);
-    wb.setEntry(c.row, c.col, value, false);
-}
-
-void EFileFixture::text(const char* a1, const QString& value) {
-    const auto c = at(a1);
-    wb.setText(c.row, c.col, value);
-}
-
-void EFileFixture::number(const char* a1, double value) {
-    const auto c = at(a1);
-    wb.setNumber(c.row, c.col, value);
 }
 
 void EFileFixture::today(int year, int month, int day) {

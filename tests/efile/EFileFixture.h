@@ -3,21 +3,16 @@
 #pragma once
 
 #include <QStringList>
-#include <gtest/gtest.h>
 
-#include "book/Workbook.h"
 #include "support/TestFolder.h"
+#include "template/TemplateSheet.h"
 
 namespace vesk::test {
 
-class EFileFixture : public ::testing::Test {
+class EFileFixture : public TemplateSheet {
 protected:
     void SetUp() override;
 
-    // Puts by A1 name, as the windows and loads put them.
-    void entry(const char* a1, const QString& value);
-    void text(const char* a1, const QString& value);
-    void number(const char* a1, double value);
     // Today as the template's date cell BN205 sees it.
     void today(int year, int month, int day);
     // A monthly return of March 2021 for "Corner Market" with receipts, a sales-of-service deduction and
@@ -29,7 +24,6 @@ protected:
     QStringList fileLines() const;
 
     TestFolder folder;
-    book::Workbook wb;
 };
 
 }  // namespace vesk::test

@@ -171,9 +171,9 @@ TEST_F(ST1EFileTest, TaxpayerTelephone) {
 }
 
 TEST_F(ST1EFileTest, NegativeNetTaxDue) {
-    fillCheckReturn();  // tax due 639 after the discount
-    // Quarter-monthly payments of 759: line 20 is 120 below zero, lines 23 and 25 are zeros.
-    entry("H40", "759");
+    fillCheckReturn();  // net tax due 564
+    // Quarter-monthly payments of 684: line 20 is 120 below zero, lines 23 and 25 are zeros.
+    entry("H40", "684");
     wb.recalc();
     ASSERT_TRUE(WriteST1FileHeader(wb));
     ASSERT_TRUE(WriteST1ReturnRecord(wb, QVariant()));
