@@ -1,0 +1,51 @@
+// The E911 surcharge window's procedures.
+#include "schedules/frmE911.h"
+
+#include "core/Globals.h"
+#include "dao/Recordset.h"
+#include "schedules/ScheduleFrame.h"
+
+namespace vesk::schedules {
+
+using namespace e911cells;
+
+bool isChicagoLocation(const book::Workbook& book, bool multiSite) {
+    const QString code = cellText(book, cells::G1);
+    const QString chicago = QString::fromLatin1(kChicagoLocCode);
+    return multiSite ? code.left(10) == chicago : code == chicago;
+}
+
+QString singleText(float value) {
+    // Seven significant digits are what a single holds; the shortest form that reads back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+        const QString t = QString::number(double(value), 'g', digits);
+        if (t.toFloat() == value) return t;
+    }
+    return QString::number(double(value), 'g', 9);
+}
+
+E911Entry LoadE911(const book::Workbook& book, bool multiSite) {
+    E911Entry e;
+    const double sales = cellNumber(book, BR118);
+    if (sales > 0) e.ctlE911Sales = sales;
+    e.ctlRate = cellText(book, isChicagoLocation(book, multiSite) ? BP114 : BP115);
+    return e;
+}
+
+bool OkE911(book::Workbook& book, dao::Recordset* rs, bool multiSite, const E911Entry& entry) {
+    return runScheduleOk(rs, [&](dao::Recordset* record) {
+        const int flag = entry.ctlCancelE911 ? 0 : 1;
+        if (!entry.ctlCancelE911) {
+            putText(book, BR118, amountEntry(entry.ctlE911Sales));
+            enterCell(book, BP116, isChicagoLocation(book, multiSite) ? QStringLiteral("0") : QStringLiteral("1"));
+        } else {
+            putText(book, BP114, singleText(gbl().gblE911Rate1));
+            putText(book, BP115, singleText(gbl().gblE911Rate2));
+            putText(book, BR118, QStringLiteral("0"));
+        }
+        if (record)
+            record->setValue(QStringLiteral("E911Flag"), multiSite ? QVariant(flag) : QVariant(QString::number(flag)));
+    });
+}
+
+}  // namespace vesk::schedules
