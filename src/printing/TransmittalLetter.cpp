@@ -1,0 +1,142 @@
+// The transmittal letter of a single-site and of a multi-site client's return.
+#include "printing/TransmittalLetter.h"
+
+#include <cmath>
+#include <memory>
+
+#include "book/Workbook.h"
+#include "clients/ScratchWorkbook.h"
+#include "core/Globals.h"
+#include "platform/Paths.h"
+#include "worksheet/MainView.h"
+#include "worksheet/WorksheetHooks.h"
+
+namespace vesk::printing {
+
+namespace {
+
+constexpr int kBodyTop = 101;
+constexpr int kBodyLines = 12;
+constexpr int kColB = 2, kColC = 3, kColD = 4, kColE = 5;
+constexpr int kST4Row = 93, kST14Row = 94, kST8Row = 95;
+
+std::function<book::Workbook*()>& st2HomeSource() {
+    static std::function<book::Workbook*()> source;
+    return source;
+}
+
+bool showsDollar(const book::Workbook& letter, int row) { return letter.text(row, kColC) == QLatin1String("$"); }
+
+// Writes the companion payment text into E of `row` when its C cell shows "$".
+void fillCompanionRow(book::Workbook& letter, int row) {
+    if (!showsDollar(letter, row)) return;
+    const Globals& g = gbl();
+    if (const auto text = companionPaymentText(g.gblFilingType, g.gblTypeOfPmt)) letter.setText(row, kColE, *text);
+}
+
+bool quarterEndMonth(const QString& periodCode) {
+    const QString month = periodCode.left(2);
+    return month == QLatin1String("03") || month == QLatin1String("06") || month == QLatin1String("09") ||
+           month == QLatin1String("12");
+}
+
+// The multi-site ST-8 amount: "  -0-" for 0 or a text that is no number, else the whole amount (halves to
+// the even neighbour) without thousands separators and with ".00".
+QString st8AmountText(const book::Workbook& home) {
+    const book::Value v = home.value(166, kColE);
+    double amount = 0;
+    if (v.isNumber()) {
+        amount = v.number();
+    } else {
+        bool ok = false;
+        amount = home.text(166, kColE).trimmed().remove(QLatin1Char(',')).toDouble(&ok);
+        if (!ok) amount = 0;
+    }
+    const double whole = std::nearbyint(amount);  // the default rounding mode sends halves to the even neighbour
+    if (whole == 0) return QStringLiteral("  -0-");
+    return QString::number(whole, 'f', 0) + QStringLiteral(".00");
+}
+
+}  // namespace
+
+std::optional<QString> companionPaymentText(const QString& filingType, const QString& typeOfPmt) {
+    if (filingType == QLatin1String("eFile")) {
+        if (typeOfPmt == QLatin1String("Debit")) return QStringLiteral("will debit on due date");
+        if (typeOfPmt == QLatin1String("EFT")) return QStringLiteral("Do EFT by due date");
+        if (typeOfPmt == QLatin1String("Check")) return QStringLiteral("Mail by due date");
+        return std::nullopt;
+    }
+    if (typeOfPmt == QLatin1String("EFT")) return QStringLiteral("Do EFT by due date");
+    return std::nullopt;
+}
+
+void setST2HomeWorkbookSource(std::function<book::Workbook*()> source) { st2HomeSource() = std::move(source); }
+
+book::Workbook* st2HomeWorkbook() { return st2HomeSource() ? st2HomeSource()() : nullptr; }
+
+book::Workbook* transmittalLetterWorkbook() {
+    if (gbl().gblMultiLocFlag != 0) return st2HomeWorkbook();
+    MainView* view = mainView();
+    return view ? &view->returnBook() : nullptr;
+}
+
+void fillTransmittalBody(book::Workbook& letter) {
+    // The hidden window's workbook takes the file in place of all it held; without one a workbook of the
+    // moment stands in, so the letter never depends on whether a rate look-up loaded it before.
+    std::unique_ptr<book::Workbook> ownScratch;
+    book::Workbook* scratch = clients::scratchWorkbook();
+    if (!scratch) {
+        ownScratch = std::make_unique<book::Workbook>();
+        scratch = ownScratch.get();
+    }
+    scratch->clearRange(book::RangeRef{1, 1, book::kMaxRows, book::kMaxCols}, book::Clear::All);
+    const QString path = findFileNoCase(programFolder(), QString::fromLatin1(kTransmittalBodyFile));
+    if (!path.isEmpty()) (void)scratch->readText(path);  // unreadable: the body stays empty
+
+    letter.copyRange(*scratch, book::RangeRef{1, 1, kBodyLines, 1}, kBodyTop, 1);
+    if (letter.selectRange(QStringLiteral("TransBody"))) letter.setSelectionFont(QStringLiteral("Arial"), 12);
+    letter.selectRange(QStringLiteral("TotReceipts"));
+
+    // The hidden window's unload: its content is gone; the set-up windows' choosers load the template again.
+    clients::UnloadProgVarScratchWorkbook();
+}
+
+void fillCompanionPaymentTexts(book::Workbook& letter) {
+    for (int row : {kST4Row, kST14Row, kST8Row}) fillCompanionRow(letter, row);
+}
+
+void fillST2TransmittalLetter(book::Workbook& home) {
+    fillTransmittalBody(home);
+    fillCompanionRow(home, kST4Row);
+    fillCompanionRow(home, kST14Row);
+    const Globals& g = gbl();
+    if (g.gblST8Default != 0 && quarterEndMonth(g.gblPeriodCode)) {
+        home.setText(kST8Row, kColC, QStringLiteral("$"));
+        home.setText(kST8Row, kColB, QStringLiteral("ST-8 Amount Due"));
+        home.setText(kST8Row, kColD, st8AmountText(home));
+        fillCompanionRow(home, kST8Row);
+    }
+}
+
+void printTransmittalBlock(book::Workbook& letter) {
+    const QString area = QString::fromLatin1(kTransmittalPrintArea);
+    letter.setPrintArea(area);
+    if (worksheetHooks().printWorkbookArea) worksheetHooks().printWorkbookArea(letter, area);
+}
+
+void PrintTransmittalLetter() {
+    book::Workbook* letter = transmittalLetterWorkbook();
+    if (!letter) return;
+    fillTransmittalBody(*letter);
+    if (gbl().gblMultiLocFlag == 0) fillCompanionPaymentTexts(*letter);
+    printTransmittalBlock(*letter);
+}
+
+void PrintST2Transmittal() {
+    book::Workbook* home = st2HomeWorkbook();
+    if (!home) return;
+    fillST2TransmittalLetter(*home);
+    printTransmittalBlock(*home);
+}
+
+}  // namespace vesk::printing

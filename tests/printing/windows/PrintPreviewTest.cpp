@@ -1,0 +1,204 @@
+// The print preview window over an opener's return, and the transmittal letter printed to a PDF file
+// through the workbook printing.
+#include <QFile>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "platform/widgets/WidgetServices.h"
+#include "printing/TransmittalLetter.h"
+#include "printing/windows/LetterAndPreview.h"
+#include "printing/windows/frmPrintPreview.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+#include "worksheet/MainView.h"
+#include "worksheet/WorksheetHooks.h"
+
+using namespace vesk;
+
+namespace {
+
+class NoPickList : public ClientPickList {
+public:
+    void resetForClients() override {}
+    void addClientRows(const QStringList&) override {}
+    QString text() const override { return {}; }
+    void setText(const QString&) override {}
+};
+
+// An opener window with its sheet F1Book1 holding the return, which is also the main window's.
+class Opener : public QWidget, public MainView {
+public:
+    Opener() {
+        sheet = new book::BookView(this);
+        sheet->setObjectName(QStringLiteral("F1Book1"));
+        EXPECT_TRUE(sheet->workbook()->read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
+    }
+    book::Workbook& returnBook() override { return *sheet->workbook(); }
+    ClientPickList& pickList() override { return list; }
+    QObject* window() override { return this; }
+    void focusWorkbook() override {}
+    void focusPickList() override {}
+    void fitToScreen() override {}
+    void setShownArea(const book::RangeRef&) override {}
+    void closeWindow() override {}
+    book::BookView* sheet;
+    NoPickList list;
+};
+
+struct Preview : ::testing::Test {
+    Preview() {
+        resetGlobals();
+        setMainView(&opener);
+    }
+    ~Preview() override {
+        setMainView(nullptr);
+        resetGlobals();
+    }
+    static book::ShownArea area(const PreviewRegion& r) { return {r.firstRow, r.firstCol, r.lastRow, r.lastCol}; }
+    struct Availability {
+        bool st1, st2, st4, st8, st14;
+        friend bool operator==(const Availability&, const Availability&) = default;
+    };
+    static Availability availability(const frmPrintPreview& w) {
+        return {w.Command2->isEnabled(), w.ctlST2->isEnabled(), w.ctlST4->isEnabled(), w.ctlST8->isEnabled(),
+                w.ctlST14->isEnabled()};
+    }
+    test::TestFolder folder;
+    test::RecordingWindowHost host;
+    Opener opener;
+};
+
+TEST_F(Preview, OpensReadOnlyOnTheOpenersReturn) {
+    frmPrintPreview w(&opener);
+    EXPECT_EQ(w.windowTitle(), "Print Preview");
+    EXPECT_EQ(w.F1Book1->workbook(), opener.sheet->workbook());
+    EXPECT_TRUE(w.F1Book1->isReadOnly());
+    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewOpening));
+    EXPECT_EQ(w.Command11->toolTip(), "Close Print Preview");
+    EXPECT_EQ(w.ctlST14->text(), "ST14");
+
+    // Typing into the preview changes nothing of the return.
+    book::Workbook& wb = *opener.sheet->workbook();
+    wb.setModified(false);
+    w.show();
+    w.F1Book1->setFocus();
+    const book::CellRef cell = wb.activeCell();
+    const QString before = wb.entry(cell.row, cell.col);
+    QTest::keyClicks(w.F1Book1, "99");
+    QTest::keyClick(w.F1Book1, Qt::Key_Return);
+    QTest::keyClick(w.F1Book1, Qt::Key_Delete);
+    EXPECT_EQ(wb.entry(cell.row, cell.col), before);
+    EXPECT_FALSE(wb.modified());
+}
+
+TEST_F(Preview, SingleSiteWithoutCompanionsOffersOnlyTheST1) {
+    frmPrintPreview w(&opener);
+    EXPECT_EQ(availability(w), (Availability{true, false, false, false, false}));
+    w.F1Book1->scrollTo(100, 60);
+    w.Command2->click();
+    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST1));
+    EXPECT_EQ(w.F1Book1->topRow(), 4);
+    EXPECT_EQ(w.F1Book1->leftCol(), 57);
+}
+
+TEST_F(Preview, SingleSiteST8FollowsTheTireTaxMarker) {
+    book::Workbook& wb = *opener.sheet->workbook();
+    wb.setNumber(64, 9, 1);  // I64, the ST-8 flag
+    wb.setText(4, 5, "0621");
+    wb.recalc();
+    ASSERT_EQ(wb.text(152, 2), "1");
+    gbl().gblST4Flag = 1;
+    gbl().gblST14Default = 1;
+    frmPrintPreview w(&opener);
+    EXPECT_EQ(availability(w), (Availability{true, false, true, true, true}));
+    w.ctlST8->click();
+    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST8));
+    w.ctlST14->click();
+    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST14));
+    EXPECT_EQ(w.F1Book1->topRow(), 178);
+    w.ctlST4->click();
+    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST4));
+}
+
+TEST_F(Preview, MultiSiteST8InQuarterEndMonthsOnly) {
+    gbl().gblMultiLocFlag = 2;
+    gbl().gblST8Default = 1;
+    gbl().gblPeriodCode = "0521";
+    frmPrintPreview may(&opener);
+    EXPECT_EQ(availability(may), (Availability{true, true, false, false, false}));
+    gbl().gblPeriodCode = "0621";
+    frmPrintPreview june(&opener);
+    EXPECT_TRUE(june.ctlST8->isEnabled());
+    june.ctlST8->click();
+    EXPECT_EQ(june.F1Book1->shownArea(), area(kPreviewST8));
+    june.ctlST2->click();
+    EXPECT_EQ(june.F1Book1->shownArea(), area(kPreviewST2));
+    EXPECT_EQ(june.F1Book1->topRow(), 2);
+    EXPECT_EQ(june.F1Book1->leftCol(), 36);
+    // Without the ST-8 the button keeps its state.
+    gbl().gblST8Default = 0;
+    june.F1Book1_GotFocus();
+    EXPECT_TRUE(june.ctlST8->isEnabled());
+}
+
+TEST_F(Preview, PrintShowsThePrintingWindowAndClosesThePreview) {
+    auto* w = new frmPrintPreview(&opener);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmPrintPreview> alive(w);
+    w->show();
+    w->Command6->click();
+    EXPECT_EQ(host.shownNames(), QStringList({"frmPrintingMsg"}));
+    EXPECT_EQ(host.shown()[0].owner, w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(Preview, RegisteredWithTheWindowHostAndTheLetterHookInstalled) {
+    WidgetWindowHost widgets;
+    registerPrintingWindows(widgets);
+    ASSERT_TRUE(widgets.showModeless(QStringLiteral("frmPrintPreview"), &opener));
+    auto* w = qobject_cast<frmPrintPreview*>(widgets.find(QStringLiteral("frmPrintPreview")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->F1Book1->workbook(), opener.sheet->workbook());
+    w->Command11->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(widgets.find(QStringLiteral("frmPrintPreview")), nullptr);
+
+    worksheetHooks().printTransmittalLetter = {};
+    installLetterAndPreviewHooks();
+    EXPECT_TRUE(bool(worksheetHooks().printTransmittalLetter));
+    worksheetHooks().printTransmittalLetter = {};
+}
+
+TEST(LetterPrint, PrintsTheLetterBlockToAPdfFile) {
+    resetGlobals();
+    test::TestFolder folder;
+    folder.write("program/Trans.prn", "Thank you for your business.\r\nCall with any questions.\r\n");
+    Opener opener;
+    setMainView(&opener);
+    const QString pdf = folder.file("letter.pdf");
+    worksheetHooks().printWorkbookArea = [&pdf](book::Workbook& wb, const QString& area) {
+        book::BookView view;
+        view.attach(&wb, true);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        EXPECT_TRUE(view.printRange(&printer, *book::RangeRef::parse(area)));
+    };
+    printing::PrintTransmittalLetter();
+    worksheetHooks().printWorkbookArea = {};
+    setMainView(nullptr);
+
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 1);  // the letter is one page
+    EXPECT_EQ(opener.returnBook().text(101, 1), "Thank you for your business.");
+    resetGlobals();
+}
+
+}  // namespace
