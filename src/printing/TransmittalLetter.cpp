@@ -34,12 +34,6 @@ void fillCompanionRow(book::Workbook& letter, int row) {
     if (const auto text = companionPaymentText(g.gblFilingType, g.gblTypeOfPmt)) letter.setText(row, kColE, *text);
 }
 
-bool quarterEndMonth(const QString& periodCode) {
-    const QString month = periodCode.left(2);
-    return month == QLatin1String("03") || month == QLatin1String("06") || month == QLatin1String("09") ||
-           month == QLatin1String("12");
-}
-
 // The multi-site ST-8 amount: "  -0-" for 0 or a text that is no number, else the whole amount (halves to
 // the even neighbour) without thousands separators and with ".00".
 QString st8AmountText(const book::Workbook& home) {
@@ -58,6 +52,12 @@ QString st8AmountText(const book::Workbook& home) {
 }
 
 }  // namespace
+
+bool isQuarterEndPeriod(const QString& periodCode) {
+    const QString month = periodCode.left(2);
+    return month == QLatin1String("03") || month == QLatin1String("06") || month == QLatin1String("09") ||
+           month == QLatin1String("12");
+}
 
 std::optional<QString> companionPaymentText(const QString& filingType, const QString& typeOfPmt) {
     if (filingType == QLatin1String("eFile")) {
@@ -110,7 +110,7 @@ void fillST2TransmittalLetter(book::Workbook& home) {
     fillCompanionRow(home, kST4Row);
     fillCompanionRow(home, kST14Row);
     const Globals& g = gbl();
-    if (g.gblST8Default != 0 && quarterEndMonth(g.gblPeriodCode)) {
+    if (g.gblST8Default != 0 && isQuarterEndPeriod(g.gblPeriodCode)) {
         home.setText(kST8Row, kColC, QStringLiteral("$"));
         home.setText(kST8Row, kColB, QStringLiteral("ST-8 Amount Due"));
         home.setText(kST8Row, kColD, st8AmountText(home));

@@ -7,6 +7,7 @@
 #include "clients/ScratchWorkbook.h"
 #include "core/Globals.h"
 #include "printing/TransmittalLetter.h"
+#include "printing/NoPickList.h"
 #include "support/TestFolder.h"
 #include "worksheet/MainView.h"
 #include "worksheet/WorksheetHooks.h"
@@ -15,14 +16,6 @@ using namespace vesk;
 using namespace vesk::printing;
 
 namespace {
-
-class NoPickList : public ClientPickList {
-public:
-    void resetForClients() override {}
-    void addClientRows(const QStringList&) override {}
-    QString text() const override { return {}; }
-    void setText(const QString&) override {}
-};
 
 class LetterView : public MainView {
 public:
@@ -35,7 +28,7 @@ public:
     void setShownArea(const book::RangeRef&) override {}
     void closeWindow() override {}
     book::Workbook book;
-    NoPickList list;
+    test::NoPickList list;
 };
 
 struct Letter : ::testing::Test {

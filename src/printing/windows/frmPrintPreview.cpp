@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "platform/WindowHost.h"
+#include "printing/TransmittalLetter.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
 #include "worksheet/WorksheetHooks.h"
@@ -23,12 +24,6 @@ book::Workbook* openerWorkbook(QWidget* owner) {
     }
     MainView* view = mainView();
     return view ? &view->returnBook() : nullptr;
-}
-
-bool quarterEndMonth(const QString& periodCode) {
-    const QString month = periodCode.left(2);
-    return month == QLatin1String("03") || month == QLatin1String("06") || month == QLatin1String("09") ||
-           month == QLatin1String("12");
 }
 
 }  // namespace
@@ -100,7 +95,7 @@ void frmPrintPreview::F1Book1_GotFocus() {
     ctlST4->setEnabled(g.gblST4Flag != 0);
     ctlST2->setEnabled(g.gblMultiLocFlag != 0);
     if (g.gblMultiLocFlag != 0) {
-        if (g.gblST8Default != 0) ctlST8->setEnabled(quarterEndMonth(g.gblPeriodCode));
+        if (g.gblST8Default != 0) ctlST8->setEnabled(printing::isQuarterEndPeriod(g.gblPeriodCode));
     } else {
         // The template's tire-tax marker B152 of the main window's return; a text that is no number is 0.
         double marker = 0;

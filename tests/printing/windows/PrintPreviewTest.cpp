@@ -12,6 +12,7 @@
 #include "printing/windows/LetterAndPreview.h"
 #include "printing/windows/frmPrintPreview.h"
 #include "support/Fakes.h"
+#include "printing/NoPickList.h"
 #include "support/TestFolder.h"
 #include "worksheet/MainView.h"
 #include "worksheet/WorksheetHooks.h"
@@ -19,14 +20,6 @@
 using namespace vesk;
 
 namespace {
-
-class NoPickList : public ClientPickList {
-public:
-    void resetForClients() override {}
-    void addClientRows(const QStringList&) override {}
-    QString text() const override { return {}; }
-    void setText(const QString&) override {}
-};
 
 // An opener window with its sheet F1Book1 holding the return, which is also the main window's.
 class Opener : public QWidget, public MainView {
@@ -45,7 +38,7 @@ public:
     void setShownArea(const book::RangeRef&) override {}
     void closeWindow() override {}
     book::BookView* sheet;
-    NoPickList list;
+    test::NoPickList list;
 };
 
 struct Preview : ::testing::Test {
