@@ -1,0 +1,52 @@
+// The ST-1-X window: its instructions, the client check of the column buttons and Show/Edit.
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "amended/ST1XData.h"
+#include "amended/windows/frmST1X.h"
+#include "platform/Paths.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+
+using namespace vesk;
+
+TEST(frmST1X, ShowsItsControlsAndInstructions) {
+    frmST1X w;
+    EXPECT_EQ(w.windowTitle(), "ST-1-X");
+    EXPECT_EQ(w.buttST1X_ColumnA->text(), "Save Original Return  ( Column A)");
+    const QString text = frmST1X::instructions();
+    EXPECT_EQ(text.count("\r\n"), 27);
+    EXPECT_TRUE(text.endsWith("          \r\n"));
+    EXPECT_TRUE(text.contains("Close \r\nthis screen.\r\n"));
+    EXPECT_EQ(w.Text1->toPlainText().count('\n'), 27);
+}
+
+TEST(frmST1X, ColumnButtonsNeedAPickedClient) {
+    test::TestFolder folder;
+    QDir().mkpath(fixedPaths().pdfFolder);
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK).answer(vbOK);
+    frmST1X w;
+    w.buttST1X_ColumnA->click();
+    w.buttST1X_ColumnB->click();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].title, "No Current Client/Return");
+    EXPECT_EQ(boxes.texts()[1], "Have to pick a client before you can do this...");
+    EXPECT_FALSE(QFile::exists(amended::st1xDataPath()));
+}
+
+TEST(frmST1X, ShowEditTellsWhenNothingWasSaved) {
+    test::TestFolder folder;
+    QDir().mkpath(fixedPaths().pdfFolder);
+    QFile::copy(QStringLiteral(VESK_SOURCE_DIR "/data/ship/ST-1-X.pdf"), programFile("ST-1-X.pdf"));
+    test::ScriptedMessageBoxes boxes;
+    test::RecordingShell shell;
+    boxes.answer(vbOK);
+    frmST1X w;
+    w.Open_ST1X->click();
+    EXPECT_TRUE(QFile::exists(fixedPaths().pdfFolder + "/ST-1-X.pdf"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains("Column A"));
+    EXPECT_TRUE(shell.opened.isEmpty());
+}
