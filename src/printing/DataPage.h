@@ -1,0 +1,75 @@
+// Data pages: the text pages laid over the form overlays, each a table of lines whose items are
+// gaps, columns, cell texts of the open return's print image and the e-filed banner, walked by one
+// writer into a Windows ANSI file of CR LF lines in the program folder.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/Status.h"
+
+namespace vesk {
+namespace book {
+class Workbook;
+}
+}  // namespace vesk
+
+namespace vesk::printing {
+
+// One item of a page line.
+struct PageItem {
+    enum class Kind { Gap, Column, Cell, Text, BannerRule, BannerText };
+    Kind kind;
+    int n = 0;                   // Gap: blanks; Column: the column (from 1) the next character falls in
+    const char* text = nullptr;  // Cell: its A1 address on sheet 1; Text: the writer's own text
+};
+
+namespace page {
+constexpr PageItem gap(int n) { return {PageItem::Kind::Gap, n, nullptr}; }
+constexpr PageItem column(int n) { return {PageItem::Kind::Column, n, nullptr}; }
+constexpr PageItem cell(const char* a1) { return {PageItem::Kind::Cell, 0, a1}; }
+constexpr PageItem text(const char* t) { return {PageItem::Kind::Text, 0, t}; }
+inline constexpr PageItem kRule{PageItem::Kind::BannerRule, 0, nullptr};
+inline constexpr PageItem kBanner{PageItem::Kind::BannerText, 0, nullptr};
+}  // namespace page
+
+using PageLine = std::vector<PageItem>;  // an empty line holds CR LF alone
+using PageTable = std::vector<PageLine>;
+
+// The banner of an e-filed return and its rule (51 characters each).
+inline constexpr const char* kEFiledBanner = "*This return was eFiled. DO NOT file paper return.*";
+inline constexpr const char* kBannerRule = "***************************************************";
+
+// Lays the page out from `book`'s shown texts. A column that the line already reaches ends the line
+// and starts a new one at that column. The banner and its rule print only when `eFiled`.
+QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bool eFiled);
+
+// The workbook of the open return the pages are read from: the ST-2 home window's when
+// gblMultiLocFlag is not 0, otherwise the main window's F1Book1. Null when that window is absent.
+book::Workbook* printedReturnBook();
+// The ST-2 home window's workbook (set by the multi-site windows; null while it is not open).
+void setST2HomeBookSource(std::function<book::Workbook*()> source);
+
+// Writes `fileName` in the program folder anew from the open return's workbook; every cell is read
+// before the file is replaced. The banner prints when gblFilingType is exactly "eFile".
+Status writeDataPage(const QString& fileName, const PageTable& table);
+
+// The form pages' tables and their writers. Each writer fails without touching its page when the
+// return's workbook is absent, and with the file's error when the page cannot be written.
+const PageTable& st1FrontTable();  // ST1Front.LDT, 64 lines
+const PageTable& st1BackTable();   // ST1Back.LDT, 64 lines
+const PageTable& voucherTable();   // Voucher.LDT, 65 lines
+const PageTable& st4Table();       // ST4.LDT, 56 lines
+const PageTable& st14Table();      // ST14.LDT, 55 lines
+const PageTable& st8Table();       // ST8.LDT, 63 lines
+
+Status WriteST1FrontData();
+Status WriteST1BackData();
+Status WriteVoucherData();
+Status WriteST4Data();
+Status WriteST14Data();
+Status WriteST8Data();
+
+}  // namespace vesk::printing

@@ -1,0 +1,240 @@
+// The return print: the pages of every form the return needs, the printer job, the PDF job, the
+// converter, the archive copy and the records of the print.
+#include "printing/PrintReturn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "book/Workbook.h"
+#include "core/Globals.h"
+#include "dao/DaoError.h"
+#include "dao/Recordset.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "printing/AppError.h"
+#include "printing/CommonServices.h"
+#include "printing/DataPage.h"
+#include "printing/PrintJobs.h"
+#include "worksheet/ClientLoad.h"
+#include "worksheet/MainView.h"
+#include "worksheet/SavedReturns.h"
+#include "worksheet/YtdSummary.h"
+
+namespace vesk::printing {
+namespace {
+
+std::function<Status(PdfJob&)>& st2PagesPrinter() {
+    static std::function<Status(PdfJob&)> printer;
+    return printer;
+}
+
+void printProblem(const QString& text) { MsgBox(text, vbOKOnly | vbExclamation, "Print Problem"); }
+
+// One form page: its writer, then its overlay and page into ST.JOB (unless `toPrinter` is false)
+// and into the PDF job.
+Status addFormPage(const FormPage& page, Status (*writer)(), bool toPrinter, PdfJob& pdfJob) {
+    if (Status s = writer(); !s) return s;
+    if (toPrinter) {
+        QString ignored;
+        AddToPrintFile(programFile(page.printerOverlay), programFile(kReturnJob), kAppendToJob, kCopyBytes, ignored);
+        AddToPrintFile(programFile(page.dataPage), programFile(kReturnJob), kAppendToJob, kCopyLines, ignored);
+    }
+    return pdfJob.addPage(programFile(page.pdfOverlay), programFile(page.dataPage));
+}
+
+bool quarterMonth(const QString& periodCode) {
+    const QString month = periodCode.left(2);
+    return month == "03" || month == "06" || month == "09" || month == "12";
+}
+
+// Writes every page into the jobs (steps from the front to the voucher). The PDF job is open on
+// return whatever happened; a failure stops at the page that failed.
+Status buildJobs(const book::Workbook& book, bool pause, PdfJob& pdfJob) {
+    Globals& g = gbl();
+    const bool toPrinter = !g.gblEFileNow;
+    QString ignored;
+
+    if (Status s = WriteST1FrontData(); !s) return s;
+    const QString frontJob = programFile(pause ? kFrontJob : kReturnJob);
+    if (toPrinter) {
+        AddToPrintFile(programFile(kST1FrontPage.printerOverlay), frontJob, kStartJob, kCopyBytes, ignored);
+        AddToPrintFile(programFile(kST1FrontPage.dataPage), frontJob, kAppendToJob, kCopyLines, ignored);
+    }
+    if (Status s = pdfJob.create(programFile(kPdfJob)); !s) return s;
+    if (Status s = pdfJob.addPage(programFile(kST1FrontPage.pdfOverlay), programFile(kST1FrontPage.dataPage)); !s) {
+        return s;
+    }
+
+    if (pause && toPrinter) sendJobToPrinter(kFrontJob, g.gblCopies, "Printing Returns...");
+
+    if (Status s = WriteST1BackData(); !s) return s;
+    if (toPrinter) {
+        AddToPrintFile(programFile(kST1BackPage.printerOverlay), programFile(kReturnJob), pause ? kStartJob : kAppendToJob,
+                       kCopyBytes, ignored);
+        AddToPrintFile(programFile(kST1BackPage.dataPage), programFile(kReturnJob), kAppendToJob, kCopyLines, ignored);
+    }
+    if (Status s = pdfJob.addPage(programFile(kST1BackPage.pdfOverlay), programFile(kST1BackPage.dataPage)); !s) {
+        return s;
+    }
+
+    if (g.gblMultiLocFlag != 0 && st2PagesPrinter()) {
+        if (Status s = st2PagesPrinter()(pdfJob); !s) return s;
+    }
+
+    if (g.gblST4Flag != 0) {
+        if (Status s = addFormPage(kST4Page, WriteST4Data, toPrinter, pdfJob); !s) return s;
+    }
+    if (g.gblST14Default != 0) {
+        if (Status s = addFormPage(kST14Page, WriteST14Data, toPrinter, pdfJob); !s) return s;
+    }
+    const bool st8 = g.gblST8Default != 0 &&
+                     (g.gblMultiLocFlag != 0 ? quarterMonth(g.gblPeriodCode) : book.number("B152") == 1);
+    if (st8) {
+        if (Status s = addFormPage(kST8Page, WriteST8Data, toPrinter, pdfJob); !s) return s;
+    }
+    if (g.gblTypeOfPmt == "Check" && g.gblFilingType == "eFile") {
+        // The voucher goes to the printer after a filing too: the check is mailed with it.
+        if (Status s = addFormPage(kVoucherPage, WriteVoucherData, true, pdfJob); !s) return s;
+    }
+    return Status::ok();
+}
+
+// Copies the PDF job into the PDF folder and has the converter make the PDF there.
+Status convertToPdf() {
+    const QString pdfFolder = fixedPaths().pdfFolder;
+    if (!QFileInfo(pdfFolder).isDir()) {
+        if (Status s = makeFolder(pdfFolder); !s) return s;
+    }
+    const QString target = pdfFolder + '/' + kPdfJob;
+    QFile::remove(target);
+    if (!QFile::copy(programFile(kPdfJob), target)) return Status::error("Cannot copy the PDF job to " + target);
+    return runPdfConverter(pdfFolder);
+}
+
+// The records of a print: the saved return, the year-to-date row, a paper return's last period
+// and the client pick list.
+void recordPrint(book::Workbook& book) {
+    Globals& g = gbl();
+    MainView* view = mainView();
+    if (g.gblMultiLocFlag == 0 && view) saveReturnReporting(*view);
+
+    const ClientHandles handles = clientHandles();
+    if (!handles.rsClient || !handles.rsClient->hasCurrent()) return;
+    dao::Recordset& rsClient = *handles.rsClient;
+    try {
+        const QString clientName = rsClient.value("ClientName").toString();
+        if (handles.dbClients) UpdateYtdSummary(*handles.dbClients, clientName, book);
+        if (g.gblFilingType != "eFile") {
+            rsClient.edit();
+            rsClient.setValue("DateOfCurrentRet", book.text("BI6"));
+            rsClient.update();
+        }
+    } catch (const dao::DaoError& e) {
+        if (rsClient.editing()) rsClient.cancelUpdate();
+        printProblem("The print could not be recorded for the client.\n" + e.description());
+    }
+    if (view) FillClientPickList(view->window());
+}
+
+}  // namespace
+
+bool deleteFilesWithExtension(const QString& folder, const QString& extension) {
+    bool all = true;
+    for (const QString& name : normalFiles(folder, "*")) {
+        if (!name.endsWith(extension, Qt::CaseInsensitive)) continue;
+        if (!QFile::remove(folder + '/' + name)) all = false;
+    }
+    return all;
+}
+
+void sendJobToPrinter(const QString& jobName, int copies, const QString& displayName) {
+    try {
+        CommonServices service;
+        service.setPrinterName(gbl().gblPrinterName);
+        service.setCopies(static_cast<qint16>(copies));
+        service.setDisplayName(displayName);
+        service.setSourceFile(programFile(jobName));
+        service.PrintPCLFile();
+    } catch (const AppError& e) {
+        printProblem(QString("%1 was not printed.\n%2").arg(jobName, e.description()));
+    }
+}
+
+void setPrintST2Pages(std::function<Status(PdfJob&)> printST2Pages) { st2PagesPrinter() = std::move(printST2Pages); }
+
+Status archiveReturnPdf() {
+    const QString folder = gbl().gblArchiveYearPath;
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) return Status::error("Cannot create the folder " + folder);
+    const book::Workbook* book = printedReturnBook();
+    const ClientHandles handles = clientHandles();
+    if (!book || !handles.rsClient || !handles.rsClient->hasCurrent()) return Status::error("No client is open");
+    QString clientName = handles.rsClient->value("ClientName").toString();
+    for (QChar& c : clientName) {
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = '_';
+    }
+    const QString period = book->text("C3");
+    const QString target = folder + '/' + clientName + ' ' + period.left(4) + period.right(4) + ".PDF";
+    const QString pdf = findFileNoCase(fixedPaths().pdfFolder, kPdfFile);
+    if (pdf.isEmpty()) return Status::error("The PDF of the return was not made");
+    if (QFileInfo::exists(target) && !QFile::remove(target)) return Status::error("Cannot replace " + target);
+    if (!QFile::copy(pdf, target)) return Status::error("Cannot copy the PDF to " + target);
+    return Status::ok();
+}
+
+void ArchiveReturnPdf() {
+    if (Status s = archiveReturnPdf(); !s) printProblem("The PDF of the return was not archived.\n" + s.message());
+}
+
+void PrintReturn() {
+    Globals& g = gbl();
+    book::Workbook* book = printedReturnBook();
+    if (!book) {
+        printProblem("No return is open to print.");
+        return;
+    }
+
+    // 1. The jobs of both folders and the PDFs of the PDF folder go first.
+    const QString pdfFolder = fixedPaths().pdfFolder;
+    deleteFilesWithExtension(programFolder(), ".job");
+    deleteFilesWithExtension(pdfFolder, ".job");
+    if (!deleteFilesWithExtension(pdfFolder, ".pdf")) {
+        MsgBox("Already have a PDF return open, close it before opening another.", vbOKOnly, "Must close PDF file");
+        return;
+    }
+
+    const bool pause = g.gblPausePrint == 1 && g.gblPrintMethod == "PCL";
+    PdfJob pdfJob;
+    const Status built = buildJobs(*book, pause, pdfJob);
+    pdfJob.close();
+    if (!built) {
+        // A page that could not be written would print the figures of an earlier return.
+        printProblem("The return was not printed.\n" + built.message());
+        return;
+    }
+
+    if (pause && !g.gblEFileNow) {
+        MsgBox("The front of the ST-1 should have printed. Refeed it to print the back.", vbOKOnly);
+    }
+    if (g.gblPrintMethod == "PCL" && QFileInfo::exists(programFile(kReturnJob))) {
+        sendJobToPrinter(kReturnJob, g.gblEFileNow ? 1 : g.gblCopies, "Printing Returns...");
+    }
+
+    if (Status s = convertToPdf(); !s) {
+        printProblem("The PDF of the return was not made.\n" + s.message());
+    } else if (g.gblPrintMethod == "PDF") {
+        shell().openDocument(pdfFolder + '/' + kPdfFile);
+        ArchiveReturnPdf();
+        g.gblReturnJustLoaded = false;
+        if (g.gblMultiLocFlag == 0) {
+            if (MainView* view = mainView()) view->focusWorkbook();
+        }
+    } else {
+        ArchiveReturnPdf();
+    }
+
+    recordPrint(*book);
+}
+
+}  // namespace vesk::printing

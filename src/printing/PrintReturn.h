@@ -1,0 +1,43 @@
+// Printing the open return: PrintReturn joins every page the return needs to its overlay in the
+// printer job and the PDF job, prints, converts and archives the PDF and records the print; the
+// payment voucher printed by itself.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "platform/Status.h"
+
+namespace vesk::printing {
+
+class PdfJob;
+
+// Prints the open return (gblMultiLocFlag chooses the workbook). With gblEFileNow set it is the
+// after-filing print: only the payment voucher, when one applies, goes to the printer. Failures are
+// reported to the user; nothing is raised.
+void PrintReturn();
+
+// Copies the PDF folder's VTPDF.pdf into gblArchiveYearPath (created when missing, one level) as
+// "<ClientName> <first four><last four characters of C3>.PDF", replacing an older copy. Characters
+// a file name cannot hold in the client's name become "_".
+Status archiveReturnPdf();
+// The same, reporting a failure to the user.
+void ArchiveReturnPdf();
+
+// Writes the voucher page and prints it alone: one copy to the program's printer with the print
+// method "PCL", otherwise a PDF of it made in the program folder and opened with "PDF".
+void PrintPaymentVoucher();
+
+// Deletes the files of `folder` whose names end in `extension` (".job"), whatever their case.
+// False when one of them could not be deleted.
+bool deleteFilesWithExtension(const QString& folder, const QString& extension);
+
+// Sends a job of the program folder to gblPrinterName through the raw print service. A refused
+// property (a missing job, 0 copies) is reported; printing failures are reported by the service.
+void sendJobToPrinter(const QString& jobName, int copies, const QString& displayName);
+
+// The multi-site pages, written by the multi-site subsystem: each ST-2 page goes to ST.JOB (unless
+// gblEFileNow) and into the open PDF job. Unset while that subsystem is absent.
+void setPrintST2Pages(std::function<Status(PdfJob& pdfJob)> printST2Pages);
+
+}  // namespace vesk::printing

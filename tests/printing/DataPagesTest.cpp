@@ -1,0 +1,101 @@
+// The data pages: their layout from the real template (golden files), the banner, columns that
+// wrap, and the workbook chosen for a multi-site client.
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "book/Workbook.h"
+#include "core/Globals.h"
+#include "printing/DataPage.h"
+#include "printing/PrintDesk.h"
+#include "support/Golden.h"
+
+using namespace vesk;
+using namespace vesk::printing;
+
+namespace {
+
+int lineCount(const QByteArray& page) { return int(page.count("\r\n")); }
+
+struct PageCase {
+    const char* golden;
+    Status (*writer)();
+    const char* file;
+    int lines;
+};
+
+}  // namespace
+
+TEST(DataPages, EveryPageOfAnEFiledReturnMatchesItsGolden) {
+    test::PrintDesk desk("eFile", "Check");
+    const PageCase cases[] = {
+        {"printing/golden/ST1Front.LDT", WriteST1FrontData, "ST1Front.LDT", 64},
+        {"printing/golden/ST1Back.LDT", WriteST1BackData, "ST1Back.LDT", 64},
+        {"printing/golden/Voucher.LDT", WriteVoucherData, "Voucher.LDT", 65},
+        {"printing/golden/ST4.LDT", WriteST4Data, "ST4.LDT", 56},
+        {"printing/golden/ST14.LDT", WriteST14Data, "ST14.LDT", 55},
+        {"printing/golden/ST8.LDT", WriteST8Data, "ST8.LDT", 63},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile::remove(desk.programFile(c.file));
+        desk.folder.write(QString("program/") + c.file, QByteArray(9000, 'x'));  // an older, longer page
+        const Status s = c.writer();
+        ASSERT_TRUE(s) << s.message().toStdString();
+        const QByteArray page = desk.folder.read(QString("program/") + c.file);
+        EXPECT_EQ(lineCount(page), c.lines);
+        EXPECT_TRUE(page.endsWith("\r\n"));
+        EXPECT_TRUE(test::matchesGolden(c.golden, page));
+    }
+}
+
+TEST(DataPages, BannerOnlyForFilingTypeEFileExactly) {
+    test::PrintDesk desk;
+    for (const QString type : {"eFile", "efile", "Paper", ""}) {
+        SCOPED_TRACE(type.toStdString());
+        gbl().gblFilingType = type;
+        ASSERT_TRUE(WriteST1FrontData());
+        const QList<QByteArray> lines = desk.folder.read("program/ST1Front.LDT").split('\n');
+        ASSERT_GE(lines.size(), 64);
+        if (type == "eFile") {
+            EXPECT_EQ(lines[43], " " + QByteArray(51, '*') + "\r");
+            EXPECT_EQ(lines[44], QByteArray(" ") + kEFiledBanner + "  (312) 555-0100\r");
+        } else {
+            EXPECT_EQ(lines[43], " \r");
+            EXPECT_EQ(lines[44], QByteArray(54, ' ') + "(312) 555-0100\r");
+            EXPECT_EQ(lines[45], " \r");
+        }
+        ASSERT_TRUE(WriteST4Data());
+        EXPECT_EQ(lineCount(desk.folder.read("program/ST4.LDT")), 56);
+    }
+}
+
+TEST(DataPages, AColumnTheLineAlreadyReachesStartsANewLine) {
+    book::Workbook book;
+    book.setText(1, 1, QString(38, 'b'));
+    book.setText(1, 2, QString(39, 'c'));
+    book.setText(1, 3, "DUE");
+    using namespace page;
+    const PageTable table = {{gap(8), cell("A1"), column(47), cell("C1")}, {gap(8), cell("B1"), column(47), cell("C1")}};
+    const QByteArray out = renderDataPage(table, book, false);
+    EXPECT_EQ(out, QByteArray(8, ' ') + QByteArray(38, 'b') + "DUE\r\n" + QByteArray(8, ' ') + QByteArray(39, 'c') +
+                       "\r\n" + QByteArray(46, ' ') + "DUE\r\n");
+}
+
+TEST(DataPages, AMultiSiteClientsPagesComeFromTheST2HomeWorkbook) {
+    test::PrintDesk desk;
+    book::Workbook st2Home;
+    ASSERT_TRUE(st2Home.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
+    test::fillSampleReturn(st2Home);
+    st2Home.setText(5, 2, "ACME HOLDINGS");
+    st2Home.recalc();
+
+    gbl().gblMultiLocFlag = 2;
+    EXPECT_FALSE(WriteVoucherData()) << "no ST-2 home window";
+    setST2HomeBookSource([&] { return &st2Home; });
+    ASSERT_TRUE(WriteVoucherData());
+    EXPECT_TRUE(desk.folder.read("program/Voucher.LDT").contains("\r\n  ACME HOLDINGS\r\n"));
+    gbl().gblMultiLocFlag = 0;
+    ASSERT_TRUE(WriteVoucherData());
+    EXPECT_TRUE(desk.folder.read("program/Voucher.LDT").contains("\r\n  ACME FOODS\r\n"));
+    setST2HomeBookSource({});
+}

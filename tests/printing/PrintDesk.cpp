@@ -1,0 +1,69 @@
+// The print tests' desk: template, client, overlays and converter in a test folder.
+#include "printing/PrintDesk.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "../worksheet/ClientDatabase.h"
+#include "core/Globals.h"
+#include "worksheet/WorksheetHooks.h"
+
+namespace vesk::test {
+
+void fillSampleReturn(book::Workbook& book) {
+    book.setText(2, 3, "1234-5678");               // C2
+    book.setText(3, 3, "JAN 1 - MAR 31, 2021");    // C3
+    book.setText(4, 3, "APR 20, 2021");            // C4
+    book.setText(4, 5, "0321");                    // E4
+    book.setText(1, 7, "016-0001-1 CHICAGO");      // G1
+    book.setText(5, 2, "ACME FOODS");              // B5
+    book.setText(6, 2, "12 MAIN ST");              // B6
+    book.setText(7, 2, "CHICAGO IL 60601");        // B7
+    book.setText(6, 6, "SUITE 4");                 // F6
+    book.setText(57, 7, "(312) 555-0100");         // G57
+    book.setText(58, 4, "PAT PREPARER");           // D58
+    book.setText(59, 4, "TAX SHOP");               // D59
+    book.setText(23, 2, "Repairs of customer appliances and machines"); // B23
+    book.setNumber(8, 4, 250);                     // D8 liquor purchases
+    book.setNumber(9, 4, 123456.78);               // D9 total receipts
+    book.setNumber(11, 4, 1500);                   // D11 interstate
+    book.setNumber(31, 6, 800);                    // F31 purchases at 6.25%
+    book.recalc();
+}
+
+PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
+    resetGlobals();
+    Globals& g = gbl();
+    g.gblDataPath = folder.file("data/");
+    QDir().mkpath(g.gblDataPath + "Archived Returns");
+    setTaxYearValues();
+    QDir().mkpath(pdfFolder());
+    g.gblFilingType = filingType;
+    g.gblTypeOfPmt = typeOfPmt;
+    g.gblPrintMethod = "PCL";
+    g.gblCopies = 1;
+    g.gblPeriodCode = "0321";
+
+    const QString stage = QStringLiteral(VESK_STAGE_DIR);
+    for (const QString& name : QDir(stage).entryList({"*.pcl", "*.PCL"}, QDir::Files)) {
+        EXPECT_TRUE(QFile::link(stage + '/' + name, programFile(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(QFile::link(stage + "/pcltopdf", programFile("pcltopdf")));
+
+    db = makeClientDatabase(g.gblDataPath + "vesk_il.cdb");
+    addClient(*db, sampleClient("Acme Foods", {{"FilingType", filingType}, {"TypeOfPmt", typeOfPmt}}));
+    rsClient = db->openTable("Client");
+    rsClient->moveFirst();
+    setClientHandlesSource([this] { return ClientHandles{db.get(), rsClient.get(), nullptr}; });
+    setMainView(&view);
+    EXPECT_TRUE(view.book.read(stage + "/Prog.vts"));
+    fillSampleReturn(view.book);
+}
+
+PrintDesk::~PrintDesk() {
+    setMainView(nullptr);
+    setClientHandlesSource({});
+    worksheetHooks() = WorksheetHooks();
+}
+
+}  // namespace vesk::test

@@ -1,0 +1,67 @@
+// The desk the print tests work on: the real return template in a main window's workbook filled as
+// a client load leaves it, a client database with that client, the staged overlays and converter in
+// the program folder, and recording stand-ins for message boxes and the shell.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <memory>
+
+#include "book/Workbook.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+#include "worksheet/MainView.h"
+
+namespace vesk::test {
+
+class PrintPickList : public ClientPickList {
+public:
+    void resetForClients() override { ++refills; }
+    void addClientRows(const QStringList& r) override { rows << r; }
+    QString text() const override { return QString(); }
+    void setText(const QString&) override {}
+    QStringList rows;
+    int refills = 0;
+};
+
+class PrintMainView : public MainView {
+public:
+    book::Workbook& returnBook() override { return book; }
+    ClientPickList& pickList() override { return list; }
+    QObject* window() override { return &owner; }
+    void focusWorkbook() override { ++workbookFocus; }
+    void focusPickList() override {}
+    void fitToScreen() override {}
+    void setShownArea(const book::RangeRef&) override {}
+    void closeWindow() override {}
+
+    book::Workbook book;
+    PrintPickList list;
+    QObject owner;
+    int workbookFocus = 0;
+};
+
+// Fills a workbook holding the template with the sample client's header and a few figures, and
+// recalculates it.
+void fillSampleReturn(book::Workbook& book);
+
+struct PrintDesk {
+    // `filingType` and `typeOfPmt` of the open client "Acme Foods".
+    PrintDesk(const QString& filingType = "eFile", const QString& typeOfPmt = "Check");
+    ~PrintDesk();
+
+    QString programFile(const QString& name) const { return folder.file("program/" + name); }
+    QString pdfFolder() const { return folder.file("home/VeskTaxPDF"); }
+
+    TestFolder folder;
+    ScriptedMessageBoxes boxes;
+    RecordingShell shell;
+    FixedClockScope clock{QDateTime(QDate(2021, 4, 12), QTime(9, 0))};
+    std::unique_ptr<dao::Database> db;
+    std::unique_ptr<dao::Recordset> rsClient;
+    PrintMainView view;
+};
+
+}  // namespace vesk::test

@@ -1,0 +1,223 @@
+// The return print and the voucher print: what the printer jobs and the PDF job hold, what reaches
+// a private CUPS daemon, the PDF and its archive copy, and the records of the print.
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "book/Workbook.h"
+#include "core/Globals.h"
+#include "dao/Recordset.h"
+#include "platform/MsgBox.h"
+#include "printing/CupsServer.h"
+#include "printing/PrintDesk.h"
+#include "printing/PrintJobs.h"
+#include "printing/PrintReturn.h"
+#include "printing/PrintingHooks.h"
+#include "worksheet/WorksheetHooks.h"
+#include "worksheet/YtdSummary.h"
+
+using namespace vesk;
+using namespace vesk::printing;
+
+namespace {
+
+// The bytes a job holds for `pages`: each page's overlay (printer or PDF variant) and data page.
+QByteArray jobOf(const test::PrintDesk& desk, std::initializer_list<FormPage> pages, bool pdf) {
+    QByteArray bytes;
+    for (const FormPage& p : pages) {
+        bytes += desk.folder.read(QString("program/") + (pdf ? p.pdfOverlay : p.printerOverlay));
+        bytes += desk.folder.read(QString("program/") + p.dataPage);
+    }
+    return bytes;
+}
+
+class PrintReturnThroughCups : public ::testing::Test {
+protected:
+    // Starts the daemon and makes its queue the program's printer (after the desk reset the globals).
+    bool startCups() {
+        if (!cups.start(why)) return false;
+        gbl().gblPrinterName = test::CupsServer::kQueue;
+        return true;
+    }
+    test::CupsServer cups;
+    QString why;
+};
+
+}  // namespace
+
+TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConvertedArchivedAndRecorded) {
+    test::PrintDesk desk("eFile", "Check");
+    if (!startCups()) GTEST_SKIP() << why.toStdString();
+    Globals& g = gbl();
+    g.gblCopies = 2;
+    g.gblST4Flag = 1;
+    g.gblST8Default = 1;
+    desk.view.book.setNumber(64, 9, 1);  // I64: the ST-8 is filed, and the period is a quarter's end
+    desk.view.book.recalc();
+    desk.folder.write("home/VeskTaxPDF/ST-1-X.pdf", "the amended form");
+    desk.folder.write("program/OLD.JOB", "old");
+
+    installPrintingHooks();
+    worksheetHooks().printReturn();
+
+    const QByteArray stJob = desk.folder.read("program/ST.JOB");
+    EXPECT_EQ(stJob, jobOf(desk, {kST1FrontPage, kST1BackPage, kST4Page, kST8Page, kVoucherPage}, false));
+    EXPECT_EQ(desk.folder.read("home/VeskTaxPDF/VTPDF.job"),
+              jobOf(desk, {kST1FrontPage, kST1BackPage, kST4Page, kST8Page, kVoucherPage}, true));
+    EXPECT_FALSE(QFile::exists(desk.programFile("OLD.JOB")));
+    EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
+    EXPECT_FALSE(QFile::exists(desk.pdfFolder() + "/ST-1-X.pdf"));
+
+    const QList<QByteArray> jobs = cups.waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0] == stJob + stJob) << "two copies in one document";
+
+    const QByteArray pdf = desk.folder.read("home/VeskTaxPDF/VTPDF.pdf");
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    QFile archived(g.gblArchiveYearPath + "/Acme Foods JAN 2021.PDF");
+    ASSERT_TRUE(archived.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archived.readAll(), pdf);
+    EXPECT_TRUE(desk.shell.opened.isEmpty());
+
+    EXPECT_TRUE(QFile::exists(g.gblDataPath + "Acme Foods.CU"));
+    const std::vector<YtdRow> rows = readYtdRows(*desk.db, "Acme Foods");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].liabilityPeriod, desk.view.book.text("A125"));
+    desk.rsClient->requery(true);
+    EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty()) << "an e-file client's last period stays";
+    EXPECT_EQ(desk.view.list.refills, 1);
+    EXPECT_TRUE(desk.boxes.shown().isEmpty());
+}
+
+TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
+    test::PrintDesk desk("Paper", "Check");
+    if (!startCups()) GTEST_SKIP() << why.toStdString();
+    gbl().gblPausePrint = 1;
+    gbl().gblCopies = 2;
+    desk.boxes.answer(vbOK);
+
+    PrintReturn();
+
+    const QByteArray front = jobOf(desk, {kST1FrontPage}, false);
+    const QByteArray rest = jobOf(desk, {kST1BackPage}, false);
+    EXPECT_EQ(desk.folder.read("program/STFront.JOB"), front);
+    EXPECT_EQ(desk.folder.read("program/ST.JOB"), rest) << "a paper return has no voucher page";
+    const QList<QByteArray> jobs = cups.waitForJobs(2);
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_TRUE(jobs[0] == front + front);
+    EXPECT_TRUE(jobs[1] == rest + rest);
+    ASSERT_EQ(desk.boxes.texts(), QStringList{"The front of the ST-1 should have printed. Refeed it to print the back."});
+    desk.rsClient->requery(true);
+    EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), desk.view.book.text("BI6"));
+}
+
+TEST_F(PrintReturnThroughCups, AfterFilingOnlyTheVoucherIsPrintedOnce) {
+    test::PrintDesk desk("eFile", "Check");
+    if (!startCups()) GTEST_SKIP() << why.toStdString();
+    gbl().gblEFileNow = true;
+    gbl().gblCopies = 3;
+    gbl().gblPausePrint = 1;
+
+    PrintReturn();
+
+    const QByteArray voucher = jobOf(desk, {kVoucherPage}, false);
+    EXPECT_EQ(desk.folder.read("program/ST.JOB"), voucher);
+    EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
+    const QList<QByteArray> jobs = cups.waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0] == voucher);
+    EXPECT_EQ(desk.folder.read("home/VeskTaxPDF/VTPDF.job"), jobOf(desk, {kST1FrontPage, kST1BackPage, kVoucherPage}, true));
+    EXPECT_TRUE(desk.boxes.shown().isEmpty()) << "no refeed message after a filing";
+}
+
+TEST(PrintReturn, AfterFilingADebitReturnPrintsNothingButIsArchived) {
+    test::PrintDesk desk("eFile", "Debit");
+    gbl().gblEFileNow = true;
+    gbl().gblPrinterName = "no-such-printer";  // a send would show the printer message and fail the test
+
+    PrintReturn();
+
+    EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
+    EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"));
+    EXPECT_TRUE(desk.boxes.shown().isEmpty());
+}
+
+TEST(PrintReturn, PdfMethodOpensThePdfAndPrintsNothing) {
+    test::PrintDesk desk("Paper", "EFT");
+    gbl().gblPrintMethod = "PDF";
+    gbl().gblPausePrint = 1;  // no effect with PDF
+    gbl().gblPrinterName = "no-such-printer";
+    gbl().gblReturnJustLoaded = true;
+    desk.rsClient->edit();
+    desk.rsClient->setValue("ClientName", "A/B: Foods");
+    desk.rsClient->update();
+
+    PrintReturn();
+
+    EXPECT_EQ(desk.shell.opened, QStringList{desk.pdfFolder() + "/VTPDF.pdf"});
+    EXPECT_FALSE(gbl().gblReturnJustLoaded);
+    EXPECT_EQ(desk.view.workbookFocus, 1);
+    EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
+    EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/A_B_ Foods JAN 2021.PDF"));
+    EXPECT_TRUE(desk.boxes.shown().isEmpty());
+}
+
+TEST(PrintReturn, TwoPrintsOfOnePeriodLeaveOneArchiveCopyAndOneYtdRow) {
+    test::PrintDesk desk("Paper", "Check");
+    gbl().gblPrintMethod = "None";
+    PrintReturn();
+    desk.view.book.setNumber(9, 4, 99999);
+    desk.view.book.recalc();
+    PrintReturn();
+    const QString archived = gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF";
+    QFile file(archived);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), desk.folder.read("home/VeskTaxPDF/VTPDF.pdf"));
+    EXPECT_EQ(readYtdRows(*desk.db, "Acme Foods").size(), 1u);
+}
+
+TEST(PrintReturn, AMissingConverterIsReportedAndThePrintStillRecorded) {
+    test::PrintDesk desk("Paper", "Check");
+    gbl().gblPrintMethod = "PDF";
+    QFile::remove(desk.programFile("pcltopdf"));
+    desk.boxes.answer(vbOK);
+
+    PrintReturn();
+
+    ASSERT_EQ(desk.boxes.shown().size(), 1);
+    EXPECT_TRUE(desk.boxes.texts()[0].startsWith("The PDF of the return was not made."));
+    EXPECT_TRUE(desk.shell.opened.isEmpty());
+    EXPECT_EQ(readYtdRows(*desk.db, "Acme Foods").size(), 1u);
+}
+
+TEST(PaymentVoucher, PdfRoadMakesTheVoucherPdfInTheProgramFolder) {
+    test::PrintDesk desk("eFile", "Check");
+    gbl().gblPrintMethod = "PDF";
+    desk.folder.write("program/ST.JOB", "left by a return print");
+
+    installPrintingHooks();
+    worksheetHooks().printPaymentVoucher();
+
+    EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
+    EXPECT_FALSE(QFile::exists(desk.programFile("Voucher.JOB")));
+    EXPECT_EQ(desk.folder.read("program/VTPDF.job"), jobOf(desk, {kVoucherPage}, true));
+    EXPECT_TRUE(desk.folder.read("program/VTPDF.pdf").startsWith("%PDF-"));
+    EXPECT_EQ(desk.shell.opened, QStringList{desk.programFile("VTPDF.pdf")});
+    EXPECT_EQ(desk.view.workbookFocus, 1);
+}
+
+TEST_F(PrintReturnThroughCups, PclVoucherIsOneCopyWithoutAPdf) {
+    test::PrintDesk desk("eFile", "Check");
+    if (!startCups()) GTEST_SKIP() << why.toStdString();
+    gbl().gblCopies = 3;
+    desk.folder.write("program/VTPDF.job", "old");
+
+    PrintPaymentVoucher();
+
+    const QByteArray voucher = jobOf(desk, {kVoucherPage}, false);
+    EXPECT_EQ(desk.folder.read("program/Voucher.JOB"), voucher);
+    EXPECT_FALSE(QFile::exists(desk.programFile("VTPDF.job")));
+    const QList<QByteArray> jobs = cups.waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0] == voucher);
+    EXPECT_TRUE(desk.shell.opened.isEmpty());
+}
