@@ -135,7 +135,7 @@ void recordPrint(book::Workbook& book) {
         if (rsClient.editing()) rsClient.cancelUpdate();
         printProblem("The print could not be recorded for the client.\n" + e.description());
     }
-    if (view) FillClientPickList(view->window());
+    if (view) FillClientPickList(view->pickList());
 }
 
 }  // namespace

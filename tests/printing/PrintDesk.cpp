@@ -54,7 +54,8 @@ PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
     addClient(*db, sampleClient("Acme Foods", {{"FilingType", filingType}, {"TypeOfPmt", typeOfPmt}}));
     rsClient = db->openTable("Client");
     rsClient->moveFirst();
-    setClientHandlesSource([this] { return ClientHandles{db.get(), rsClient.get(), nullptr}; });
+    rsClientList = db->openDynaset("SELECT ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet FROM ClientList");
+    setClientHandlesSource([this] { return ClientHandles{db.get(), rsClient.get(), rsClientList.get()}; });
     setMainView(&view);
     EXPECT_TRUE(view.book.read(stage + "/Prog.vts"));
     fillSampleReturn(view.book);

@@ -18,7 +18,7 @@ namespace vesk::test {
 
 class PrintPickList : public ClientPickList {
 public:
-    void resetForClients() override { ++refills; }
+    void resetForClients() override { rows.clear(); ++refills; }
     void addClientRows(const QStringList& r) override { rows << r; }
     QString text() const override { return QString(); }
     void setText(const QString&) override {}
@@ -60,7 +60,7 @@ struct PrintDesk {
     RecordingShell shell;
     FixedClockScope clock{QDateTime(QDate(2021, 4, 12), QTime(9, 0))};
     std::unique_ptr<dao::Database> db;
-    std::unique_ptr<dao::Recordset> rsClient;
+    std::unique_ptr<dao::Recordset> rsClient, rsClientList;
     PrintMainView view;
 };
 

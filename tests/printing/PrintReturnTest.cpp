@@ -108,6 +108,8 @@ TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
     ASSERT_EQ(desk.boxes.texts(), QStringList{"The front of the ST-1 should have printed. Refeed it to print the back."});
     desk.rsClient->requery(true);
     EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), desk.view.book.text("BI6"));
+    ASSERT_EQ(desk.view.list.rows.size(), 1);
+    EXPECT_TRUE(desk.view.list.rows[0].endsWith("\tJAN 1 - MAR 31, 2021")) << desk.view.list.rows[0].toStdString();
 }
 
 TEST_F(PrintReturnThroughCups, AfterFilingOnlyTheVoucherIsPrintedOnce) {
