@@ -1,0 +1,31 @@
+// frmPrintingMsg: the "Printing... Please Wait." window that runs the return print while it shows.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace vesk {
+
+class WidgetWindowHost;
+
+class frmPrintingMsg : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPrintingMsg(QWidget* owner = nullptr);
+
+protected:
+    // Once shown, the window paints its message, runs PrintReturn and closes itself.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void printAndClose();
+
+    QLineEdit* Text1 = nullptr;
+    bool started_ = false;
+};
+
+// Registers frmPrintingMsg with the window host.
+void registerPrintReturnWindows(WidgetWindowHost& host);
+
+}  // namespace vesk
