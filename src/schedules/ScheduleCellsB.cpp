@@ -1,16 +1,14 @@
-// Cell and record helpers of the motor fuel, PST-2, prepaid, ST-4 and home-rule procedures.
+// Numbers from cell texts and the record write of the motor fuel, PST-2, prepaid, ST-4 and home-rule
+// procedures.
 #include "schedules/ScheduleCellsB.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 #include "book/Workbook.h"
-#include "core/Globals.h"
-#include "core/SmallRoutines.h"
 #include "dao/Recordset.h"
-#include "worksheet/ReturnCells.h"
+#include "schedules/ScheduleFrame.h"
 
-namespace vesk::schedb {
+namespace vesk::schedules {
 
 double textNumber(const QString& text) {
     QString t = text.trimmed();
@@ -24,38 +22,10 @@ double textNumber(const QString& text) {
 
 double cellTextNumber(const book::Workbook& book, int row, int col) { return textNumber(book.text(row, col)); }
 
-QString numberText(double value) {
-    if (!std::isfinite(value)) return QStringLiteral("0");
-    // Rounded to the boxes' finest step (four decimals), so a single-precision rate reads as typed.
-    const double rounded = std::round(value * 10000.0) / 10000.0;
-    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+bool writeFields(dao::Recordset& rs, const QVariantMap& fields) {
+    return runScheduleOk(&rs, [&fields](dao::Recordset* row) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) row->setValue(it.key(), it.value());
+    });
 }
 
-bool addAttachedSchedule(book::Workbook& book, const QString& name) {
-    QString& list = gbl().gblAttachedSchedules;
-    if (list.isEmpty())
-        list = name;
-    else if (!list.contains(name, Qt::CaseSensitive))
-        list += QStringLiteral(", ") + name;
-    else
-        return false;
-    putText(book, cells::B24, list);
-    return true;
-}
-
-void writeCurrentRow(dao::Recordset& rs, const QVariantMap& fields) {
-    rs.edit();
-    try {
-        for (auto it = fields.begin(); it != fields.end(); ++it) rs.setValue(it.key(), it.value());
-        rs.update();
-    } catch (...) {
-        if (rs.editing()) rs.cancelUpdate();
-        throw;
-    }
-}
-
-double fieldNumber(const dao::Recordset& rs, const QString& field) {
-    return NzValue(rs.value(field), 0).toDouble();
-}
-
-}  // namespace vesk::schedb
+}  // namespace vesk::schedules

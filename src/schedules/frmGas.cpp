@@ -6,9 +6,10 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "schedules/ScheduleCellsB.h"
+#include "schedules/ScheduleFrame.h"
 #include "worksheet/ReturnCells.h"
 
-namespace vesk {
+namespace vesk::schedules {
 
 namespace {
 
@@ -23,17 +24,20 @@ constexpr Cell H39{39, 8};
 constexpr Cell BF354{354, 58};
 }  // namespace gas
 
-double read(const book::Workbook& book, Cell c) { return schedb::cellTextNumber(book, c.row, c.col); }
-void enter(book::Workbook& book, Cell c, double v) { putEntry(book, c, schedb::numberText(v)); }
+double read(const book::Workbook& book, Cell c) { return cellTextNumber(book, c.row, c.col); }
+void enter(book::Workbook& book, Cell c, double v) { enterAmount(book, c, v); }
+double field(const dao::Recordset& rs, const char* name) {
+    return recordValue(&rs, QString::fromLatin1(name), 0).toDouble();
+}
 
 }  // namespace
 
 GasFigures loadGasFigures(const book::Workbook& book, const dao::Recordset& record) {
     using namespace gas;
     GasFigures f;
-    f.GHolHR = schedb::fieldNumber(record, QStringLiteral("GHolHR"));
-    f.GasHR = schedb::fieldNumber(record, QStringLiteral("GasHR"));
-    f.DieHR = schedb::fieldNumber(record, QStringLiteral("DieHR"));
+    f.GHolHR = field(record, "GHolHR");
+    f.GasHR = field(record, "GasHR");
+    f.DieHR = field(record, "DieHR");
     f.GHolGal = read(book, L313);
     f.GHolRec = read(book, L314);
     f.GasGal = read(book, N313);
@@ -55,17 +59,19 @@ double localMotorFuelDeduction(const book::Workbook& book) {
     return read(book, Q319) + read(book, N311) * gholGal + read(book, P312) * gholGal;
 }
 
-void okGasFigures(book::Workbook& book, dao::Recordset& record, const GasFigures& f) {
+bool okGasFigures(book::Workbook& book, dao::Recordset& record, const GasFigures& f) {
     using namespace gas;
     if (f.cancel) {
-        schedb::writeCurrentRow(record, {{"GHolHR", 0.0}, {"GasHR", 0.0}, {"DieHR", 0.0}, {"x90_99DieHR", 0.0},
-                                         {"CancelGas", 1}});
-        for (Cell c : {L313, L314, P312, N313, N312, O313, O312}) putEntry(book, c, QStringLiteral("0"));
+        if (!writeFields(record, {{"GHolHR", 0.0}, {"GasHR", 0.0}, {"DieHR", 0.0}, {"x90_99DieHR", 0.0},
+                                  {"CancelGas", 1}}))
+            return false;
+        for (Cell c : {L313, L314, P312, N313, N312, O313, O312}) enterCell(book, c, QStringLiteral("0"));
         gbl().gblCancelGas = 1;
-        return;
+        return true;
     }
-    schedb::writeCurrentRow(record, {{"GHolHR", f.GHolHR}, {"GasHR", f.GasHR}, {"DieHR", f.DieHR},
-                                     {"x90_99DieHR", f.DieHR90_99}, {"CancelGas", 0}});
+    if (!writeFields(record, {{"GHolHR", f.GHolHR}, {"GasHR", f.GasHR}, {"DieHR", f.DieHR},
+                              {"x90_99DieHR", f.DieHR90_99}, {"CancelGas", 0}}))
+        return false;
     enter(book, L313, f.GHolGal);
     enter(book, L314, f.GHolRec);
     enter(book, P312, f.GHolHR);
@@ -82,7 +88,8 @@ void okGasFigures(book::Workbook& book, dao::Recordset& record, const GasFigures
     enter(book, H39, f.Prepaid);
     gbl().gblCancelGas = 0;
     if (!book.autoRecalc()) book.recalc();
-    if (localMotorFuelDeduction(book) > 0) schedb::addAttachedSchedule(book, QStringLiteral("HR MFT"));
+    if (localMotorFuelDeduction(book) > 0) AddAttachedSchedule(book, QStringLiteral("HR MFT"));
+    return true;
 }
 
 std::optional<QString> pst2TotalForPrepaid(const book::Workbook& mainBook) {
@@ -91,4 +98,4 @@ std::optional<QString> pst2TotalForPrepaid(const book::Workbook& mainBook) {
     return cellText(mainBook, gas::BF354);
 }
 
-}  // namespace vesk
+}  // namespace vesk::schedules

@@ -15,6 +15,8 @@ namespace dao {
 class Recordset;
 }
 
+namespace schedules {
+
 // The boxes of the motor fuel window: amounts are whole gallons or dollars, rates dollars per gallon.
 struct GasFigures {
     double GHolGal = 0, GHolRec = 0, GasGal = 0, DieGal = 0;
@@ -30,8 +32,9 @@ GasFigures loadGasFigures(const book::Workbook& book, const dao::Recordset& reco
 
 // OK: writes the record (CancelGas and the four rates; on cancel 1 and zeros) and then, only when that
 // succeeded, the cells of `book`, gblCancelGas and, when the local motor fuel deduction is above 0,
-// "HR MFT" in the attached-schedules list. A database error is thrown on with nothing changed.
-void okGasFigures(book::Workbook& book, dao::Recordset& record, const GasFigures& figures);
+// "HR MFT" in the attached-schedules list. False after a database error (told to the user), with
+// nothing changed.
+bool okGasFigures(book::Workbook& book, dao::Recordset& record, const GasFigures& figures);
 
 // The local motor fuel deduction that decides "HR MFT": Q319 + N311 x L313 + P312 x L313, each read
 // from its cell text (empty as 0).
@@ -41,4 +44,5 @@ double localMotorFuelDeduction(const book::Workbook& book);
 // workbook when the return is single-site and that total is not 0; nothing otherwise.
 std::optional<QString> pst2TotalForPrepaid(const book::Workbook& mainBook);
 
+}  // namespace schedules
 }  // namespace vesk

@@ -7,9 +7,10 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "schedules/ScheduleCellsB.h"
+#include "schedules/ScheduleFrame.h"
 #include "worksheet/ReturnCells.h"
 
-namespace vesk {
+namespace vesk::schedules {
 
 namespace {
 constexpr Cell N243{243, 14}, N253{253, 14}, P252{252, 16};
@@ -18,9 +19,9 @@ bool siteMode() { return gbl().gblMultiLocFlag != 0; }
 }  // namespace
 
 double storedOtherHRRate(const dao::Recordset& record, bool site) {
-    const double own = site ? schedb::fieldNumber(record, QString::fromLatin1(kSiteOtherHRRateField)) / 100.0
-                            : schedb::fieldNumber(record, QStringLiteral("FuelHR5"));
-    return own != 0 ? own : schedb::fieldNumber(record, QStringLiteral("OtherHRRate"));
+    const double own = site ? recordValue(&record, QString::fromLatin1(kSiteOtherHRRateField), 0).toDouble() / 100.0
+                            : recordValue(&record, QStringLiteral("FuelHR5"), 0).toDouble();
+    return own != 0 ? own : recordValue(&record, QStringLiteral("OtherHRRate"), 0).toDouble();
 }
 
 HrChoice loadHrChoice(const book::Workbook& book, const dao::Recordset& record) {
@@ -37,34 +38,35 @@ HrChoice loadHrChoice(const book::Workbook& book, const dao::Recordset& record) 
     default:
         c.base = HrBase::Entered;
         c.rate = storedOtherHRRate(record, siteMode());
-        c.amount = schedb::cellTextNumber(book, P252.row, P252.col);
+        c.amount = cellTextNumber(book, P252.row, P252.col);
         break;
     }
     return c;
 }
 
-void okHrChoice(book::Workbook& book, dao::Recordset& record, HrBase base, double rate, double amount, bool cancel) {
+bool okHrChoice(book::Workbook& book, dao::Recordset& record, HrBase base, double rate, double amount, bool cancel) {
     const QString rateField = siteMode() ? QString::fromLatin1(kSiteOtherHRRateField) : QStringLiteral("FuelHR5");
     const QVariant storedRate = siteMode() ? QVariant(qlonglong(std::llround(rate * 100.0))) : QVariant(rate);
     const QString zero = QStringLiteral("0");
     if (cancel) {
-        schedb::writeCurrentRow(record, {{"OtherHRDefault", 0}, {"OtherHRRate", 0.0}, {rateField, 0}});
-        for (Cell c : {N243, N253, P252}) putEntry(book, c, zero);
+        if (!writeFields(record, {{"OtherHRDefault", 0}, {"OtherHRRate", 0.0}, {rateField, 0}})) return false;
+        for (Cell c : {N243, N253, P252}) enterCell(book, c, zero);
         gbl().gblOtherHRDefault = 0;
-        return;
+        return true;
     }
     const int choice = base == HrBase::State ? 1 : 2;
-    schedb::writeCurrentRow(record, {{rateField, storedRate}, {"OtherHRDefault", choice}});
-    putEntry(book, N243, schedb::numberText(rate));
-    schedb::addAttachedSchedule(book, QStringLiteral("HR Tax"));
-    putEntry(book, P252, schedb::numberText(amount));
+    if (!writeFields(record, {{rateField, storedRate}, {"OtherHRDefault", choice}})) return false;
+    enterAmount(book, N243, rate);
+    AddAttachedSchedule(book, QStringLiteral("HR Tax"));
+    enterAmount(book, P252, amount);
     if (base == HrBase::State) {
-        putEntry(book, N253, QStringLiteral("1"));
+        enterCell(book, N253, QStringLiteral("1"));
         book.setIteration({true, 10, 0.001});
     } else {
-        putEntry(book, N253, zero);
+        enterCell(book, N253, zero);
     }
     gbl().gblOtherHRDefault = Byte(choice);
+    return true;
 }
 
-}  // namespace vesk
+}  // namespace vesk::schedules

@@ -13,6 +13,8 @@ namespace dao {
 class Recordset;
 }
 
+namespace schedules {
+
 enum class HrBase { State, Entered };
 
 struct HrChoice {
@@ -38,8 +40,9 @@ HrChoice loadHrChoice(const book::Workbook& book, const dao::Recordset& record);
 // OK. Cancelled: N243, N253 and P252 "0", OtherHRDefault, OtherHRRate and the stored rate field 0,
 // gblOtherHRDefault 0. Otherwise: N243 the rate, "HR Tax" in the attached-schedules list, P252 the
 // amount, the stored rate field the rate, and N253 "1" with the iteration (10, 0.001) and choice 1
-// for the state base, N253 "0" and choice 2 for an entered base. The record is written first; a
-// database error is thrown on with nothing changed.
-void okHrChoice(book::Workbook& book, dao::Recordset& record, HrBase base, double rate, double amount, bool cancel);
+// for the state base, N253 "0" and choice 2 for an entered base. The record is written first: false
+// after a database error (told to the user), with nothing changed.
+bool okHrChoice(book::Workbook& book, dao::Recordset& record, HrBase base, double rate, double amount, bool cancel);
 
+}  // namespace schedules
 }  // namespace vesk

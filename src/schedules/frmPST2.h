@@ -11,6 +11,8 @@ namespace book {
 class Workbook;
 }
 
+namespace schedules {
+
 struct Pst2Line {
     QString name;   // reseller business name
     QString ibt;    // reseller IBT number as typed, "####-####"
@@ -25,10 +27,6 @@ struct Pst2Figures {
     std::array<Pst2Line, 4> lines;
 };
 
-// The workbook the PST-2 lines belong to: the main window's when gblMultiLocFlag is 0, otherwise
-// the ST-2 home workbook (never a site's).
-book::Workbook& pst2Workbook(book::Workbook& mainBook, book::Workbook& homeBook);
-
 // Load: the lines from rows 350 to 353, a rate of 0 replaced by its start-up default
 // (gblPST2GasoholRate, gblPST2OtherRate), the line totals only when BF354 is not 0.
 Pst2Figures loadPst2Figures(const book::Workbook& book);
@@ -39,4 +37,5 @@ double pst2LineTotal(double gholGal, double otherGal, double gholRate, double ot
 // OK: sets the text of BA, BB, BC and BD of each line (empty fields too), then of BA347 and BA348.
 void okPst2Figures(book::Workbook& book, const Pst2Figures& figures);
 
+}  // namespace schedules
 }  // namespace vesk

@@ -11,6 +11,8 @@ namespace dao {
 class Recordset;
 }
 
+namespace schedules {
+
 struct PrepaidFigures {
     double accel = 0;  // H40
     double prior = 0;  // H46
@@ -22,8 +24,9 @@ PrepaidFigures loadPrepaidFigures(const book::Workbook& book);
 
 // OK: the client's row (rsClient in both modes) first: AccelFlag 0 on cancel; 1 for a single-site
 // client, 0 in multi-site mode, when the accelerated amount is above 0; untouched otherwise. Then,
-// when that succeeded, H40 and H46 are entered ("0" on cancel). gblAccelFlag is left alone. A
-// database error is thrown on with nothing changed.
-void okPrepaidFigures(book::Workbook& book, dao::Recordset& client, const PrepaidFigures& figures);
+// when that succeeded, H40 and H46 are entered ("0" on cancel). gblAccelFlag is left alone. False
+// after a database error (told to the user), with nothing changed.
+bool okPrepaidFigures(book::Workbook& book, dao::Recordset& client, const PrepaidFigures& figures);
 
+}  // namespace schedules
 }  // namespace vesk

@@ -6,13 +6,14 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "schedules/ScheduleCellsB.h"
+#include "schedules/ScheduleFrame.h"
 #include "worksheet/ReturnCells.h"
 
-namespace vesk {
+namespace vesk::schedules {
 
 namespace {
 constexpr Cell N15{15, 14}, Q15{15, 17}, N21{21, 14}, O21{21, 15};
-double read(const book::Workbook& book, Cell c) { return schedb::cellTextNumber(book, c.row, c.col); }
+double read(const book::Workbook& book, Cell c) { return cellTextNumber(book, c.row, c.col); }
 }  // namespace
 
 St4Choice loadSt4Choice(const book::Workbook& book) {
@@ -42,24 +43,25 @@ St4Choice loadSt4Choice(const book::Workbook& book) {
 
 double st4EnteredBase(const book::Workbook& book) { return read(book, N21); }
 
-void okSt4Choice(book::Workbook& book, dao::Recordset& record, St4Base base, double amount, bool cancel) {
-    schedb::writeCurrentRow(record, {{"ST4Flag", cancel ? 0 : 1}});
+bool okSt4Choice(book::Workbook& book, dao::Recordset& record, St4Base base, double amount, bool cancel) {
+    if (!writeFields(record, {{"ST4Flag", cancel ? 0 : 1}})) return false;
     const QString zero = QStringLiteral("0");
     if (cancel) {
-        putEntry(book, N15, zero);
+        enterCell(book, N15, zero);
         gbl().gblST4Flag = 0;
         putText(book, N21, zero);
         putText(book, O21, zero);
-        return;
+        return true;
     }
-    putEntry(book, N15, QStringLiteral("1"));
+    enterCell(book, N15, QStringLiteral("1"));
     book.setIteration({true, 14, 0.001});
-    putEntry(book, Q15, zero);
-    schedb::addAttachedSchedule(book, QStringLiteral("ST-4"));
-    const QString amountText = schedb::numberText(amount);
+    enterCell(book, Q15, zero);
+    AddAttachedSchedule(book, QStringLiteral("ST-4"));
+    const QString amountText = amountEntry(amount);
     putText(book, N21, base == St4Base::SalesOnly ? amountText : zero);
     putText(book, O21, base == St4Base::TaxIncluded ? amountText : zero);
     gbl().gblST4Flag = 1;
+    return true;
 }
 
-}  // namespace vesk
+}  // namespace vesk::schedules

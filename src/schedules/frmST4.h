@@ -13,6 +13,8 @@ namespace dao {
 class Recordset;
 }
 
+namespace schedules {
+
 // The window's base choice: the state base, or an entered base of one of the two kinds.
 enum class St4Base { State, SalesOnly, TaxIncluded };
 
@@ -31,7 +33,8 @@ double st4EnteredBase(const book::Workbook& book);
 // OK. With `cancel` false: ST4Flag 1 in the record, then N15 "1", the iteration (14, 0.001), Q15
 // "0", "ST-4" in the attached-schedules list, N21 and O21 set as texts by the base kind, and
 // gblST4Flag 1. With `cancel` true: ST4Flag 0, N15 "0", N21 and O21 "0", gblST4Flag 0. The record
-// is written first; a database error is thrown on with nothing changed.
-void okSt4Choice(book::Workbook& book, dao::Recordset& record, St4Base base, double amount, bool cancel);
+// is written first: false after a database error (told to the user), with nothing changed.
+bool okSt4Choice(book::Workbook& book, dao::Recordset& record, St4Base base, double amount, bool cancel);
 
+}  // namespace schedules
 }  // namespace vesk

@@ -1,64 +1,31 @@
-// A return and a record for the motor fuel, PST-2, prepaid, ST-4 and home-rule tests: the staged
-// template in a workbook and a copy of the staged empty client database with one client (and, for
-// multi-site cases, one site of it), the record standing on that row.
+// The bench of the motor fuel, PST-2, prepaid, ST-4 and home-rule procedure tests: the schedule bench
+// with the client "Pat's Fuel" (or its site "North") as the record and the main window's workbook
+// as the return, addressed by A1 names.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QVariantMap>
-#include <memory>
-
+#include "ScheduleBench.h"
 #include "book/CellRef.h"
-#include "book/Workbook.h"
-#include "core/Globals.h"
-#include "dao/Database.h"
-#include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
-#include "support/TestFolder.h"
 
 namespace vesk::test {
 
-class ScheduleBTest : public ::testing::Test {
+class ScheduleBTest : public ScheduleBench {
 protected:
     void SetUp() override {
-        resetGlobals();
-        setTaxYearValues();
-        ASSERT_TRUE(book.read(VESK_STAGE_DIR "/Prog.vts"));
-        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
-        QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
-        db = dao::Database::open(folder.file("vesk_il.cdb"));
+        ScheduleBench::SetUp();
+        setTaxYearValues();  // the start-up's PST-2 rates
     }
-    void TearDown() override { CloseClientSites(); }
-
-    // Adds the client "Pat's Fuel" with `fields` and stands rsClient-like `client` on it.
+    // The single-site client "Pat's Fuel" with `fields`, rsClient on its row.
     dao::Recordset& singleSite(const QVariantMap& fields = {}) {
-        insert("Client", QVariantMap{{"ClientName", "Pat's Fuel"}, {"MultiLoc", 0}}, fields);
-        client = db->openTable("Client");
-        client->setIndex("PrimaryKey");
-        client->seek("=", QString("Pat's Fuel"));
-        gbl().gblMultiLocFlag = 0;
-        gbl().gblClientName = "Pat's Fuel";
-        return *client;
+        loadClient("Pat's Fuel", fields);
+        return *databases().rsClient;
     }
-    // Adds the multi-site client "Pat's Fuel" with one site "North" holding `siteFields`, opens the
-    // site recordset and stands it on the site.
-    dao::Recordset& site(const QVariantMap& siteFields = {}) {
-        singleSite({{"MultiLoc", 1}});
-        insert("ST2Sites", QVariantMap{{"SiteName", "North"}, {"ClientName", "Pat's Fuel"}}, siteFields);
-        gbl().gblMultiLocFlag = 2;
-        OpenClientSites(db.get());
-        rsClientSites()->moveFirst();
+    // The multi-site client "Pat's Fuel" with its site "North" (`fields`) loaded.
+    dao::Recordset& siteRow(const QVariantMap& fields = {}) {
+        loadSite("Pat's Fuel", "North", fields);
         return *rsClientSites();
     }
-    QVariant clientField(const QString& f) {
-        auto rs = db->openDynaset("SELECT " + f + " FROM Client WHERE ClientName = ?", {QString("Pat's Fuel")});
-        return rs->value(0);
-    }
-    QVariant siteField(const QString& f) {
-        auto rs = db->openDynaset("SELECT " + f + " FROM ST2Sites WHERE SiteName = 'North'");
-        return rs->value(0);
-    }
+    QVariant clientField(const QString& f) { return ScheduleBench::clientField("Pat's Fuel", f); }
+    QVariant siteField(const QString& f) { return ScheduleBench::siteField("North", f); }
     QString text(const QString& a1) const { return book.text(a1); }
     QString entry(const QString& a1) const {
         const auto r = book::CellRef::parse(a1);
@@ -69,23 +36,7 @@ protected:
         book.setEntry(r->row, r->col, e);
     }
 
-    TestFolder folder;
-    book::Workbook book;
-    std::unique_ptr<dao::Database> db;
-    std::unique_ptr<dao::Recordset> client;
-
-private:
-    void insert(const QString& table, QVariantMap base, const QVariantMap& fields) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) base.insert(it.key(), it.value());
-        QStringList names, marks;
-        QVariantList values;
-        for (auto it = base.begin(); it != base.end(); ++it) {
-            names << it.key();
-            marks << "?";
-            values << it.value();
-        }
-        db->execute(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")), values);
-    }
+    book::Workbook& book = main.book;
 };
 
 }  // namespace vesk::test

@@ -1,11 +1,12 @@
 // The motor fuel window's procedures on the staged template and a real client database.
 #include "ScheduleBFixture.h"
 
-#include "dao/DaoError.h"
 #include "schedules/frmGas.h"
 
 namespace vesk::test {
 namespace {
+
+using namespace schedules;
 
 using GasTest = ScheduleBTest;
 
@@ -17,7 +18,7 @@ TEST_F(GasTest, FreshReturnWritesZerosAndReplacesLine17Formula) {
     EXPECT_EQ(f.GHolGal, 0);
     EXPECT_EQ(f.Prepaid, 0);
     EXPECT_FALSE(f.cancel);
-    okGasFigures(book, rs, f);
+    EXPECT_TRUE(okGasFigures(book, rs, f));
     for (const char* c : {"L313", "L314", "P312", "N313", "N312", "O313", "O312", "Q313", "Q314", "Q312", "T314",
                           "S314", "R314", "H39"})
         EXPECT_EQ(entry(c), "0") << c;
@@ -36,13 +37,13 @@ TEST_F(GasTest, LocalGasolineDeductionAttachesHrMftOnce) {
     dao::Recordset& rs = singleSite();
     for (const Case& c : {Case{"", "HR MFT", true}, Case{"ST-4", "ST-4, HR MFT", true},
                           Case{"ST-4, HR MFT", "ST-4, HR MFT", false}}) {
-        ASSERT_TRUE(book.read(VESK_STAGE_DIR "/Prog.vts"));
+        ASSERT_TRUE(book.read(QString(VESK_STAGE_DIR) + "/Prog.vts"));
         gbl().gblAttachedSchedules = c.before;
         enter("B24", "typed by hand");
         GasFigures f = loadGasFigures(book, rs);
         f.GasHR = 0.04;
         f.GasGal = 1000;
-        okGasFigures(book, rs, f);
+        EXPECT_TRUE(okGasFigures(book, rs, f));
         EXPECT_EQ(book.number("Q319"), 40) << c.before.toStdString();
         EXPECT_NEAR(localMotorFuelDeduction(book), 40, 1e-9);
         EXPECT_EQ(gbl().gblAttachedSchedules, c.after);
@@ -61,7 +62,7 @@ TEST_F(GasTest, CancelClearsOnlyTheGallonsAndRatesAndSwitchesOff) {
     EXPECT_EQ(f.BioDGal90_99, 500);
     EXPECT_EQ(f.DieHR90_99, 0.02);
     f.cancel = true;
-    okGasFigures(book, rs, f);
+    EXPECT_TRUE(okGasFigures(book, rs, f));
     for (const char* c : {"L313", "L314", "P312", "N313", "N312", "O313", "O312"}) EXPECT_EQ(entry(c), "0") << c;
     for (const char* c : {"Q313", "Q314", "R314", "S314", "T314", "H39"}) EXPECT_EQ(entry(c), "500") << c;
     EXPECT_EQ(entry("Q312"), "0.02");
@@ -80,18 +81,18 @@ TEST_F(GasTest, StoredRatesWinOverTheCellsAndAmountsReadWithSeparators) {
     EXPECT_EQ(f.GasHR, 0.03);
     EXPECT_EQ(f.DieHR, 0.01);
     EXPECT_EQ(f.DieGal, 12345);
-    okGasFigures(book, rs, f);
+    EXPECT_TRUE(okGasFigures(book, rs, f));
     EXPECT_EQ(entry("N312"), "0.03");
     EXPECT_EQ(entry("P312"), "0.02");
     EXPECT_EQ(entry("O312"), "0.01");
 }
 
 TEST_F(GasTest, SiteModeWritesTheSiteRow) {
-    dao::Recordset& rs = site({{"DieHR", 0.05}, {"CancelGas", 1}});
+    dao::Recordset& rs = siteRow({{"DieHR", 0.05}, {"CancelGas", 1}});
     GasFigures f = loadGasFigures(book, rs);
     EXPECT_EQ(f.DieHR, 0.05);
     f.DieHR = 0.06;
-    okGasFigures(book, rs, f);
+    EXPECT_TRUE(okGasFigures(book, rs, f));
     EXPECT_DOUBLE_EQ(siteField("DieHR").toDouble(), 0.06);
     EXPECT_EQ(siteField("CancelGas").toInt(), 0);
     EXPECT_TRUE(clientField("DieHR").isNull());
@@ -99,14 +100,18 @@ TEST_F(GasTest, SiteModeWritesTheSiteRow) {
 
 TEST_F(GasTest, DatabaseErrorChangesNothing) {
     singleSite();
-    auto readOnly = db->openTable("Client", dao::Access::ReadOnly);
+    auto readOnly = db().openTable("Client", dao::Access::ReadOnly);
     GasFigures f = loadGasFigures(book, *readOnly);
     f.GasGal = 1000;
     f.GasHR = 0.04;
-    EXPECT_THROW(okGasFigures(book, *readOnly, f), dao::DaoError);
+    boxes.answer(vbOK);
+    EXPECT_FALSE(okGasFigures(book, *readOnly, f));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Saving Schedule");
     EXPECT_EQ(entry("N313"), "0");
     EXPECT_TRUE(book.hasFormula(39, 8));
     EXPECT_EQ(gbl().gblAttachedSchedules, "");
+    EXPECT_TRUE(clientField("GasHR").isNull());
 }
 
 TEST_F(GasTest, Pst2TotalReachesThePrepaidBoxOnlyWhenNotZeroAndSingleSite) {

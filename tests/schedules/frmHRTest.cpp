@@ -6,6 +6,8 @@
 namespace vesk::test {
 namespace {
 
+using namespace schedules;
+
 using HrTest = ScheduleBTest;
 
 TEST_F(HrTest, StateBaseOpensWithTheStoredRateAndOkSetsTheIteration) {
@@ -15,7 +17,7 @@ TEST_F(HrTest, StateBaseOpensWithTheStoredRateAndOkSetsTheIteration) {
     EXPECT_EQ(c.base, HrBase::State);
     EXPECT_EQ(c.rate, 1.25);
     EXPECT_EQ(c.amount, 0);
-    okHrChoice(book, rs, c.base, c.rate, c.amount, false);
+    EXPECT_TRUE(okHrChoice(book, rs, c.base, c.rate, c.amount, false));
     EXPECT_EQ(entry("N243"), "1.25");
     EXPECT_EQ(entry("N253"), "1");
     EXPECT_EQ(entry("P252"), "0");
@@ -30,7 +32,7 @@ TEST_F(HrTest, OlderRateFieldIsTheFallback) {
     dao::Recordset& rs = singleSite({{"OtherHRDefault", 1}, {"OtherHRRate", 2.0}});
     gbl().gblOtherHRDefault = 1;
     EXPECT_EQ(loadHrChoice(book, rs).rate, 2);
-    okHrChoice(book, rs, HrBase::State, 0, 0, false);
+    EXPECT_TRUE(okHrChoice(book, rs, HrBase::State, 0, 0, false));
     EXPECT_EQ(clientField("FuelHR5").toDouble(), 0);
     EXPECT_EQ(clientField("OtherHRRate").toDouble(), 2);
     EXPECT_EQ(loadHrChoice(book, rs).rate, 2);
@@ -45,7 +47,7 @@ TEST_F(HrTest, EnteredBaseOpensWithItsAmountAndSetsNoIteration) {
     EXPECT_EQ(c.amount, 35000);
     gbl().gblAttachedSchedules = "HR Tax";
     enter("B24", "by hand");
-    okHrChoice(book, rs, c.base, c.rate, c.amount, false);
+    EXPECT_TRUE(okHrChoice(book, rs, c.base, c.rate, c.amount, false));
     EXPECT_EQ(entry("P252"), "35000");
     EXPECT_EQ(entry("N253"), "0");
     EXPECT_FALSE(book.iteration().enabled);
@@ -64,7 +66,7 @@ TEST_F(HrTest, SwitchedOffChoiceOffersAnEnteredBaseOnlyForSingleSite) {
 }
 
 TEST_F(HrTest, SwitchedOffChoiceOnASiteHasNoEnteredBase) {
-    dao::Recordset& rs = site({{"OtherHRRate", 3.0}});
+    dao::Recordset& rs = siteRow({{"OtherHRRate", 3.0}});
     gbl().gblOtherHRDefault = 0;
     const HrChoice c = loadHrChoice(book, rs);
     EXPECT_EQ(c.base, HrBase::State);
@@ -77,7 +79,7 @@ TEST_F(HrTest, CancelZeroesCellsAndAllThreeFields) {
     gbl().gblAttachedSchedules = "HR Tax";
     enter("N243", "1.5");
     enter("P252", "900");
-    okHrChoice(book, rs, HrBase::Entered, 1.5, 900, true);
+    EXPECT_TRUE(okHrChoice(book, rs, HrBase::Entered, 1.5, 900, true));
     for (const char* cell : {"N243", "N253", "P252"}) EXPECT_EQ(entry(cell), "0") << cell;
     for (const char* f : {"OtherHRDefault", "FuelHR5", "OtherHRRate"}) EXPECT_EQ(clientField(f).toDouble(), 0) << f;
     EXPECT_EQ(gbl().gblOtherHRDefault, 0);
@@ -85,10 +87,10 @@ TEST_F(HrTest, CancelZeroesCellsAndAllThreeFields) {
 }
 
 TEST_F(HrTest, SiteKeepsItsRateApartFromTheMotorFuelRate) {
-    dao::Recordset& rs = site({{"OtherHRDefault", 1}, {"GasHR", 0.04}, {"OtherHRRate", 0.5}});
+    dao::Recordset& rs = siteRow({{"OtherHRDefault", 1}, {"GasHR", 0.04}, {"OtherHRRate", 0.5}});
     gbl().gblOtherHRDefault = 1;
     EXPECT_EQ(loadHrChoice(book, rs).rate, 0.5);
-    okHrChoice(book, rs, HrBase::State, 1.25, 0, false);
+    EXPECT_TRUE(okHrChoice(book, rs, HrBase::State, 1.25, 0, false));
     EXPECT_EQ(siteField("STFlag3").toInt(), 125);
     EXPECT_DOUBLE_EQ(siteField("GasHR").toDouble(), 0.04);
     EXPECT_DOUBLE_EQ(siteField("OtherHRRate").toDouble(), 0.5);

@@ -6,6 +6,8 @@
 namespace vesk::test {
 namespace {
 
+using namespace schedules;
+
 using Pst2Test = ScheduleBTest;
 
 TEST_F(Pst2Test, FreshReturnShowsTheStartUpRatesAndNoLines) {
@@ -64,13 +66,6 @@ TEST_F(Pst2Test, TotalsStayZeroWhenTheBlockTotalIsZero) {
     const Pst2Figures f = loadPst2Figures(book);
     EXPECT_EQ(f.lines[0].gholGal, 1000);
     EXPECT_EQ(f.lines[0].prepaid, 0);
-}
-
-TEST_F(Pst2Test, MultiSiteUsesTheHomeWorkbook) {
-    book::Workbook home;
-    EXPECT_EQ(&pst2Workbook(book, home), &book);
-    gbl().gblMultiLocFlag = 2;
-    EXPECT_EQ(&pst2Workbook(book, home), &home);
 }
 
 }  // namespace

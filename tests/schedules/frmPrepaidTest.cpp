@@ -6,6 +6,8 @@
 namespace vesk::test {
 namespace {
 
+using namespace schedules;
+
 using PrepaidTest = ScheduleBTest;
 
 TEST_F(PrepaidTest, OkWritesLinesAndTheClientFlagByMode) {
@@ -27,13 +29,13 @@ TEST_F(PrepaidTest, OkWritesLinesAndTheClientFlagByMode) {
     };
     dao::Recordset& rs = singleSite();
     for (const Case& c : cases) {
-        ASSERT_TRUE(book.read(VESK_STAGE_DIR "/Prog.vts"));
+        ASSERT_TRUE(book.read(QString(VESK_STAGE_DIR) + "/Prog.vts"));
         rs.edit();
         rs.setValue("AccelFlag", c.flagBefore);
         rs.update();
         gbl().gblMultiLocFlag = Byte(c.multiLoc);
         gbl().gblAccelFlag = 7;
-        okPrepaidFigures(book, rs, {c.accel, c.prior, c.cancel});
+        EXPECT_TRUE(okPrepaidFigures(book, rs, {c.accel, c.prior, c.cancel}));
         EXPECT_EQ(entry("H40"), c.h40);
         EXPECT_EQ(entry("H46"), c.h46);
         EXPECT_EQ(clientField("AccelFlag"), c.flagAfter) << c.multiLoc << " " << c.accel << " " << c.cancel;

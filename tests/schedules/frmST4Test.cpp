@@ -6,6 +6,8 @@
 namespace vesk::test {
 namespace {
 
+using namespace schedules;
+
 using St4Test = ScheduleBTest;
 
 TEST_F(St4Test, LoadChoosesTheBaseFromTheFlagAndTheBaseCells) {
@@ -41,7 +43,7 @@ TEST_F(St4Test, OkKeepsOnlyTheChosenKindAndSetsTheIteration) {
     gbl().gblAttachedSchedules = "HR MFT";
     book.setText(21, 14, "1500");
     book.setText(21, 15, "2000");
-    okSt4Choice(book, rs, St4Base::SalesOnly, 1500, false);
+    EXPECT_TRUE(okSt4Choice(book, rs, St4Base::SalesOnly, 1500, false));
     EXPECT_EQ(entry("N15"), "1");
     EXPECT_EQ(entry("Q15"), "0");
     EXPECT_EQ(text("N21"), "1500");
@@ -52,10 +54,10 @@ TEST_F(St4Test, OkKeepsOnlyTheChosenKindAndSetsTheIteration) {
     EXPECT_EQ(clientField("ST4Flag").toInt(), 1);
     EXPECT_GT(book.number("N22"), 1500);  // the template reads the base text as its number
 
-    okSt4Choice(book, rs, St4Base::TaxIncluded, 2000, false);
+    EXPECT_TRUE(okSt4Choice(book, rs, St4Base::TaxIncluded, 2000, false));
     EXPECT_EQ(text("N21"), "0");
     EXPECT_EQ(text("O21"), "2000");
-    okSt4Choice(book, rs, St4Base::State, 0, false);
+    EXPECT_TRUE(okSt4Choice(book, rs, St4Base::State, 0, false));
     EXPECT_EQ(text("N21"), "0");
     EXPECT_EQ(text("O21"), "0");
     EXPECT_EQ(gbl().gblAttachedSchedules, "HR MFT, ST-4");
@@ -64,18 +66,18 @@ TEST_F(St4Test, OkKeepsOnlyTheChosenKindAndSetsTheIteration) {
 TEST_F(St4Test, AttachmentIsCaseSensitiveAndNotRepeated) {
     dao::Recordset& rs = singleSite();
     gbl().gblAttachedSchedules = "st-4";
-    okSt4Choice(book, rs, St4Base::State, 0, false);
+    EXPECT_TRUE(okSt4Choice(book, rs, St4Base::State, 0, false));
     EXPECT_EQ(gbl().gblAttachedSchedules, "st-4, ST-4");
     enter("B24", "by hand");
-    okSt4Choice(book, rs, St4Base::State, 0, false);
+    EXPECT_TRUE(okSt4Choice(book, rs, St4Base::State, 0, false));
     EXPECT_EQ(text("B24"), "by hand");
 }
 
 TEST_F(St4Test, CancelSwitchesOffWithoutTouchingTheStarterOrTheList) {
-    dao::Recordset& rs = site({{"ST4Flag", 1}});
+    dao::Recordset& rs = siteRow({{"ST4Flag", 1}});
     gbl().gblST4Flag = 1;
     book.setText(21, 14, "1500");
-    okSt4Choice(book, rs, St4Base::SalesOnly, 1500, true);
+    EXPECT_TRUE(okSt4Choice(book, rs, St4Base::SalesOnly, 1500, true));
     EXPECT_EQ(entry("N15"), "0");
     EXPECT_EQ(entry("Q15"), "1000");
     EXPECT_EQ(text("N21"), "0");
