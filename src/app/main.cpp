@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "printing/CommonServices.h"
+#include "schedules/windows/ScheduleWindowsA.h"
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/windows/WorksheetWindows.h"
@@ -42,6 +43,7 @@ void registerWindows() {
                      [](QWidget* owner) { return new vesk::frmPrintDflt(owner, vesk::installedPrinterNames()); });
     vesk::registerWorksheetWindows(h);
     vesk::registerClientWindows(h);
+    vesk::registerScheduleWindowsA(h);
 }
 
 void wireHooks() {
