@@ -18,6 +18,7 @@
 #include "platform/Printers.h"
 #include "printing/CommonServices.h"
 #include "schedules/windows/ScheduleWindowsA.h"
+#include "schedules/windows/ScheduleWindowsC.h"
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/windows/WorksheetWindows.h"
@@ -44,6 +45,7 @@ void registerWindows() {
     vesk::registerWorksheetWindows(h);
     vesk::registerClientWindows(h);
     vesk::registerScheduleWindowsA(h);
+    vesk::registerScheduleWindowsC(h);
 }
 
 void wireHooks() {
