@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "printing/CommonServices.h"
+#include "printing/windows/LetterAndPreview.h"
 #include "schedules/windows/ScheduleWindowsA.h"
 #include "schedules/windows/ScheduleWindowsC.h"
 #include "worksheet/MainView.h"
@@ -46,6 +47,7 @@ void registerWindows() {
     vesk::registerClientWindows(h);
     vesk::registerScheduleWindowsA(h);
     vesk::registerScheduleWindowsC(h);
+    vesk::registerPrintingWindows(h);
 }
 
 void wireHooks() {
@@ -74,7 +76,8 @@ void wireHooks() {
         vesk::MainView* view = vesk::mainView();
         return !view || vesk::settleUnsavedChanges(*view);
     };
-    vesk::installWorksheetHooks();  // after the start-up hooks above: it chains to them
+    vesk::installWorksheetHooks();
+    vesk::installLetterAndPreviewHooks();  // after the start-up hooks above: it chains to them
 }
 
 }  // namespace
