@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "amended/windows/AmendedWindows.h"
 #include "clients/ClientMerge.h"
 #include "clients/windows/ClientWindows.h"
 #include "core/DataFolder.h"
@@ -48,6 +49,7 @@ void registerWindows() {
     vesk::registerScheduleWindowsA(h);
     vesk::registerScheduleWindowsC(h);
     vesk::registerPrintingWindows(h);
+    vesk::registerAmendedWindows(h);
 }
 
 void wireHooks() {
