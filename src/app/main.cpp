@@ -18,6 +18,8 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "printing/CommonServices.h"
+#include "printing/PrintingHooks.h"
+#include "printing/windows/frmPrintingMsg.h"
 #include "printing/windows/LetterAndPreview.h"
 #include "schedules/windows/ScheduleWindowsA.h"
 #include "schedules/windows/ScheduleWindowsC.h"
@@ -49,6 +51,7 @@ void registerWindows() {
     vesk::registerScheduleWindowsA(h);
     vesk::registerScheduleWindowsC(h);
     vesk::registerPrintingWindows(h);
+    vesk::registerPrintReturnWindows(h);
     vesk::registerAmendedWindows(h);
 }
 
@@ -79,7 +82,8 @@ void wireHooks() {
         return !view || vesk::settleUnsavedChanges(*view);
     };
     vesk::installWorksheetHooks();
-    vesk::installLetterAndPreviewHooks();  // after the start-up hooks above: it chains to them
+    vesk::installLetterAndPreviewHooks();
+    vesk::installPrintingHooks();  // after the start-up hooks above: it chains to them
 }
 
 }  // namespace
