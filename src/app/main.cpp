@@ -22,6 +22,7 @@
 #include "printing/windows/frmPrintingMsg.h"
 #include "printing/windows/LetterAndPreview.h"
 #include "schedules/windows/ScheduleWindowsA.h"
+#include "schedules/windows/ScheduleWindowsB.h"
 #include "schedules/windows/ScheduleWindowsC.h"
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
@@ -49,6 +50,7 @@ void registerWindows() {
     vesk::registerWorksheetWindows(h);
     vesk::registerClientWindows(h);
     vesk::registerScheduleWindowsA(h);
+    vesk::registerScheduleWindowsB(h);
     vesk::registerScheduleWindowsC(h);
     vesk::registerPrintingWindows(h);
     vesk::registerPrintReturnWindows(h);
