@@ -1,29 +1,51 @@
-// The cost boxes of the prescriptions and servicepersons windows: the box of the chosen method is
-// enabled, the other is disabled (and, on a method click, set to 0).
+// The twin windows of line 15, prescriptions and servicepersons: receipts, a method of stating the
+// cost (dollar or percent; servicepersons also standard), the two cost boxes and a cancel check box.
+// The box of the chosen method is enabled, the other is disabled (and, on a method click, set to 0).
 #pragma once
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/CheckBox.h"
 #include "controls/NumberEdit.h"
 #include "schedules/CostSchedules.h"
+#include "schedules/windows/ScheduleDialog.h"
 
 namespace vesk::schedules {
 
-// Enables the box of `method` and disables the other (both for the standard method); with `zero`
-// the disabled boxes are set to 0, as a method click does.
-inline void applyCostMethod(CostMethod method, controls::NumberEdit* dollar, controls::NumberEdit* percent, bool zero) {
-    const bool dollarOn = method == CostMethod::Dollar, percentOn = method == CostMethod::Percent;
-    if (zero && !dollarOn) dollar->setValue(0);
-    if (zero && !percentOn) percent->setValue(0);
-    dollar->setEnabled(dollarOn);
-    percent->setEnabled(percentOn);
-}
+class CostScheduleDialog : public ScheduleDialog {
+    Q_OBJECT
+public:
+    QGroupBox *Frame1, *Frame2;
+    controls::CurrencyEdit *ctlDollarCost, *ctlPercentCost;
+    controls::OptionButton *ctlDollarMethod, *ctlPercentMethod;
+    QPushButton* OK;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label9;
 
-// Fills the boxes from what Load read (nothing when the schedule was never chosen).
-inline void fillCostBoxes(const CostLoad& load, controls::NumberEdit* receipts, controls::NumberEdit* dollar,
-                          controls::NumberEdit* percent) {
-    if (!load.filled) return;
-    receipts->setText(load.receiptsText);
-    if (load.method == CostMethod::Dollar) dollar->setText(load.dollarText);
-    if (load.method == CostMethod::Percent) percent->setValue(load.percent);
-}
+    void ctlDollarMethod_Click() { chooseMethod(CostMethod::Dollar); }
+    void ctlPercentMethod_Click() { chooseMethod(CostMethod::Percent); }
+    void OK_Click();
+
+protected:
+    // Builds the window from `table`, which names the receipts box `receipts`, the cancel check box
+    // `cancel` and, for servicepersons, the standard option `standard` (else null).
+    CostScheduleDialog(const char* name, const char* caption, int widthTwips, int heightTwips, QWidget* owner,
+                       std::span<const controls::ControlSpec> table, const char* receipts, const char* cancel,
+                       const char* standard);
+    // Load after centring: selects the method, enables its box and fills the boxes.
+    void showLoad(const CostLoad& load);
+    // Enables the box of `method`, sets the other box (both for the standard method) to 0 and disables it.
+    void chooseMethod(CostMethod method);
+    // Stores what OK took from the boxes; false keeps the window open.
+    virtual bool store(const CostEntry& entry) = 0;
+
+    controls::CurrencyEdit* receiptsBox;
+    controls::CheckBox* cancelBox;
+    controls::OptionButton* standardOption;  // null in the prescriptions window
+
+private:
+    void enableFor(CostMethod method);
+};
 
 }  // namespace vesk::schedules

@@ -1,8 +1,6 @@
 // The prescriptions window.
 #include "schedules/windows/frmPrescripts.h"
 
-#include "schedules/windows/CostBoxes.h"
-
 namespace vesk::schedules {
 
 namespace {
@@ -28,56 +26,15 @@ const controls::ControlSpec kControls[] = {
 }  // namespace
 
 frmPrescripts::frmPrescripts(QWidget* owner)
-    : ScheduleDialog("frmPrescripts", "Prescription-  Drugs/Medical Appliances Entry", 5880, 4200, owner) {
-    const controls::ControlSet ui = build(kControls);
-    Frame1 = ui.get<QGroupBox>("Frame1");
-    Frame2 = ui.get<QGroupBox>("Frame2");
-    ctlPrescriptRec = ui.get<controls::CurrencyEdit>("ctlPrescriptRec");
-    ctlDollarCost = ui.get<controls::CurrencyEdit>("ctlDollarCost");
-    ctlPercentCost = ui.get<controls::CurrencyEdit>("ctlPercentCost");
-    ctlDollarMethod = ui.get<controls::OptionButton>("ctlDollarMethod");
-    ctlPercentMethod = ui.get<controls::OptionButton>("ctlPercentMethod");
-    ctlCancelPrescript = ui.get<controls::CheckBox>("ctlCancelPrescript");
-    OK = ui.get<QPushButton>("OK");
-    Label1 = ui.get<QLabel>("Label1");
-    Label2 = ui.get<QLabel>("Label2");
-    Label3 = ui.get<QLabel>("Label3");
-    Label4 = ui.get<QLabel>("Label4");
-    Label9 = ui.get<QLabel>("Label9");
-    setUpAmountBox(ctlPrescriptRec, 0, 99999999);
-    setUpAmountBox(ctlDollarCost, 0, 99999999);
-    setUpAmountBox(ctlPercentCost, 0, 100);
-    wrapLabels({Label9});
-    enterActsAsTab({ctlPrescriptRec, ctlDollarCost, ctlPercentCost, ctlDollarMethod, ctlPercentMethod, ctlCancelPrescript});
-    connect(ctlDollarMethod, &controls::OptionButton::clickEffect, this, &frmPrescripts::ctlDollarMethod_Click);
-    connect(ctlPercentMethod, &controls::OptionButton::clickEffect, this, &frmPrescripts::ctlPercentMethod_Click);
-    connect(OK, &QPushButton::clicked, this, &frmPrescripts::OK_Click);
+    : CostScheduleDialog("frmPrescripts", "Prescription-  Drugs/Medical Appliances Entry", 5880, 4200, owner, kControls,
+                         "ctlPrescriptRec", "ctlCancelPrescript", nullptr),
+      ctlPrescriptRec(receiptsBox), ctlCancelPrescript(cancelBox) {
     Form_Load();
 }
 
 void frmPrescripts::Form_Load() {
     centre();
-    const CostLoad load = loadPrescripts();
-    (load.method == CostMethod::Dollar ? ctlDollarMethod : ctlPercentMethod)->setValue(true);
-    applyCostMethod(load.method, ctlDollarCost, ctlPercentCost, false);
-    fillCostBoxes(load, ctlPrescriptRec, ctlDollarCost, ctlPercentCost);
-    ctlCancelPrescript->setValue(0);
-}
-
-void frmPrescripts::ctlDollarMethod_Click() { applyCostMethod(CostMethod::Dollar, ctlDollarCost, ctlPercentCost, true); }
-
-void frmPrescripts::ctlPercentMethod_Click() {
-    applyCostMethod(CostMethod::Percent, ctlDollarCost, ctlPercentCost, true);
-}
-
-void frmPrescripts::OK_Click() {
-    CostEntry e;
-    e.cancel = ctlCancelPrescript->value() != 0;
-    e.method = ctlPercentMethod->value() ? CostMethod::Percent : CostMethod::Dollar;
-    e.receipts = ctlPrescriptRec->value();
-    e.dollar = ctlDollarCost->value();
-    e.percent = ctlPercentCost->value();
-    if (okPrescripts(e)) finishOk();
+    showLoad(loadPrescripts());
 }
 
 }  // namespace vesk::schedules

@@ -2,32 +2,22 @@
 // or as a percentage, for the line 15 deduction.
 #pragma once
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-
-#include "controls/CheckBox.h"
-#include "controls/NumberEdit.h"
-#include "schedules/windows/ScheduleDialog.h"
+#include "schedules/windows/CostBoxes.h"
 
 namespace vesk::schedules {
 
-class frmPrescripts : public ScheduleDialog {
+class frmPrescripts : public CostScheduleDialog {
     Q_OBJECT
 public:
     explicit frmPrescripts(QWidget* owner = nullptr);
 
-    QGroupBox *Frame1, *Frame2;
-    controls::CurrencyEdit *ctlPrescriptRec, *ctlDollarCost, *ctlPercentCost;
-    controls::OptionButton *ctlDollarMethod, *ctlPercentMethod;
+    controls::CurrencyEdit* ctlPrescriptRec;
     controls::CheckBox* ctlCancelPrescript;
-    QPushButton* OK;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label9;
 
     void Form_Load();
-    void ctlDollarMethod_Click();
-    void ctlPercentMethod_Click();
-    void OK_Click();
+
+protected:
+    bool store(const CostEntry& entry) override { return okPrescripts(entry); }
 };
 
 }  // namespace vesk::schedules

@@ -1,8 +1,6 @@
 // The servicepersons window.
 #include "schedules/windows/frmServicePerson.h"
 
-#include "schedules/windows/CostBoxes.h"
-
 namespace vesk::schedules {
 
 namespace {
@@ -32,70 +30,15 @@ const controls::ControlSpec kControls[] = {
 }  // namespace
 
 frmServicePerson::frmServicePerson(QWidget* owner)
-    : ScheduleDialog("frmServicePerson", "Service Occupation Tax (SOT)", 6480, 5160, owner) {
-    const controls::ControlSet ui = build(kControls);
-    Frame1 = ui.get<QGroupBox>("Frame1");
-    Frame2 = ui.get<QGroupBox>("Frame2");
-    ctlServicePersonRec = ui.get<controls::CurrencyEdit>("ctlServicePersonRec");
-    ctlDollarCost = ui.get<controls::CurrencyEdit>("ctlDollarCost");
-    ctlPercentCost = ui.get<controls::CurrencyEdit>("ctlPercentCost");
-    ctlStandardMethod = ui.get<controls::OptionButton>("ctlStandardMethod");
-    ctlDollarMethod = ui.get<controls::OptionButton>("ctlDollarMethod");
-    ctlPercentMethod = ui.get<controls::OptionButton>("ctlPercentMethod");
-    ctlCancelServiceperson = ui.get<controls::CheckBox>("ctlCancelServiceperson");
-    OK = ui.get<QPushButton>("OK");
-    Label1 = ui.get<QLabel>("Label1");
-    Label2 = ui.get<QLabel>("Label2");
-    Label3 = ui.get<QLabel>("Label3");
-    Label4 = ui.get<QLabel>("Label4");
-    Label9 = ui.get<QLabel>("Label9");
-    setUpAmountBox(ctlServicePersonRec, 0, 99999999);
-    setUpAmountBox(ctlDollarCost, 0, 99999999);
-    setUpAmountBox(ctlPercentCost, 0, 100);
-    wrapLabels({Label9});
-    enterActsAsTab({ctlServicePersonRec, ctlDollarCost, ctlPercentCost, ctlStandardMethod, ctlDollarMethod,
-                    ctlPercentMethod, ctlCancelServiceperson});
-    connect(ctlStandardMethod, &controls::OptionButton::clickEffect, this, &frmServicePerson::ctlStandardMethod_Click);
-    connect(ctlDollarMethod, &controls::OptionButton::clickEffect, this, &frmServicePerson::ctlDollarMethod_Click);
-    connect(ctlPercentMethod, &controls::OptionButton::clickEffect, this, &frmServicePerson::ctlPercentMethod_Click);
-    connect(OK, &QPushButton::clicked, this, &frmServicePerson::OK_Click);
+    : CostScheduleDialog("frmServicePerson", "Service Occupation Tax (SOT)", 6480, 5160, owner, kControls,
+                         "ctlServicePersonRec", "ctlCancelServiceperson", "ctlStandardMethod"),
+      ctlServicePersonRec(receiptsBox), ctlStandardMethod(standardOption), ctlCancelServiceperson(cancelBox) {
     Form_Load();
 }
 
 void frmServicePerson::Form_Load() {
     centre();
-    const CostLoad load = loadServicePerson();
-    controls::OptionButton* option = load.method == CostMethod::Standard  ? ctlStandardMethod
-                                     : load.method == CostMethod::Percent ? ctlPercentMethod
-                                                                          : ctlDollarMethod;
-    option->setValue(true);
-    applyCostMethod(load.method, ctlDollarCost, ctlPercentCost, false);
-    fillCostBoxes(load, ctlServicePersonRec, ctlDollarCost, ctlPercentCost);
-    ctlCancelServiceperson->setValue(0);
-}
-
-void frmServicePerson::ctlStandardMethod_Click() {
-    applyCostMethod(CostMethod::Standard, ctlDollarCost, ctlPercentCost, true);
-}
-
-void frmServicePerson::ctlDollarMethod_Click() {
-    applyCostMethod(CostMethod::Dollar, ctlDollarCost, ctlPercentCost, true);
-}
-
-void frmServicePerson::ctlPercentMethod_Click() {
-    applyCostMethod(CostMethod::Percent, ctlDollarCost, ctlPercentCost, true);
-}
-
-void frmServicePerson::OK_Click() {
-    CostEntry e;
-    e.cancel = ctlCancelServiceperson->value() != 0;
-    e.method = ctlStandardMethod->value() ? CostMethod::Standard
-               : ctlPercentMethod->value() ? CostMethod::Percent
-                                           : CostMethod::Dollar;
-    e.receipts = ctlServicePersonRec->value();
-    e.dollar = ctlDollarCost->value();
-    e.percent = ctlPercentCost->value();
-    if (okServicePerson(e)) finishOk();
+    showLoad(loadServicePerson());
 }
 
 }  // namespace vesk::schedules

@@ -2,33 +2,23 @@
 // dollars or as a percentage) for the line 15 deduction.
 #pragma once
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-
-#include "controls/CheckBox.h"
-#include "controls/NumberEdit.h"
-#include "schedules/windows/ScheduleDialog.h"
+#include "schedules/windows/CostBoxes.h"
 
 namespace vesk::schedules {
 
-class frmServicePerson : public ScheduleDialog {
+class frmServicePerson : public CostScheduleDialog {
     Q_OBJECT
 public:
     explicit frmServicePerson(QWidget* owner = nullptr);
 
-    QGroupBox *Frame1, *Frame2;
-    controls::CurrencyEdit *ctlServicePersonRec, *ctlDollarCost, *ctlPercentCost;
-    controls::OptionButton *ctlStandardMethod, *ctlDollarMethod, *ctlPercentMethod;
+    controls::CurrencyEdit* ctlServicePersonRec;
+    controls::OptionButton* ctlStandardMethod;
     controls::CheckBox* ctlCancelServiceperson;
-    QPushButton* OK;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label9;
 
     void Form_Load();
-    void ctlStandardMethod_Click();
-    void ctlDollarMethod_Click();
-    void ctlPercentMethod_Click();
-    void OK_Click();
+
+protected:
+    bool store(const CostEntry& entry) override { return okServicePerson(entry); }
 };
 
 }  // namespace vesk::schedules
