@@ -53,12 +53,14 @@ QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bo
 }
 
 book::Workbook* printedReturnBook() {
-    if (gbl().gblMultiLocFlag != 0) return st2HomeSource() ? st2HomeSource()() : nullptr;
+    if (gbl().gblMultiLocFlag != 0) return st2HomeBook();
     MainView* view = mainView();
     return view ? &view->returnBook() : nullptr;
 }
 
 void setST2HomeBookSource(std::function<book::Workbook*()> source) { st2HomeSource() = std::move(source); }
+
+book::Workbook* st2HomeBook() { return st2HomeSource() ? st2HomeSource()() : nullptr; }
 
 Status writeDataPage(const QString& fileName, const PageTable& table) {
     const book::Workbook* book = printedReturnBook();

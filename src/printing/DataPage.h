@@ -51,6 +51,7 @@ QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bo
 book::Workbook* printedReturnBook();
 // The ST-2 home window's workbook (set by the multi-site windows; null while it is not open).
 void setST2HomeBookSource(std::function<book::Workbook*()> source);
+book::Workbook* st2HomeBook();
 
 // Writes `fileName` in the program folder anew from the open return's workbook; every cell is read
 // before the file is replaced. The banner prints when gblFilingType is exactly "eFile".

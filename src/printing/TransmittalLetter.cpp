@@ -1,6 +1,8 @@
 // The transmittal letter of a single-site and of a multi-site client's return.
 #include "printing/TransmittalLetter.h"
 
+#include "printing/DataPage.h"
+
 #include <cmath>
 #include <memory>
 
@@ -19,11 +21,6 @@ constexpr int kBodyTop = 101;
 constexpr int kBodyLines = 12;
 constexpr int kColB = 2, kColC = 3, kColD = 4, kColE = 5;
 constexpr int kST4Row = 93, kST14Row = 94, kST8Row = 95;
-
-std::function<book::Workbook*()>& st2HomeSource() {
-    static std::function<book::Workbook*()> source;
-    return source;
-}
 
 bool showsDollar(const book::Workbook& letter, int row) { return letter.text(row, kColC) == QLatin1String("$"); }
 
@@ -70,15 +67,12 @@ std::optional<QString> companionPaymentText(const QString& filingType, const QSt
     return std::nullopt;
 }
 
-void setST2HomeWorkbookSource(std::function<book::Workbook*()> source) { st2HomeSource() = std::move(source); }
+// One source for the letter and the data pages.
+void setST2HomeWorkbookSource(std::function<book::Workbook*()> source) { setST2HomeBookSource(std::move(source)); }
 
-book::Workbook* st2HomeWorkbook() { return st2HomeSource() ? st2HomeSource()() : nullptr; }
+book::Workbook* st2HomeWorkbook() { return st2HomeBook(); }
 
-book::Workbook* transmittalLetterWorkbook() {
-    if (gbl().gblMultiLocFlag != 0) return st2HomeWorkbook();
-    MainView* view = mainView();
-    return view ? &view->returnBook() : nullptr;
-}
+book::Workbook* transmittalLetterWorkbook() { return printedReturnBook(); }
 
 void fillTransmittalBody(book::Workbook& letter) {
     // The hidden window's workbook takes the file in place of all it held; without one a workbook of the
