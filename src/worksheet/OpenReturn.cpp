@@ -1,0 +1,10 @@
+// Which of the open returns is the one the commands act on.
+#include "worksheet/OpenReturn.h"
+
+#include "core/Globals.h"
+
+namespace vesk {
+
+OpenReturn& OpenReturns::current() { return gbl().gblMultiLocFlag != 0 ? st2Home_ : main_; }
+
+}  // namespace vesk

@@ -1,0 +1,48 @@
+// The returns the program has open: the main window's return of a single-site client, and for a
+// multi-site client the consolidated return (ST2HomeWorkbook) and the sheet of the site being worked
+// (ST2SiteWorkbook). Each is one object, owned by the program and handed as a parameter to the windows
+// and procedures that work on it; nothing finds a return's workbook through a window or a global.
+#pragma once
+
+#include <QString>
+
+#include "book/Workbook.h"
+
+namespace vesk {
+
+class OpenReturn {
+public:
+    enum class Kind { SingleSite, ST2Home, ST2Site };
+
+    explicit OpenReturn(Kind kind) : kind_(kind) {}
+    OpenReturn(const OpenReturn&) = delete;
+    OpenReturn& operator=(const OpenReturn&) = delete;
+
+    Kind kind() const { return kind_; }
+    // The return's workbook, in the return template's layout. The windows show it; they never own it.
+    book::Workbook& book() { return book_; }
+    const book::Workbook& book() const { return book_; }
+
+private:
+    Kind kind_;
+    book::Workbook book_;
+};
+
+// The program's open returns.
+class OpenReturns {
+public:
+    OpenReturn& main() { return main_; }        // F1Book1 of the main window
+    OpenReturn& st2Home() { return st2Home_; }  // ST2HomeWorkbook of the ST-2 home window
+    OpenReturn& st2Site() { return st2Site_; }  // ST2SiteWorkbook of the site window, never saved to a file
+
+    // The return that is saved, printed and e-filed: the main window's while gblMultiLocFlag is 0,
+    // the consolidated ST-2 return otherwise.
+    OpenReturn& current();
+
+private:
+    OpenReturn main_{OpenReturn::Kind::SingleSite};
+    OpenReturn st2Home_{OpenReturn::Kind::ST2Home};
+    OpenReturn st2Site_{OpenReturn::Kind::ST2Site};
+};
+
+}  // namespace vesk
