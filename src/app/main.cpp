@@ -25,6 +25,7 @@
 #include "schedules/windows/ScheduleWindowsB.h"
 #include "schedules/windows/ScheduleWindowsC.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
@@ -37,7 +38,7 @@ vesk::WidgetWindowHost& host() {
     return h;
 }
 
-void registerWindows() {
+void registerWindows(vesk::OpenReturns& returns) {
     vesk::WidgetWindowHost& h = host();
     h.registerWindow(QStringLiteral("frmSplash"), [](QWidget* owner) { return new vesk::frmSplash(owner); });
     h.registerWindow(QStringLiteral("frmAbout"), [](QWidget* owner) { return new vesk::frmAbout(owner); });
@@ -47,17 +48,17 @@ void registerWindows() {
     h.registerWindow(QStringLiteral("frmSettings"), [](QWidget* owner) { return new vesk::frmSettings(owner); });
     h.registerWindow(QStringLiteral("frmPrintDflt"),
                      [](QWidget* owner) { return new vesk::frmPrintDflt(owner, vesk::installedPrinterNames()); });
-    vesk::registerWorksheetWindows(h);
-    vesk::registerClientWindows(h);
-    vesk::registerScheduleWindowsA(h);
-    vesk::registerScheduleWindowsB(h);
-    vesk::registerScheduleWindowsC(h);
-    vesk::registerPrintingWindows(h);
-    vesk::registerPrintReturnWindows(h);
-    vesk::registerAmendedWindows(h);
+    vesk::registerWorksheetWindows(h, returns);
+    vesk::registerClientWindows(h, returns);
+    vesk::registerScheduleWindowsA(h, returns);
+    vesk::registerScheduleWindowsB(h, returns);
+    vesk::registerScheduleWindowsC(h, returns);
+    vesk::registerPrintingWindows(h, returns);
+    vesk::registerPrintReturnWindows(h, returns);
+    vesk::registerAmendedWindows(h, returns);
 }
 
-void wireHooks() {
+void wireHooks(vesk::OpenReturns& returns) {
     vesk::installClientDatabaseOps();
     vesk::clientDatabaseOps().appendClients = [](const QString& newDatabase, QStringList& skipped) {
         if (!vesk::databases().dbClients) return vesk::Status::error(QStringLiteral("The client database is not open."));
@@ -73,16 +74,15 @@ void wireHooks() {
     vesk::StartupHooks& s = vesk::startupHooks();
     s.openDatabases = [] { vesk::OpenDatabases(); };
     s.mainWindowShown = [] { QGuiApplication::setQuitOnLastWindowClosed(true); };
-    s.closeForRestart = [] {
+    s.closeForRestart = [&returns] {
         // The old main window goes before the new one comes: that is no reason to quit.
         QGuiApplication::setQuitOnLastWindowClosed(false);
         vesk::CloseDatabases();
         vesk::windowHost().unload(QStringLiteral("frmMain"));
+        // The new main window starts empty, as at the program's start.
+        returns.main().clear();
     };
-    s.settleBeforeRestart = [] {
-        vesk::MainView* view = vesk::mainView();
-        return !view || vesk::settleUnsavedChanges(*view);
-    };
+    s.settleBeforeRestart = [&returns] { return vesk::settleUnsavedChanges(returns.main()); };
     vesk::installWorksheetHooks();
     vesk::installLetterAndPreviewHooks();
     vesk::installPrintingHooks();  // after the start-up hooks above: it chains to them
@@ -91,6 +91,8 @@ void wireHooks() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's open returns, made before the windows that show them and gone after them.
+    vesk::OpenReturns returns;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VeskTaxIL"));
     QApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
@@ -102,8 +104,8 @@ int main(int argc, char** argv) {
                      vesk::vbCritical);
         return 1;
     }
-    registerWindows();
-    wireHooks();
+    registerWindows(returns);
+    wireHooks(returns);
     // --exit-after-start: start up to the main window, then end (used to measure the start).
     const bool exitAfterStart = QCoreApplication::arguments().contains(QStringLiteral("--exit-after-start"));
     QTimer::singleShot(0, [exitAfterStart] {

@@ -14,6 +14,7 @@
 #include "platform/Shell.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
@@ -62,9 +63,9 @@ bool isPendingEFile(const QString& path) {
     return !folder.isEmpty() && fi.canonicalPath() == folder;
 }
 
-void PrintArchivedReturn(MainView& view) {
+void PrintArchivedReturn(MainView& view, OpenReturn& main) {
     Globals& g = gbl();
-    saveQuestion(view);
+    saveQuestion(main);
     FileOpenRequest req;
     req.initialFolder = g.gblArchivePath;
     req.filter = QStringLiteral("Archived Returns (*.PDF;*.XFDF)|*.PDF;*.pdf;*.xfdf;*.XFDF");
@@ -85,9 +86,9 @@ void PrintArchivedReturn(MainView& view) {
     view.focusWorkbook();
 }
 
-void ReprintConfirmation(MainView& view) {
-    if (!settleUnsavedChanges(view)) return;
-    book::Workbook& wb = view.returnBook();
+void ReprintConfirmation(MainView& view, OpenReturn& main) {
+    if (!settleUnsavedChanges(main)) return;
+    book::Workbook& wb = main.book();
     const Status s = loadTemplate(wb);
     if (!s) {
         MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
@@ -114,8 +115,8 @@ void ReprintConfirmation(MainView& view) {
     view.focusWorkbook();
 }
 
-void ViewPendingEFiles(MainView& view) {
-    if (view.returnBook().modified()) AskSaveChanges(view);
+void ViewPendingEFiles(MainView& view, OpenReturn& main) {
+    if (main.book().modified()) AskSaveChanges(main);
     FileOpenRequest req;
     req.initialFolder = gbl().gblDataPath;
     req.filter = QStringLiteral("Pending & Rejected eFiles (use Open to delete) |*.efr;*.efrREJECTED");

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "worksheet/LiabilityPeriod.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/Preparer.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/SavedReturns.h"
@@ -151,7 +152,7 @@ void showFreshTemplate(MainView& view) {
 
 }  // namespace
 
-void PickClientRetrieve(MainView& view) {
+void PickClientRetrieve(MainView& view, OpenReturns& returns) {
     const ClientHandles h = clientHandles();
     const QString name = view.pickList().text();
     bool found = false;
@@ -163,7 +164,7 @@ void PickClientRetrieve(MainView& view) {
     if (!found) {
         MsgBox(QStringLiteral("Client not found!"));
         // The open return stays; so does its client, so that a save still goes to that client.
-        const QString sheetClient = cellText(view.returnBook(), cells::I65);
+        const QString sheetClient = cellText(returns.main().book(), cells::I65);
         bool back = false;
         try {
             back = h.rsClient && !sheetClient.isEmpty() && FindClient(*h.rsClient, sheetClient);
@@ -173,11 +174,11 @@ void PickClientRetrieve(MainView& view) {
         view.focusWorkbook();
         return;
     }
-    book::Workbook& wb = view.returnBook();
+    book::Workbook& wb = returns.main().book();
     if (NzValue(h.rsClient->value(QStringLiteral("MultiLoc")), QString()).toString() == QLatin1String("1")) {
         gbl().gblClientName = name;
         gbl().gblMultiLocFlag = 1;
-        runOrNotYet(worksheetHooks().multiSiteHandOver, QStringLiteral("The multi-site (ST-2) return window"));
+        runOrNotYet(worksheetHooks().multiSiteHandOver, returns, QStringLiteral("The multi-site (ST-2) return window"));
         view.pickList().setText(QString());
         unpickClient();
         const Status s = loadTemplate(wb);
@@ -204,11 +205,11 @@ void PickClientRetrieve(MainView& view) {
         // Without the folder's key a protected signature code reads as empty; the load goes on.
     }
     loadSingleSiteClient(wb, *h.rsClient, key);
-    ShowProFormaSpecials(wb, wb);
+    ShowProFormaSpecials(returns.main(), returns.main());
 }
 
-void ClientPicked(MainView& view) {
-    if (!view.pickList().text().isEmpty() && !settleUnsavedChanges(view)) {
+void ClientPicked(MainView& view, OpenReturns& returns) {
+    if (!view.pickList().text().isEmpty() && !settleUnsavedChanges(returns.main())) {
         view.pickList().setText(QString());
         view.focusWorkbook();
         return;
@@ -217,7 +218,7 @@ void ClientPicked(MainView& view) {
     g.gblReturnJustLoaded = true;
     g.gblSheetRow = cells::D9.row;
     g.gblSheetCol = cells::D9.col;
-    if (!view.pickList().text().isEmpty()) PickClientRetrieve(view);
+    if (!view.pickList().text().isEmpty()) PickClientRetrieve(view, returns);
     FillClientPickList(view.pickList());
 }
 

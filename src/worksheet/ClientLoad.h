@@ -21,6 +21,7 @@ class Recordset;
 }
 class ClientPickList;
 class MainView;
+class OpenReturns;
 
 // The other-deductions text of Schedule A line 16 from OtherDed1 and OtherDed2: both trimmed and
 // joined by ", " when both are given; empty when both are empty.
@@ -53,12 +54,13 @@ Status loadTemplate(book::Workbook& book);
 // signature code.
 void loadSingleSiteClient(book::Workbook& book, const dao::Recordset& rsClient, const QByteArray& key);
 
-// Loads the client named by the main window's pick list text (see ClientPicked).
-void PickClientRetrieve(MainView& view);
+// Loads the client named by the main window's pick list text (see ClientPicked): a single-site
+// client into returns.main(), a multi-site client handed to the ST-2 windows.
+void PickClientRetrieve(MainView& view, OpenReturns& returns);
 
 // The pick list lost the focus: a picked or typed name loads that client. When the open return has
 // unsaved changes the save question comes first; Cancel keeps the open return. Afterwards the list
 // is refilled with an empty text.
-void ClientPicked(MainView& view);
+void ClientPicked(MainView& view, OpenReturns& returns);
 
 }  // namespace vesk

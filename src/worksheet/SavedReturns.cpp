@@ -5,6 +5,7 @@
 
 #include "book/Workbook.h"
 #include "clients/ClientRecord.h"
+#include "clients/ClientSave.h"
 #include "core/Globals.h"
 #include "core/SmallRoutines.h"
 #include "dao/Database.h"
@@ -14,17 +15,12 @@
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 
 namespace vesk {
 
-QString savedReturnPath(const QString& clientName) {
-    QString name = clientName;
-    CleanFileName(name);
-    return gbl().gblDataPath + name + QStringLiteral(".CU");
-}
-
-bool returnHasChanges(MainView& view) { return view.returnBook().modified() || gbl().gblReturnModified; }
+bool returnHasChanges(const OpenReturn& main) { return main.book().modified() || gbl().gblReturnModified; }
 
 void markReturnUnchanged(book::Workbook& book) {
     book.setModified(false);
@@ -51,26 +47,27 @@ QString pickedClientName(bool* gone) {
 
 }  // namespace
 
-SaveOutcome SaveReturn(MainView& view, QString* error) {
-    if (gbl().gblMultiLocFlag != 0 || !clientIsPicked()) return SaveOutcome::NothingToSave;
+SaveOutcome SaveReturn(OpenReturn& main, QString* error) {
+    if (main.kind() != OpenReturn::Kind::SingleSite || gbl().gblMultiLocFlag != 0 || !clientIsPicked())
+        return SaveOutcome::NothingToSave;
     bool gone = false;
     const QString name = pickedClientName(&gone);
     if (gone) {
         unpickClient();
         return SaveOutcome::ClientGone;
     }
-    const QString path = savedReturnPath(name);
+    const QString path = clients::savedReturnPath(name);
     // The cleaned name holds no separator, so the file stays in the data folder.
     if (!isInsideFolder(gbl().gblDataPath, path)) {
         if (error) *error = QStringLiteral("The file name leaves the data folder.");
         return SaveOutcome::Failed;
     }
-    const Status s = view.returnBook().write(path);
+    const Status s = main.book().write(path);
     if (!s) {
         if (error) *error = s.message();
         return SaveOutcome::Failed;
     }
-    markReturnUnchanged(view.returnBook());
+    markReturnUnchanged(main.book());
     return SaveOutcome::Saved;
 }
 
@@ -85,8 +82,8 @@ void reportClientGone() {
 }
 }  // namespace
 
-bool saveReturnReporting(MainView& view) {
-    switch (SaveReturn(view)) {
+bool saveReturnReporting(OpenReturn& main) {
+    switch (SaveReturn(main)) {
     case SaveOutcome::Saved:
     case SaveOutcome::NothingToSave:
         return true;
@@ -100,8 +97,8 @@ bool saveReturnReporting(MainView& view) {
     return false;
 }
 
-void saveCommand(MainView& view) {
-    switch (SaveReturn(view)) {
+void saveCommand(OpenReturn& main) {
+    switch (SaveReturn(main)) {
     case SaveOutcome::Saved:
         MsgBox(QStringLiteral("Return was sucessfully saved.\r\rNote: Printing saves, adds to YTD Summary,\r"
                               "and archives the Return automatically."));
@@ -117,33 +114,33 @@ void saveCommand(MainView& view) {
     }
 }
 
-int AskSaveChanges(MainView& view) {
+int AskSaveChanges(OpenReturn& main) {
     const int answer = MsgBox(QStringLiteral("Return was changed. Click Yes to save, No to lose your changes."),
                               vbYesNoCancel, QStringLiteral("Save or Lose Changes"));
-    if (answer == vbYes) saveReturnReporting(view);
+    if (answer == vbYes) saveReturnReporting(main);
     return answer;
 }
 
-void saveQuestion(MainView& view) {
-    if (!returnHasChanges(view)) return;
+void saveQuestion(OpenReturn& main) {
+    if (!returnHasChanges(main)) return;
     if (MsgBox(QStringLiteral("Changes were not saved. Do you want to save your changes?"), vbYesNo + vbQuestion) == vbYes)
-        saveReturnReporting(view);
+        saveReturnReporting(main);
 }
 
-bool settleUnsavedChanges(MainView& view) {
-    if (!returnHasChanges(view)) return true;
+bool settleUnsavedChanges(OpenReturn& main) {
+    if (!returnHasChanges(main)) return true;
     // With nothing that could be saved (no client, a multi-site return) there is nothing to ask.
     if (gbl().gblMultiLocFlag != 0 || !clientIsPicked()) return true;
     const int answer = MsgBox(QStringLiteral("Return was changed. Click Yes to save, No to lose your changes."),
                               vbYesNoCancel, QStringLiteral("Save or Lose Changes"));
     if (answer == vbCancel) return false;
-    if (answer == vbYes) return saveReturnReporting(view);
+    if (answer == vbYes) return saveReturnReporting(main);
     return true;
 }
 
-void OpenSavedReturn(MainView& view) {
+void OpenSavedReturn(MainView& view, OpenReturn& main) {
     Globals& g = gbl();
-    if (!settleUnsavedChanges(view)) return;
+    if (!settleUnsavedChanges(main)) return;
     FileOpenRequest req;
     req.initialFolder = g.gblDataPath;
     req.filter = QStringLiteral("Current Sales Tax Returns (*.CU)|*.CU");
@@ -151,7 +148,7 @@ void OpenSavedReturn(MainView& view) {
     const QString path = ShowFileOpen(req);
     if (path.isEmpty() || !path.endsWith(QLatin1String("CU"))) return;
 
-    book::Workbook& wb = view.returnBook();
+    book::Workbook& wb = main.book();
     const Status s = wb.read(path);  // a file that cannot be read leaves the open return as it was
     if (!s) {
         MsgBox(QStringLiteral("This return cannot be opened: the file is damaged or is not a saved return.\r\r") +
@@ -202,8 +199,8 @@ void OpenSavedReturn(MainView& view) {
     markReturnUnchanged(wb);
 }
 
-void newCommand(MainView& view, bool ask) {
-    if (ask) saveQuestion(view);
+void newCommand(MainView& view, OpenReturn& main, bool ask) {
+    if (ask) saveQuestion(main);
     view.focusPickList();
 }
 

@@ -6,6 +6,7 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "platform/WindowHost.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 
 namespace vesk {
@@ -56,7 +57,8 @@ QStringList proFormaWindows() {
     return names;
 }
 
-void ShowProFormaSpecials(book::Workbook& active, book::Workbook& mainBook) {
+void ShowProFormaSpecials(OpenReturn& activeReturn, OpenReturn& main) {
+    book::Workbook& active = activeReturn.book();
     if (cellText(active, cells::N63) == QLatin1String("T")) {
         windowHost().showModal(QStringLiteral("frmTaxCollected"));
         // The tax-collected method forces line a4 from the tax collected: keep it from being typed over.
@@ -66,7 +68,7 @@ void ShowProFormaSpecials(book::Workbook& active, book::Workbook& mainBook) {
         active.setFormat(cells::D10.row, cells::D10.col, f);
         active.setActiveCell(cells::D9.row, cells::D9.col);
     }
-    mainBook.setModified(false);
+    main.book().setModified(false);
     gbl().gblReturnModified = false;
     if (gbl().gblProForma == 0) return;
     for (const WalkStep& s : walkSteps())

@@ -17,6 +17,7 @@
 #include "platform/Printers.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk {
 
@@ -72,8 +73,9 @@ QString frmST1X::instructions() {
     return text;
 }
 
-frmST1X::frmST1X(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+frmST1X::frmST1X(OpenReturn& main, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      main_(main) {
     setObjectName(QStringLiteral("frmST1X"));
     setWindowTitle(kTitle);
     setFixedSize(640, 560);
@@ -124,7 +126,7 @@ bool frmST1X::event(QEvent* e) {
 }
 
 bool frmST1X::clientPicked(QPushButton* button) {
-    if (clientIsPicked() && mainView()) return true;
+    if (clientIsPicked()) return true;
     MsgBox(QStringLiteral("Have to pick a client before you can do this..."), vbOKOnly,
            QStringLiteral("No Current Client/Return"));
     button->setFocus();
@@ -133,12 +135,12 @@ bool frmST1X::clientPicked(QPushButton* button) {
 
 void frmST1X::buttST1X_ColumnA_Click() {
     if (!clientPicked(buttST1X_ColumnA)) return;
-    reportFailure(amended::WriteST1XColumnA(mainView()->returnBook()));
+    reportFailure(amended::WriteST1XColumnA(main_.book()));
 }
 
 void frmST1X::buttST1X_ColumnB_Click() {
     if (!clientPicked(buttST1X_ColumnB)) return;
-    reportFailure(amended::WriteST1XColumnB(mainView()->returnBook()));
+    reportFailure(amended::WriteST1XColumnB(main_.book()));
 }
 
 void frmST1X::Open_ST1X_Click() { reportFailure(amended::OpenST1XForm()); }
@@ -152,7 +154,7 @@ void frmST1X::buttArchiveST1X_Click() {
         MsgBox(QString::fromUtf8(e.what()), vbOKOnly + vbExclamation, kTitle);
         return;
     }
-    const QString label = mainView()->returnBook().text(1, 3, 3);  // C3, the period label
+    const QString label = main_.book().text(1, 3, 3);  // C3, the period label
     reportFailure(amended::ArchiveST1X(gbl().gblArchiveYearPath, clientName, label));
 }
 

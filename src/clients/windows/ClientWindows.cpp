@@ -22,6 +22,7 @@
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
 
@@ -74,11 +75,6 @@ void openClientSetupSettled(const QString& mode) {
     windowHost().showModal(QStringLiteral("frmClientSetup"));
 }
 
-// Closing client setup replaces the main window's return: its unsaved changes are settled first.
-bool settleMainReturn() {
-    MainView* view = mainView();
-    return !view || settleUnsavedChanges(*view);
-}
 
 }  // namespace
 
@@ -118,12 +114,13 @@ void UnloadMethodRate() {
     }
 }
 
-void OpenClientSetup(const QString& mode) {
-    if (!settleMainReturn()) return;
+void OpenClientSetup(OpenReturns& returns, const QString& mode) {
+    // Closing client setup replaces the main window's return: its unsaved changes are settled first.
+    if (!settleUnsavedChanges(returns.main())) return;
     openClientSetupSettled(mode);
 }
 
-void ConvertDosClients() {
+void ConvertDosClients(OpenReturns& returns) {
     Globals& g = gbl();
     dao::Recordset* rs = databases().rsClient.get();
     if (!rs) {
@@ -146,20 +143,22 @@ void ConvertDosClients() {
     }
     const clients::DosClientFile parsed = clients::parseDosClientFile(file.readAll());
     file.close();
-    if (!settleMainReturn()) return;
+    if (!settleUnsavedChanges(returns.main())) return;
     const clients::DosImportReport report = clients::importDosClients(*rs, parsed);
     MsgBox(clients::dosImportSummary(report, parsed), vbOKOnly, QStringLiteral("Finished Converting Clients"));
     openClientSetupSettled(QStringLiteral("Edit"));
 }
 
-void registerClientWindows(WidgetWindowHost& host) {
-    host.registerWindow(QStringLiteral("frmNewOrEdit"), [](QWidget* owner) { return new frmNewOrEdit(owner); });
-    host.registerWindow(QStringLiteral("frmClientSetup"), [](QWidget* owner) { return new frmClientSetup(owner); });
+void registerClientWindows(WidgetWindowHost& host, OpenReturns& returns) {
+    host.registerWindow(QStringLiteral("frmNewOrEdit"),
+                        [&returns](QWidget* owner) { return new frmNewOrEdit(returns, owner); });
+    host.registerWindow(QStringLiteral("frmClientSetup"),
+                        [&returns](QWidget* owner) { return new frmClientSetup(returns, owner); });
     host.registerWindow(QStringLiteral("frmSiteNewOrEdit"), [](QWidget* owner) { return new frmSiteNewOrEdit(owner); });
     host.registerWindow(QStringLiteral("frmSiteSetup"), [](QWidget* owner) { return new frmSiteSetup(owner); });
     host.registerWindow(QStringLiteral("frmUpdateHyperlink"), [](QWidget* owner) { return new frmUpdateHyperlink(owner); });
     setSitePickListResolver(sitePickListOf);
-    worksheetHooks().convertDosClients = ConvertDosClients;
+    worksheetHooks().convertDosClients = [](OpenReturns& r) { ConvertDosClients(r); };
 }
 
 }  // namespace vesk

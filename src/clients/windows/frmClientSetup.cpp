@@ -23,6 +23,7 @@
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 
 namespace vesk {
@@ -120,8 +121,8 @@ QString textField(const dao::Recordset& rs, const char* field) {
 
 frmClientSetup* frmClientSetup::current() { return openWindow; }
 
-frmClientSetup::frmClientSetup(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmClientSetup::frmClientSetup(OpenReturns& returns, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), returns_(returns) {
     setObjectName(QStringLiteral("frmClientSetup"));
     setWindowTitle(QStringLiteral("Setup/Edit Client"));
     openWindow = this;
@@ -601,11 +602,12 @@ void frmClientSetup::closeClientSetup() {
     clientGlobals().gblSuppressAddAnother = false;
     if (view) view->pickList().setText(QString());
     if (dao::Recordset* rs = rsClient()) SetNoCurrentClient(*rs);
+    // The open return's unsaved changes were settled before client setup opened.
+    book::Workbook& main = returns_.main().book();
+    const Status s = loadTemplate(main);
+    if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+    markReturnUnchanged(main);
     if (view) {
-        // The open return's unsaved changes were settled before client setup opened.
-        const Status s = loadTemplate(view->returnBook());
-        if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
-        markReturnUnchanged(view->returnBook());
         view->focusWorkbook();
         view->fitToScreen();
     }

@@ -19,11 +19,13 @@ namespace dao {
 class Recordset;
 }
 class frmMethodRate;
+class OpenReturns;
 
 class frmClientSetup : public QDialog {
     Q_OBJECT
 public:
-    explicit frmClientSetup(QWidget* owner = nullptr);
+    // Closing the window loads the template into returns.main(): no client stays picked.
+    explicit frmClientSetup(OpenReturns& returns, QWidget* owner = nullptr);
     ~frmClientSetup() override;
 
     // The window that is open now (nullptr when none).
@@ -59,6 +61,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    OpenReturns& returns_;
     // Puts the picked client's fields into the controls and the rate chooser (the pick's last steps).
     void showPickedClient(dao::Recordset& rs, frmMethodRate& chooser, bool multi);
     ClientSetupValues valuesFromWindow(const QString& name) const;

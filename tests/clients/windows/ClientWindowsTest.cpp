@@ -23,6 +23,7 @@
 #include "platform/widgets/WidgetServices.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk {
 namespace {
@@ -82,7 +83,7 @@ protected:
     // A new single-site client entered in a Setup window and saved (answering No to another).
     void addSingleClient(const QString& name, const QString& loc = "016-0001-1") {
         clientGlobals().gblClientSetupMode = "Setup";
-        frmClientSetup w;
+        frmClientSetup w{returns};
         w.ctlClientName->setText(name);
         w.ctlIBTNo->setText("12345678");
         pickLocation(LoadMethodRate(), loc);
@@ -99,12 +100,13 @@ protected:
     test::ScriptedMessageBoxes boxes;
     test::RecordingWindowHost host;
     book::Workbook scratch;
+    OpenReturns returns;
     std::function<int(QDialog*)> onModal;
 };
 
 TEST_F(ClientWindowsTest, WindowsOpenWithTheirControlsNamed) {
     clientGlobals().gblClientSetupMode = "Setup";
-    frmClientSetup client;
+    frmClientSetup client{returns};
     for (const char* name : {"fpCombo1", "ctlClientName", "ctlAddr1", "ctlAddr5", "ctlIBTNo", "ctlClientPhone",
                              "ctlOtherSvc", "ctlOther1", "ctlOther2", "ctlDiffTrans", "ctlTransAddr1", "ctlTransAddr5",
                              "ctlST_1", "ctlST_2", "ctlMo", "ctlQtr", "ctlYr", "ctlDefaultPrep", "ctlPrepDate",
@@ -130,7 +132,7 @@ TEST_F(ClientWindowsTest, WindowsOpenWithTheirControlsNamed) {
     EXPECT_EQ(chooser->ctlTotalRate->value(), 0);
     EXPECT_EQ(LoadMethodRate(), chooser);  // loading it again does nothing
 
-    frmNewOrEdit chooserOfClients;
+    frmNewOrEdit chooserOfClients{returns};
     for (const char* name : {"Command5", "Command6", "Command1", "Command4"})
         EXPECT_NE(chooserOfClients.findChild<QWidget*>(name), nullptr) << name;
     frmSiteNewOrEdit chooserOfSites;
@@ -195,7 +197,7 @@ TEST_F(ClientWindowsTest, TemplateRateAgreesWithTheStateRateOfEveryLocation) {
 TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
     clientGlobals().gblClientSetupMode = "Setup";
     {
-        frmClientSetup w;
+        frmClientSetup w{returns};
         w.ctlClientName->setText("Joe's Diner.");
         w.ctlIBTNo->setText("1234567");  // one digit short
         boxes.answer(vbOK);
@@ -228,7 +230,7 @@ TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
     UnloadMethodRate();
 
     clientGlobals().gblClientSetupMode = "Edit";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     EXPECT_FALSE(w.OK->isEnabled());
     EXPECT_FALSE(w.ctlMethodRate->isEnabled());
     w.fpCombo1->setText("Joe s Diner ");
@@ -251,7 +253,7 @@ TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
 
 TEST_F(ClientWindowsTest, HalfTypedLocationCodesAreNotStored) {
     clientGlobals().gblClientSetupMode = "Setup";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.ctlClientName->setText("Half");
     w.ctlIBTNo->setText("12345678");
     frmMethodRate* chooser = LoadMethodRate();
@@ -287,7 +289,7 @@ TEST_F(ClientWindowsTest, HalfTypedLocationCodesAreNotStored) {
 TEST_F(ClientWindowsTest, DuplicateNameSavesNothingAndSaysNoSaved) {
     addSingleClient("Alpha");
     clientGlobals().gblClientSetupMode = "Setup";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.ctlClientName->setText("ALPHA");
     w.ctlIBTNo->setText("99999999");
     pickLocation(LoadMethodRate(), "001-0004-8");
@@ -302,7 +304,7 @@ TEST_F(ClientWindowsTest, SwitchingToSingleSiteDeletesSitesOnlyAfterTheSave) {
     addSingleClient("Alpha");
     addSingleClient("Beta");
     clientGlobals().gblClientSetupMode = "Edit";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.fpCombo1->setText("Beta");
     w.fpCombo1_Pick();
     // To ST-2: stored at once; the client has no sites yet.
@@ -349,7 +351,7 @@ TEST_F(ClientWindowsTest, DecliningSiteSetupKeepsAnExistingClientButRemovesANewO
     folder.write("Alpha.CU", "saved return");
     {
         clientGlobals().gblClientSetupMode = "Edit";
-        frmClientSetup w;
+        frmClientSetup w{returns};
         w.fpCombo1->setText("Alpha");  // one site: no warning; the pick stores it again as multi-site
         w.fpCombo1_Pick();
         boxes.answer(vbNo);
@@ -363,7 +365,7 @@ TEST_F(ClientWindowsTest, DecliningSiteSetupKeepsAnExistingClientButRemovesANewO
 
     // A new multi-site client added in this window and left with fewer than two sites goes on No.
     clientGlobals().gblClientSetupMode = "Setup";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.ctlClientName->setText("Gamma");
     w.ctlIBTNo->setText("12345678");
     boxes.answer(vbOK);  // no sites yet
@@ -385,7 +387,7 @@ TEST_F(ClientWindowsTest, DecliningSiteSetupKeepsAnExistingClientButRemovesANewO
 TEST_F(ClientWindowsTest, DeleteRefusesTheLastClientAndTakesSitesAndReturn) {
     addSingleClient("Alpha");
     clientGlobals().gblClientSetupMode = "Edit";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.fpCombo1->setText("Alpha");
     w.fpCombo1_Pick();
     boxes.answer(vbOK);
@@ -457,7 +459,7 @@ TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
     EXPECT_EQ(rs->value(0).toString(), "016-0001-1 002 CHICAGO");
 
     WidgetWindowHost windows;
-    registerClientWindows(windows);  // the site pick list's resolver
+    registerClientWindows(windows, returns);  // the site pick list's resolver
     setWindowHost(&host);
     clientGlobals().gblSiteSetupMode = "Edit";
     LoadMethodRate();
@@ -488,7 +490,7 @@ TEST_F(ClientWindowsTest, DosImportReportsAndOpensClientSetupInEditMode) {
     QDir().mkpath(folder.programFolder());
     ASSERT_TRUE(QFile::copy(QString(VESK_STAGE_DIR) + "/Prog.vts", folder.programFolder() + "/Prog.vts"));
     dialogs.answer("");  // cancelled: nothing happens
-    ConvertDosClients();
+    ConvertDosClients(returns);
     EXPECT_TRUE(host.shownNames().isEmpty());
 
     const QString rec1 = "\"Biz\",\"1 Main\",\"Town\",\"\",\"\",\"Svc\",\"Dos.One\",\"1234-5678\",\"016-0001-1\"\r\n"
@@ -496,7 +498,7 @@ TEST_F(ClientWindowsTest, DosImportReportsAndOpensClientSetupInEditMode) {
     folder.write("CLIENTS.VTC", toAnsi(rec1 + "\"cut\",\"short\"\r\n"));
     dialogs.answer(folder.file("CLIENTS.VTC"));
     boxes.answer(vbOK);
-    ConvertDosClients();
+    ConvertDosClients(returns);
     EXPECT_EQ(gbl().gblDialogFileName, folder.file("CLIENTS.VTC"));
     EXPECT_EQ(boxes.shown().last().title, "Finished Converting Clients");
     EXPECT_TRUE(boxes.shown().last().text.contains("1 client imported."));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeMainView.h"
+#include "clients/ClientSave.h"
 #include "clients/ScratchWorkbook.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
@@ -33,7 +34,7 @@ struct MainWindow : test::DeskFixture, ::testing::Test {
             QFile::remove(folder.file("program/Prog.vts"));
             QFile::copy(built, folder.file("program/Prog.vts"));
         }
-        window = new frmMain;
+        window = new frmMain(returns);
         window->show();
     }
     ~MainWindow() override {
@@ -65,6 +66,7 @@ TEST_F(MainWindow, ControlsAndMenusUnderTheirNames) {
 TEST_F(MainWindow, APickLoadsTheReturnIntoTheWorkbook) {
     pickInWindow("Acme");
     book::Workbook& wb = *window->F1Book1->workbook();
+    EXPECT_EQ(&wb, &returns.main().book());  // the window shows the program's main return
     EXPECT_EQ(cellText(wb, cells::I65), "Acme");
     EXPECT_EQ(cellText(wb, cells::C3), "JUN 2021");
     EXPECT_EQ(cellText(wb, cells::A125), "JUN 2021");
@@ -87,7 +89,7 @@ TEST_F(MainWindow, AMenuItemPressesItsButtonWithTheClientCheck) {
 TEST_F(MainWindow, ThePeriodWindowWritesTheMainWorkbook) {
     pickInWindow("Acme");
     gbl().gblReturnForm = window;
-    frmDates dates(window);
+    frmDates dates(returns, window);
     EXPECT_TRUE(dates.yearButtons[0]->value());
     EXPECT_TRUE(dates.periodButtons[0]->value());
     dates.yearButtons[2]->setValue(true);    // 2019
@@ -97,9 +99,9 @@ TEST_F(MainWindow, ThePeriodWindowWritesTheMainWorkbook) {
     EXPECT_EQ(cellText(wb, cells::C3), "OCT 1 - DEC 31, 2019");
     EXPECT_EQ(cellText(wb, cells::C4), "JAN 20, 2020");
     EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 2019.2);
-    EXPECT_TRUE(returnHasChanges(*window));
+    EXPECT_TRUE(returnHasChanges(returns.main()));
 
-    frmDates cancelled(window);
+    frmDates cancelled(returns, window);
     cancelled.periodButtons[5]->setValue(true);
     cancelled.Command4_Click();
     EXPECT_EQ(cellText(wb, cells::C3), "OCT 1 - DEC 31, 2019");
@@ -175,7 +177,7 @@ TEST_F(MainWindowKeys, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
     QPointer<frmMain> guard(window);
     window->menuItem("mnuFileExit")->trigger();
     QApplication::processEvents();
-    EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));
+    EXPECT_TRUE(QFile::exists(clients::savedReturnPath("Acme")));
     if (!guard) window = nullptr;  // closed and deleted
 }
 
