@@ -51,6 +51,9 @@ protected:
         h.rsST2Sites = h.dbClients->openTable("ST2Sites");
         ASSERT_TRUE(scratch.read(QString(VESK_STAGE_DIR) + "/Prog.vts"));
         clients::setScratchWorkbookForTest(&scratch);
+        // Closing client setup loads the template into the main return.
+        QDir().mkpath(folder.programFolder());
+        ASSERT_TRUE(QFile::copy(QString(VESK_STAGE_DIR) + "/Prog.vts", folder.programFolder() + "/Prog.vts"));
         setWindowHost(&host);
         setModalRunner([this](QDialog* d) { return onModal ? onModal(d) : 0; });
     }
@@ -487,8 +490,6 @@ TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
 
 TEST_F(ClientWindowsTest, DosImportReportsAndOpensClientSetupInEditMode) {
     test::ScriptedFileDialogs dialogs;
-    QDir().mkpath(folder.programFolder());
-    ASSERT_TRUE(QFile::copy(QString(VESK_STAGE_DIR) + "/Prog.vts", folder.programFolder() + "/Prog.vts"));
     dialogs.answer("");  // cancelled: nothing happens
     ConvertDosClients(returns);
     EXPECT_TRUE(host.shownNames().isEmpty());
