@@ -14,6 +14,7 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "multisite/windows/ST2Windows.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     }
     registerWindows(returns);
     wireHooks(returns);
+    vesk::installMultiSiteWindows();
     // --exit-after-start: start up to the main window, then end (used to measure the start).
     const bool exitAfterStart = QCoreApplication::arguments().contains(QStringLiteral("--exit-after-start"));
     QTimer::singleShot(0, [exitAfterStart] {

@@ -205,7 +205,7 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
         // Without the folder's key a protected signature code reads as empty; the load goes on.
     }
     loadSingleSiteClient(wb, *h.rsClient, key);
-    ShowProFormaSpecials(returns.main(), returns.main());
+    ShowProFormaSpecials(wb, wb);
 }
 
 void ClientPicked(MainView& view, OpenReturns& returns) {

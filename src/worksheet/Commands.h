@@ -42,6 +42,10 @@ void printCommand(MainView& view, OpenReturns& returns);
 void transmittalCommand(MainView& view, OpenReturns& returns);
 // buttVoucherPrint.
 void PrintVoucherIfCheck(MainView& view, OpenReturns& returns);
+
+// The voucher is for an e-filed return paid by check: otherwise the paper-return or the payment-type
+// message, and false.
+bool voucherPaymentAllowed();
 // buttPrintPreview.
 void PrintPreviewReturn(MainView& view, OpenReturn& main);
 // buttGetAcks: starts the transmitter for the acknowledgements and waits for them, with the

@@ -6,7 +6,6 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "platform/WindowHost.h"
-#include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 
 namespace vesk {
@@ -57,8 +56,7 @@ QStringList proFormaWindows() {
     return names;
 }
 
-void ShowProFormaSpecials(OpenReturn& activeReturn, OpenReturn& main) {
-    book::Workbook& active = activeReturn.book();
+void ShowProFormaSpecials(book::Workbook& active, book::Workbook& mainBook) {
     if (cellText(active, cells::N63) == QLatin1String("T")) {
         windowHost().showModal(QStringLiteral("frmTaxCollected"));
         // The tax-collected method forces line a4 from the tax collected: keep it from being typed over.
@@ -68,7 +66,7 @@ void ShowProFormaSpecials(OpenReturn& activeReturn, OpenReturn& main) {
         active.setFormat(cells::D10.row, cells::D10.col, f);
         active.setActiveCell(cells::D9.row, cells::D9.col);
     }
-    main.book().setModified(false);
+    mainBook.setModified(false);
     gbl().gblReturnModified = false;
     if (gbl().gblProForma == 0) return;
     for (const WalkStep& s : walkSteps())

@@ -68,7 +68,7 @@ protected:
     }
     QStringList walk() {
         main.setText(1, 1, "typed");  // a change the walk clears
-        ShowProFormaSpecials(returns.st2Site(), returns.main());
+        ShowProFormaSpecials(active, main);
         return host.shownNames();
     }
     test::RecordingWindowHost host;

@@ -153,7 +153,7 @@ TEST_F(ScheduleWindowsATest, TheWalkAsksATaxCollectedClientForTheTax) {
     QTimer::singleShot(5000, &main.owner, [] {  // never hang on a window that did not take the amount
         if (auto* w = qobject_cast<ScheduleDialog*>(QApplication::activeModalWidget())) w->unloadNow();
     });
-    ShowProFormaSpecials(returns.main(), returns.main());
+    ShowProFormaSpecials(main.book, main.book);
     setWindowHost(&host);
     EXPECT_EQ(seen, QStringList{"frmTaxCollected"});
     EXPECT_EQ(main.book.entry(9, 8), "1500");
