@@ -53,6 +53,7 @@ TEST_F(ST2WindowsTest, TheHomeWindowSumsTheSitesWhenShownAndAfterItsDialogsNotOn
     EXPECT_EQ(home.windowTitle(), "VESK TAX - IL   Consolidated ST-1 for:   Joe's Market");
     EXPECT_TRUE(home.Command7->isEnabled());
     EXPECT_EQ(desk.home.number("D9"), 1500);
+    EXPECT_GE(home.F1Book1->visibleCols(), 8) << "columns A to H in sight";
     for (int i = 0; i < 5; ++i) {
         home.F1Book1->repaint();
         home.repaint();
@@ -114,6 +115,8 @@ TEST_F(ST2WindowsTest, TheSiteWindowWorksASiteAndDoneSumsItIntoTheHomeReturn) {
     QStringList seen;
     onModal<frmST2_Calc_Site>([&](frmST2_Calc_Site* site) {
         seen << site->windowTitle();
+        EXPECT_GE(site->F1Book1->visibleCols(), 8) << "the unfilled return's columns A to H in sight";
+        EXPECT_FALSE(desk.site.modified());
         // Nothing picked yet: the site commands refuse.
         desk.boxes.answer(vbOK);
         site->Command12->click();
