@@ -267,4 +267,20 @@ void RateChooserModel::clearLocation() {
     notify();
 }
 
+RateTables openRateTables(dao::Database& dbST25) {
+    RateTables tables;
+    tables.st25 = dbST25.openTable(QStringLiteral("ST25"), dao::Access::ReadOnly);
+    tables.townList = dbST25.openDynaset(QStringLiteral("SELECT * FROM TownList"));
+    return tables;
+}
+
+RateChoice RateChooserModel::choice() const {
+    RateChoice c;
+    c.locCode = ctlLocCode;
+    c.townName = ctlTownName;
+    c.med = med_;
+    c.totalRate = ctlTotalRate;
+    return c;
+}
+
 }  // namespace vesk::clients

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesk {
@@ -44,6 +45,13 @@ QString regionOfRateCode(const QString& code);
 // LocCode, GenMerchRate and FoodRate joined by tabs. Throws the engine's DaoError.
 QStringList townListRows(dao::Recordset& rsTownList);
 
+// The chooser's two views of the rate database: the ST25 table and the TownList query, read only.
+// Throws the engine's DaoError.
+struct RateTables {
+    std::unique_ptr<dao::Recordset> st25, townList;
+};
+RateTables openRateTables(dao::Database& dbST25);
+
 // The ST25 row whose ID is `id` (the pick list's hidden column), through the table's "PrimaryKey".
 std::optional<LocationRow> findLocationById(dao::Recordset& rsST25, const QString& id);
 
@@ -58,6 +66,14 @@ bool rateNeedsFixQuestion(double totalRatePercent, const QString& idorRateText);
 bool locationCodeComplete(const QString& locCode);
 // Shows "Location Code Not Complete": the code must be whole or empty before it is stored.
 void showIncompleteLocationCode();
+
+// What the chooser hands back to the setup window that showed it.
+struct RateChoice {
+    bool accepted = false;  // the chooser was closed with its OK
+    QString locCode, townName;
+    bool med = false;        // the St. Clair MED box
+    double totalRate = 0;    // percent; 0 while no rate is set
+};
 
 // The chooser's state. Every rule writes the scratch workbook (when one is loaded), gblGenRateX and
 // reads gblSuppressRateCode as the rules of rate codes say.
@@ -98,6 +114,9 @@ public:
     // Empties the location fields, unchecks the MED box (with its effect) and sets the total rate to 0,
     // as the setup windows do for the next new client or site.
     void clearLocation();
+
+    // The state as a choice (`accepted` false): what the chooser holds now.
+    RateChoice choice() const;
 
     // Called after any change, so the window can show the state.
     std::function<void()> onChanged;

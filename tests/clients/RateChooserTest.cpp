@@ -102,6 +102,22 @@ TEST_F(RateChooserTest, OptionsRebuildTheCodeAndTheMethodOnlyTheVariable) {
     EXPECT_EQ(I62(), "XRDO.X");
 }
 
+TEST_F(RateChooserTest, TheChoiceIsWhatTheChooserHolds) {
+    EXPECT_EQ(model.choice().totalRate, 0);  // nothing chosen yet
+    model.setMethod(Method::D);
+    model.pickLocation(row("016-0050-2"));
+    model.setMed(true);
+    const RateChoice c = model.choice();
+    EXPECT_FALSE(c.accepted);  // only the window's OK accepts
+    EXPECT_EQ(c.locCode, "016-0050-2");
+    EXPECT_EQ(c.townName, "Town");
+    EXPECT_TRUE(c.med);
+    EXPECT_DOUBLE_EQ(c.totalRate, 8.5);
+    model.clearLocation();
+    EXPECT_EQ(model.choice().locCode, "");
+    EXPECT_FALSE(model.choice().med);
+}
+
 TEST_F(RateChooserTest, TheMedBoxSetsI61TheOptionAndTheCode) {
     model.setMethod(Method::T);
     model.setMed(true);
@@ -185,17 +201,17 @@ protected:
 };
 
 TEST_F(RateDatabaseTest, TownListRowsAndLookUps) {
-    auto rsTownList = db->openDynaset("SELECT * FROM TownList");
-    const QStringList rows = townListRows(*rsTownList);
+    const RateTables tables = openRateTables(*db);
+    const QStringList rows = townListRows(*tables.townList);
     ASSERT_GT(rows.size(), 1500);
     const QStringList first = rows.first().split('\t');
     ASSERT_EQ(first.size(), 6);
-    auto rsST25 = db->openTable("ST25", dao::Access::ReadOnly);
-    const auto found = findLocationById(*rsST25, first[0]);
+    dao::Recordset& rsST25 = *tables.st25;
+    const auto found = findLocationById(rsST25, first[0]);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->LocCode, first[3]);
     EXPECT_EQ(found->TownName, first[1]);
-    EXPECT_FALSE(findLocationById(*rsST25, "999999").has_value());
+    EXPECT_FALSE(findLocationById(rsST25, "999999").has_value());
 
     const auto chicago = findLocationByCode(*db, "016-0001-1");
     ASSERT_TRUE(chicago.has_value());

@@ -3,7 +3,6 @@
 #include "clients/windows/ClientWindows.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 
 #include "clients/ClientGlobals.h"
@@ -17,7 +16,6 @@
 #include "core/Globals.h"
 #include "dao/Recordset.h"
 #include "clients/ClientSites.h"
-#include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
@@ -121,32 +119,15 @@ void OpenClientSetup(OpenReturns& returns, const QString& mode) {
 }
 
 void ConvertDosClients(OpenReturns& returns) {
-    Globals& g = gbl();
     dao::Recordset* rs = databases().rsClient.get();
     if (!rs) {
         RequireClientDatabase();
         return;
     }
-    QDir::setCurrent(g.gblDataPath);
-    FileOpenRequest request;
-    request.title = QStringLiteral("Open");
-    request.initialFolder = QDir::homePath();
-    request.filter = QStringLiteral("Vesk Tax DOS Clients File to Convert (*.VTC)|*.VTC");
-    const QString path = ShowFileOpen(request);
-    if (path.isEmpty()) return;
-    g.gblDialogFileName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" could not be read: ") + file.errorString(),
-               vbOKOnly + vbExclamation, QStringLiteral("Converting Clients"));
-        return;
-    }
-    const clients::DosClientFile parsed = clients::parseDosClientFile(file.readAll());
-    file.close();
-    if (!settleUnsavedChanges(returns.main())) return;
-    const clients::DosImportReport report = clients::importDosClients(*rs, parsed);
-    MsgBox(clients::dosImportSummary(report, parsed), vbOKOnly, QStringLiteral("Finished Converting Clients"));
-    openClientSetupSettled(QStringLiteral("Edit"));
+    QDir::setCurrent(gbl().gblDataPath);
+    // Client setup replaces the main window's return: its unsaved changes are settled before the import.
+    if (clients::ImportDosClientFile(*rs, [&returns] { return settleUnsavedChanges(returns.main()); }))
+        openClientSetupSettled(QStringLiteral("Edit"));
 }
 
 void registerClientWindows(WidgetWindowHost& host, OpenReturns& returns) {

@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QPointer>
 
 #include "book/Workbook.h"
 #include "clients/ClientGlobals.h"
@@ -31,7 +30,6 @@ namespace vesk {
 namespace {
 
 using K = controls::ControlKind;
-QPointer<frmClientSetup> openWindow;
 const QChar kCR(u'\r');
 
 const controls::ControlSpec kControls[] = {
@@ -119,13 +117,10 @@ QString textField(const dao::Recordset& rs, const char* field) {
 
 }  // namespace
 
-frmClientSetup* frmClientSetup::current() { return openWindow; }
-
 frmClientSetup::frmClientSetup(OpenReturns& returns, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), returns_(returns) {
     setObjectName(QStringLiteral("frmClientSetup"));
     setWindowTitle(QStringLiteral("Setup/Edit Client"));
-    openWindow = this;
     set_ = controls::buildControls(this, kControls);
     controls::setClientSizeTwips(this, 11600, 8100);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
@@ -317,6 +312,8 @@ void frmClientSetup::fpCombo1_Pick() {
                QStringLiteral("Data File Problem"));
         cg.gblSuppressRateCode = false;
     }
+    // The stored location and rate, as the chooser now shows them.
+    takeRate(chooser->choice());
 }
 
 void frmClientSetup::showPickedClient(dao::Recordset& rsPicked, frmMethodRate& rateChooser, bool multi) {
@@ -378,10 +375,8 @@ ClientSetupValues frmClientSetup::valuesFromWindow(const QString& name) const {
     v.TransAddr4 = ctlTransAddr4->text(), v.TransAddr5 = ctlTransAddr5->text();
     v.ClientPhone = ctlClientPhone->text();
     v.MultiLoc = gbl().gblMultiLocFlag == 1 ? 1 : 0;
-    if (frmMethodRate* chooser = methodRateForm()) {
-        v.LocCode = chooser->model.ctlLocCode;
-        v.StClairMEDFlag = chooser->model.med() ? 1 : 0;
-    }
+    v.LocCode = rate_.locCode;
+    v.StClairMEDFlag = rate_.med ? 1 : 0;
     v.GenRateX = gbl().gblGenRateX;
     v.MoQtrYrPayer = ctlMo->isChecked() ? QStringLiteral("Mo") : ctlQtr->isChecked() ? QStringLiteral("Qtr") : QStringLiteral("Yr");
     if (ctlDefaultPrep->isChecked()) v.PrepFlag = QStringLiteral("UseDefault");
@@ -455,18 +450,18 @@ bool frmClientSetup::OK_Click() {
 
     if (ctlST_1->isChecked()) {
         g.gblMultiLocFlag = 0;
-        frmMethodRate* chooser = LoadMethodRate();
-        if (chooser->model.ctlTotalRate == 0) {
+        if (rate_.totalRate == 0) {
+            frmMethodRate* chooser = LoadMethodRate();
             cg.gblMethodRateForClient = true;
             chooser->model.ctlClientName = ctlClientName->text();
             chooser->showModel();
-            runModal(chooser);
+            takeRate(chooser->choose());
         }
     } else if (ctlST_2->isChecked()) {
         g.gblMultiLocFlag = 1;
     }
 
-    if (g.gblMultiLocFlag == 0 && methodRateForm() && !clients::locationCodeComplete(methodRateForm()->model.ctlLocCode)) {
+    if (g.gblMultiLocFlag == 0 && !clients::locationCodeComplete(rate_.locCode)) {
         clients::showIncompleteLocationCode();
         return false;
     }
@@ -520,6 +515,7 @@ void frmClientSetup::prepareNextClient() {
     chooser->model.ctlCounty.clear();
     chooser->model.ctlFoodRate.clear();
     chooser->showModel();
+    takeRate({});
     ctlPaperReturn->setValue(true);
     ctl_eFileSignCode->clear();
     ctlTaxpayerSigner->clear();
@@ -717,7 +713,7 @@ void frmClientSetup::ctlMethodRate_Click() {
         chooser->model.ctlClientName = ctlClientName->text();
         chooser->showModel();
     }
-    runModal(chooser);
+    takeRate(chooser->choose());
 }
 
 void frmClientSetup::ctlDiffTrans_Click() {

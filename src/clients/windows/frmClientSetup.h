@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "clients/ClientRecord.h"
+#include "clients/RateChooser.h"
 #include "controls/CheckBox.h"
 #include "controls/ControlTable.h"
 #include "controls/MaskEdit.h"
@@ -27,9 +28,6 @@ public:
     // Closing the window loads the template into returns.main(): no client stays picked.
     explicit frmClientSetup(OpenReturns& returns, QWidget* owner = nullptr);
     ~frmClientSetup() override;
-
-    // The window that is open now (nullptr when none).
-    static frmClientSetup* current();
 
     controls::PickCombo* fpCombo1;
     controls::MaskEdit *ctlClientName, *ctlIBTNo, *ctlClientPhone;
@@ -64,6 +62,8 @@ private:
     OpenReturns& returns_;
     // Puts the picked client's fields into the controls and the rate chooser (the pick's last steps).
     void showPickedClient(dao::Recordset& rs, frmMethodRate& chooser, bool multi);
+    // Takes the chooser's choice for the client: its location code and MED box are what OK stores.
+    void takeRate(const clients::RateChoice& choice) { rate_ = choice; }
     ClientSetupValues valuesFromWindow(const QString& name) const;
     void fillClientList();
     void emptyForNoClient();
@@ -72,6 +72,7 @@ private:
     void setSiteMode(bool multiSite);
     bool setupMode() const;
     controls::ControlSet set_;
+    clients::RateChoice rate_;  // the client's location and rate, as the rate chooser handed them back
     QList<controls::TextEdit*> addr_, trans_;
 };
 

@@ -7,8 +7,6 @@
 
 #include "clients/ClientGlobals.h"
 #include "clients/windows/ClientWindows.h"
-#include "clients/windows/frmClientSetup.h"
-#include "clients/windows/frmSiteSetup.h"
 #include "core/Databases.h"
 #include "core/Links.h"
 #include "dao/Database.h"
@@ -140,26 +138,27 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     centreOnScreen(this);
     if (OpenDatabaseHandles& dbs = databases(); dbs.dbST25) {
         try {
-            rsST25 = dbs.dbST25->openTable(QStringLiteral("ST25"), dao::Access::ReadOnly);
-            rsTownList = dbs.dbST25->openDynaset(QStringLiteral("SELECT * FROM TownList"));
+            tables_ = clients::openRateTables(*dbs.dbST25);
         } catch (const dao::DaoError& e) {
             MsgBox(QStringLiteral("The rate database could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,
                    QStringLiteral("Rate Database"));
         }
     }
-    if (clientGlobals().gblSiteSetupMode == QLatin1String("Setup")) {
-        model.setMethod(Method::D);
-        if (frmSiteSetup* site = frmSiteSetup::current()) model.ctlClientName = site->ctlSiteName->text();
-    }
+    // A new site starts on the known-deductions method; the site window gives the name when it shows the chooser.
+    if (clientGlobals().gblSiteSetupMode == QLatin1String("Setup")) model.setMethod(Method::D);
     FillTownList();
     showModel();
 }
 
 frmMethodRate::~frmMethodRate() = default;
 
-void frmMethodRate::closeRecordsets() {
-    rsTownList.reset();
-    rsST25.reset();
+void frmMethodRate::closeRecordsets() { tables_ = {}; }
+
+clients::RateChoice frmMethodRate::choose() {
+    const int result = runModal(this);
+    clients::RateChoice c = model.choice();
+    c.accepted = result == QDialog::Accepted;
+    return c;
 }
 
 void frmMethodRate::FillTownList() {
@@ -174,19 +173,19 @@ void frmMethodRate::FillTownList() {
     fpCombo1->setColumn(5, QStringLiteral("Food Rate"), 12);
     setPickListStyle(fpCombo1, 7200, 1, 1);
     fpCombo1->setText(QString());
-    if (!rsTownList) return;
+    if (!tables_.townList) return;
     try {
-        fpCombo1->addRows(clients::townListRows(*rsTownList));
+        fpCombo1->addRows(clients::townListRows(*tables_.townList));
     } catch (const dao::DaoError&) {
     }
 }
 
 void frmMethodRate::fpCombo1_Pick() {
     const int row = fpCombo1->ListIndex();
-    if (row < 0 || !rsST25) return;
+    if (row < 0 || !tables_.st25) return;
     std::optional<clients::LocationRow> location;
     try {
-        location = clients::findLocationById(*rsST25, fpCombo1->cellText(row, 0));
+        location = clients::findLocationById(*tables_.st25, fpCombo1->cellText(row, 0));
     } catch (const dao::DaoError&) {
     }
     if (!location) return;
@@ -302,16 +301,6 @@ void frmMethodRate::OK_Click() {
     }
     hide();
     setResult(QDialog::Accepted);
-    if (!clientGlobals().gblMethodRateForClient) {
-        if (frmSiteSetup* site = frmSiteSetup::current()) {
-            site->setEnabled(true);
-            site->ctlLocCode->setText(model.ctlLocCode);
-            site->ctlTownName->setText(model.ctlTownName);
-            site->ctlSiteCode->setText(QStringLiteral("001"));
-        }
-    } else if (frmClientSetup* client = frmClientSetup::current()) {
-        client->setEnabled(true);
-    }
 }
 
 }  // namespace vesk

@@ -254,6 +254,25 @@ TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+TEST_F(ClientWindowsTest, ClientSetupStoresWhatTheChooserHandedBack) {
+    addSingleClient("Alpha", "016-0001-1");
+    clientGlobals().gblClientSetupMode = "Edit";
+    frmClientSetup w{returns};
+    w.fpCombo1->setText("Alpha");
+    w.fpCombo1_Pick();
+    onModal = [&](QDialog* d) {
+        auto* chooser = qobject_cast<frmMethodRate*>(d);
+        EXPECT_NE(chooser, nullptr);
+        if (chooser) pickLocation(chooser, "022-0068-6");
+        return int(QDialog::Accepted);
+    };
+    w.ctlMethodRate_Click();
+    // The chooser stays loaded, hidden: what it holds afterwards is not the client's.
+    methodRateForm()->model.ctlLocCode = "001-0004-8";
+    ASSERT_TRUE(w.OK_Click());
+    EXPECT_EQ(field("Alpha", "LocCode").toString(), "022-0068-6");
+}
+
 TEST_F(ClientWindowsTest, HalfTypedLocationCodesAreNotStored) {
     clientGlobals().gblClientSetupMode = "Setup";
     frmClientSetup w{returns};
