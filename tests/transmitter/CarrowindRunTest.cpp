@@ -454,7 +454,9 @@ TEST_F(CarrowindRun, ALongFailedReplyIsLoggedInPartAndTheLogStaysBounded) {
     EXPECT_FALSE(exists(QStringLiteral("Response.ack")));
     const QByteArray bytes = read(QStringLiteral("CarrowindLog.txt"));
     EXPECT_LE(bytes.size(), 1024 * 1024);
-    EXPECT_LT(bytes.count('E'), 4096 + 100);  // the head of the error page, not the whole of it
+    // The head of the error page, not the whole of it.
+    EXPECT_TRUE(bytes.contains(QByteArray(4096, 'E')));
+    EXPECT_FALSE(bytes.contains(QByteArray(4097, 'E')));
     EXPECT_TRUE(log().contains(QStringLiteral("more bytes of the reply not logged")));
     EXPECT_TRUE(bytes.startsWith("run "));  // cut at a run's boundary
     EXPECT_TRUE(log().endsWith(kEndOfLog + QStringLiteral("\r\n\r\n")));

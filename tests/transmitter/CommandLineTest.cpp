@@ -55,7 +55,9 @@ TEST(CommandLine, FieldsAndFlag) {
         }
         EXPECT_EQ(line.flag, c.flag);
         EXPECT_EQ(line.logonId, c.args.join(' ').split(' ', Qt::SkipEmptyParts)[0]);
-        if (c.args.size() >= 5) EXPECT_EQ(line.filePath, c.args[3]);
+        if (c.args.size() >= 5) {
+            EXPECT_EQ(line.filePath, c.args[3]);
+        }
     }
 }
 

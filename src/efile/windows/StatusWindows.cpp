@@ -49,18 +49,23 @@ EFileStatusWindow::EFileStatusWindow(QWidget* owner, const char* name, const QSt
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(twipsToPixels(360), twipsToPixels(240), twipsToPixels(360), twipsToPixels(240));
     layout->setSpacing(twipsToPixels(180));
+    // A fixed border: the window takes the size its contents need, at least the client width.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(kClientWidth);
 }
 
-QLabel* EFileStatusWindow::boldLabel(const char* name, const QString& text) {
-    QLabel* l = plainLabel(name, text);
+QLabel* EFileStatusWindow::boldLabel(const char* name, const QString& text, bool wrap) {
+    QLabel* l = plainLabel(name, text, wrap);
     l->setFont(sansSerif(12, true));
     return l;
 }
 
-QLabel* EFileStatusWindow::plainLabel(const char* name, const QString& text) {
+QLabel* EFileStatusWindow::plainLabel(const char* name, const QString& text, bool wrap) {
     auto* l = named(new QLabel(text, this), name);
+    if (!wrap) return l;
     l->setWordWrap(true);
+    // Wrapped at the client width, so the window does not grow sideways with long texts.
+    l->setFixedWidth(kClientWidth - twipsToPixels(720));
     return l;
 }
 
@@ -85,12 +90,12 @@ QPushButton* EFileStatusWindow::okButton() {
 
 QLabel* EFileWaitingWindow::countRow(QVBoxLayout* layout) {
     auto* row = new QHBoxLayout;
-    row->addWidget(boldLabel("Label2", QStringLiteral("Waiting")));
-    Seconds = boldLabel("Seconds", QStringLiteral("0"));
+    row->addWidget(boldLabel("Label2", QStringLiteral("Waiting"), false));
+    Seconds = boldLabel("Seconds", QStringLiteral("0"), false);
     Seconds->setAlignment(Qt::AlignCenter);
     Seconds->setMinimumWidth(Seconds->fontMetrics().horizontalAdvance(QStringLiteral("20")) + 12);
     row->addWidget(Seconds);
-    row->addWidget(boldLabel("Label3", QStringLiteral("Seconds")));
+    row->addWidget(boldLabel("Label3", QStringLiteral("Seconds"), false));
     row->addStretch();
     layout->addLayout(row);
     return Seconds;

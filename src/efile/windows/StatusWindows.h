@@ -23,8 +23,9 @@ public:
     EFileStatusWindow(QWidget* owner, const char* name, const QString& caption, bool closeBox);
 
 protected:
-    QLabel* boldLabel(const char* name, const QString& text);
-    QLabel* plainLabel(const char* name, const QString& text);
+    // Labels wrap at the client width unless `wrap` is false.
+    QLabel* boldLabel(const char* name, const QString& text, bool wrap = true);
+    QLabel* plainLabel(const char* name, const QString& text, bool wrap = true);
     QLineEdit* formField(const char* name);
     QPushButton* okButton();
 };
