@@ -49,6 +49,16 @@ void EFileFixture::fillCheckReturn() {
     wb.recalc();
 }
 
+std::unique_ptr<dao::Database> EFileFixture::openMultiSiteClient() {
+    EXPECT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
+    QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
+    std::unique_ptr<dao::Database> db = dao::Database::open(folder.file("vesk_il.cdb"));
+    db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Corner Market', 1)");
+    gbl().gblClientName = "Corner Market";
+    gbl().gblMultiLocFlag = 2;
+    return db;
+}
+
 QByteArray EFileFixture::fileBytes() const {
     QFile f(efile::stEFilePath());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

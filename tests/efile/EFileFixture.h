@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
+
+#include "dao/Database.h"
 
 #include "support/TestFolder.h"
 #include "template/TemplateSheet.h"
@@ -18,6 +21,10 @@ protected:
     // A monthly return of March 2021 for "Corner Market" with receipts, a sales-of-service deduction and
     // a telephone, recalculated.
     void fillCheckReturn();
+
+    // A copy of the empty client database with the multi-site client "Corner Market" as the open
+    // client (gblClientName, gblMultiLocFlag 2).
+    std::unique_ptr<dao::Database> openMultiSiteClient();
 
     // The e-file's bytes and its lines (without CR LF).
     QByteArray fileBytes() const;

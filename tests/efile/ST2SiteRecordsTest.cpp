@@ -21,12 +21,7 @@ class ST2SiteRecordsTest : public EFileFixture {
 protected:
     void SetUp() override {
         EFileFixture::SetUp();
-        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
-        QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
-        db = dao::Database::open(folder.file("vesk_il.cdb"));
-        db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Corner Market', 1)");
-        gbl().gblClientName = "Corner Market";
-        gbl().gblMultiLocFlag = 2;
+        db = openMultiSiteClient();
         fillCheckReturn();
         number("BC4", 1);  // the consolidated home sheet
         wb.recalc();
