@@ -14,7 +14,6 @@
 #include "efile/ST1EFile.h"
 #include "multisite/ClientSites.h"
 #include "platform/Paths.h"
-#include "schedules/frmDebitWithReturn.h"
 #include "support/Golden.h"
 
 namespace vesk::test {
@@ -44,41 +43,6 @@ QStringList linesOf(const QString& path) {
 
 class CompanionEFilesTest : public EFileFixture {
 protected:
-    // The March 2021 return with an ST-4 (MPEA receipts), an ST-14 (soft drinks) and an ST-8 (tires),
-    // each due with the ST-1.
-    void fillCompanionReturn() {
-        fillCheckReturn();
-        // As the ST-4 window's OK leaves it: MPEA sales of 10,000.
-        entry("I59", "1");
-        entry("N15", "1");
-        wb.setIteration({true, 14, 0.001});
-        entry("Q15", "0");
-        text("N21", "10000");
-        entry("I55", "1");
-        entry("N32", "1000");
-        entry("I64", "1");
-        entry("B153", "120");
-        entry("C153", "20");
-        wb.recalc();
-        Globals& g = gbl();
-        g.gblST4Flag = 1;
-        g.gblST8Default = 1;
-        g.gblST14Default = 1;
-        g.gblPeriodCode = "0321";
-        g.gblDueDateText = "04/20/2021";
-    }
-    // The client pays by debit: bank fields as the client setup stores them and the debit window's
-    // OK with the amounts it shows.
-    void payByDebit() {
-        Globals& g = gbl();
-        g.gblTypeOfPmt = "Debit";
-        g.gblBankRoutingNum = "071000013";
-        g.gblBankAcctNum = QString("12345678").leftJustified(17);
-        g.gblBankAcctName = QString("Corner Market LLC").leftJustified(45);
-        g.gblBankAcctType = "C";
-        schedules::OkDebitWithReturn(wb, schedules::LoadDebitWithReturn(wb));
-        wb.recalc();
-    }
     void writeAll() {
         ASSERT_TRUE(WriteSingleSiteST1EFile(wb, QVariant()));
         for (CompanionForm form : singleSiteCompanions(wb)) ASSERT_TRUE(WriteCompanionEFile(form, wb, QVariant()));
@@ -314,7 +278,10 @@ protected:
         number("BC4", 1);  // the consolidated home sheet
         wb.recalc();
     }
-    void TearDown() override { CloseClientSites(); }
+    void TearDown() override {
+        CloseClientSites();
+        CompanionEFilesTest::TearDown();
+    }
     void site(const QString& name, const QString& locCode, const QVariant& addr1, const QVariant& st4_1,
               const QVariant& st4_2, int st4Flag = 1) {
         db->execute("INSERT INTO ST2Sites (SiteName, ClientName, LocCode, Addr1, Addr2, Addr3, Addr4, ST4Flag, ST4_1, ST4_2) "

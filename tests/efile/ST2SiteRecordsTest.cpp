@@ -26,7 +26,10 @@ protected:
         number("BC4", 1);  // the consolidated home sheet
         wb.recalc();
     }
-    void TearDown() override { CloseClientSites(); }
+    void TearDown() override {
+        CloseClientSites();
+        EFileFixture::TearDown();
+    }
     void site(const QString& name, const QVariant& locCode, const QVariant& addr1, const QVariantList& amounts,
               const QVariant& genRate, const QVariant& foodRate) {
         db->execute("INSERT INTO ST2Sites (SiteName, ClientName, LocCode, Addr1, Addr2, Addr3, Addr4, ST1_4a, ST1_4b, "
