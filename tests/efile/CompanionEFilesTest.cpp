@@ -12,7 +12,7 @@
 #include "efile/CompanionEFiles.h"
 #include "efile/EFileSet.h"
 #include "efile/ST1EFile.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "platform/Paths.h"
 #include "support/Golden.h"
 
