@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/WriteSteps.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,11 +104,43 @@ bool programFolderWritable() {
 }
 
 Status writeFileAtomic(const QString& path, const QByteArray& bytes) {
+    writeStep("create the temporary file");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    writeStep("write the temporary file");
+    if (file.write(bytes) != bytes.size())
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeStep("rename the temporary file");
+    if (!file.commit()) return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeStep("written");
+    return Status::ok();
+}
+
+bool removeFile(const QString& path) {
+    writeStep("remove a file");
+    return QFile::remove(path);
+}
+
+Status replaceWithCopy(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return Status::error(QStringLiteral("Cannot read %1: %2").arg(from, source.errorString()));
+    writeStep("create the temporary copy");
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return Status::error(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        writeStep("write the temporary copy");
+        if (target.write(chunk) != chunk.size())
+            return Status::error(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
+    }
+    if (source.error() != QFileDevice::NoError)
+        return Status::error(QStringLiteral("Cannot read %1: %2").arg(from, source.errorString()));
+    writeStep("rename the temporary copy");
+    if (!target.commit()) return Status::error(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
+    writeStep("copied");
     return Status::ok();
 }
 
