@@ -22,6 +22,7 @@ if(VESK_FUZZ)
 endif()
 
 if(VESK_SANITIZE)
-  # -O1 keeps the instrumented build and its test run quick while the reports stay readable.
-  add_compile_options(-O1)
+  # -O1 keeps the instrumented build and its test run quick; line tables (-g1) are all a report's
+  # stack needs, and cost far less to compile than full debug information.
+  add_compile_options(-O1 -g1)
 endif()

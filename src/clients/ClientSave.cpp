@@ -9,6 +9,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 
 namespace vesk::clients {

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 

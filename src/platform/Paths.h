@@ -57,11 +57,4 @@ bool programFolderWritable();
 // Replaces `path` with `bytes` atomically: writes a temporary file beside it, then renames it.
 Status writeFileAtomic(const QString& path, const QByteArray& bytes);
 
-// Removes a file; true when it is gone.
-bool removeFile(const QString& path);
-
-// Copies `from` over `to` atomically: `to` is either what it was or the whole copy, never a part
-// and never missing. Refuses when `from` cannot be read.
-Status replaceWithCopy(const QString& from, const QString& to);
-
 }  // namespace vesk

@@ -11,6 +11,7 @@
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "printing/AppError.h"

@@ -10,6 +10,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "worksheet/ClientLoad.h"

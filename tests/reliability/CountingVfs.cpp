@@ -11,7 +11,6 @@ namespace {
 sqlite3_vfs* gReal = nullptr;
 sqlite3_vfs gCounting;
 sqlite3_io_methods gMethods;
-const sqlite3_io_methods* gRealMethods = nullptr;
 
 // Our file object: the engine's own file object follows it in the same allocation.
 struct CountingFile {
@@ -49,11 +48,21 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     counting->base.pMethods = nullptr;
     const int rc = gReal->xOpen(gReal, name, counting->real, flags, outFlags);
     if (counting->real->pMethods) {
-        gRealMethods = counting->real->pMethods;
         // Version 1 methods only: no shared memory (no WAL) and no memory mapping, as the program uses.
-        gMethods = sqlite3_io_methods{1,     xClose,     xRead,       xWrite,       xTruncate,
-                                      xSync, xFileSize,  xLock,       xUnlock,      xCheckReservedLock,
-                                      xFileControl, xSectorSize, xDeviceCharacteristics};
+        gMethods = sqlite3_io_methods{};
+        gMethods.iVersion = 1;
+        gMethods.xClose = xClose;
+        gMethods.xRead = xRead;
+        gMethods.xWrite = xWrite;
+        gMethods.xTruncate = xTruncate;
+        gMethods.xSync = xSync;
+        gMethods.xFileSize = xFileSize;
+        gMethods.xLock = xLock;
+        gMethods.xUnlock = xUnlock;
+        gMethods.xCheckReservedLock = xCheckReservedLock;
+        gMethods.xFileControl = xFileControl;
+        gMethods.xSectorSize = xSectorSize;
+        gMethods.xDeviceCharacteristics = xDeviceCharacteristics;
         counting->base.pMethods = &gMethods;
     }
     return rc;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <cstdio>
 #include <set>
 
 #include "ScenarioChecks.h"
@@ -42,37 +43,46 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
+// The scenario's folders, made afresh from the prepared copy. The settings name the data folders by
+// their full path, so every run works in the same place.
+void restore(const QString& prepared, const QString& work) {
+    QDir(work).removeRecursively();
+    copyTree(prepared, work);
+}
+
 class KillAtEveryStep : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
     const QString scenario = GetParam();
     TestFolder folder;
+    const QString work = folder.file("work");
     const QString prepared = folder.file("prepared");
-    const ChildRun prepare = runChild("prepare", scenario, prepared);
+    const ChildRun prepare = runChild("prepare", scenario, work);
     ASSERT_EQ(prepare.exitCode, 0) << prepare.err.toStdString();
-    EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(prepared)), "old");
+    EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), "old");
+    copyTree(work, prepared);
 
     // The whole write, to count its steps and see the new state.
-    copyTree(prepared, folder.file("whole"));
-    const ChildRun whole = runChild("run", scenario, folder.file("whole"));
+    const ChildRun whole = runChild("run", scenario, work);
     ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
     ASSERT_TRUE(whole.out.startsWith("steps ")) << whole.out.toStdString();
     const long steps = whole.out.mid(6).trimmed().toLong();
     ASSERT_GT(steps, 0);
-    EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(folder.file("whole"))), "new");
+    EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), "new");
 
     std::set<QString> seen;
     for (long step = 1; step <= steps; ++step) {
         SCOPED_TRACE("killed before write step " + std::to_string(step) + " of " + std::to_string(steps));
-        const QString root = folder.file(QStringLiteral("killed%1").arg(step));
-        copyTree(prepared, root);
-        const ChildRun killed = runChild("run", scenario, root, step);
+        restore(prepared, work);
+        const ChildRun killed = runChild("run", scenario, work, step);
         ASSERT_TRUE(killed.killed) << "the child was not killed: " << killed.err.toStdString();
-        seen.insert(checkScenarioState(scenario, ScenarioFolders(root)));
-        QDir(root).removeRecursively();
+        seen.insert(checkScenarioState(scenario, ScenarioFolders(work)));
         if (HasFailure()) break;  // the first state that is not whole says enough
     }
     EXPECT_TRUE(seen.count("old")) << "no kill left the old state";
+    QStringList states(seen.begin(), seen.end());
+    std::printf("%s: killed at each of %ld write steps; states left: %s\n", qPrintable(scenario), steps,
+                qPrintable(states.join(", ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, KillAtEveryStep,

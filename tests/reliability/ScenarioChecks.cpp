@@ -38,13 +38,13 @@ QStringList clientNames(dao::Database& db) {
 
 // The client's row holds every field the save wrote, as written in the folder `origin`.
 void expectWholeClient(dao::Database& db, const QString& name, const QString& origin) {
-    const clients::ClientSetupValues v = clientValues(name, origin);
+    const ClientSetupValues v = clientValues(name, origin);
     auto rs = db.openDynaset(QStringLiteral("SELECT * FROM Client WHERE ClientName = ?"), {name});
     ASSERT_FALSE(rs->eof()) << name.toStdString();
     EXPECT_EQ(rs->value("Addr1").toString(), v.Addr1);
     EXPECT_EQ(rs->value("Addr2").toString(), v.Addr2);
     EXPECT_EQ(rs->value("IBTNo").toString(), v.IBTNo);
-    EXPECT_EQ(rs->value("GenRateX").toString(), v.GenRateX);
+    EXPECT_EQ(rs->value("ClientPhone").toString(), v.ClientPhone);
     EXPECT_EQ(rs->value("ServiceDed").toString(), v.ServiceDed);
 }
 
@@ -102,10 +102,14 @@ QString checkClient(const ScenarioFolders& f) {
     EXPECT_EQ(integrity(*db), "ok");
     const QStringList names = clientNames(*db);
     const bool newco = names.contains("Newco"), acme = names.contains("Acme");
-    if (newco) expectWholeClient(*db, "Newco", f.dataA());
+    if (newco) {
+        expectWholeClient(*db, "Newco", f.dataA());
+    }
     const QStringList sites = wholeSites(*db, "Newco");
     EXPECT_EQ(sites, QStringList({"Newco North", "Newco South"}).mid(0, sites.size()));
-    if (!sites.isEmpty()) EXPECT_TRUE(newco) << "sites without their client";
+    if (!sites.isEmpty()) {
+        EXPECT_TRUE(newco) << "sites without their client";
+    }
     if (acme) {
         // A client that is still there keeps its sites and its saved return.
         EXPECT_EQ(wholeSites(*db, "Acme"), QStringList({"Acme North", "Acme South"}));

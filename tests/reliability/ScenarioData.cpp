@@ -9,8 +9,8 @@ namespace vesk::test {
 
 QString folderMark(const QString& data) { return QDir(data).dirName(); }
 
-clients::ClientSetupValues clientValues(const QString& name, const QString& data) {
-    clients::ClientSetupValues v;
+ClientSetupValues clientValues(const QString& name, const QString& data) {
+    ClientSetupValues v;
     v.ClientName = name;
     v.IBTNo = "1234-5678";
     v.Addr1 = name + " Inc.";

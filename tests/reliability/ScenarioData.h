@@ -20,7 +20,7 @@ namespace test {
 // clients of the same name differ.
 QString folderMark(const QString& data);
 
-clients::ClientSetupValues clientValues(const QString& name, const QString& data);
+ClientSetupValues clientValues(const QString& name, const QString& data);
 clients::SiteIdentity siteIdentity(const QString& client, const QString& site);
 std::vector<YtdRow> ytdRows(const QString& client, int count);
 YtdRow printedYtdRow();

@@ -17,6 +17,7 @@
 #include "core/Settings.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "worksheet/ReturnCells.h"
@@ -152,7 +153,7 @@ void runScenario(const QString& scenario, const ScenarioFolders& f) {
                  clients::SaveOutcome::Saved,
              "the client was not saved");
         addSites(*db, QStringLiteral("Newco"), {QStringLiteral("Newco North"), QStringLiteral("Newco South")});
-        need(clients::FindClient(*rs, QStringLiteral("Acme")), "no client Acme");
+        need(FindClient(*rs, QStringLiteral("Acme")), "no client Acme");
         need(clients::deleteCurrentClient(*db, *rs), "the client was not deleted");
     } else if (scenario == "ytd") {
         // A print's row, then the year-to-date window's save.
