@@ -137,20 +137,15 @@ void PrintPreviewReturn(MainView& view, OpenReturn& main) {
     view.focusWorkbook();
 }
 
-void GetAcknowledgments(MainView& view, OpenReturn& main) {
-    if (!settleUnsavedChanges(main)) return;
-    const Status started = StartAckRequest();
-    if (!started) return;  // StartAckRequest told the user why
-    book::Workbook& wb = main.book();
-    const Status s = loadTemplate(wb);
-    if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
-    // The sheet is now the acknowledgement status page: no client's return.
-    unpickClient();
-    view.pickList().setText(QString());
-    markReturnUnchanged(wb);
-    runOrNotYet(startupHooks().waitForAckResponse, QStringLiteral("Processing acknowledgments"));
-    // The acknowledgement processing may have moved the client table onto a client it looked up.
-    unpickClient();
+void GetAcknowledgments(MainView& view, OpenReturns& returns) {
+    if (!settleUnsavedChanges(returns.main())) return;
+    runOrNotYet(worksheetHooks().getAcknowledgments, returns, QStringLiteral("Getting acknowledgments"));
+    // The processing may have moved the client table onto a client it looked up; the sheet holds a
+    // status page, no client's return.
+    if (worksheetHooks().getAcknowledgments) {
+        unpickClient();
+        view.pickList().setText(QString());
+    }
 }
 
 bool queryExit(OpenReturn& main) { return settleUnsavedChanges(main); }

@@ -20,6 +20,9 @@ struct WorksheetHooks {
     std::function<void(OpenReturns&)> printTransmittalLetter;  // PrintTransmittalLetter
     std::function<void(OpenReturns&)> printPaymentVoucher;     // PrintPaymentVoucher
     std::function<void(OpenReturns&)> eFileThisNow;            // EFileThisNow (it makes its own client check)
+    // The acknowledgement cycle on the main window's return (it refuses before fetching when a
+    // reply could not be processed).
+    std::function<void(OpenReturns&)> getAcknowledgments;
     std::function<void(OpenReturns&)> convertDosClients;       // ConvertDosClients
     // The multi-site load and the ST-2 home window, shown modal until the user closes it.
     std::function<void(OpenReturns&)> multiSiteHandOver;

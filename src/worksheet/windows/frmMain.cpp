@@ -240,7 +240,7 @@ void frmMain::connectCommands() {
         else if (clientCheck(v))
             notYetAvailable(QStringLiteral("Electronic filing"));
     });
-    on(buttGetAcks, [&v, &main] { GetAcknowledgments(v, main); });
+    on(buttGetAcks, [&v, &r] { GetAcknowledgments(v, r); });
     on(buttVoucherPrint, [&v, &r] { PrintVoucherIfCheck(v, r); });
     on(buttViewPending, [&v, &main] { ViewPendingEFiles(v, main); });
     on(buttReprintCFM, [&v, &main] { ReprintConfirmation(v, main); });
