@@ -79,8 +79,7 @@ QString noLocationRateNote(const LocationRow& row) {
                             ? QStringLiteral(" (the rate varies by address)")
                             : QString();
     return QStringLiteral("The state's rate file has no location-wide rate for this location") + why +
-           QStringLiteral(". The rate shown is the one the template computes from the Basic Rate: check it against "
-                          "the rate on the taxpayer's preprinted return.");
+           QStringLiteral(". Check the rate shown against the rate on the taxpayer's preprinted return.");
 }
 
 QString regionOfRateCode(const QString& code) {

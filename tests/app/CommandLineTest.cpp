@@ -9,14 +9,14 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int code = -1;
     QString out;
     QString err;
 };
 
 // Runs `program` with HOME in `home` on the offscreen platform, so that nothing it might do reaches the user.
-Run runTool(const QString& program, const QStringList& args, const QString& home) {
+ToolRun runTool(const QString& program, const QStringList& args, const QString& home) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -50,31 +50,31 @@ TEST(CommandLine, EveryToolAnswersHelpAndRefusesUnknownOptionsWithoutActing) {
         SCOPED_TRACE(tool.name);
         for (const char* help : {"--help", "-h"}) {
             vesk::test::TestFolder home;
-            Run run = runTool(QString::fromUtf8(tool.path), {QString::fromLatin1(help)}, home.path());
+            ToolRun run = runTool(QString::fromUtf8(tool.path), {QString::fromLatin1(help)}, home.home());
             EXPECT_EQ(run.code, 0) << run.err.toStdString();
             EXPECT_TRUE(run.out.startsWith(QStringLiteral("usage: ") + QLatin1String(tool.name))) << run.out.toStdString();
             EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-            EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
-                << "it acted: " << QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString();
+            EXPECT_TRUE(QDir(home.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+                << "it acted: " << QDir(home.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString();
         }
         vesk::test::TestFolder home;
-        Run run = runTool(QString::fromUtf8(tool.path), {QStringLiteral("--no-such-option")}, home.path());
+        ToolRun run = runTool(QString::fromUtf8(tool.path), {QStringLiteral("--no-such-option")}, home.home());
         EXPECT_EQ(run.code, 2);
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("unknown option --no-such-option"))) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage: ") + QLatin1String(tool.name))) << run.err.toStdString();
-        EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(home.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
 }
 
 // The installer still installs when asked with no argument, and takes no other.
 TEST(CommandLine, InstallerInstallsOnlyWithoutArguments) {
     vesk::test::TestFolder home;
-    EXPECT_EQ(runTool(QStringLiteral(VESK_TOOL_INSTALL), {QStringLiteral("extra")}, home.path()).code, 2);
-    EXPECT_FALSE(QDir(home.path()).exists(QStringLiteral("My VeskTaxIL Data")));
-    Run run = runTool(QStringLiteral(VESK_TOOL_INSTALL), {}, home.path());
+    EXPECT_EQ(runTool(QStringLiteral(VESK_TOOL_INSTALL), {QStringLiteral("extra")}, home.home()).code, 2);
+    EXPECT_FALSE(QDir(home.home()).exists(QStringLiteral("My VeskTaxIL Data")));
+    ToolRun run = runTool(QStringLiteral(VESK_TOOL_INSTALL), {}, home.home());
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_TRUE(QDir(home.path()).exists(QStringLiteral("My VeskTaxIL Data")));
+    EXPECT_TRUE(QDir(home.home()).exists(QStringLiteral("My VeskTaxIL Data")));
 }
 
 // Which words are options: values of options that take one, "-" and words after "--" are not.
@@ -93,7 +93,7 @@ TEST(CommandLine, OptionsAreToldFromValuesAndFields) {
         {{"--", "--help", "-x"}, vesk::OptionCheck::Run, ""},
         {{"show", "-x"}, vesk::OptionCheck::Refused, "-x"},
         {{"--Today", "x"}, vesk::OptionCheck::Refused, "--Today"},
-        {{"-q", "--help"}, vesk::OptionCheck::Help, ""},
+        {{"-q", "--help"}, vesk::OptionCheck::Help, "-q"},  // help, asked for anywhere, wins
         {{"-h"}, vesk::OptionCheck::Help, ""},
         {{"--today", "--help"}, vesk::OptionCheck::Run, ""},  // the value of --today
     };

@@ -82,6 +82,7 @@ PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
     // The return as the client load leaves it (header, rate code, period of the clock's today), then the figures.
     g.gblPrep1 = "PAT PREPARER";
     g.gblPrep2 = "TAX SHOP";
+    g.gblPrepOnForms = "PrepDate";  // the settings' default
     loadSingleSiteClient(view.book, *rsClient, DataFolderKey(*db));
     fillSampleFigures(view.book);
 }

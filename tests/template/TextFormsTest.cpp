@@ -102,14 +102,16 @@ TEST_F(TextForms, RateTextsOfComputedRates) {
     };
     const Case cases[] = {
         {"=1.0175-1", "0175", "001750"},  {"=1.025-1", "0250", "002500"},   {"=1.0225-1", "0225", "002250"},
-        {"=0.07+0.02+0.0007+0.0008-0.0008-0.02", "0700", "007000"},          {"=0.065", "0650", "006500"},
+        {"=0.07+0.02+0.0007+0.0008-0.0008-0.02", "0707", "007070"},          {"=0.065", "0650", "006500"},
         {"=0.1025", "1025", "010250"},    {"=0.08125", "0812", "008125"},  {"=0.0174999", "0175", "001750"},
         {"=0.01749", "0174", "001749"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
-        entry("BP114", c.rate);
-        entry("BP115", c.rate);
+        for (const char* cell : {"BP114", "BP115"}) {
+            const auto at = book::CellRef::parse(QString::fromLatin1(cell));
+            wb.setEntry(at->row, at->col, QString::fromLatin1(c.rate));  // a formula, as the E911 window may put
+        }
         EXPECT_EQ(shown("BJ121"), c.print);
         EXPECT_EQ(shown("BJ125"), c.print);
         EXPECT_EQ(shown("BJ315"), c.efile);

@@ -69,7 +69,7 @@ const controls::ControlSpec kControls[] = {
      "does not include any Business Dist. add-on (use Business District tax in Specials.)"},
     {"OK", K::Button, 7500, 6600, 1300, 450, "OK"},
     // Said when the state's file has no rate for the picked location (empty otherwise).
-    {"lblRateNote", K::Label, 120, 7260, 8700, 500},
+    {"lblRateNote", K::Label, 120, 7400, 8700, 720},
 };
 
 }  // namespace
@@ -78,7 +78,7 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     setObjectName(QStringLiteral("frmMethodRate"));
     setWindowTitle(QStringLiteral("Method, Rate, Location Code"));
     set_ = controls::buildControls(this, kControls);
-    controls::setClientSizeTwips(this, 9000, 7860);
+    controls::setClientSizeTwips(this, 9000, 8220);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
     ctlLocCode = set_.get<controls::MaskEdit>("ctlLocCode");
     ctlTownName = set_.get<controls::TextEdit>("ctlTownName");
@@ -101,7 +101,8 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     Label3 = set_.get<QLabel>("Label3");
     lblRateNote = set_.get<QLabel>("lblRateNote");
     for (auto* label : {set_.get<QLabel>("Label2"), set_.get<QLabel>("Label1"), lblRateNote}) label->setWordWrap(true);
-    lblRateNote->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    lblRateNote->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblRateNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ctlTotalRate->setDecimalPlaces(2);
 
     ctlLocCode->setEnterMovesNext(true);
