@@ -14,6 +14,7 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "multisite/windows/ST2Windows.h"
 #include "platform/CommandLine.h"
 #include "platform/FolderLock.h"
 #include "platform/MsgBox.h"
@@ -27,6 +28,7 @@
 #include "schedules/windows/ScheduleWindowsB.h"
 #include "schedules/windows/ScheduleWindowsC.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
     }
     registerWindows();
     wireHooks();
+    vesk::OpenReturns returns;
+    vesk::installMultiSiteWindows(returns);
     // --exit-after-start: start up to the main window, then end (used to measure the start).
     const bool exitAfterStart = QCoreApplication::arguments().contains(QStringLiteral("--exit-after-start"));
     QTimer::singleShot(0, [exitAfterStart] {
