@@ -14,6 +14,7 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "efile/windows/EFileWiring.h"
 #include "multisite/windows/ST2Windows.h"
 #include "platform/CommandLine.h"
 #include "platform/FolderLock.h"
@@ -90,6 +91,7 @@ void wireHooks() {
     vesk::installWorksheetHooks();
     vesk::installLetterAndPreviewHooks();
     vesk::installPrintingHooks();  // after the start-up hooks above: it chains to them
+    vesk::installEFileHooks(host());
 }
 
 const char* const kUsage =

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
@@ -40,8 +41,7 @@ void copyArchiveFiles(const QString& from, const QString& to) {
         for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
             const QString dest = target + '/' + name;
             if (sameFileOrFolder(source + '/' + name, dest)) continue;
-            QFile::remove(dest);
-            (void)QFile::copy(source + '/' + name, dest);
+            (void)replaceWithCopy(source + '/' + name, dest);  // the old folder keeps its file
         }
     }
 }
@@ -52,7 +52,7 @@ void copyArchiveFiles(const QString& from, const QString& to) {
 void copyReturnsAndPendingEFiles(const QString& from, const QString& to, QStringList& notCopied) {
     for (const char* pattern : {"*.CU", "*.efr", "*.efrREJECTED"}) {
         for (const QString& name : normalFiles(from, QLatin1String(pattern))) {
-            if (QFileInfo::exists(to + name) || !QFile::copy(from + name, to + name)) notCopied << name;
+            if (QFileInfo::exists(to + name) || !replaceWithCopy(from + name, to + name)) notCopied << name;
         }
     }
 }
