@@ -16,6 +16,8 @@
 #include "core/windows/frmSettings.h"
 #include "efile/windows/EFileWiring.h"
 #include "multisite/windows/ST2Windows.h"
+#include "platform/CommandLine.h"
+#include "platform/FolderLock.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -91,12 +93,24 @@ void wireHooks(vesk::OpenReturns& returns) {
     vesk::installEFileHooks(host(), returns);
 }
 
+const char* const kUsage =
+    "usage: VeskTaxIL [--exit-after-start] [Qt options such as -platform NAME]\n"
+    "  The preparer's program. --exit-after-start starts up to the main window and ends.\n";
+
+const std::vector<vesk::ToolOption> kOptions = {{"--exit-after-start"}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Help is answered before the application needs a screen; other options are checked once Qt has taken its own.
+    const QStringList rawArgs = vesk::argumentsOf(argc, argv);
+    if (vesk::checkOptions(rawArgs, kOptions) == vesk::OptionCheck::Help) {
+        return *vesk::answerOptions("VeskTaxIL", rawArgs, kOptions, kUsage);
+    }
     // The program's open returns, made before the windows that show them and gone after them.
     vesk::OpenReturns returns;
     QApplication app(argc, argv);
+    if (auto status = vesk::answerOptions("VeskTaxIL", QCoreApplication::arguments().mid(1), kOptions, kUsage)) return *status;
     QApplication::setApplicationName(QStringLiteral("VeskTaxIL"));
     QApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
     vesk::installWidgetServices(host());
@@ -104,6 +118,23 @@ int main(int argc, char** argv) {
     if (!vesk::programFolderWritable()) {
         vesk::MsgBox(QStringLiteral("The program folder %1 cannot be written to.\rVeskTaxIL keeps its work files there: "
                                     "install it in a folder of your own.").arg(vesk::programFolder()),
+                     vesk::vbCritical);
+        return 1;
+    }
+    // One copy per program folder: copies of one folder would share its print jobs, data pages and replies.
+    vesk::FolderLock::Outcome lockOutcome;
+    QString lockError;
+    const auto folderLock = vesk::FolderLock::take(vesk::programFolder(), lockOutcome, &lockError);
+    if (lockOutcome == vesk::FolderLock::Outcome::HeldByAnother) {
+        vesk::MsgBox(QStringLiteral("VeskTaxIL is already running from the program folder %1.\rOnly one copy may run "
+                                    "from one program folder: switch to the copy that is running.")
+                         .arg(vesk::programFolder()),
+                     vesk::vbExclamation);
+        return 1;
+    }
+    if (!folderLock) {
+        vesk::MsgBox(QStringLiteral("The program folder %1 cannot be locked for this copy of VeskTaxIL: %2")
+                         .arg(vesk::programFolder(), lockError),
                      vesk::vbCritical);
         return 1;
     }

@@ -219,7 +219,7 @@ void PrintReturn(OpenReturns& returns) {
     if (Status s = convertToPdf(); !s) {
         printProblem("The PDF of the return was not made.\n" + s.message());
     } else if (g.gblPrintMethod == "PDF") {
-        shell().openDocument(pdfFolder + '/' + kPdfFile);
+        openWrittenPdf(pdfFolder + '/' + kPdfFile);
         ArchiveReturnPdf(book);
         g.gblReturnJustLoaded = false;
         if (g.gblMultiLocFlag == 0) {

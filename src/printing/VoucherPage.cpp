@@ -79,7 +79,7 @@ void PrintPaymentVoucher(OpenReturns& returns) {
         }
     }
     if (gbl().gblPrintMethod == "PDF") {
-        shell().openDocument(programFile(kPdfFile));
+        openWrittenPdf(programFile(kPdfFile));
         gbl().gblReturnJustLoaded = false;
         if (gbl().gblMultiLocFlag == 0) {
             if (MainView* view = mainView()) view->focusWorkbook();

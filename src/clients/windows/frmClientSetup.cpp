@@ -514,6 +514,7 @@ void frmClientSetup::prepareNextClient() {
     chooser->model.ctlTownName.clear();
     chooser->model.ctlCounty.clear();
     chooser->model.ctlFoodRate.clear();
+    chooser->model.rateNote.clear();
     chooser->showModel();
     takeRate({});
     ctlPaperReturn->setValue(true);
