@@ -82,7 +82,7 @@ QString replacedReturnNote(book::Workbook& open) {
     bool gone = false;
     const QString name = pickedClientName(&gone);
     if (gone) return {};
-    const QString path = savedReturnPath(name);
+    const QString path = clients::savedReturnPath(name);
     if (!QFileInfo(path).isFile()) return {};
     book::Workbook saved;
     if (!saved.read(path)) return {};
