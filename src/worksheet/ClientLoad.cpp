@@ -151,6 +151,14 @@ void showFreshTemplate(MainView& view) {
 
 }  // namespace
 
+Status showTemplate(MainView& view) {
+    book::Workbook& wb = view.returnBook();
+    const Status s = loadTemplate(wb);
+    showFreshTemplate(view);
+    markReturnUnchanged(wb);
+    return s;
+}
+
 void PickClientRetrieve(MainView& view) {
     const ClientHandles h = clientHandles();
     const QString name = view.pickList().text();
@@ -180,10 +188,8 @@ void PickClientRetrieve(MainView& view) {
         runOrNotYet(worksheetHooks().multiSiteHandOver, QStringLiteral("The multi-site (ST-2) return window"));
         view.pickList().setText(QString());
         unpickClient();
-        const Status s = loadTemplate(wb);
+        const Status s = showTemplate(view);
         if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
-        showFreshTemplate(view);
-        markReturnUnchanged(wb);
         view.focusWorkbook();
         view.fitToScreen();
         return;
