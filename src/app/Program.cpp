@@ -14,6 +14,7 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "multisite/windows/ST2Windows.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -85,11 +86,12 @@ void wireHooks() {
 
 }  // namespace
 
-void setUpProgram(WidgetWindowHost& host) {
+void setUpProgram(WidgetWindowHost& host, OpenReturns& returns) {
     installWidgetServices(host);
     useApplicationFontForTwips();
     registerWindows(host);
     wireHooks();
+    installMultiSiteWindows(returns);
 }
 
 }  // namespace vesk

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "platform/widgets/WidgetServices.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk {
 
-void setUpProgram(WidgetWindowHost& host);
+// `returns` are the program's open returns, handed to the windows that work on them.
+void setUpProgram(WidgetWindowHost& host, OpenReturns& returns);
 
 }  // namespace vesk

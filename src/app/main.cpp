@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("VeskTaxIL"));
     QApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
     static vesk::WidgetWindowHost host;
-    vesk::setUpProgram(host);
+    static vesk::OpenReturns returns;
+    vesk::setUpProgram(host, returns);
 
     if (!vesk::programFolderWritable()) {
         vesk::MsgBox(QStringLiteral("The program folder %1 cannot be written to.\rVeskTaxIL keeps its work files there: "

@@ -24,9 +24,10 @@ void stageProgramFolder(const TestFolder& folder) {
 
 WidgetWindowHost& programWindowHost() {
     static WidgetWindowHost host;
+    static OpenReturns returns;
     static bool wired = false;
     if (!wired) {
-        setUpProgram(host);
+        setUpProgram(host, returns);
         wired = true;
     }
     installWidgetServices(host);

@@ -16,7 +16,7 @@
 #include "core/Databases.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
@@ -58,13 +58,6 @@ public:
     void setText(const QString& text) override { combo->setText(text); }
 };
 
-SitePickList* sitePickListOf(QObject* window) {
-    static PickComboSiteList list;
-    if (!window) return nullptr;
-    list.combo = window->findChild<controls::PickCombo*>(QStringLiteral("fpCombo1"));
-    return list.combo ? &list : nullptr;
-}
-
 // Client setup once the open return's changes are settled.
 void openClientSetupSettled(const QString& mode) {
     clientGlobals().gblClientSetupMode = mode;
@@ -81,6 +74,13 @@ bool settleMainReturn() {
 }
 
 }  // namespace
+
+SitePickList* sitePickListOf(QObject* window) {
+    static PickComboSiteList list;
+    if (!window) return nullptr;
+    list.combo = window->findChild<controls::PickCombo*>(QStringLiteral("fpCombo1"));
+    return list.combo ? &list : nullptr;
+}
 
 void setPickListStyle(controls::PickCombo* list, int listWidthTwips, int columnEdit, int columnSearch) {
     list->setListApplyTo(7);
