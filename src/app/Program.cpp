@@ -14,6 +14,7 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "efile/windows/EFileWiring.h"
 #include "multisite/windows/ST2Windows.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -53,7 +54,7 @@ void registerWindows(WidgetWindowHost& h) {
     registerAmendedWindows(h);
 }
 
-void wireHooks() {
+void wireHooks(WidgetWindowHost& host) {
     installClientDatabaseOps();
     clientDatabaseOps().appendClients = [](const QString& newDatabase, QStringList& skipped) {
         if (!databases().dbClients) return Status::error(QStringLiteral("The client database is not open."));
@@ -82,6 +83,7 @@ void wireHooks() {
     installWorksheetHooks();
     installLetterAndPreviewHooks();
     installPrintingHooks();  // after the start-up hooks above: it chains to them
+    installEFileHooks(host);
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ void setUpProgram(WidgetWindowHost& host, OpenReturns& returns) {
     installWidgetServices(host);
     useApplicationFontForTwips();
     registerWindows(host);
-    wireHooks();
+    wireHooks(host);
     installMultiSiteWindows(returns);
 }
 

@@ -22,8 +22,8 @@ constexpr char kZeroAmount[] = "0000000000000";
 const QString kNotSaved = QStringLiteral("Site Not Saved");
 
 void siteChangedMessage(const QString& siteName) {
-    MsgBox(QStringLiteral("Site \"%1\" was renamed or deleted at another workstation since it was picked.\r\r"
-                          "Nothing was saved. Pick the site again from the list.")
+    MsgBox(QStringLiteral("Site \"%1\" was renamed or deleted at another workstation since it was picked. "
+                          "Nothing was saved.\r\rPick the site again from the list.")
                .arg(siteName),
            vbOKOnly + vbExclamation, kNotSaved);
 }
@@ -37,6 +37,23 @@ bool rowIsLoadedSite(const dao::Recordset& sites) {
 }
 
 }  // namespace
+
+bool confirmLoadedSite(dao::Recordset& sites) {
+    try {
+        sites.requery(true);
+        if (rowIsLoadedSite(sites)) return true;
+    } catch (const dao::DaoError&) {
+        // Told as a site that is gone.
+    }
+    siteChangedMessage(gbl().gblSiteName);
+    try {
+        sites.moveFirst();
+        sites.movePrevious();
+    } catch (const dao::DaoError&) {
+        // No site left: none is current either way.
+    }
+    return false;
+}
 
 std::optional<double> shownAmount(const QString& text) {
     const QVariant v = BlankToZero(text);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <pthread.h>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -84,6 +85,23 @@ struct Pipes {
 
 QString startError(const QString& program, int e) {
     return QStringLiteral("Cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(e)));
+}
+
+// Writes to a pipe whose reader may be gone already without the process receiving SIGPIPE: the
+// signal is held for this thread, a pending one is taken away, and the old mask comes back.
+void writeAllNoSignal(int fd, const QByteArray& bytes) {
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    writeAll(fd, bytes);
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) && !sigismember(&old, SIGPIPE)) {
+        const timespec none{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) {}
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace
@@ -164,5 +182,70 @@ ProcessResult runAndWait(const ProcessRequest& request, int timeoutMs) {
         QThread::msleep(5);
     }
 }
+
+ChildProcess::~ChildProcess() {
+    if (started() && !finished()) kill();
+}
+
+Status ChildProcess::start(const ProcessRequest& request) {
+    const ExecPlan plan(request);
+    Pipes pipes;
+    if (!pipes.open()) { pipes.closeAll(); return Status::error(startError(request.program, errno)); }
+    const pid_t child = ::fork();
+    if (child < 0) { pipes.closeAll(); return Status::error(startError(request.program, errno)); }
+    if (child == 0) {
+        ::setpgid(0, 0);
+        ::close(pipes.err[0]);
+        execChild(plan, pipes.in[0], pipes.in[1], pipes.err[1]);
+    }
+    ::close(pipes.in[0]);
+    ::close(pipes.err[1]);
+    const int e = readExecError(pipes.err[0]);
+    ::close(pipes.err[0]);
+    if (e == 0) writeAllNoSignal(pipes.in[1], request.standardInput);
+    ::close(pipes.in[1]);
+    if (e != 0) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+        return Status::error(startError(request.program, e));
+    }
+    pid_ = child;
+    done_ = false;
+    return Status::ok();
+}
+
+bool ChildProcess::finished() {
+    if (!started() || done_) return done_;
+    int status = 0;
+    pid_t r;
+    do { r = ::waitpid(pid_, &status, WNOHANG); } while (r < 0 && errno == EINTR);
+    if (r == pid_ || r < 0) {
+        done_ = true;
+        status_ = r == pid_ ? status : -1;
+    }
+    return done_;
+}
+
+bool ChildProcess::waitForEnd(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!finished()) {
+        if (timer.elapsed() >= ms) return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void ChildProcess::kill() {
+    if (!started() || finished()) return;
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+    done_ = true;
+    status_ = status;
+}
+
+bool ChildProcess::exitedNormally() const { return done_ && status_ >= 0 && WIFEXITED(status_); }
+
+int ChildProcess::exitCode() const { return exitedNormally() ? WEXITSTATUS(status_) : -1; }
 
 }  // namespace vesk

@@ -18,6 +18,7 @@
 #include "platform/widgets/WidgetServices.h"
 #include "printing/TransmittalLetter.h"
 #include "schedules/ScheduleFrame.h"
+#include "worksheet/ClientLoad.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/WorksheetHooks.h"
@@ -28,22 +29,22 @@ namespace {
 using K = controls::ControlKind;
 
 const controls::ControlSpec kControls[] = {
-    {"Label23", K::Label, 120, 180, 2500, 255, "To Calc/ReCalc Site -->"},
-    {"fpCombo1", K::PickCombo, 2640, 120, 3000, 315},
-    {"Label2", K::Label, 5760, 180, 2300, 255, "<- Click for Site List"},
+    {"Label23", K::Label, 120, 180, 3000, 255, "To Calc/ReCalc Site -->"},
+    {"fpCombo1", K::PickCombo, 3180, 120, 3600, 315},
+    {"Label2", K::Label, 6900, 180, 3000, 255, "<- Click for Site List"},
     {"Command7", K::Button, 0, 540, 480, 360, "Fd"},
     {"Command8", K::Button, 480, 540, 480, 360, "Rx"},
     {"Command9", K::Button, 960, 540, 480, 360, "G"},
     {"Command10", K::Button, 1440, 540, 480, 360, "SP"},
-    {"Command11", K::Button, 1920, 540, 720, 360, "ST14"},
-    {"Command12", K::Button, 2640, 540, 720, 360, "ST-4"},
-    {"Command13", K::Button, 3360, 540, 720, 360, "ST-8"},
-    {"Command14", K::Button, 4080, 540, 480, 360, "HR"},
-    {"ButtBusDist", K::Button, 4560, 540, 480, 360, "BD"},
-    {"buttE911", K::Button, 5040, 540, 720, 360, "E 911"},
-    {"buttPrint", K::Button, 5760, 540, 480, 360, "P"},
-    {"Command5", K::Button, 6240, 540, 480, 360, "S"},
-    {"Command22", K::Button, 6840, 540, 2760, 360, "Done Calculating Sites"},
+    {"Command11", K::Button, 1920, 540, 840, 360, "ST14"},
+    {"Command12", K::Button, 2760, 540, 840, 360, "ST-4"},
+    {"Command13", K::Button, 3600, 540, 840, 360, "ST-8"},
+    {"Command14", K::Button, 4440, 540, 480, 360, "HR"},
+    {"ButtBusDist", K::Button, 4920, 540, 480, 360, "BD"},
+    {"buttE911", K::Button, 5400, 540, 900, 360, "E 911"},
+    {"buttPrint", K::Button, 6300, 540, 480, 360, "P"},
+    {"Command5", K::Button, 6780, 540, 480, 360, "S"},
+    {"Command22", K::Button, 7380, 540, 3900, 360, "Done Calculating Sites"},
 };
 
 const QString kTitle = QStringLiteral("VESK TAX - IL   Calculate ST-2 Sites for:   ");
@@ -89,10 +90,10 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
 
     F1Book1 = new book::BookView(this);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
-    F1Book1->setGeometry(twipsToPixels(120), twipsToPixels(1020), twipsToPixels(9495), twipsToPixels(5895));
+    F1Book1->setGeometry(twipsToPixels(120), twipsToPixels(1020), twipsToPixels(11760), twipsToPixels(5895));
     F1Book1->attach(&returns_.st2Site().book(), false);
     buildMenus();
-    StatusBar1 = frame_.finish(9735, 7035);
+    StatusBar1 = frame_.finish(12000, 7035);
 
     const std::tuple<QPushButton*, const char*, bool> schedules[] = {
         {Command7, "frmFood", false},     {Command8, "frmPrescripts", false}, {Command9, "frmGas", false},
@@ -113,8 +114,11 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
     connect(fpCombo1, &controls::PickCombo::picked, this, [] { SendKeystroke(Keystroke::Tab, true); });
     connect(F1Book1, &book::BookView::focusReceived, this, &frmST2_Calc_Site::F1Book1_GotFocus);
 
-    // Load: the worksheet area, nothing changed yet, the site list with no site current.
+    // Load: an unfilled return in the worksheet area, nothing changed yet, the site list with no site
+    // current. (A template that cannot be read is told when a site is picked.)
+    (void)loadTemplate(returns_.st2Site().book());
     F1Book1->setShownArea(kShownArea.top, kShownArea.left, kShownArea.bottom, kShownArea.right);
+    F1Book1->setViewScale(F1Book1->scaleToFitColumns(kShownArea.left, kShownArea.right));
     returns_.st2Site().book().setModified(false);
     refillSiteList();
     centreOnScreen(this);
@@ -183,6 +187,11 @@ bool frmST2_Calc_Site::siteCheck() {
 
 void frmST2_Calc_Site::schedule(const QString& window, bool quarterly) {
     if (!siteCheck()) return;
+    // The schedule windows keep their choices in the site's row: it must still be the picked site.
+    if (!multisite::confirmLoadedSite(*rsClientSites())) {
+        refillSiteList();
+        return;
+    }
     if (quarterly && !quarterEnd(gbl().gblPeriodCode)) {
         MsgBox(QStringLiteral("Can only do Tire Tax quarterly. If you\rwant to enter an ST-1 deduction now,\r"
                               "simply enter it on one of the 'Other'\rdeduction lines. It really would be\r"

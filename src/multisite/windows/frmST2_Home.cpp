@@ -28,20 +28,20 @@ using K = controls::ControlKind;
 
 const controls::ControlSpec kControls[] = {
     {"Command17", K::Button, 0, 0, 480, 360, "Pv"},
-    {"Command6", K::Button, 480, 0, 480, 360, "P"},
-    {"Command21", K::Button, 960, 0, 480, 360, "Tr"},
-    {"Command22", K::Button, 1440, 0, 2100, 360, "Done with Return"},
-    {"Command20", K::Button, 3540, 0, 480, 360, "PP"},
-    {"buttPST2", K::Button, 4020, 0, 900, 360, "PST-2"},
-    {"Command19", K::Button, 4920, 0, 480, 360, "OL"},
-    {"Command18", K::Button, 5400, 0, 480, 360, "D"},
-    {"Label2", K::Label, 6000, 0, 3615, 480,
+    {"Command6", K::Button, 480, 0, 600, 360, "P"},
+    {"Command21", K::Button, 1080, 0, 480, 360, "Tr"},
+    {"Command22", K::Button, 1560, 0, 2700, 360, "Done with Return"},
+    {"Command20", K::Button, 4260, 0, 480, 360, "PP"},
+    {"buttPST2", K::Button, 4740, 0, 1100, 360, "PST-2"},
+    {"Command19", K::Button, 5840, 0, 480, 360, "OL"},
+    {"Command18", K::Button, 6320, 0, 480, 360, "D"},
+    {"Label2", K::Label, 6960, 0, 4980, 480,
      "If you need to change liability period, do it BEFORE you Calc ST-2 Sites."},
-    {"buttEFileThisNow", K::Button, 0, 480, 1500, 360, "eFile Now"},
-    {"buttVoucherPrint", K::Button, 1500, 480, 1700, 360, "Print Voucher"},
-    {"Label3", K::Label, 3300, 540, 2700, 255, "<- Electronic Filing Tasks"},
-    {"Label23", K::Label, 3300, 960, 2800, 255, "Calc (or recalc) Site(s) -->"},
-    {"Command7", K::Button, 6120, 900, 2200, 400, "Calc ST-2 Sites"},
+    {"buttEFileThisNow", K::Button, 0, 480, 1800, 360, "eFile Now"},
+    {"buttVoucherPrint", K::Button, 1800, 480, 2100, 360, "Print Voucher"},
+    {"Label3", K::Label, 4020, 540, 3600, 255, "<- Electronic Filing Tasks"},
+    {"Label23", K::Label, 4020, 960, 3600, 255, "Calc (or recalc) Site(s) -->"},
+    {"Command7", K::Button, 7680, 900, 2900, 420, "Calc ST-2 Sites"},
 };
 
 const QString kCaption = QStringLiteral("VESK TAX - IL   Consolidated ST-1 for:   ");
@@ -86,11 +86,11 @@ frmST2_Home::frmST2_Home(OpenReturns& returns, dao::Database& db, QWidget* owner
 
     F1Book1 = new book::BookView(this);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
-    F1Book1->setGeometry(twipsToPixels(120), twipsToPixels(1380), twipsToPixels(9495), twipsToPixels(5895));
+    F1Book1->setGeometry(twipsToPixels(120), twipsToPixels(1380), twipsToPixels(11760), twipsToPixels(5895));
     F1Book1->attach(&returns_.st2Home().book(), false);
 
     buildMenus();
-    StatusBar1 = frame_.finish(9735, 7335);
+    StatusBar1 = frame_.finish(12000, 7335);
 
     connect(Command7, &QPushButton::clicked, this, &frmST2_Home::Command7_Click);
     connect(Command17, &QPushButton::clicked, this, &frmST2_Home::Command17_Click);
@@ -107,8 +107,9 @@ frmST2_Home::frmST2_Home(OpenReturns& returns, dao::Database& db, QWidget* owner
     connect(Command22, &QPushButton::clicked, this, &frmST2_Home::Command22_Click);
     connect(F1Book1, &book::BookView::focusReceived, this, &frmST2_Home::F1Book1_GotFocus);
 
-    // Load: the worksheet area of the return.
+    // Load: the worksheet area of the return, its columns A to H in sight.
     F1Book1->setShownArea(kShownArea.top, kShownArea.left, kShownArea.bottom, kShownArea.right);
+    F1Book1->setViewScale(F1Book1->scaleToFitColumns(kShownArea.left, kShownArea.right));
     centreOnScreen(this);
 }
 

@@ -53,6 +53,7 @@ TEST_F(ST2WindowsTest, TheHomeWindowSumsTheSitesWhenShownAndAfterItsDialogsNotOn
     EXPECT_EQ(home.windowTitle(), "VESK TAX - IL   Consolidated ST-1 for:   Joe's Market");
     EXPECT_TRUE(home.Command7->isEnabled());
     EXPECT_EQ(desk.home.number("D9"), 1500);
+    EXPECT_GE(home.F1Book1->visibleCols(), 8) << "columns A to H in sight";
     for (int i = 0; i < 5; ++i) {
         home.F1Book1->repaint();
         home.repaint();
@@ -114,6 +115,8 @@ TEST_F(ST2WindowsTest, TheSiteWindowWorksASiteAndDoneSumsItIntoTheHomeReturn) {
     QStringList seen;
     onModal<frmST2_Calc_Site>([&](frmST2_Calc_Site* site) {
         seen << site->windowTitle();
+        EXPECT_GE(site->F1Book1->visibleCols(), 8) << "the unfilled return's columns A to H in sight";
+        EXPECT_FALSE(desk.site.modified());
         // Nothing picked yet: the site commands refuse.
         desk.boxes.answer(vbOK);
         site->Command12->click();
@@ -156,6 +159,27 @@ TEST_F(ST2WindowsTest, ASiteDeletedElsewhereWhileItIsWorkedIsToldAndNothingIsSav
     EXPECT_TRUE(desk.boxes.texts().last().contains("renamed or deleted")) << desk.boxes.texts().join("|").toStdString();
     EXPECT_EQ(desk.siteField("Bridge", "ST1_1").toDouble(), 500);
     EXPECT_EQ(desk.home.number("D9"), 500);
+    home.Command22->click();
+}
+
+TEST_F(ST2WindowsTest, AScheduleWindowIsNotOpenedOnASiteRenamedElsewhere) {
+    frmST2_Home home(desk.returns, *desk.db);
+    home.show();
+    QApplication::processEvents();
+    gbl().gblST2TotReceipts = 0;
+    onModal<frmST2_Calc_Site>([&](frmST2_Calc_Site* site) {
+        site->fpCombo1->setText("Bridge");
+        site->fpCombo1_LostFocus();
+        desk.db->execute("UPDATE ST2Sites SET SiteName = 'Bridge Road' WHERE SiteName = 'Bridge'");
+        desk.boxes.answer(vbOK);
+        site->Command12->click();
+        EXPECT_TRUE(desk.boxes.texts().last().contains("renamed or deleted"));
+        EXPECT_TRUE(host.shownNames().isEmpty()) << "no ST-4 window";
+        EXPECT_FALSE(site->siteIsCurrent());
+        site->Command22->click();
+    });
+    home.Command7->click();
+    EXPECT_EQ(desk.siteField("Bridge Road", "ST4Flag"), QVariant());
     home.Command22->click();
 }
 
