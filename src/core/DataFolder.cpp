@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
@@ -36,9 +37,7 @@ void copyArchiveFiles(const QString& from, const QString& to) {
         const QString source = from + QLatin1String(kArchiveRoot) + '/' + year;
         const QString target = to + QLatin1String(kArchiveRoot) + '/' + year;
         for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
-            const QString dest = target + '/' + name;
-            QFile::remove(dest);
-            (void)QFile::copy(source + '/' + name, dest);
+            (void)replaceWithCopy(source + '/' + name, target + '/' + name);  // the old folder keeps its file
         }
     }
 }
@@ -49,7 +48,7 @@ void copyArchiveFiles(const QString& from, const QString& to) {
 void copyReturnsAndPendingEFiles(const QString& from, const QString& to, QStringList& notCopied) {
     for (const char* pattern : {"*.CU", "*.efr", "*.efrREJECTED"}) {
         for (const QString& name : normalFiles(from, QLatin1String(pattern))) {
-            if (QFileInfo::exists(to + name) || !QFile::copy(from + name, to + name)) notCopied << name;
+            if (QFileInfo::exists(to + name) || !replaceWithCopy(from + name, to + name)) notCopied << name;
         }
     }
 }

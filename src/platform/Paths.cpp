@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/WriteSteps.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,11 +104,16 @@ bool programFolderWritable() {
 }
 
 Status writeFileAtomic(const QString& path, const QByteArray& bytes) {
+    writeStep("create the temporary file");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    writeStep("write the temporary file");
+    if (file.write(bytes) != bytes.size())
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeStep("rename the temporary file");
+    if (!file.commit()) return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeStep("written");
     return Status::ok();
 }
 

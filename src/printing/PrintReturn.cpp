@@ -12,6 +12,7 @@
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "printing/AppError.h"
@@ -108,8 +109,7 @@ Status convertToPdf() {
         if (Status s = makeFolder(pdfFolder); !s) return s;
     }
     const QString target = pdfFolder + '/' + kPdfJob;
-    QFile::remove(target);
-    if (!QFile::copy(programFile(kPdfJob), target)) return Status::error("Cannot copy the PDF job to " + target);
+    if (Status s = replaceWithCopy(programFile(kPdfJob), target); !s) return Status::error("Cannot copy the PDF job to " + target);
     return runPdfConverter(pdfFolder);
 }
 
@@ -176,8 +176,8 @@ Status archiveReturnPdf() {
     const QString target = folder + '/' + clientName + ' ' + period.left(4) + period.right(4) + ".PDF";
     const QString pdf = findFileNoCase(fixedPaths().pdfFolder, kPdfFile);
     if (pdf.isEmpty()) return Status::error("The PDF of the return was not made");
-    if (QFileInfo::exists(target) && !QFile::remove(target)) return Status::error("Cannot replace " + target);
-    if (!QFile::copy(pdf, target)) return Status::error("Cannot copy the PDF to " + target);
+    // An older copy of the same period stays whole until the new one replaces it.
+    if (Status s = replaceWithCopy(pdf, target); !s) return Status::error("Cannot copy the PDF to " + target);
     return Status::ok();
 }
 

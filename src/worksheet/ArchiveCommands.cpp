@@ -10,6 +10,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "worksheet/ClientLoad.h"
@@ -75,8 +76,7 @@ void PrintArchivedReturn(MainView& view) {
     const QString form = findFileNoCase(programFolder(), QStringLiteral("ST-1-X.pdf"));
     if (!form.isEmpty()) {
         const QString copy = QDir(g.gblArchiveYearPath).filePath(QStringLiteral("ST-1-X.pdf"));
-        QFile::remove(copy);
-        (void)QFile::copy(form, copy);  // a form held open by a viewer stays as it is
+        (void)replaceWithCopy(form, copy);  // a form held open by a viewer stays as it is
     }
     if (!shell().openDocument(path))
         MsgBox(QStringLiteral("No program is set up to open this file:\r") + path, vbOKOnly + vbExclamation);
