@@ -30,7 +30,12 @@ enum class Method { None, D, T };
 // One location of the rate database as the chooser's fields show it (a Null field gives "").
 struct LocationRow {
     QString LocCode, TownName, County, FoodRate, GenMerchRate;
+    QString RateStatus;  // OK, ADDRESS_OVERRIDE (the rate varies by address) or UNKNOWN (not known for the year)
 };
+
+// What the chooser says of a known location whose rate-file rate is empty: that the state's file has no
+// location-wide rate for it and that the preprinted rate must be checked. Empty when the file has a rate.
+QString noLocationRateNote(const LocationRow& row);
 
 // A rate-database number as the program shows it: ".0825" for 0.0825, "1" for 1.0; Null gives "".
 QString rateText(const QVariant& value);
@@ -65,6 +70,8 @@ class RateChooserModel {
 public:
     QString ctlLocCode, ctlTownName, ctlCounty, ctlFoodRate, ctlGenRateIDORFile, ctlClientName;
     double ctlTotalRate = 0;  // percent, as the template computes it
+    // noLocationRateNote of the location last picked or checked; empty when it has a rate or none is chosen.
+    QString rateNote;
 
     Region region() const { return region_; }
     Method method() const { return method_; }

@@ -99,6 +99,13 @@ Status makeFolder(const QString& folder, int mode) {
     return Status::ok();
 }
 
+bool sameFileOrFolder(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool programFolderWritable() {
     return ::access(QFile::encodeName(programFolder()).constData(), W_OK) == 0;
 }

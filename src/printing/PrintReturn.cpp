@@ -222,7 +222,7 @@ void PrintReturn() {
     if (Status s = convertToPdf(); !s) {
         printProblem("The PDF of the return was not made.\n" + s.message());
     } else if (g.gblPrintMethod == "PDF") {
-        shell().openDocument(pdfFolder + '/' + kPdfFile);
+        openWrittenPdf(pdfFolder + '/' + kPdfFile);
         ArchiveReturnPdf();
         g.gblReturnJustLoaded = false;
         if (g.gblMultiLocFlag == 0) {

@@ -76,7 +76,7 @@ void PrintPaymentVoucher() {
         }
     }
     if (gbl().gblPrintMethod == "PDF") {
-        shell().openDocument(programFile(kPdfFile));
+        openWrittenPdf(programFile(kPdfFile));
         gbl().gblReturnJustLoaded = false;
         if (gbl().gblMultiLocFlag == 0) {
             if (MainView* view = mainView()) view->focusWorkbook();

@@ -65,6 +65,7 @@ inline constexpr Cell B24{24, 2};
 inline constexpr Cell D9{9, 4};    // TotReceipts
 inline constexpr Cell D10{10, 4};  // line a4, locked for the tax-collected method
 inline constexpr Cell N63{63, 14}; // method flag: "D" or "T"
+inline constexpr Cell E8{8, 5};    // the total general merchandise rate the template computes
 
 // PreparerCells
 inline constexpr Cell D58{58, 4};

@@ -75,6 +75,27 @@ SaveOutcome SaveReturn(MainView& view, QString* error) {
 }
 
 namespace {
+
+const QString kChangedQuestion = QStringLiteral("Return was changed. Click Yes to save, No to lose your changes.");
+
+// When a save of the open return would replace the picked client's saved return of another period: the sentence
+// that says so by name. Empty otherwise (nothing saved yet, the same period, nothing that could be saved).
+QString replacedReturnNote(book::Workbook& open) {
+    if (gbl().gblMultiLocFlag != 0 || !clientIsPicked()) return {};
+    bool gone = false;
+    const QString name = pickedClientName(&gone);
+    if (gone) return {};
+    const QString path = savedReturnPath(name);
+    if (!QFileInfo(path).isFile()) return {};
+    book::Workbook saved;
+    if (!saved.read(path)) return {};
+    const QString savedPeriod = cellText(saved, cells::C3).trimmed();
+    const QString openPeriod = cellText(open, cells::C3).trimmed();
+    if (savedPeriod.isEmpty() || savedPeriod == openPeriod) return {};
+    return QStringLiteral("\r\rYes replaces the saved return of %1 for %2 with this return of %3.")
+        .arg(savedPeriod, name, openPeriod.isEmpty() ? QStringLiteral("no period") : openPeriod);
+}
+
 void reportNotSaved() {
     MsgBox(QStringLiteral("Return was NOT Saved. Check your disk space. If on a network, check rights."), vbOKOnly,
            QStringLiteral("File Not Saved"));
@@ -118,15 +139,17 @@ void saveCommand(MainView& view) {
 }
 
 int AskSaveChanges(MainView& view) {
-    const int answer = MsgBox(QStringLiteral("Return was changed. Click Yes to save, No to lose your changes."),
-                              vbYesNoCancel, QStringLiteral("Save or Lose Changes"));
+    const int answer = MsgBox(kChangedQuestion + replacedReturnNote(view.returnBook()), vbYesNoCancel,
+                              QStringLiteral("Save or Lose Changes"));
     if (answer == vbYes) saveReturnReporting(view);
     return answer;
 }
 
 void saveQuestion(MainView& view) {
     if (!returnHasChanges(view)) return;
-    if (MsgBox(QStringLiteral("Changes were not saved. Do you want to save your changes?"), vbYesNo + vbQuestion) == vbYes)
+    if (MsgBox(QStringLiteral("Changes were not saved. Do you want to save your changes?") +
+                   replacedReturnNote(view.returnBook()),
+               vbYesNo + vbQuestion) == vbYes)
         saveReturnReporting(view);
 }
 
@@ -134,8 +157,8 @@ bool settleUnsavedChanges(MainView& view) {
     if (!returnHasChanges(view)) return true;
     // With nothing that could be saved (no client, a multi-site return) there is nothing to ask.
     if (gbl().gblMultiLocFlag != 0 || !clientIsPicked()) return true;
-    const int answer = MsgBox(QStringLiteral("Return was changed. Click Yes to save, No to lose your changes."),
-                              vbYesNoCancel, QStringLiteral("Save or Lose Changes"));
+    const int answer = MsgBox(kChangedQuestion + replacedReturnNote(view.returnBook()), vbYesNoCancel,
+                              QStringLiteral("Save or Lose Changes"));
     if (answer == vbCancel) return false;
     if (answer == vbYes) return saveReturnReporting(view);
     return true;

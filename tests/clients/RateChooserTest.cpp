@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override { setScratchWorkbookForTest(nullptr); }
 
-    LocationRow row(const QString& loc) { return {loc, "Town", "County", ".01", ".0625"}; }
+    LocationRow row(const QString& loc) { return {loc, "Town", "County", ".01", ".0625", "OK"}; }
     QString I61() const { return book.entry(61, 9); }
     QString I62() const { return book.text(62, 9); }
 
@@ -201,6 +201,49 @@ TEST_F(RateDatabaseTest, TownListRowsAndLookUps) {
     ASSERT_TRUE(chicago.has_value());
     EXPECT_EQ(chicago->TownName, "CHICAGO");
     EXPECT_FALSE(findLocationByCode(*db, "999-9999-9").has_value());
+}
+
+// A location of the state's file without a location-wide rate is said to be one, whether it is picked from the list
+// or read from a stored record; the template's rate stays in the total.
+TEST_F(RateDatabaseTest, LocationsWithoutAStateRateAreSaidToBeChecked) {
+    book::Workbook scratch;
+    scratch.setFormula(8, 5, "0.0725");
+    setScratchWorkbookForTest(&scratch);
+    struct Case {
+        const char* loc;
+        const char* says;  // "" when nothing is said
+    };
+    const Case cases[] = {
+        {"084-0001-6", "(the rate varies by address)"},      // Springfield
+        {"001-0001-3", "(the rate varies by address)"},      // Quincy
+        {"014-0024-1", "(its rate for the year is not known)"},  // Centralia
+        {"016-0001-1", ""},                                  // Chicago
+        {"022-0001-5", ""},                                  // Wheaton
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loc);
+        const auto row = findLocationByCode(*db, c.loc);
+        ASSERT_TRUE(row.has_value());
+        RateChooserModel picked;
+        picked.pickLocation(*row);
+        RateChooserModel stored;
+        EXPECT_TRUE(stored.checkStoredLocationCode(*db, c.loc));
+        for (const RateChooserModel* m : {&picked, &stored}) {
+            if (*c.says) {
+                EXPECT_TRUE(m->rateNote.startsWith("The state's rate file has no location-wide rate for this location"))
+                    << m->rateNote.toStdString();
+                EXPECT_TRUE(m->rateNote.contains(QLatin1String(c.says))) << m->rateNote.toStdString();
+                EXPECT_TRUE(m->rateNote.contains("preprinted return")) << m->rateNote.toStdString();
+                EXPECT_EQ(m->ctlGenRateIDORFile, "");
+            } else {
+                EXPECT_EQ(m->rateNote, "");
+            }
+        }
+        EXPECT_DOUBLE_EQ(picked.ctlTotalRate, 7.25);  // the template's figure is kept
+        picked.clearLocation();
+        EXPECT_EQ(picked.rateNote, "");
+    }
+    setScratchWorkbookForTest(nullptr);
 }
 
 TEST_F(RateDatabaseTest, UnknownStoredCodeWarnsAndKeepsTheFields) {

@@ -1,5 +1,6 @@
 // The return print and the voucher print: what the printer jobs and the PDF job hold, what reaches
 // a private CUPS daemon, the PDF and its archive copy, and the records of the print.
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -161,6 +162,25 @@ TEST(PrintReturn, PdfMethodOpensThePdfAndPrintsNothing) {
     EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
     EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/A_B_ Foods JAN 2021.PDF"));
     EXPECT_TRUE(desk.boxes.shown().isEmpty());
+}
+
+// Without a PDF viewer the return and the voucher are still made, and the user is told where each PDF is.
+TEST(PrintReturn, APdfWithoutAViewerIsSaidToBeWhereItWasWritten) {
+    test::PrintDesk desk("eFile", "Check");
+    gbl().gblPrintMethod = "PDF";
+    desk.shell.openResult = false;
+    desk.boxes.answer(vbOK).answer(vbOK);
+
+    PrintReturn();
+    PrintPaymentVoucher();
+
+    ASSERT_EQ(desk.boxes.shown().size(), 2);
+    EXPECT_EQ(desk.boxes.shown()[0].title, "PDF Written");
+    EXPECT_TRUE(desk.boxes.texts()[0].endsWith(QDir::toNativeSeparators(desk.pdfFolder() + "/VTPDF.pdf")))
+        << desk.boxes.texts()[0].toStdString();
+    EXPECT_TRUE(desk.boxes.texts()[1].endsWith(QDir::toNativeSeparators(desk.programFile("VTPDF.pdf"))))
+        << desk.boxes.texts()[1].toStdString();
+    EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"));
 }
 
 TEST(PrintReturn, TwoPrintsOfOnePeriodLeaveOneArchiveCopyAndOneYtdRow) {

@@ -144,6 +144,36 @@ TEST_F(SavedReturns, TheQuestionsAskOnlyWithChangesAndCancelSavesNothing) {
     EXPECT_EQ(boxes.shown().size(), 2);
 }
 
+// A client with a saved March return, the period changed: every save question names the saved return that Yes
+// would replace; a return of the same period, or none saved, adds nothing.
+TEST_F(SavedReturns, TheQuestionNamesTheSavedReturnOfAnotherPeriodThatASaveReplaces) {
+    pick("Acme");
+    putText(view.book, cells::C3, "MAR 2021");
+    view.book.setNumber(9, 4, 5);
+    boxes.answer(vbYes);
+    EXPECT_EQ(AskSaveChanges(view), vbYes);  // nothing saved yet: the plain question
+    EXPECT_EQ(boxes.texts().last(), "Return was changed. Click Yes to save, No to lose your changes.");
+    ASSERT_TRUE(QFile::exists(savedReturnPath("Acme")));
+
+    putText(view.book, cells::C3, "APR 2021");
+    const QString note = "\r\rYes replaces the saved return of MAR 2021 for Acme with this return of APR 2021.";
+    boxes.answer(vbCancel).answer(vbCancel).answer(vbNo);
+    EXPECT_EQ(AskSaveChanges(view), vbCancel);
+    EXPECT_EQ(boxes.texts().last(), "Return was changed. Click Yes to save, No to lose your changes." + note);
+    EXPECT_FALSE(settleUnsavedChanges(view));
+    EXPECT_EQ(boxes.texts().last(), "Return was changed. Click Yes to save, No to lose your changes." + note);
+    saveQuestion(view);
+    EXPECT_EQ(boxes.texts().last(), "Changes were not saved. Do you want to save your changes?" + note);
+
+    putText(view.book, cells::C3, "MAR 2021");  // the same period: nothing to add
+    boxes.answer(vbNo);
+    AskSaveChanges(view);
+    EXPECT_EQ(boxes.texts().last(), "Return was changed. Click Yes to save, No to lose your changes.");
+    book::Workbook saved;
+    ASSERT_TRUE(saved.read(savedReturnPath("Acme")));
+    EXPECT_EQ(cellText(saved, cells::C3), "MAR 2021");  // no answer above replaced it
+}
+
 TEST_F(SavedReturns, NewAsksFromTheMenuButNotFromTheButton) {
     pick("Acme");
     view.book.setNumber(9, 4, 5);

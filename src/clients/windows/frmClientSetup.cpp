@@ -518,6 +518,7 @@ void frmClientSetup::prepareNextClient() {
     chooser->model.ctlTownName.clear();
     chooser->model.ctlCounty.clear();
     chooser->model.ctlFoodRate.clear();
+    chooser->model.rateNote.clear();
     chooser->showModel();
     ctlPaperReturn->setValue(true);
     ctl_eFileSignCode->clear();

@@ -68,6 +68,8 @@ const controls::ControlSpec kControls[] = {
      "may need to change the Basic Rate to get the correct Total Gen. Merch. Rate.)                             Rate "
      "does not include any Business Dist. add-on (use Business District tax in Specials.)"},
     {"OK", K::Button, 7500, 6600, 1300, 450, "OK"},
+    // Said when the state's file has no rate for the picked location (empty otherwise).
+    {"lblRateNote", K::Label, 120, 7400, 8700, 720},
 };
 
 }  // namespace
@@ -76,7 +78,7 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     setObjectName(QStringLiteral("frmMethodRate"));
     setWindowTitle(QStringLiteral("Method, Rate, Location Code"));
     set_ = controls::buildControls(this, kControls);
-    controls::setClientSizeTwips(this, 9000, 7200);
+    controls::setClientSizeTwips(this, 9000, 8220);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
     ctlLocCode = set_.get<controls::MaskEdit>("ctlLocCode");
     ctlTownName = set_.get<controls::TextEdit>("ctlTownName");
@@ -97,7 +99,10 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     OK = set_.get<QPushButton>("OK");
     Label7 = set_.get<QLabel>("Label7");
     Label3 = set_.get<QLabel>("Label3");
-    for (auto* label : {set_.get<QLabel>("Label2"), set_.get<QLabel>("Label1")}) label->setWordWrap(true);
+    lblRateNote = set_.get<QLabel>("lblRateNote");
+    for (auto* label : {set_.get<QLabel>("Label2"), set_.get<QLabel>("Label1"), lblRateNote}) label->setWordWrap(true);
+    lblRateNote->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblRateNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ctlTotalRate->setDecimalPlaces(2);
 
     ctlLocCode->setEnterMovesNext(true);
@@ -257,6 +262,7 @@ void frmMethodRate::showModel() {
         const QSignalBlocker block(ctlStClairMED);
         ctlStClairMED->setChecked(model.med());
     }
+    lblRateNote->setText(model.rateNote);
     showing_ = false;
 }
 

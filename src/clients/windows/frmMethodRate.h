@@ -38,6 +38,7 @@ public:
     controls::CheckBox* ctlStClairMED;
     QPushButton *ctlMEDHelp, *OK;
     QLabel *Label7, *Label3;
+    QLabel* lblRateNote;  // the note of a location without a rate in the state's file
 
     // Fills the pick list from TownList (the loading's last step).
     void FillTownList();

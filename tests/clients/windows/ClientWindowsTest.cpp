@@ -172,6 +172,19 @@ TEST_F(ClientWindowsTest, ChooserPickComputesTheTemplateRateAndOkAsksWhenRatesDi
     EXPECT_EQ(boxes.shown()[0].title, "Fix Rate Problem?");
 }
 
+TEST_F(ClientWindowsTest, ChooserSaysWhenTheStateFileHasNoRateForTheLocation) {
+    frmMethodRate* chooser = LoadMethodRate();
+    pickLocation(chooser, "084-0001-6");  // Springfield: the rate varies by address
+    EXPECT_EQ(chooser->ctlGenRateIDORFile->text(), "");
+    EXPECT_TRUE(chooser->lblRateNote->text().contains("no location-wide rate")) << chooser->lblRateNote->text().toStdString();
+    EXPECT_TRUE(chooser->lblRateNote->text().contains("preprinted return"));
+    EXPECT_GT(chooser->model.ctlTotalRate, 6);  // the template's figure stays
+    chooser->OK_Click();  // nothing to compare: no question
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    pickLocation(chooser, "016-0001-1");
+    EXPECT_EQ(chooser->lblRateNote->text(), "");
+}
+
 TEST_F(ClientWindowsTest, TemplateRateAgreesWithTheStateRateOfEveryLocation) {
     auto rs = databases().dbST25->openDynaset(
         "SELECT LocCode, TownName, County, GenMerchRate, FoodRate FROM ST25 WHERE GenMerchRate IS NOT NULL "
@@ -182,7 +195,7 @@ TEST_F(ClientWindowsTest, TemplateRateAgreesWithTheStateRateOfEveryLocation) {
     int checked = 0;
     while (!rs->eof()) {
         const double fileRate = rs->value("GenMerchRate").toDouble();
-        model.pickLocation({rs->value("LocCode").toString(), {}, {}, {}, clients::idorRateText(fileRate)});
+        model.pickLocation({rs->value("LocCode").toString(), {}, {}, {}, clients::idorRateText(fileRate), "OK"});
         if (clients::rateNeedsFixQuestion(model.ctlTotalRate, clients::idorRateText(fileRate)))
             wrong << QString("%1 %2 %3").arg(rs->value("LocCode").toString()).arg(model.ctlTotalRate).arg(fileRate);
         ++checked;
