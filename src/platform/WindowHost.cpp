@@ -1,6 +1,7 @@
 // Installation points of the window host, the key sender and the end-program hook.
 #include "platform/WindowHost.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace vesk {
@@ -16,6 +17,7 @@ public:
 };
 
 WindowHost* gHost = nullptr;
+double gTwipsScale = 1.0;
 KeySender* gKeys = nullptr;
 void (*gEndHook)(int) = nullptr;
 
@@ -43,5 +45,10 @@ void setKeySender(KeySender* sender) { gKeys = sender; }
 void SendKeystroke(Keystroke key, bool wait) {
     if (gKeys) gKeys->send(key, wait);
 }
+
+void setTwipsScale(double scale) { gTwipsScale = scale > 0 ? scale : 1.0; }
+double twipsScale() { return gTwipsScale; }
+int twipsToPixels(int twips) { return int(std::lround(twips * gTwipsScale / kTwipsPerPixel)); }
+int pixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerPixel / gTwipsScale)); }
 
 }  // namespace vesk

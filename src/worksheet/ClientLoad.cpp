@@ -152,6 +152,14 @@ void showFreshTemplate(MainView& view) {
 
 }  // namespace
 
+Status showTemplate(MainView& view, OpenReturn& main) {
+    book::Workbook& wb = main.book();
+    const Status s = loadTemplate(wb);
+    showFreshTemplate(view);
+    markReturnUnchanged(wb);
+    return s;
+}
+
 void PickClientRetrieve(MainView& view, OpenReturns& returns) {
     const ClientHandles h = clientHandles();
     const QString name = view.pickList().text();
@@ -181,10 +189,8 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
         runOrNotYet(worksheetHooks().multiSiteHandOver, returns, QStringLiteral("The multi-site (ST-2) return window"));
         view.pickList().setText(QString());
         unpickClient();
-        const Status s = loadTemplate(wb);
+        const Status s = showTemplate(view, returns.main());
         if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
-        showFreshTemplate(view);
-        markReturnUnchanged(wb);
         view.focusWorkbook();
         view.fitToScreen();
         return;

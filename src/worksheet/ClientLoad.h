@@ -21,6 +21,7 @@ class Recordset;
 }
 class ClientPickList;
 class MainView;
+class OpenReturn;
 class OpenReturns;
 
 // The other-deductions text of Schedule A line 16 from OtherDed1 and OtherDed2: both trimmed and
@@ -46,6 +47,10 @@ void FillClientPickList(QObject* window);
 
 // Reads the template Prog.vts of the program folder into `book`. On failure `book` is unchanged.
 Status loadTemplate(book::Workbook& book);
+// Reads the template into the main window's workbook and shows it as a fresh return: the shown
+// area, the window fitted to the screen, the changed flags cleared. What the main window shows
+// until a client is picked or a return opened, and after a multi-site client's return.
+Status showTemplate(MainView& view, OpenReturn& main);
 
 // Writes a single-site client's return into `book`, which holds a fresh template: the header, the
 // deduction texts, the flags, the preparer block, the current liability period, the transmittal

@@ -15,6 +15,7 @@
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
 #include "platform/Printers.h"
+#include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
@@ -25,10 +26,14 @@ namespace {
 
 const QString kTitle = QStringLiteral("ST-1-X");
 
+// The window was laid out in pixels of the classic dialog font; sized here for the font in use.
+int scaled(int pixels) { return twipsToPixels(pixels * kTwipsPerPixel); }
+QRect scaled(int x, int y, int w, int h) { return QRect(scaled(x), scaled(y), scaled(w), scaled(h)); }
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, w, h);
+    b->setGeometry(scaled(x, y, w, h));
     return b;
 }
 
@@ -78,7 +83,7 @@ frmST1X::frmST1X(OpenReturn& main, QWidget* owner)
       main_(main) {
     setObjectName(QStringLiteral("frmST1X"));
     setWindowTitle(kTitle);
-    setFixedSize(640, 560);
+    setFixedSize(scaled(640), scaled(560));
     buttST1X_ColumnA = makeButton(this, "buttST1X_ColumnA", QStringLiteral("Save Original Return  ( Column A)"), 10, 10, 200, 44);
     buttST1X_ColumnB = makeButton(this, "buttST1X_ColumnB", QStringLiteral("Save Corrected Return (Column B)"), 220, 10, 200, 44);
     Open_ST1X = makeButton(this, "Open_ST1X", QStringLiteral("Show/Edit ST-1-X"), 430, 10, 200, 44);
@@ -88,7 +93,7 @@ frmST1X::frmST1X(OpenReturn& main, QWidget* owner)
     bold.setBold(true);
     bold.setPointSizeF(12);
     Label1->setFont(bold);
-    Label1->setGeometry(10, 64, 300, 28);
+    Label1->setGeometry(scaled(10, 64, 300, 28));
     buttArchiveST1X = makeButton(this, "buttArchiveST1X", QStringLiteral("Archive ST-1-X"), 430, 64, 95, 28);
     buttPrintInstructions = makeButton(this, "buttPrintInstructions", QStringLiteral("Print Instructions"), 535, 64, 95, 28);
     Text1 = new QPlainTextEdit(this);
@@ -100,7 +105,7 @@ frmST1X::frmST1X(OpenReturn& main, QWidget* owner)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setPlainText(instructions());
-    Text1->setGeometry(10, 100, 620, 410);
+    Text1->setGeometry(scaled(10, 100, 620, 410));
     buttClose = makeButton(this, "buttClose", QStringLiteral("Close"), 270, 520, 100, 30);
 
     setTabOrder(Open_ST1X, buttST1X_ColumnA);

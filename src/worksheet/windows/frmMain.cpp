@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/ArchiveCommands.h"
@@ -281,7 +282,12 @@ void frmMain::connectCommands() {
     connect(F1Book1, &book::BookView::focusReceived, this, &frmMain::F1Book1_GotFocus);
 }
 
-void frmMain::Form_Load() { FillClientPickList(pickList_); }
+void frmMain::Form_Load() {
+    FillClientPickList(pickList_);
+    // Until a client is picked or a return opened, the window shows the return template.
+    const Status s = showTemplate(*this, returns_.main());
+    if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+}
 
 void frmMain::focusWorkbook() {
     if (F1Book1->hasFocus())
@@ -311,7 +317,7 @@ void frmMain::FitMainWindowToScreen() {
     const auto placement = bookPlacementFor(state, screenHeightTwips());
     if (!placement) return;
     F1Book1->setGeometry(twipsToPixels(placement->left), twipsToPixels(1320), twipsToPixels(placement->width),
-                         int(placement->height / kTwipsPerPixel));
+                         int(placement->height * twipsScale() / kTwipsPerPixel));
     F1Book1->setViewScale(placement->viewScale);
 }
 

@@ -63,6 +63,26 @@ TEST_F(MainWindow, ControlsAndMenusUnderTheirNames) {
     EXPECT_EQ(window->fpCombo1->List(1), "Acme\t12345678\tMo\t");
 }
 
+TEST_F(MainWindow, ItStartsOnTheReturnTemplate) {
+    // Until a client is picked, the workbook is the template: its captions in columns A to H, the
+    // shown area, no changes.
+    book::Workbook templ;
+    ASSERT_TRUE(templ.read(folder.file("program/Prog.vts")));
+    book::Workbook& wb = *window->F1Book1->workbook();
+    int captions = 0;
+    for (int row = 1; row <= 54; ++row) {
+        for (int col = 1; col <= 8; ++col) {
+            EXPECT_EQ(wb.text(row, col), templ.text(row, col)) << "row " << row << ", column " << col;
+            if (!templ.text(row, col).isEmpty()) ++captions;
+        }
+    }
+    EXPECT_GT(captions, 50);
+    EXPECT_EQ(window->F1Book1->shownArea(), (book::ShownArea{1, 1, 54, 8}));
+    EXPECT_FALSE(wb.modified());
+    EXPECT_FALSE(clientIsPicked());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(MainWindow, APickLoadsTheReturnIntoTheWorkbook) {
     pickInWindow("Acme");
     book::Workbook& wb = *window->F1Book1->workbook();
