@@ -28,10 +28,22 @@ build_tree() {
   cmake --build "$BUILD" -j "$(nproc)"
 }
 
+# The sanitizer build: the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer (clang,
+# docs/reliability.md) in its own folder, without the benchmarks. Run with sanitizer_environment set:
+# the build runs its instrumented test programs to list their tests.
+SANITIZE_BUILD=${VESK_SANITIZE_BUILD_DIR:-$ROOT/build-asan}
+build_sanitized_tree() {
+  local extra=("$@") launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF "${launcher[@]}" "${extra[@]}"
+  cmake --build "$SANITIZE_BUILD" -j "$(nproc)"
+}
+
 # The run-time options of the sanitizer build, for the build (its tools and test discovery run
 # instrumented) and the tests: stop at the first report, with a stack.
 sanitizer_environment() {
-  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:suppressions=$ROOT/cmake/sanitizers/asan.supp"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/cmake/sanitizers/ubsan.supp"
   export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizers/lsan.supp:print_suppressions=0"
 }

@@ -7,6 +7,12 @@
 
 namespace vesk::book {
 
+namespace {
+// Where this call stands on the machine stack: the frame's own address, never a local's (the address
+// sanitizer keeps locals on a separate stack of its own when it watches for their use after return).
+const char* machineStackHere() { return static_cast<const char*>(__builtin_frame_address(0)); }
+}  // namespace
+
 CellData& Workbook::Impl::ensure(int row, int col) {
     if (grid.size() <= size_t(row)) grid.resize(size_t(row) + 1);
     auto& r = grid[size_t(row)];
@@ -177,8 +183,7 @@ void Workbook::Impl::calculate(std::vector<std::int32_t>& dirty) {
 }
 
 void Workbook::Impl::calculatePass(const std::vector<std::int32_t>& dirty) {
-    char base = 0;
-    stackBase = &base;
+    stackBase = machineStackHere();
     for (std::int32_t f : dirty) {
         while (formulas[size_t(f)].state == CalcState::Dirty) {
             poisoned = false;
@@ -225,10 +230,7 @@ namespace {
 // Stack the evaluation may use before a reference chain is cut and resumed from an empty stack.
 constexpr std::ptrdiff_t kStackBudget = 1 << 20;
 
-std::ptrdiff_t stackUsed(const char* base) {
-    char here = 0;
-    return std::abs(base - &here);
-}
+std::ptrdiff_t stackUsed(const char* base) { return std::abs(base - machineStackHere()); }
 }
 
 void Workbook::Impl::computeFormula(std::int32_t f) {

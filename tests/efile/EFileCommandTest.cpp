@@ -25,7 +25,7 @@ using namespace efile;
 
 class ViewStub : public MainView {
 public:
-    explicit ViewStub(book::Workbook& b) : book_(b) {}
+    explicit ViewStub(book::Workbook&) {}
     ClientPickList& pickList() override { return list; }
     QObject* window() override { return &owner; }
     void focusWorkbook() override { ++workbookFocus; }
@@ -37,9 +37,6 @@ public:
     NoPickList list;
     QObject owner;
     int workbookFocus = 0, pickListFocus = 0;
-
-private:
-    book::Workbook& book_;
 };
 
 class Keys : public KeySender {

@@ -170,14 +170,17 @@ TEST_F(ConverterProgram, EveryOverlayWithItsDataPage) {
     // The scan line: on the front at 850 dots across, on the voucher 41 columns in on its own line.
     const QString layout = run("pdftotext", {"-layout", pdf, "-"}, dir.path());
     EXPECT_EQ(layout.count("002010321100140 12348678"), 2) << layout.toStdString();
-    const Word* front = find(wordsOf(pdf, 1), "002010321100140");
+    // The words are kept while the pointers into them are read.
+    const QList<Word> frontWords = wordsOf(pdf, 1);
+    const QList<Word> voucherWords = wordsOf(pdf, 7);
+    const Word* front = find(frontWords, "002010321100140");
     ASSERT_NE(front, nullptr);
     EXPECT_NEAR(front->x, 18 + 850 * 72.0 / 300, 1.0);
-    const Word* voucher = find(wordsOf(pdf, 7), "002010321100140");
+    const Word* voucher = find(voucherWords, "002010321100140");
     ASSERT_NE(voucher, nullptr);
     EXPECT_EQ(voucher->column, 42);
     EXPECT_EQ(voucher->line, 65);
-    const Word* account = find(wordsOf(pdf, 1), "1234-5678");
+    const Word* account = find(frontWords, "1234-5678");
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->line, 5);
     EXPECT_EQ(account->column, 13);

@@ -90,7 +90,7 @@ TEST_F(StatusWindows, TheReceiptNamesTheFormAndClosesTheWaitingWindow) {
     transmitter("#!/bin/sh\ncat >/dev/null\necho received > Response.ack\n");
     folder.write("home/temp_eFile/ST14eFile.TXT", "e-file");
     watchWaiting("frm_eFileWaiting");
-    clock.clock.onSleep = [this, before = clock.clock.onSleep](int ms) {
+    clock.clock.onSleep = [before = clock.clock.onSleep](int ms) {
         QThread::msleep(300);  // the stand-in has ended by then
         before(ms);
     };
