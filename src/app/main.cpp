@@ -2,6 +2,7 @@
 // runs the start-up procedure.
 #include <QApplication>
 #include <QTimer>
+#include <cstdlib>
 
 #include "amended/windows/AmendedWindows.h"
 #include "clients/ClientMerge.h"
@@ -29,6 +30,7 @@
 #include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
+#include "platform/IgnoreFailure.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ void registerWindows() {
 }
 
 void wireHooks() {
+    vesk::setEndProgramHook([](int code) { std::exit(code); });
     vesk::installClientDatabaseOps();
     vesk::clientDatabaseOps().appendClients = [](const QString& newDatabase, QStringList& skipped) {
         if (!vesk::databases().dbClients) return vesk::Status::error(QStringLiteral("The client database is not open."));
@@ -66,10 +69,13 @@ void wireHooks() {
     vesk::SettingsHooks& settings = vesk::settingsHooks();
     settings.defaultPrinterName = [] {
         QString name;
-        (void)vesk::printers::defaultDestination(name);  // no print server: no default printer
+        vesk::ignoreFailure("no print server: no default printer", vesk::printers::defaultDestination(name));
         return name;
     };
-    settings.loadSoftFonts = [](const QString& printer, const QString&) { (void)vesk::printing::sendSoftFonts(printer); };
+    settings.loadSoftFonts = [](const QString& printer, const QString&) {
+        vesk::ignoreFailure("without the soft font the printer keeps its own fonts; the start goes on",
+                            vesk::printing::sendSoftFonts(printer));
+    };
     vesk::StartupHooks& s = vesk::startupHooks();
     s.openDatabases = [] { vesk::OpenDatabases(); };
     s.mainWindowShown = [] { QGuiApplication::setQuitOnLastWindowClosed(true); };

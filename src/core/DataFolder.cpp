@@ -10,6 +10,8 @@
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 namespace {
@@ -38,7 +40,7 @@ void copyArchiveFiles(const QString& from, const QString& to) {
         for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
             const QString dest = target + '/' + name;
             QFile::remove(dest);
-            (void)QFile::copy(source + '/' + name, dest);
+            ignoreFailure("a file that cannot be copied is skipped", QFile::copy(source + '/' + name, dest));
         }
     }
 }
@@ -76,6 +78,13 @@ ClientDatabaseOps& clientDatabaseOps() {
     static ClientDatabaseOps ops;
     return ops;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    clientDatabaseOps() = ClientDatabaseOps();
+    gAppendTarget.clear();
+});
+}  // namespace
 
 void SwitchDataFolder(const QString& newFolder) {
     Globals& g = gbl();

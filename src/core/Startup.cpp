@@ -12,6 +12,8 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/WindowHost.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 namespace {
@@ -29,6 +31,10 @@ StartupHooks& startupHooks() {
     return hooks;
 }
 
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { startupHooks() = StartupHooks(); });
+}  // namespace
+
 Status StartAckRequest() {
     const Globals& g = gbl();
     if (g.gblETIN.trimmed().isEmpty()) {
@@ -37,12 +43,13 @@ Status StartAckRequest() {
         return Status::error(QStringLiteral("no ETIN"));
     }
     // The password travels on standard input only; the command line carries a dash in its place.
-    // A transmitter that cannot be started is passed over: the wait that follows finds no reply
-    // and says so.
-    (void)spawnDetached({programFile(QStringLiteral("Carrowind")),
-                          {g.gblETIN, QStringLiteral("-"), QStringLiteral("NewAck"), QStringLiteral("Null"), QStringLiteral("0")},
-                          programFolder(),
-                          toAnsi(g.gblEFilePassword + QStringLiteral("\r\n"))});
+    ignoreFailure("a transmitter that cannot be started is passed over: the wait that follows finds no reply "
+                  "and says so",
+                  spawnDetached({programFile(QStringLiteral("Carrowind")),
+                                 {g.gblETIN, QStringLiteral("-"), QStringLiteral("NewAck"), QStringLiteral("Null"),
+                                  QStringLiteral("0")},
+                                 programFolder(),
+                                 toAnsi(g.gblEFilePassword + QStringLiteral("\r\n"))}));
     return Status::ok();
 }
 

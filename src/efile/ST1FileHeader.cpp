@@ -7,6 +7,7 @@
 #include "efile/RecordTables.h"
 #include "efile/ST1EFile.h"
 #include "platform/AnsiText.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::efile {
 
@@ -28,8 +29,8 @@ constexpr std::array kFileHeader{
 std::span<const RecordField> fileHeaderFields() { return kFileHeader; }
 
 Status WriteST1FileHeader(const book::Workbook& book) {
-    // The folder normally exists already; a failure shows when the file cannot be created.
-    (void)makeEFileWorkFolder();
+    ignoreFailure("the folder normally exists already; a failure shows when the file cannot be created",
+                  makeEFileWorkFolder());
     const QString line = layRecord(kFileHeader, &book, {{QStringLiteral("transmitter ID"), gbl().gblETIN}});
     return writeAnsiLines(stEFilePath(), QStringList{line});
 }

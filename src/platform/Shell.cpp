@@ -1,5 +1,6 @@
 // The desktop shell through the freedesktop tools.
 #include "platform/Shell.h"
+#include "platform/ModuleState.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -12,6 +13,8 @@ namespace vesk {
 namespace {
 
 ShellService* gShell = nullptr;
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { gShell = nullptr; });
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // Installation points of the window host, the key sender and the end-program hook.
 #include "platform/WindowHost.h"
 
-#include <cstdlib>
+#include <QCoreApplication>
+
+#include "platform/ModuleState.h"
 
 namespace vesk {
 namespace {
@@ -19,6 +21,12 @@ WindowHost* gHost = nullptr;
 KeySender* gKeys = nullptr;
 void (*gEndHook)(int) = nullptr;
 
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    gHost = nullptr;
+    gKeys = nullptr;
+    gEndHook = nullptr;
+});
+
 }  // namespace
 
 WindowHost& windowHost() {
@@ -33,7 +41,8 @@ void endProgram(int exitCode) {
         gEndHook(exitCode);
         return;
     }
-    std::exit(exitCode);
+    // Ending the process is the program's main's to decide (it installs the hook); a library only asks.
+    QCoreApplication::exit(exitCode);
 }
 
 void setEndProgramHook(void (*hook)(int)) { gEndHook = hook; }
@@ -42,6 +51,12 @@ void setKeySender(KeySender* sender) { gKeys = sender; }
 
 void SendKeystroke(Keystroke key, bool wait) {
     if (gKeys) gKeys->send(key, wait);
+}
+
+void EnterToTab(std::int16_t& keyAscii) {
+    if (keyAscii != 13) return;
+    SendKeystroke(Keystroke::Tab, false);
+    keyAscii = 0;
 }
 
 }  // namespace vesk

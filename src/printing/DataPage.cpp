@@ -6,6 +6,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
+#include "platform/ModuleState.h"
 
 namespace vesk::printing {
 namespace {
@@ -14,6 +15,8 @@ std::function<book::Workbook*()>& st2HomeSource() {
     static std::function<book::Workbook*()> source;
     return source;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { st2HomeSource() = {}; });
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/YtdSummary.h"
+#include "platform/ModuleState.h"
 
 namespace vesk::printing {
 namespace {
@@ -29,6 +30,8 @@ std::function<Status(PdfJob&)>& st2PagesPrinter() {
     static std::function<Status(PdfJob&)> printer;
     return printer;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { st2PagesPrinter() = {}; });
 
 void printProblem(const QString& text) { MsgBox(text, vbOKOnly | vbExclamation, "Print Problem"); }
 

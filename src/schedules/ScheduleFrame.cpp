@@ -12,6 +12,8 @@
 #include "platform/WindowHost.h"
 #include "worksheet/MainView.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::schedules {
 
@@ -32,6 +34,13 @@ std::function<void()>& homeFocus() {
     static std::function<void()> focus;
     return focus;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    siteSource() = {};
+    homeSource() = {};
+    mainShower() = {};
+    homeFocus() = {};
+});
 }  // namespace
 
 bool multiSite() { return gbl().gblMultiLocFlag != 0; }
@@ -121,10 +130,9 @@ bool runScheduleOk(dao::Recordset* rs, const std::function<void(dao::Recordset* 
         if (rs) rs->update();
         return true;
     } catch (const dao::DaoError& e) {
-        try {
+        ignoreFailure<dao::DaoError>("the save's own failure is the one reported", [&] {
             if (rs && rs->editing()) rs->cancelUpdate();
-        } catch (const dao::DaoError&) {
-        }
+        });
         MsgBox(QStringLiteral("The schedule's choices could not be saved in the client database (error %1: %2). "
                               "Nothing was changed in the record; try OK again or close the other program "
                               "using the database.")
@@ -154,10 +162,7 @@ int OpenSiteSchedule(const QString& window, QObject* owner, const std::function<
                      const std::function<void()>& afterClose) {
     dao::Recordset* sites = rsClientSites();
     bool loaded = false;
-    try {
-        loaded = sites && sites->hasCurrent();
-    } catch (const dao::DaoError&) {
-    }
+    ignoreFailure<dao::DaoError>("a closed site list has no current site", [&] { loaded = sites && sites->hasCurrent(); });
     if (!loaded) {
         MsgBox(QStringLiteral("Have to pick a site before you can do this..."), vbOKOnly,
                QStringLiteral("No Current Site to Calc"));

@@ -18,6 +18,7 @@
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
 #include "worksheet/WorksheetState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -76,7 +77,7 @@ void PrintArchivedReturn(MainView& view) {
     if (!form.isEmpty()) {
         const QString copy = QDir(g.gblArchiveYearPath).filePath(QStringLiteral("ST-1-X.pdf"));
         QFile::remove(copy);
-        (void)QFile::copy(form, copy);  // a form held open by a viewer stays as it is
+        ignoreFailure("a form held open by a viewer stays as it is", QFile::copy(form, copy));
     }
     if (!shell().openDocument(path))
         MsgBox(QStringLiteral("No program is set up to open this file:\r") + path, vbOKOnly + vbExclamation);
@@ -128,7 +129,7 @@ void ViewPendingEFiles(MainView& view) {
                                          "Note: Pending eFiles are normally automatically moved to the\r"
                                          "           archived folder when IDOR acknowledgment is received."),
                           vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Delete File?")) == vbYes) {
-            (void)QFile::remove(path);  // a file that cannot be deleted simply stays
+            ignoreFailure("a file that cannot be deleted simply stays", QFile::remove(path));
         }
     }
     view.focusWorkbook();

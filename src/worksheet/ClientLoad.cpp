@@ -16,6 +16,7 @@
 #include "worksheet/SavedReturns.h"
 #include "worksheet/ScheduleWalk.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -165,10 +166,9 @@ void PickClientRetrieve(MainView& view) {
         // The open return stays; so does its client, so that a save still goes to that client.
         const QString sheetClient = cellText(view.returnBook(), cells::I65);
         bool back = false;
-        try {
+        ignoreFailure<dao::DaoError>("a client that cannot be found again is left unpicked", [&] {
             back = h.rsClient && !sheetClient.isEmpty() && FindClient(*h.rsClient, sheetClient);
-        } catch (const dao::DaoError&) {
-        }
+        });
         if (!back) unpickClient();
         view.focusWorkbook();
         return;
@@ -198,11 +198,8 @@ void PickClientRetrieve(MainView& view) {
     }
     showFreshTemplate(view);
     QByteArray key;
-    try {
-        key = DataFolderKey(*h.dbClients);
-    } catch (const dao::DaoError&) {
-        // Without the folder's key a protected signature code reads as empty; the load goes on.
-    }
+    ignoreFailure<dao::DaoError>("without the folder's key a protected signature code reads as empty; the load goes on",
+                                 [&] { key = DataFolderKey(*h.dbClients); });
     loadSingleSiteClient(wb, *h.rsClient, key);
     ShowProFormaSpecials(wb, wb);
 }

@@ -15,6 +15,8 @@
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
 #include "worksheet/ReturnCells.h"
+#include "platform/IgnoreFailure.h"
+#include "core/Databases.h"
 
 namespace vesk {
 
@@ -164,12 +166,15 @@ void OpenSavedReturn(MainView& view) {
 
     const ClientHandles h = clientHandles();
     bool found = false;
+    bool readable = true;
     try {
         found = h.rsClient && FindClient(*h.rsClient, cellText(wb, cells::I65));
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        ReportDataFileProblem(QStringLiteral("The return's client could not be looked up."), e);
+        readable = false;
     }
     if (!found) {
-        MsgBox(QStringLiteral("Client no longer available!"));
+        if (readable) MsgBox(QStringLiteral("Client no longer available!"));
         unpickClient();
     } else {
         const dao::Recordset& rs = *h.rsClient;
@@ -184,10 +189,8 @@ void OpenSavedReturn(MainView& view) {
             g.gblTypeOfPmt = pmt;
         g.gblTaxPayerSigner = text("TaxPayerSigner");
         QByteArray key;
-        try {
-            key = DataFolderKey(*h.dbClients);
-        } catch (const dao::DaoError&) {
-        }
+        ignoreFailure<dao::DaoError>("without the folder's key a protected signature code reads as empty; the open goes on",
+                                     [&] { key = DataFolderKey(*h.dbClients); });
         g.gblEFileSignCode = UnprotectSignCode(key, rs.value(QStringLiteral("eFileSignCode"))).text;
         g.gblDueDateText = cellText(wb, cells::C4);
         g.gblBankRoutingNum = text("BankRoutingNum");

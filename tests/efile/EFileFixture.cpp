@@ -10,7 +10,6 @@
 namespace vesk::test {
 
 void EFileFixture::SetUp() {
-    resetGlobals();
     setTaxYearValues();
     TemplateSheet::SetUp();
     Globals& g = gbl();

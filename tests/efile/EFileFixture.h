@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "support/TestFolder.h"
-#include "template/TemplateSheet.h"
+#include "support/TemplateSheet.h"
 
 namespace vesk::test {
 

@@ -11,6 +11,7 @@
 #include "multisite/ClientSites.h"
 #include "support/Fakes.h"
 #include "support/Golden.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk::test {
 namespace {
@@ -21,8 +22,7 @@ class ST2SiteRecordsTest : public EFileFixture {
 protected:
     void SetUp() override {
         EFileFixture::SetUp();
-        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
-        QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(test::copyEmptyClientDatabase(folder.file("vesk_il.cdb")));
         db = dao::Database::open(folder.file("vesk_il.cdb"));
         db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Corner Market', 1)");
         gbl().gblClientName = "Corner Market";

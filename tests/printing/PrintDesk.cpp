@@ -4,9 +4,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "../worksheet/ClientDatabase.h"
+#include "support/ClientDatabase.h"
 #include "core/Globals.h"
 #include "worksheet/WorksheetHooks.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 
@@ -32,7 +33,6 @@ void fillSampleReturn(book::Workbook& book) {
 }
 
 PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
-    resetGlobals();
     Globals& g = gbl();
     g.gblDataPath = folder.file("data/");
     QDir().mkpath(g.gblDataPath + "Archived Returns");
@@ -44,11 +44,10 @@ PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
     g.gblCopies = 1;
     g.gblPeriodCode = "0321";
 
-    const QString stage = QStringLiteral(VESK_STAGE_DIR);
-    for (const QString& name : QDir(stage).entryList({"*.pcl", "*.PCL"}, QDir::Files)) {
-        EXPECT_TRUE(QFile::link(stage + '/' + name, programFile(name))) << name.toStdString();
+    for (const QString& name : QDir(stagedFile(QString())).entryList({"*.pcl", "*.PCL"}, QDir::Files)) {
+        EXPECT_TRUE(QFile::link(stagedFile(name), programFile(name))) << name.toStdString();
     }
-    EXPECT_TRUE(QFile::link(stage + "/pcltopdf", programFile("pcltopdf")));
+    EXPECT_TRUE(QFile::link(stagedFile("pcltopdf"), programFile("pcltopdf")));
 
     db = makeClientDatabase(g.gblDataPath + "vesk_il.cdb");
     addClient(*db, sampleClient("Acme Foods", {{"FilingType", filingType}, {"TypeOfPmt", typeOfPmt}}));
@@ -57,7 +56,7 @@ PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
     rsClientList = db->openDynaset("SELECT ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet FROM ClientList");
     setClientHandlesSource([this] { return ClientHandles{db.get(), rsClient.get(), rsClientList.get()}; });
     setMainView(&view);
-    EXPECT_TRUE(view.book.read(stage + "/Prog.vts"));
+    EXPECT_TRUE(view.book.read(stagedFile("Prog.vts")));
     fillSampleReturn(view.book);
 }
 

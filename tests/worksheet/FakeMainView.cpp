@@ -29,8 +29,6 @@ void writeTestTemplate(const QString& path) {
 }
 
 DeskFixture::DeskFixture() {
-    resetGlobals();
-    resetWorksheetState();
     Globals& g = gbl();
     g.gblDataPath = folder.file("data/");
     QDir().mkpath(g.gblDataPath);

@@ -54,7 +54,6 @@ TEST(LiabilityPeriod, DueDayOfMonthMapsOutOfRangeToJanuary) {
 }
 
 TEST(LiabilityPeriod, SetLiabilityPeriodUsesTheClock) {
-    resetGlobals();
     test::FixedClockScope clock(QDateTime(QDate(2024, 3, 18), QTime(9, 0)));
     SetLiabilityPeriod(QStringLiteral("Mo"));
     EXPECT_EQ(gbl().gblPeriodText, "FEB 2024");
@@ -94,7 +93,6 @@ TEST(LiabilityPeriod, PeriodWindowChoices) {
 }
 
 TEST(LiabilityPeriod, SecondHalfOf2021ResetsAnEarlierHrFlag) {
-    resetGlobals();
     book::Workbook wb;
     ChooseLiabilityPeriod(wb, 2018, PeriodChoice::Quarter3);
     EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 2018.2);

@@ -57,7 +57,6 @@ TEST(Preparer, LinesAndChoiceByFlagAndSetting) {
 class ScheduleWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
         gbl().gblCancelGas = 1;
         gbl().gblBusDistRate = "0";
         gbl().gblE911Flag = "0";

@@ -2,7 +2,7 @@
 // client database; and the grid of the window.
 #include <gtest/gtest.h>
 
-#include "ClientDatabase.h"
+#include "support/ClientDatabase.h"
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"

@@ -24,6 +24,7 @@
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/ModuleState.h"
 
 namespace vesk {
 
@@ -38,6 +39,11 @@ std::function<int(QDialog*)>& modalRunner() {
     static std::function<int(QDialog*)> runner;
     return runner;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    UnloadMethodRate();
+    modalRunner() = {};
+});
 
 // A window's fpCombo1 as the site pick list routine fills it.
 class PickComboSiteList : public SitePickList {
@@ -130,7 +136,6 @@ void ConvertDosClients() {
         RequireClientDatabase();
         return;
     }
-    QDir::setCurrent(g.gblDataPath);
     FileOpenRequest request;
     request.title = QStringLiteral("Open");
     request.initialFolder = QDir::homePath();

@@ -67,6 +67,8 @@ private:
     void prepareNextClient();
     void closeClientSetup();
     void setSiteMode(bool multiSite);
+    // Opens the client's site recordsets; a failure is told to the user.
+    void openSitesOrSaySo();
     bool setupMode() const;
     controls::ControlSet set_;
     QList<controls::TextEdit*> addr_, trans_;

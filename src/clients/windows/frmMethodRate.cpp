@@ -177,7 +177,8 @@ void frmMethodRate::FillTownList() {
     if (!rsTownList) return;
     try {
         fpCombo1->addRows(clients::townListRows(*rsTownList));
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        ReportDataFileProblem(QStringLiteral("The list of locations could not be read."), e);
     }
 }
 
@@ -187,7 +188,8 @@ void frmMethodRate::fpCombo1_Pick() {
     std::optional<clients::LocationRow> location;
     try {
         location = clients::findLocationById(*rsST25, fpCombo1->cellText(row, 0));
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        ReportDataFileProblem(QStringLiteral("The location's rates could not be read."), e);
     }
     if (!location) return;
     model.pickLocation(*location);

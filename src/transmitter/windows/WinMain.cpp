@@ -11,6 +11,7 @@
 #include "transmitter/windows/Form1.h"
 #include "transmitter/windows/Form2.h"
 #include "transmitter/windows/TransmitterMessageBox.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::transmitter {
 
@@ -36,7 +37,7 @@ int run(const QStringList& args, bool unattended) {
     if (!commandLineValid) {
         showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"),
                        QStringLiteral("Incorrect command line format"));
-        (void)writeRunLog(QDir(appDir).filePath(QLatin1String(kLogFileName)), RunLog().lines());  // best-effort
+        ignoreFailure("the log is best-effort", writeRunLog(QDir(appDir).filePath(QLatin1String(kLogFileName)), RunLog().lines()));
         return 1;
     }
     if (unattended) {

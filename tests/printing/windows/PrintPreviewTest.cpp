@@ -16,6 +16,7 @@
 #include "support/TestFolder.h"
 #include "worksheet/MainView.h"
 #include "worksheet/WorksheetHooks.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 
@@ -27,7 +28,7 @@ public:
     Opener() {
         sheet = new book::BookView(this);
         sheet->setObjectName(QStringLiteral("F1Book1"));
-        EXPECT_TRUE(sheet->workbook()->read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
+        EXPECT_TRUE(sheet->workbook()->read(test::stagedFile("Prog.vts")));
     }
     book::Workbook& returnBook() override { return *sheet->workbook(); }
     ClientPickList& pickList() override { return list; }
@@ -43,12 +44,10 @@ public:
 
 struct Preview : ::testing::Test {
     Preview() {
-        resetGlobals();
         setMainView(&opener);
     }
     ~Preview() override {
         setMainView(nullptr);
-        resetGlobals();
     }
     static book::ShownArea area(const PreviewRegion& r) { return {r.firstRow, r.firstCol, r.lastRow, r.lastCol}; }
     struct Availability {
@@ -167,7 +166,6 @@ TEST_F(Preview, RegisteredWithTheWindowHostAndTheLetterHookInstalled) {
 }
 
 TEST(LetterPrint, PrintsTheLetterBlockToAPdfFile) {
-    resetGlobals();
     test::TestFolder folder;
     folder.write("program/Trans.prn", "Thank you for your business.\r\nCall with any questions.\r\n");
     Opener opener;
@@ -191,7 +189,6 @@ TEST(LetterPrint, PrintsTheLetterBlockToAPdfFile) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n"), 1);  // the letter is one page
     EXPECT_EQ(opener.returnBook().text(101, 1), "Thank you for your business.");
-    resetGlobals();
 }
 
 }  // namespace

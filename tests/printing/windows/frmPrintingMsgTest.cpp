@@ -11,7 +11,6 @@
 using namespace vesk;
 
 TEST(frmPrintingMsg, RunsThePrintWhileShownAndCloses) {
-    resetGlobals();
     setMainView(nullptr);
     test::ScriptedMessageBoxes boxes;
     boxes.answer(vbOK);  // with no return open the print says so: proof that it ran

@@ -20,6 +20,7 @@
 #include "worksheet/windows/frmDates.h"
 #include "worksheet/windows/frmMain.h"
 #include "worksheet/windows/frmYTDSum.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 
@@ -28,7 +29,7 @@ namespace {
 struct MainWindow : test::DeskFixture, ::testing::Test {
     MainWindow() {
         // The real template when the build has made it.
-        const QString built = QStringLiteral(VESK_STAGE_DIR) + "/Prog.vts";
+        const QString built = test::stagedFile("Prog.vts");
         if (QFile::exists(built)) {
             QFile::remove(folder.file("program/Prog.vts"));
             QFile::copy(built, folder.file("program/Prog.vts"));
