@@ -73,6 +73,8 @@ struct Globals {
     QString gblAttachedSchedules;
     std::int32_t gblST4SiteCount = 0;
     QString gblST4MultiSite;
+    std::int32_t gblST2TotReceipts = 0;  // the sites' total receipts summed by the last consolidation
+    QString gblSiteName;                 // the site last loaded into the ST-2 site window
     QString gblDialogFileName;
 
     // Settings window and data-folder change.

@@ -7,7 +7,7 @@
 #include "core/SmallRoutines.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "worksheet/MainView.h"

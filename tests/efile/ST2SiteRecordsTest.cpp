@@ -8,7 +8,7 @@
 #include "dao/Recordset.h"
 #include "efile/EFileRecord.h"
 #include "efile/ST1EFile.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "support/Fakes.h"
 #include "support/Golden.h"
 #include "support/ClientDatabase.h"

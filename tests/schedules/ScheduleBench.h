@@ -13,7 +13,7 @@
 #include "core/Globals.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "schedules/ScheduleFrame.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"

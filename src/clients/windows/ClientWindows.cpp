@@ -16,7 +16,7 @@
 #include "core/Databases.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"

@@ -17,7 +17,7 @@
 #include "core/SmallRoutines.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"

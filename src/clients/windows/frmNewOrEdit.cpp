@@ -8,7 +8,7 @@
 #include "clients/windows/ClientWindows.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"

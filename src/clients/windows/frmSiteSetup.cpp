@@ -13,7 +13,7 @@
 #include "core/Globals.h"
 #include "core/SmallRoutines.h"
 #include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"

@@ -18,7 +18,7 @@
 #include "core/Globals.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 #include "platform/AnsiText.h"
 #include "platform/widgets/WidgetServices.h"
 #include "support/Fakes.h"

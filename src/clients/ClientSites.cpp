@@ -1,5 +1,5 @@
 // The site recordsets of a multi-site client and the site pick list.
-#include "multisite/ClientSites.h"
+#include "clients/ClientSites.h"
 
 #include <cmath>
 #include <memory>
