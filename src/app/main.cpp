@@ -15,6 +15,7 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "multisite/windows/ST2Windows.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -26,6 +27,7 @@
 #include "schedules/windows/ScheduleWindowsB.h"
 #include "schedules/windows/ScheduleWindowsC.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
     }
     registerWindows();
     wireHooks();
+    vesk::OpenReturns returns;
+    vesk::installMultiSiteWindows(returns);
     // --exit-after-start: start up to the main window, then end (used to measure the start).
     const bool exitAfterStart = QCoreApplication::arguments().contains(QStringLiteral("--exit-after-start"));
     QTimer::singleShot(0, [exitAfterStart] {

@@ -89,7 +89,7 @@ QString clientFieldType(const QString& field) {
 QString siteFieldType(const QString& field) {
     static const QStringList keys{"SiteName", "ClientName"};
     static const QStringList texts{"LocCode", "GenRateX", "Addr1", "Addr2", "Addr3", "Addr4", "Addr5", "ServiceDed",
-                                   "OtherDed1", "OtherDed2"};
+                                   "OtherDed1", "OtherDed2", "HR", "Gen_Rate", "Food_Rate"};
     static const QStringList flags{"StClairMEDFlag", "ST4Flag", "ST14Default", "ST8Default", "STFlag3", "STFlag4",
                                    "STFlag5", "STFlag6", "FoodDefault", "CancelGas", "PrescriptDefault",
                                    "ServicePersonDefault", "OtherHRDefault", "E911Flag"};

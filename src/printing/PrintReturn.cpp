@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "book/Workbook.h"
+#include "clients/ClientSites.h"
 #include "core/Globals.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
@@ -17,21 +18,14 @@
 #include "printing/CommonServices.h"
 #include "printing/DataPage.h"
 #include "printing/PrintJobs.h"
+#include "printing/ST2Page.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/YtdSummary.h"
-#include "platform/ModuleState.h"
 
 namespace vesk::printing {
 namespace {
-
-std::function<Status(PdfJob&)>& st2PagesPrinter() {
-    static std::function<Status(PdfJob&)> printer;
-    return printer;
-}
-
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { st2PagesPrinter() = {}; });
 
 void printProblem(const QString& text) { MsgBox(text, vbOKOnly | vbExclamation, "Print Problem"); }
 
@@ -54,7 +48,7 @@ bool quarterMonth(const QString& periodCode) {
 
 // Writes every page into the jobs (steps from the front to the voucher). The PDF job is open on
 // return whatever happened; a failure stops at the page that failed.
-Status buildJobs(const book::Workbook& book, bool pause, PdfJob& pdfJob) {
+Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
     Globals& g = gbl();
     const bool toPrinter = !g.gblEFileNow;
     QString ignored;
@@ -82,8 +76,11 @@ Status buildJobs(const book::Workbook& book, bool pause, PdfJob& pdfJob) {
         return s;
     }
 
-    if (g.gblMultiLocFlag != 0 && st2PagesPrinter()) {
-        if (Status s = st2PagesPrinter()(pdfJob); !s) return s;
+    if (g.gblMultiLocFlag != 0) {
+        // Every ST-2 page lies between the ST-1 back and the companion returns.
+        dao::Recordset* sites = rsClientSites();
+        if (!sites) return Status::error("The sites of the multi-site client are not open.");
+        if (Status s = PrintST2Pages(book, *sites, pdfJob, toPrinter); !s) return s;
     }
 
     if (g.gblST4Flag != 0) {
@@ -164,8 +161,6 @@ void sendJobToPrinter(const QString& jobName, int copies, const QString& display
         printProblem(QString("%1 was not printed.\n%2").arg(jobName, e.description()));
     }
 }
-
-void setPrintST2Pages(std::function<Status(PdfJob&)> printST2Pages) { st2PagesPrinter() = std::move(printST2Pages); }
 
 Status archiveReturnPdf() {
     const QString folder = gbl().gblArchiveYearPath;

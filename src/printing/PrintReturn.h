@@ -4,13 +4,10 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "platform/Status.h"
 
 namespace vesk::printing {
-
-class PdfJob;
 
 // Prints the open return (gblMultiLocFlag chooses the workbook). With gblEFileNow set it is the
 // after-filing print: only the payment voucher, when one applies, goes to the printer. Failures are
@@ -35,9 +32,5 @@ bool deleteFilesWithExtension(const QString& folder, const QString& extension);
 // Sends a job of the program folder to gblPrinterName through the raw print service. A refused
 // property (a missing job, 0 copies) is reported; printing failures are reported by the service.
 void sendJobToPrinter(const QString& jobName, int copies, const QString& displayName);
-
-// The multi-site pages, written by the multi-site subsystem: each ST-2 page goes to ST.JOB (unless
-// gblEFileNow) and into the open PDF job. Unset while that subsystem is absent.
-void setPrintST2Pages(std::function<Status(PdfJob& pdfJob)> printST2Pages);
 
 }  // namespace vesk::printing

@@ -96,20 +96,27 @@ void transmittalCommand(MainView& view) {
     standardEnding(view);
 }
 
-void PrintVoucherIfCheck(MainView& view) {
-    if (!clientCheck(view, true)) return;
+bool voucherPaymentAllowed() {
     const Globals& g = gbl();
     if (g.gblFilingType != QLatin1String("eFile")) {
         MsgBox(QStringLiteral("Client Setup says Paper Return.\rNeed to change Type of Filing to eFile Return\r"
                               "in Client Setup.\r\rCannot print voucher for paper return"),
                vbOKOnly, QStringLiteral("Can't eFile if Paper Return in Client Setup"));
-    } else if (g.gblTypeOfPmt != QLatin1String("Check")) {
+        return false;
+    }
+    if (g.gblTypeOfPmt != QLatin1String("Check")) {
         MsgBox(QStringLiteral("Client Setup says not paying by check.\rNeed to change Type of Payment to Check\r"
                               "in Client Setup.\r\rCan't print voucher for electronic payment types"),
                vbOKOnly, QStringLiteral("Can't print voucher if Check not chosen in Client Setup"));
-    } else {
-        runOrNotYet(worksheetHooks().printPaymentVoucher, QStringLiteral("Printing the payment voucher"));
+        return false;
     }
+    return true;
+}
+
+void PrintVoucherIfCheck(MainView& view) {
+    if (!clientCheck(view, true)) return;
+    if (voucherPaymentAllowed())
+        runOrNotYet(worksheetHooks().printPaymentVoucher, QStringLiteral("Printing the payment voucher"));
     view.focusWorkbook();
 }
 

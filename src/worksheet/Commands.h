@@ -37,6 +37,10 @@ void printCommand(MainView& view);
 void transmittalCommand(MainView& view);
 // buttVoucherPrint.
 void PrintVoucherIfCheck(MainView& view);
+
+// The voucher is for an e-filed return paid by check: otherwise the paper-return or the payment-type
+// message, and false.
+bool voucherPaymentAllowed();
 // buttPrintPreview.
 void PrintPreviewReturn(MainView& view);
 // buttGetAcks: starts the transmitter for the acknowledgements and waits for them, with the

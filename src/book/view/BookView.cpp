@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -68,10 +69,18 @@ void BookView::attach(Workbook* other, bool readOnly) {
 
 // --- geometry
 
+// A column's width in pixels at 100 percent: seven pixels a character and five of margin.
+static double columnPixels(double chars) { return chars <= 0 ? 0 : std::round(chars * 7 + 5); }
+
 int BookView::colWidthPx(int col) const {
-    double chars = book_->columnWidth(col);
-    double px = chars <= 0 ? 0 : std::round(chars * 7 + 5);
-    return int(std::round(px * scale_ / 100.0));
+    return int(std::round(columnPixels(book_->columnWidth(col)) * scale_ / 100.0));
+}
+
+int BookView::scaleToFitColumns(int firstCol, int lastCol) const {
+    double px = headers_ ? 40 : 0;
+    for (int c = firstCol; c <= lastCol; ++c) px += columnPixels(book_->columnWidth(c));
+    if (px <= 0) return 100;
+    return std::clamp(int(std::floor(100.0 * width() / px)), 10, 100);
 }
 
 int BookView::rowHeightPx(int row) const {

@@ -51,6 +51,9 @@ public:
 
     // The display scale in percent (10..400).
     void setViewScale(int percent);
+    // The largest scale up to 100 percent at which the row headers and columns firstCol..lastCol fit in
+    // the view's width.
+    int scaleToFitColumns(int firstCol, int lastCol) const;
     int viewScale() const { return scale_; }
     void setShowHeaders(bool on);
     void setShowGridLines(bool on);

@@ -64,13 +64,6 @@ public:
     void setText(const QString& text) override { combo->setText(text); }
 };
 
-SitePickList* sitePickListOf(QObject* window) {
-    static PickComboSiteList list;
-    if (!window) return nullptr;
-    list.combo = window->findChild<controls::PickCombo*>(QStringLiteral("fpCombo1"));
-    return list.combo ? &list : nullptr;
-}
-
 // Client setup once the open return's changes are settled.
 void openClientSetupSettled(const QString& mode) {
     clientGlobals().gblClientSetupMode = mode;
@@ -87,6 +80,13 @@ bool settleMainReturn() {
 }
 
 }  // namespace
+
+SitePickList* sitePickListOf(QObject* window) {
+    static PickComboSiteList list;
+    if (!window) return nullptr;
+    list.combo = window->findChild<controls::PickCombo*>(QStringLiteral("fpCombo1"));
+    return list.combo ? &list : nullptr;
+}
 
 void setPickListStyle(controls::PickCombo* list, int listWidthTwips, int columnEdit, int columnSearch) {
     list->setListApplyTo(7);

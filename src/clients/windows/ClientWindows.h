@@ -36,6 +36,10 @@ void UnloadMethodRate();
 // a ListWidth of 0 keeps the list's own width.
 void setPickListStyle(controls::PickCombo* list, int listWidthTwips, int columnEdit, int columnSearch);
 
+// The site pick list fpCombo1 of `window` as the site pick list routine fills it; null without one.
+class SitePickList;
+SitePickList* sitePickListOf(QObject* window);
+
 // Runs a dialog modal and returns its result. Tests replace the runner to act in place of the user.
 int runModal(QDialog* dialog);
 void setModalRunner(std::function<int(QDialog*)> runner);

@@ -1,0 +1,155 @@
+// The multi-site client load and the site load.
+#include "multisite/SiteLoad.h"
+
+#include "book/Workbook.h"
+#include "clients/ClientRecord.h"
+#include "core/Globals.h"
+#include "core/SmallRoutines.h"
+#include "dao/DaoError.h"
+#include "dao/Recordset.h"
+#include "platform/MsgBox.h"
+#include "worksheet/ClientLoad.h"
+#include "worksheet/LiabilityPeriod.h"
+#include "worksheet/Preparer.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/ScheduleWalk.h"
+#include "platform/IgnoreFailure.h"
+
+namespace vesk::multisite {
+namespace {
+
+QString textField(const dao::Recordset& rs, const char* field) {
+    return NzValue(rs.value(QString::fromLatin1(field)), QString()).toString();
+}
+// A flag as typed: "0" for Null.
+QString flagEntry(const dao::Recordset& rs, const char* field) {
+    return NzValue(rs.value(QString::fromLatin1(field)), 0).toString();
+}
+Byte flagByte(const dao::Recordset& rs, const char* field, int fallback = 0) {
+    return Byte(NzValue(rs.value(QString::fromLatin1(field)), fallback).toInt());
+}
+
+void writeAddress(book::Workbook& wb, const dao::Recordset& rs) {
+    putText(wb, cells::B5, textField(rs, "Addr1"));
+    putText(wb, cells::B6, textField(rs, "Addr2"));
+    putText(wb, cells::B7, textField(rs, "Addr3"));
+    putText(wb, cells::F6, textField(rs, "Addr4"));
+    putText(wb, cells::F7, textField(rs, "Addr5"));
+}
+
+// B23 and the attached-schedules text of B24 (B24 keeps the template's text when there is none).
+void writeDeductionTexts(book::Workbook& wb, const dao::Recordset& rs) {
+    putText(wb, cells::B23, textField(rs, "ServiceDed").trimmed());
+    Globals& g = gbl();
+    g.gblAttachedSchedules = otherDeductionsText(textField(rs, "OtherDed1"), textField(rs, "OtherDed2"));
+    if (!g.gblAttachedSchedules.isEmpty()) putText(wb, cells::B24, g.gblAttachedSchedules);
+}
+
+void leaveNoSiteCurrent(dao::Recordset& sites) {
+    ignoreFailure<dao::DaoError>("no row to stand before: no site is current either way", [&] {
+        sites.moveFirst();
+        sites.movePrevious();
+    });
+}
+
+}  // namespace
+
+void LoadMultiSiteClient(book::Workbook& home, const dao::Recordset& rs, const QByteArray& key) {
+    Globals& g = gbl();
+    g.gblMultiLocFlag = 1;
+    putNumber(home, cells::BC4, g.gblMultiLocFlag);
+
+    // The location, rate code and schedule flags belong to the sites.
+    putText(home, cells::C2, textField(rs, "IBTNo"));
+    putText(home, cells::G4, textField(rs, "KOB"));
+    writeAddress(home, rs);
+    writeDeductionTexts(home, rs);
+    putText(home, cells::G57, textField(rs, "ClientPhone"));
+    putText(home, cells::C78, textField(rs, "TransAddr1"));
+    putText(home, cells::C79, textField(rs, "TransAddr2"));
+    putText(home, cells::C80, textField(rs, "TransAddr3"));
+    putText(home, cells::C81, textField(rs, "TransAddr4"));
+    putText(home, cells::C82, textField(rs, "TransAddr5"));
+    putText(home, cells::I65, textField(rs, "ClientName"));
+
+    SetReturnValuesFromClient(rs, key);
+    if (g.gblFilingType == QLatin1String("Paper")) g.gblEFileNow = false;
+
+    // The letter of a multi-site return names the ST-1 alone as e-filed; the companion lines carry their own texts.
+    const PaymentTexts pay = paymentTexts(g.gblFilingType, g.gblTypeOfPmt);
+    if (pay.e90) putText(home, cells::E90, QStringLiteral("(ST-1 has been eFiled)"));
+    if (pay.e92) putText(home, cells::E92, *pay.e92);
+
+    SetPreparerOnForms(home, rs.value(QStringLiteral("PrepFlag")));
+    SetLiabilityPeriod(textField(rs, "MoQtrYrPayer"));
+    writePeriodCells(home);
+    home.recalc();
+    home.setModified(false);
+}
+
+bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& sites, const QString& siteName,
+              book::Workbook& mainBook) {
+    Globals& g = gbl();
+    g.gblSiteName = siteName;
+    // The list may be older than the table: another workstation may have renamed or deleted the site.
+    sites.requery();
+    sites.findFirst(QStringLiteral("SiteName"), siteName);
+    if (sites.noMatch() || !sites.hasCurrent()) {
+        MsgBox(QStringLiteral("Site not found!"));
+        leaveNoSiteCurrent(sites);
+        return false;
+    }
+    // The site's own spelling: a later save checks that the row still carries it.
+    g.gblSiteName = textField(sites, "SiteName");
+    if (textField(sites, "LocCode").trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Site \"%1\" has no location code, so its rates and its line on the ST-2 are "
+                              "unknown.\r\rSet the site's location in Site Setup, then pick the site again.")
+                   .arg(siteName),
+               vbOKOnly + vbExclamation, QStringLiteral("Site Setup"));
+        leaveNoSiteCurrent(sites);
+        return false;
+    }
+    if (const Status s = loadTemplate(site); !s) {
+        // The sheet still holds the previous site's figures: no site may be current for a save.
+        MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+        leaveNoSiteCurrent(sites);
+        return false;
+    }
+
+    g.gblMultiLocFlag = 2;
+    // The template's formulas read 0 here on a site's sheet, as on a single-site return.
+    putNumber(site, cells::BC4, 0);
+    putText(site, cells::G1, textField(sites, "LocCode"));
+    putText(site, cells::I62, textField(sites, "GenRateX"));
+    writeAddress(site, sites);
+    writeDeductionTexts(site, sites);
+    putEntry(site, cells::I59, flagEntry(sites, "ST4Flag"));
+    putEntry(site, cells::I55, flagEntry(sites, "ST14Default"));
+    putEntry(site, cells::I64, flagEntry(sites, "ST8Default"));
+    putEntry(site, cells::I61, flagEntry(sites, "StClairMEDFlag"));
+    putText(site, cells::I65, textField(sites, "ClientName"));
+
+    g.gblFoodDefault = flagByte(sites, "FoodDefault");
+    g.gblCancelGas = flagByte(sites, "CancelGas", 1);
+    g.gblPrescriptDefault = flagByte(sites, "PrescriptDefault");
+    g.gblServicePersonDefault = flagByte(sites, "ServicePersonDefault");
+    g.gblST14Default = flagByte(sites, "ST14Default");
+    g.gblST4Flag = flagByte(sites, "ST4Flag");
+    g.gblOtherHRDefault = flagByte(sites, "OtherHRDefault");
+    g.gblST8Default = flagByte(sites, "ST8Default");
+    g.gblBusDistRate = NzValue(sites.value(QStringLiteral("STFlag2")), 0).toString();
+    g.gblE911Flag = NzValue(sites.value(QStringLiteral("E911Flag")), 0).toString();
+
+    putNumber(site, cells::X433, cellNumber(home, cells::X433));
+    putText(site, cells::C3, g.gblPeriodText);
+    putText(site, cells::C4, g.gblDueDateText);
+    putText(site, cells::E4, g.gblPeriodCode);
+    site.setModified(false);
+    // The site is computed with the rate period chosen for the client.
+    putNumber(site, cells::HR_FLAG, cellNumber(home, cells::HR_FLAG));
+    site.setModified(false);
+    ShowProFormaSpecials(site, mainBook);
+    return true;
+}
+
+}  // namespace vesk::multisite

@@ -1,0 +1,59 @@
+// The frame of the ST-2 windows.
+#include "multisite/windows/ST2WindowFrame.h"
+
+#include <QVBoxLayout>
+
+#include "book/view/BookView.h"
+#include "platform/WindowHost.h"
+#include "worksheet/ReturnCells.h"
+
+namespace vesk {
+
+ST2WindowFrame::ST2WindowFrame(QDialog* window) : window_(window) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar_ = new QMenuBar(window);
+    layout->setMenuBar(bar_);
+}
+
+QMenu* ST2WindowFrame::menu(const char* name, const char* caption) {
+    QMenu* m = bar_->addMenu(QString::fromLatin1(caption));
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+QAction* ST2WindowFrame::item(QMenu* menu, const char* name, const char* caption, const char* keys) {
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    if (keys) a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    items_.insert(a->objectName(), a);
+    return a;
+}
+
+void ST2WindowFrame::press(QMenu* menu, const char* name, const char* caption, QPushButton* button, const char* keys) {
+    QObject::connect(item(menu, name, caption, keys), &QAction::triggered, button, &QPushButton::click);
+}
+
+QStatusBar* ST2WindowFrame::finish(int widthTwips, int heightTwips) {
+    const int menuHeight = bar_->sizeHint().height();
+    for (QWidget* w : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != bar_) w->move(w->x(), w->y() + menuHeight);
+    auto* layout = static_cast<QVBoxLayout*>(window_->layout());
+    layout->addStretch(1);
+    auto* status = new QStatusBar(window_);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    window_->setFixedSize(twipsToPixels(widthTwips), menuHeight + twipsToPixels(heightTwips) + status->sizeHint().height());
+    return status;
+}
+
+void focusSheetAtD9(book::BookView* sheet) {
+    if (sheet->hasFocus())
+        sheet->workbook()->setActiveCell(cells::D9.row, cells::D9.col);
+    else
+        sheet->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace vesk

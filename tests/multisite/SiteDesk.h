@@ -1,0 +1,56 @@
+// The multi-site tests' desk: the print desk (template, overlays, converter, client database) with a
+// multi-site client made through the client and site setup procedures, its consolidated return and
+// its site sheet.
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include "book/Workbook.h"
+#include "printing/PrintDesk.h"
+#include "worksheet/OpenReturn.h"
+
+namespace vesk::test {
+
+struct SiteSpec {
+    QString name;
+    QString locCode;  // "002-0008-5"
+    QString siteCode;
+    QString town;
+    QString rateCode;  // "XRDO.X"
+};
+
+class SiteDesk : public PrintDesk {
+public:
+    // A multi-site client `client` filing `filingType`, paying by `typeOfPmt`, picked (rsClient on its row).
+    explicit SiteDesk(const QString& client = "Joe's Market", const QString& filingType = "eFile",
+                      const QString& typeOfPmt = "Check");
+    ~SiteDesk();
+
+    // Adds a site through the site setup's save; the client's sites are not reopened.
+    void addSite(const SiteSpec& site);
+    // Sets fields of a site's row directly (what other windows or workstations store).
+    void setSiteFields(const QString& siteName, const QVariantMap& fields);
+    // The stored value of a site's field.
+    QVariant siteField(const QString& siteName, const QString& field);
+    // The sum of a field over the client's site rows, straight from the table.
+    double tableSum(const QString& field);
+
+    // The sum cells of `home` that differ from the sum of their field over the client's rows (lines
+    // a25 to a27 keep both fields in one cell, which ends with the b sum).
+    QStringList sumMismatches();
+    // Opens the sites, loads the client into `home` from the template.
+    void openClient();
+    // Loads a site into `site`, enters `entries` ({"D9", "1000"}) as typed, recalculates and saves it.
+    void workSite(const QString& siteName, const QVariantMap& entries);
+
+    QString client;
+    OpenReturns returns;
+    book::Workbook& home = returns.st2Home().book();
+    book::Workbook& site = returns.st2Site().book();
+};
+
+// n sites "Site 01".. of one non-home-rule location, each with its own site code.
+QList<SiteSpec> numberedSites(int n);
+
+}  // namespace vesk::test
