@@ -21,7 +21,7 @@ constexpr std::array kReturnHeader{
     constant("constant 00000001", 31, 8, "00000001"),
     fromCell("taxpayer ID", 39, 8, BF206),
     constant("blanks", 47, 5, ""),
-    fromCell("period end", 52, 8, BI205),
+    fromCell("period end", 52, 8, PeriodCells::kEnd),
     constant("blanks", 60, 16, ""),
 };
 

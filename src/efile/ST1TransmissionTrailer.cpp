@@ -20,7 +20,7 @@ constexpr std::array kTransmissionTrailer{
     fromCell("sequence number", 31, 8, BI203),
     fromCell("taxpayer ID", 39, 8, BF206),
     constant("blanks", 47, 5, ""),
-    fromCell("period end", 52, 8, BI205),
+    fromCell("period end", 52, 8, PeriodCells::kEnd),
     constant("ST1 records", 60, 8, "00000001"),
     computed("ST2 records", 68, 8, Pad::Zeros),
     constant("ST1B records", 76, 8, "00000001"),

@@ -23,6 +23,8 @@
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/YtdSummary.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ST8Block.h"
 
 namespace vesk::printing {
 namespace {
@@ -90,7 +92,7 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
         if (Status s = addFormPage(kST14Page, WriteST14Data, toPrinter, pdfJob); !s) return s;
     }
     const bool st8 = g.gblST8Default != 0 &&
-                     (g.gblMultiLocFlag != 0 ? quarterMonth(g.gblPeriodCode) : book.number("B152") == 1);
+                     (g.gblMultiLocFlag != 0 ? quarterMonth(g.gblPeriodCode) : cellNumber(book, ST8Block::kMarker) == 1);
     if (st8) {
         if (Status s = addFormPage(kST8Page, WriteST8Data, toPrinter, pdfJob); !s) return s;
     }
@@ -128,7 +130,7 @@ void recordPrint(book::Workbook& book) {
         if (handles.dbClients) UpdateYtdSummary(*handles.dbClients, clientName, book);
         if (g.gblFilingType != "eFile") {
             rsClient.edit();
-            rsClient.setValue("DateOfCurrentRet", book.text("BI6"));
+            rsClient.setValue("DateOfCurrentRet", cellText(book, PeriodCells::kPrintedLabel));
             rsClient.update();
         }
     } catch (const dao::DaoError& e) {
@@ -172,7 +174,7 @@ Status archiveReturnPdf() {
     for (QChar& c : clientName) {
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = '_';
     }
-    const QString period = book->text("C3");
+    const QString period = cellText(*book, PeriodCells::kLabel);
     const QString target = folder + '/' + clientName + ' ' + period.left(4) + period.right(4) + ".PDF";
     const QString pdf = findFileNoCase(fixedPaths().pdfFolder, kPdfFile);
     if (pdf.isEmpty()) return Status::error("The PDF of the return was not made");

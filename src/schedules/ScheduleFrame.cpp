@@ -104,11 +104,11 @@ QString amountEntry(double amount) {
 void enterAmount(book::Workbook& book, Cell cell, double amount) { enterCell(book, cell, amountEntry(amount)); }
 
 void addServiceName(book::Workbook& book, const QString& name) {
-    const QString now = cellText(book, cells::B23);
+    const QString now = cellText(book, DeductionTextCells::kServiceNames);
     if (now.isEmpty())
-        putText(book, cells::B23, name);
+        putText(book, DeductionTextCells::kServiceNames, name);
     else if (!now.contains(name))
-        putText(book, cells::B23, now + QStringLiteral(", ") + name);
+        putText(book, DeductionTextCells::kServiceNames, now + QStringLiteral(", ") + name);
 }
 
 bool AddAttachedSchedule(book::Workbook& book, const QString& name) {
@@ -119,7 +119,7 @@ bool AddAttachedSchedule(book::Workbook& book, const QString& name) {
         list += QStringLiteral(", ") + name;
     else
         return false;
-    putText(book, cells::B24, list);
+    putText(book, DeductionTextCells::kAttachedSchedules, list);
     return true;
 }
 

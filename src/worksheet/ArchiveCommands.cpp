@@ -36,21 +36,19 @@ Confirmation readConfirmationFile(const QString& path) {
 }
 
 void putConfirmation(book::Workbook& wb, const Confirmation& c) {
-    static const Cell targets[13] = {cells::F182, cells::F184, cells::F185, cells::F186, cells::F188,
-                                     cells::F190, cells::F192, cells::F193, cells::F195, cells::F196,
-                                     cells::F197, cells::F198, cells::F200};
+    const auto& targets = AckStatusBlock::kLines;
     for (int i = 0; i < 13 && i < c.lines.size(); ++i) {
         if (i == 8) {
-            putText(wb, cells::F195, QStringLiteral(" "));  // line 9 is not shown
+            putText(wb, AckStatusBlock::kLines[8], QStringLiteral(" "));  // line 9 is not shown
         } else if (i == 10) {
             bool ok = false;
             const double amount = c.lines[i].trimmed().toDouble(&ok);
-            if (ok) putNumber(wb, cells::F197, amount);  // no number: the template's formula stays
+            if (ok) putNumber(wb, AckStatusBlock::kLines[10], amount);  // no number: the template's formula stays
         } else {
             putText(wb, targets[i], c.lines[i]);
         }
     }
-    putText(wb, cells::B180, c.title.isEmpty() ? kDefaultConfirmationTitle : c.title);
+    putText(wb, AckStatusBlock::kTitle, c.title.isEmpty() ? kDefaultConfirmationTitle : c.title);
 }
 
 bool isPendingEFile(const QString& path) {
@@ -105,11 +103,11 @@ void ReprintConfirmation(MainView& view) {
     if (path.isEmpty()) return;
     putConfirmation(wb, readConfirmationFile(path));
     wb.recalc();
-    wb.setPrintArea(QString::fromLatin1(kAckStatusPrintArea));
+    wb.setPrintArea(QString::fromLatin1(AckStatusBlock::kPrintArea));
     wb.setPrintFit(true);
     wb.setPrintGridLines(false);
     if (worksheetHooks().printWorkbookArea)
-        worksheetHooks().printWorkbookArea(wb, QString::fromLatin1(kAckStatusPrintArea));
+        worksheetHooks().printWorkbookArea(wb, QString::fromLatin1(AckStatusBlock::kPrintArea));
     else
         notYetAvailable(QStringLiteral("Printing"));
     view.focusWorkbook();

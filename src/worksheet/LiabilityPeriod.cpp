@@ -119,16 +119,16 @@ ChosenPeriod choosePeriod(int year, PeriodChoice choice) {
 
 void writePeriodCells(book::Workbook& book) {
     const Globals& g = gbl();
-    putText(book, cells::C3, g.gblPeriodText);
-    putText(book, cells::C4, g.gblDueDateText);
-    putText(book, cells::E4, g.gblPeriodCode);
-    putText(book, cells::BI205, g.gblPeriodEnd);
-    putText(book, cells::BM200, g.gblPeriodStart);
+    putText(book, PeriodCells::kLabel, g.gblPeriodText);
+    putText(book, PeriodCells::kDueDate, g.gblDueDateText);
+    putText(book, PeriodCells::kCode, g.gblPeriodCode);
+    putText(book, PeriodCells::kEnd, g.gblPeriodEnd);
+    putText(book, PeriodCells::kStart, g.gblPeriodStart);
 }
 
 void ChooseLiabilityPeriod(book::Workbook& target, int year, PeriodChoice choice) {
     const ChosenPeriod chosen = choosePeriod(year, choice);
-    putNumber(target, cells::HR_FLAG, chosen.hrFlag);
+    putNumber(target, HR_FLAG, chosen.hrFlag);
     setPeriodGlobals(chosen.period);
     writePeriodCells(target);
 }

@@ -161,14 +161,14 @@ void OpenSavedReturn(MainView& view) {
                vbOKOnly + vbExclamation, QStringLiteral("File Not Opened"));
         return;
     }
-    wb.setActiveCell(cells::D9.row, cells::D9.col);
+    wb.setActiveCell(TotReceipts.row, TotReceipts.col);
     g.gblMultiLocFlag = 0;  // a saved return is a single-site client's
 
     const ClientHandles h = clientHandles();
     bool found = false;
     bool readable = true;
     try {
-        found = h.rsClient && FindClient(*h.rsClient, cellText(wb, cells::I65));
+        found = h.rsClient && FindClient(*h.rsClient, cellText(wb, ClientHeaderCells::ClientName));
     } catch (const dao::DaoError& e) {
         ReportDataFileProblem(QStringLiteral("The return's client could not be looked up."), e);
         readable = false;
@@ -192,15 +192,15 @@ void OpenSavedReturn(MainView& view) {
         ignoreFailure<dao::DaoError>("without the folder's key a protected signature code reads as empty; the open goes on",
                                      [&] { key = DataFolderKey(*h.dbClients); });
         g.gblEFileSignCode = UnprotectSignCode(key, rs.value(QStringLiteral("eFileSignCode"))).text;
-        g.gblDueDateText = cellText(wb, cells::C4);
+        g.gblDueDateText = cellText(wb, PeriodCells::kDueDate);
         g.gblBankRoutingNum = text("BankRoutingNum");
         g.gblBankAcctNum = text("BankAcctNum");
         g.gblBankAcctName = text("BankAcctName");
         g.gblBankAcctType = text("BankAcctType");
     }
     g.gblReturnJustLoaded = false;
-    g.gblSheetRow = cells::D9.row;
-    g.gblSheetCol = cells::D9.col;
+    g.gblSheetRow = TotReceipts.row;
+    g.gblSheetCol = TotReceipts.col;
     view.focusWorkbook();
     markReturnUnchanged(wb);
 }

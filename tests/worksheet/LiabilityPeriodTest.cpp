@@ -95,15 +95,15 @@ TEST(LiabilityPeriod, PeriodWindowChoices) {
 TEST(LiabilityPeriod, SecondHalfOf2021ResetsAnEarlierHrFlag) {
     book::Workbook wb;
     ChooseLiabilityPeriod(wb, 2018, PeriodChoice::Quarter3);
-    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 2018.2);
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2018.2);
     ChooseLiabilityPeriod(wb, 2021, PeriodChoice::Quarter3);
-    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 0);
-    EXPECT_TRUE(wb.value(cells::HR_FLAG.row, cells::HR_FLAG.col).isNumber());
-    EXPECT_EQ(cellText(wb, cells::C3), "JUL 1 - SEP 30, 2021");
-    EXPECT_EQ(cellText(wb, cells::C4), "OCT 20, 2021");
-    EXPECT_EQ(cellText(wb, cells::E4), "0921");
-    EXPECT_EQ(cellText(wb, cells::BM200), "20210701");
-    EXPECT_EQ(cellText(wb, cells::BI205), "20210930");
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 0);
+    EXPECT_TRUE(wb.value(HR_FLAG.row, HR_FLAG.col).isNumber());
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "JUL 1 - SEP 30, 2021");
+    EXPECT_EQ(cellText(wb, PeriodCells::kDueDate), "OCT 20, 2021");
+    EXPECT_EQ(cellText(wb, PeriodCells::kCode), "0921");
+    EXPECT_EQ(cellText(wb, PeriodCells::kStart), "20210701");
+    EXPECT_EQ(cellText(wb, PeriodCells::kEnd), "20210930");
     EXPECT_EQ(gbl().gblPeriodCode, "0921");
     EXPECT_EQ(gbl().gblDueDateText, "OCT 20, 2021");
 }

@@ -112,7 +112,7 @@ TEST_F(SavedReturns, ADamagedFileIsReportedAndChangesNothing) {
     OpenSavedReturn(view);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "File Not Opened");
-    EXPECT_EQ(cellText(view.book, cells::I65), "Acme");
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "Acme");
     EXPECT_TRUE(clientIsPicked());
 }
 
@@ -124,7 +124,7 @@ TEST_F(SavedReturns, AReturnOfAClientThatIsGoneOpensWithoutAClient) {
     boxes.answer(vbOK);
     OpenSavedReturn(view);
     EXPECT_EQ(boxes.texts(), QStringList{"Client no longer available!"});
-    EXPECT_EQ(cellText(view.book, cells::I65), "Acme");
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "Acme");
     EXPECT_FALSE(clientIsPicked());
 }
 

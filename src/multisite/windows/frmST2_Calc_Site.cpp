@@ -163,7 +163,7 @@ void frmST2_Calc_Site::markSheet() {
     wb.setSelection(kTaxOnPurchases);
     wb.addSelection(kPrepaidToDue);
     wb.setSelectionProtection(true, true);
-    wb.setActiveCell(cells::D9.row, cells::D9.col);
+    wb.setActiveCell(TotReceipts.row, TotReceipts.col);
     // Marking the template's own lines is no change of the site's figures.
     wb.setModified(modified);
 }
@@ -291,7 +291,7 @@ void frmST2_Calc_Site::fpCombo1_LostFocus() {
 void frmST2_Calc_Site::focusWorkbook() { focusSheetAtD9(F1Book1); }
 
 void frmST2_Calc_Site::F1Book1_GotFocus() {
-    returns_.st2Site().book().setActiveCell(cells::D9.row, cells::D9.col);
+    returns_.st2Site().book().setActiveCell(TotReceipts.row, TotReceipts.col);
 }
 
 void frmST2_Calc_Site::reject() {
