@@ -15,6 +15,7 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "efile/windows/EFileWiring.h"
 #include "multisite/windows/ST2Windows.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -94,6 +95,7 @@ void wireHooks() {
     vesk::installWorksheetHooks();
     vesk::installLetterAndPreviewHooks();
     vesk::installPrintingHooks();  // after the start-up hooks above: it chains to them
+    vesk::installEFileHooks(host());
 }
 
 }  // namespace

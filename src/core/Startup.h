@@ -1,5 +1,4 @@
-// The program's start-up procedure Main, the restart after a settings change, and starting the
-// transmitter for an acknowledgement request.
+// The program's start-up procedure Main and the restart after a settings change.
 #pragma once
 
 #include <functional>
@@ -12,7 +11,8 @@ namespace vesk {
 struct StartupHooks {
     std::function<void()> openDatabases;        // opening both databases
     std::function<void()> mainWindowShown;      // limits the workbook's shown area, gives it the focus
-    std::function<void()> waitForAckResponse;   // the acknowledgement wait and processing
+    // The acknowledgement cycle (its checks, the fetches, the waits and the processing).
+    std::function<void()> acknowledgementCycle;
     std::function<void()> closeForRestart;      // closes the databases and the main window
     // Before a change that restarts the program: settles the open return's unsaved changes (the save
     // question). False when the user cancelled or the save failed: nothing is changed then.
@@ -27,11 +27,5 @@ void Main();
 // Asks for a restart: the current event handler unwinds first, then the windows are closed and
 // Main runs again (never inside a window that is being destroyed).
 void RequestRestart();
-
-// Starts the transmitter for an acknowledgement request (logon ID, "-", "NewAck", "Null", "0",
-// the password on its standard input) in the program folder. Nothing waits for it.
-// Refused with a message when there is no ETIN, as the transmitter's command line would be
-// malformed; a transmitter that cannot be started is not an error here (the wait reports it).
-Status StartAckRequest();
 
 }  // namespace vesk

@@ -23,8 +23,8 @@ constexpr char kZeroAmount[] = "0000000000000";
 const QString kNotSaved = QStringLiteral("Site Not Saved");
 
 void siteChangedMessage(const QString& siteName) {
-    MsgBox(QStringLiteral("Site \"%1\" was renamed or deleted at another workstation since it was picked.\r\r"
-                          "Nothing was saved. Pick the site again from the list.")
+    MsgBox(QStringLiteral("Site \"%1\" was renamed or deleted at another workstation since it was picked. "
+                          "Nothing was saved.\r\rPick the site again from the list.")
                .arg(siteName),
            vbOKOnly + vbExclamation, kNotSaved);
 }
@@ -38,6 +38,21 @@ bool rowIsLoadedSite(const dao::Recordset& sites) {
 }
 
 }  // namespace
+
+bool confirmLoadedSite(dao::Recordset& sites) {
+    bool loaded = false;
+    ignoreFailure<dao::DaoError>("an unreadable site list is told as a site that is gone", [&] {
+        sites.requery(true);
+        loaded = rowIsLoadedSite(sites);
+    });
+    if (loaded) return true;
+    siteChangedMessage(gbl().gblSiteName);
+    ignoreFailure<dao::DaoError>("no site left: none is current either way", [&] {
+        sites.moveFirst();
+        sites.movePrevious();
+    });
+    return false;
+}
 
 std::optional<double> shownAmount(const QString& text) {
     const QVariant v = BlankToZero(text);

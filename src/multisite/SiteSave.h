@@ -40,6 +40,11 @@ enum class SaveSiteOutcome {
 SaveSiteOutcome SaveSite(const book::Workbook& site, dao::Database& db, dao::Recordset& sites,
                          const std::function<void()>& refillList = {});
 
+// Reads the sites again: true when the current row is still the site loaded into the site sheet
+// (gblSiteName of gblClientName). Otherwise, as after a rename or delete at another workstation, tells
+// the user so and leaves no site current.
+bool confirmLoadedSite(dao::Recordset& sites);
+
 // Sets every amount field of every site of `clientName` (bound) to 0 in one statement, rates,
 // flags and identity untouched; all or nothing.
 Status clearAllSiteAmounts(dao::Database& db, const QString& clientName);

@@ -188,4 +188,52 @@ ProcessResult runAndWait(const ProcessRequest& request, int timeoutMs) {
     }
 }
 
+ChildProcess::~ChildProcess() {
+    if (started() && !finished()) kill();
+}
+
+Status ChildProcess::start(const ProcessRequest& request) {
+    const Started started = startChild(request, /*detached=*/false);
+    if (!started.error.isEmpty()) return Status::error(started.error);
+    pid_ = started.pid;
+    done_ = false;
+    return Status::ok();
+}
+
+bool ChildProcess::finished() {
+    if (!started() || done_) return done_;
+    int status = 0;
+    pid_t r;
+    do { r = ::waitpid(pid_, &status, WNOHANG); } while (r < 0 && errno == EINTR);
+    if (r == pid_ || r < 0) {
+        done_ = true;
+        status_ = r == pid_ ? status : -1;
+    }
+    return done_;
+}
+
+bool ChildProcess::waitForEnd(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!finished()) {
+        if (timer.elapsed() >= ms) return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void ChildProcess::kill() {
+    if (!started() || finished()) return;
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+    done_ = true;
+    status_ = status;
+}
+
+bool ChildProcess::exitedNormally() const { return done_ && status_ >= 0 && WIFEXITED(status_); }
+
+int ChildProcess::exitCode() const { return exitedNormally() ? WEXITSTATUS(status_) : -1; }
+
+
 }  // namespace vesk

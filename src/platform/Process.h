@@ -32,4 +32,33 @@ struct ProcessResult {
 // Starts a program and waits up to `timeoutMs` for it to end; a program still running then is ended.
 ProcessResult runAndWait(const ProcessRequest& request, int timeoutMs);
 
+// A program its starter watches: it runs in a process group of its own; the starter asks whether it
+// has ended, waits for it, or ends it together with whatever it started. A program still running
+// when the object goes is ended, so no run outlives the wait that owns it.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts the program, writes the standard input and closes it. Fails when it could not be started.
+    Status start(const ProcessRequest& request);
+    bool started() const { return pid_ > 0; }
+    // True once the program has ended; asks without blocking.
+    bool finished();
+    // Waits up to `ms` milliseconds of real time for the end; true when it has ended.
+    bool waitForEnd(int ms);
+    // Ends the program and its process group at once and reaps it.
+    void kill();
+    // True when the program ended through its own exit, and its exit status then (else -1).
+    bool exitedNormally() const;
+    int exitCode() const;
+
+private:
+    int pid_ = -1;
+    bool done_ = false;
+    int status_ = 0;
+};
+
 }  // namespace vesk

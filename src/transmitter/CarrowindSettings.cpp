@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+#include <algorithm>
 
 namespace vesk::transmitter {
 
@@ -22,7 +23,7 @@ CarrowindSettings loadCarrowindSettings(const QStringList& folders) {
         if (!caFile.isEmpty()) settings.caFile = QFileInfo(QFileInfo(path).dir(), caFile).absoluteFilePath();
         bool ok = false;
         const int timeout = ini.value(QStringLiteral("TimeoutSeconds")).toString().trimmed().toInt(&ok);
-        if (ok && timeout > 0) settings.timeoutSeconds = timeout;
+        if (ok && timeout > 0) settings.timeoutSeconds = std::min(timeout, kMaxTimeoutSeconds);
         break;
     }
     return settings;

@@ -10,12 +10,15 @@ namespace vesk::transmitter {
 
 inline constexpr char kSettingsFileName[] = "Carrowind.ini";
 inline constexpr int kDefaultTimeoutSeconds = 15;
+// The longest time limit a request may have: the main program waits 20 seconds for a run, and a run
+// must end (and write its log) well before that wait gives up on it.
+inline constexpr int kMaxTimeoutSeconds = 15;
 
 struct CarrowindSettings {
     QString file;          // the settings file read; empty when none was found
     QString host;          // "name", "name:port", "1.2.3.4:port" or "[::1]:port"; empty when not set
     QString caFile;        // absolute path of a PEM file of trusted authorities; empty: the system's store
-    int timeoutSeconds = kDefaultTimeoutSeconds;
+    int timeoutSeconds = kDefaultTimeoutSeconds;  // 1 to kMaxTimeoutSeconds
 };
 
 // Reads `Carrowind.ini` from the first of `folders` that holds one (the transmitter passes its

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <QStringDecoder>
 #include <cerrno>
 #include <cstdlib>
 
@@ -44,15 +43,25 @@ bool scanInteger(const QString& text, qsizetype pos, long& value) {
 
 bool ParseCommandLine(const QStringList& args, TransmitterCommandLine& out,
                       const std::function<QByteArray()>& readPassword) {
-    const QString tail = args.join(QLatin1Char(' '));
-    qsizetype pos = 0;
     QString words[4];
-    for (QString& word : words) {
-        word = nextWord(tail, pos);
-        if (word.isEmpty()) return false;
-    }
     long flag = 0;
-    if (!scanInteger(tail, pos, flag)) return false;
+    if (args.size() >= 5) {
+        // The fields as the caller gave them: a path may hold blanks (a home folder "Jane Doe").
+        for (int i = 0; i < 4; ++i) {
+            words[i] = args[i];
+            if (words[i].isEmpty()) return false;
+        }
+        if (!scanInteger(args[4], 0, flag)) return false;
+    } else {
+        // One command-line text: the fields are its blank-separated words.
+        const QString tail = args.join(QLatin1Char(' '));
+        qsizetype pos = 0;
+        for (QString& word : words) {
+            word = nextWord(tail, pos);
+            if (word.isEmpty()) return false;
+        }
+        if (!scanInteger(tail, pos, flag)) return false;
+    }
     if (words[0].size() > kMaxLogonId || words[1].size() > kMaxPasswordField || words[2].size() > kMaxDocId ||
         words[3].size() > kMaxFilePath)
         return false;
@@ -65,9 +74,9 @@ bool ParseCommandLine(const QStringList& args, TransmitterCommandLine& out,
 }
 
 QString decodePasswordLine(const QByteArray& line) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(line);
-    return utf8.hasError() ? fromAnsi(line) : text;
+    // The main program writes the password in Windows-1252, so it is read so, whatever its bytes
+    // would also mean in another encoding.
+    return fromAnsi(line);
 }
 
 QByteArray readPasswordLine(int fd, int timeoutMs) {

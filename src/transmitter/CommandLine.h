@@ -30,17 +30,18 @@ constexpr int kMaxFilePath = 259;
 // never writes or never closes the pipe cannot hold the transmitter.
 QByteArray readPasswordLine(int fd, int timeoutMs);
 
-// Splits the command-line tail into four words and an integer, as the main program writes them.
-// The arguments are joined with blanks first, so an empty argument is a missing field and a blank
-// inside an argument separates two fields. The integer reads as decimal, octal with a leading 0 or
-// hexadecimal with a leading 0x, with an optional sign; text behind it is ignored. Returns false when
-// a field is missing, a field is longer than its limit or the fifth does not begin like an integer.
+// The command line's four words and an integer. Five or more arguments are the fields as given (the
+// main program passes them so; a field may then hold blanks, and an empty argument is a missing
+// field); fewer arguments are joined with blanks and split at white space, as one command-line text.
+// The integer reads as decimal, octal with a leading 0 or hexadecimal with a leading 0x, with an
+// optional sign; text behind it, and arguments behind the fifth, are ignored. Returns false when a
+// field is missing, a field is longer than its limit or the fifth does not begin like an integer.
 // When the password field is "-", `readPassword` is called for the password (only after every field
-// parsed); it returns the raw line, decoded as UTF-8 when valid, otherwise as Windows-1252.
+// parsed); it returns the raw line, which is read as Windows-1252, the code page it is written in.
 bool ParseCommandLine(const QStringList& args, TransmitterCommandLine& out,
                       const std::function<QByteArray()>& readPassword);
 
-// Decodes a password line read from standard input.
+// Decodes a password line read from standard input (Windows-1252).
 QString decodePasswordLine(const QByteArray& line);
 
 }  // namespace vesk::transmitter

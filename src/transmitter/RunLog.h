@@ -31,8 +31,13 @@ private:
     std::function<void()> onChange_;
 };
 
+// The log file's bound: when a run would take it past this size, its oldest runs are dropped (whole
+// runs, down to half the bound) before the new one is added.
+inline constexpr qint64 kMaxLogFileBytes = 1024 * 1024;
+
 // Appends the memo's lines, the end marker and an empty line to the log file (Windows-1252, CR LF),
-// creating it when missing. The caller may ignore a failure: the log is best-effort.
+// creating it when missing, and keeps the file within kMaxLogFileBytes. The caller may ignore a
+// failure: the log is best-effort.
 Status writeRunLog(const QString& logPath, const QStringList& lines);
 
 }  // namespace vesk::transmitter

@@ -205,8 +205,12 @@ void TransmitSession::HttpsClientEndTransfer(int direction, bool framingComplete
     bool complete = framingComplete;
     if (direction == 0 || contentLengthSeen_) complete = complete && bytesTransferred_ == totalBytes_;
     // The receipt of a sent file is logged; fetched acknowledgements only when they are no good.
-    if (direction == 1 && !reply_.isEmpty() && (isSending_ || !complete || !replySucceeded()))
-        logMemo_.add(fromAnsi(reply_));
+    if (direction == 1 && !reply_.isEmpty() && (isSending_ || !complete || !replySucceeded())) {
+        // Only the head of a long reply is logged: an error page or a runaway reply would fill the log.
+        logMemo_.add(fromAnsi(reply_.left(kMaxLoggedReplyBytes)));
+        if (reply_.size() > kMaxLoggedReplyBytes)
+            logMemo_.add(QStringLiteral("(%1 more bytes of the reply not logged)").arg(reply_.size() - kMaxLoggedReplyBytes));
+    }
     logMemo_.add(QStringLiteral("Transfer done"));
     progress_.visible = false;
     updateProgress();

@@ -13,6 +13,8 @@
 namespace vesk::transmitter {
 
 inline constexpr char kReplyFileName[] = "Response.ack";
+// The most of a reply the run log takes.
+inline constexpr qsizetype kMaxLoggedReplyBytes = 4096;
 
 // What the progress window `Form2` shows.
 struct ProgressWindowState {

@@ -138,18 +138,13 @@ void PrintPreviewReturn(MainView& view) {
 
 void GetAcknowledgments(MainView& view) {
     if (!settleUnsavedChanges(view)) return;
-    const Status started = StartAckRequest();
-    if (!started) return;  // StartAckRequest told the user why
-    book::Workbook& wb = view.returnBook();
-    const Status s = loadTemplate(wb);
-    if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
-    // The sheet is now the acknowledgement status page: no client's return.
-    unpickClient();
-    view.pickList().setText(QString());
-    markReturnUnchanged(wb);
-    runOrNotYet(startupHooks().waitForAckResponse, QStringLiteral("Processing acknowledgments"));
-    // The acknowledgement processing may have moved the client table onto a client it looked up.
-    unpickClient();
+    runOrNotYet(worksheetHooks().getAcknowledgments, QStringLiteral("Getting acknowledgments"));
+    // The processing may have moved the client table onto a client it looked up; the sheet holds a
+    // status page, no client's return.
+    if (worksheetHooks().getAcknowledgments) {
+        unpickClient();
+        view.pickList().setText(QString());
+    }
 }
 
 bool queryExit(MainView& view) { return settleUnsavedChanges(view); }

@@ -43,9 +43,9 @@ void PrintVoucherIfCheck(MainView& view);
 bool voucherPaymentAllowed();
 // buttPrintPreview.
 void PrintPreviewReturn(MainView& view);
-// buttGetAcks: starts the transmitter for the acknowledgements and waits for them, with the
-// template as the status sheet; the open return is offered for saving first and no client stays
-// picked afterwards, so the status sheet is never saved over a client's return.
+// buttGetAcks: the open return is offered for saving first, then the acknowledgement cycle runs with
+// the template as the status sheet; no client stays picked afterwards, so the status sheet is never
+// saved over a client's return.
 void GetAcknowledgments(MainView& view);
 // File, Exit and closing the window: the save question first; Cancel keeps the window open.
 // Returns true when the window may close.

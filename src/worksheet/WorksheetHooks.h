@@ -18,6 +18,9 @@ struct WorksheetHooks {
     std::function<void()> printTransmittalLetter;  // PrintTransmittalLetter
     std::function<void()> printPaymentVoucher;     // PrintPaymentVoucher
     std::function<void()> eFileThisNow;            // EFileThisNow (it makes its own client check)
+    // The acknowledgement cycle on the main window's workbook (it refuses before fetching when a
+    // reply could not be processed).
+    std::function<void()> getAcknowledgments;
     std::function<void()> convertDosClients;       // ConvertDosClients
     // The multi-site load and the ST-2 home window, shown modal until the user closes it.
     std::function<void()> multiSiteHandOver;

@@ -27,7 +27,7 @@ struct StartupFixture : ::testing::Test {
         settingsHooks().defaultPrinterName = [] { return QString(); };
         startupHooks().openDatabases = [this] { calls << "open"; };
         startupHooks().mainWindowShown = [this] { calls << "shown"; };
-        startupHooks().waitForAckResponse = [this] { calls << "wait"; };
+        startupHooks().acknowledgementCycle = [this] { calls << "cycle"; };
         startupHooks().closeForRestart = [this] { calls << "close"; };
         SaveSetting("DataPath", folder.file("data"));
         SaveSetting("ETIN", "etin7");
@@ -65,35 +65,17 @@ TEST_F(StartupFixture, PendingEFilesAnsweredNoStartsNothing) {
     EXPECT_EQ(boxes.shown()[0].title, "Get Ack's?");
     EXPECT_EQ(boxes.shown()[0].text, "There are Pending eFiles. Do you want to\rGet Acknowledgments from IDOR now?");
     EXPECT_EQ(boxes.shown()[0].style, vbYesNo + vbQuestion);
-    EXPECT_FALSE(calls.contains("wait"));
+    EXPECT_FALSE(calls.contains("cycle"));
     QThread::msleep(100);
     EXPECT_TRUE(folder.read("program/started.txt").isEmpty());
 }
 
-TEST_F(StartupFixture, PendingEFilesAnsweredYesStartsTheTransmitterWithThePasswordOnItsInput) {
+TEST_F(StartupFixture, PendingEFilesAnsweredYesRunsTheAcknowledgementCycle) {
+    // The cycle itself checks the settings and starts the fetch (the e-file library's tests).
     folder.write("data/a.efr", "x");
     boxes.answer(vbYes);
     Main();
-    EXPECT_EQ(calls.last(), "wait");
-    const QList<QByteArray> lines = transmitterRecord().split('\n');
-    ASSERT_GE(lines.size(), 8);
-    EXPECT_EQ(lines[0], folder.programFolder().toUtf8());
-    EXPECT_EQ(lines[1], "5");
-    EXPECT_EQ(lines[2], "[ETIN7]");
-    EXPECT_EQ(lines[3], "[-]");
-    EXPECT_EQ(lines[4], "[NewAck]");
-    EXPECT_EQ(lines[5], "[Null]");
-    EXPECT_EQ(lines[6], "[0]");
-    EXPECT_EQ(lines[7], "PW\r");
-}
-
-TEST_F(StartupFixture, EmptyEtinIsRefusedWithAMessage) {
-    SaveSetting("ETIN", "");
-    folder.write("data/a.efr", "x");
-    boxes.answer(vbYes).answer(vbOK);
-    Main();
-    EXPECT_EQ(boxes.shown().size(), 2);
-    EXPECT_FALSE(calls.contains("wait"));
+    EXPECT_EQ(calls, QStringList({"open", "shown", "cycle"}));
 }
 
 TEST_F(StartupFixture, RestartUnwindsFirstThenStartsAgainWithTheNewDataFolder) {

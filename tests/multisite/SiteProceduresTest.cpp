@@ -132,6 +132,30 @@ TEST_F(SiteProceduresTest, ASaveWritesEveryFieldFromTheSheetAndLeavesNoSiteCurre
     EXPECT_EQ(desk.siteField("Avenue", "ST1_1").toDouble(), 10650);
 }
 
+// The site list as a window shows it.
+class RecordingSiteList : public SitePickList {
+public:
+    void Clear() override { rows.clear(); }
+    void setUpSiteColumns() override {}
+    void addRow(const QString& row) override { rows << row; }
+    void setText(const QString& t) override { text = t; }
+    QStringList rows;
+    QString text = "Avenue";
+};
+
+TEST_F(SiteProceduresTest, AfterASaveTheSiteListShowsTheNewTotals) {
+    RecordingSiteList list;
+    ASSERT_TRUE(LoadSite(desk.site, desk.home, *rsClientSites(), "Avenue", desk.view.book));
+    desk.site.setEntry(9, 4, "12345");
+    desk.site.recalc();
+    ASSERT_EQ(SaveSite(desk.site, *desk.db, *rsClientSites(), [&] { FillSitePickList(list); }), SaveSiteOutcome::Saved);
+    ASSERT_EQ(list.rows.size(), 2);
+    EXPECT_TRUE(list.rows[0].startsWith("Avenue\t12345\t")) << list.rows[0].toStdString();
+    EXPECT_TRUE(list.rows[1].startsWith("Joe's \"Corner\"\t"));
+    EXPECT_EQ(list.text, "");
+    EXPECT_FALSE(rsClientSites()->hasCurrent());
+}
+
 TEST_F(SiteProceduresTest, AnAmountTypedAsTextSavesNothing) {
     desk.workSite("Avenue", {{"D9", "500"}});
     ASSERT_TRUE(LoadSite(desk.site, desk.home, *rsClientSites(), "Avenue", desk.view.book));

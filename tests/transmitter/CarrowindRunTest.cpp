@@ -281,13 +281,15 @@ TEST_F(CarrowindRun, IncorrectCommandLines) {
         const CarrowindResult result = run(args);
         ++runs;
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.stdErr.contains("Message box [Application Error] Incorrect command line format"))
-            << result.stdErr.toStdString();
+        // No screen: the message goes to standard error, no box waits for a click that cannot come.
+        EXPECT_TRUE(result.stdErr.contains("Carrowind: Incorrect command line format")) << result.stdErr.toStdString();
+        EXPECT_FALSE(result.stdErr.contains("Message box"));
         EXPECT_EQ(read(QStringLiteral("Response.ack")), QByteArray("an earlier reply"));  // not touched
         EXPECT_TRUE(log().endsWith(QStringLiteral("\r\n") + kEndOfLog + QStringLiteral("\r\n\r\n")));
         EXPECT_EQ(log().count(kEndOfLog), runs);
     }
-    EXPECT_EQ(log(), (QStringLiteral("\r\n") + kEndOfLog + QStringLiteral("\r\n\r\n")).repeated(runs));
+    EXPECT_EQ(log(), (QStringLiteral("\r\nIncorrect command line format\r\n") + kEndOfLog + QStringLiteral("\r\n\r\n"))
+                         .repeated(runs));
     EXPECT_TRUE(gateway.requests().empty());
 }
 
@@ -393,6 +395,72 @@ TEST_F(CarrowindRun, ReplyFileAppearsWholeOnlyWhenTheReplyIsComplete) {
     EXPECT_EQ(read(QStringLiteral("Response.ack")).toStdString(), held.body);
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files, QDir::Name),
               (QStringList{"Carrowind.ini", "CarrowindLog.txt", "Response.ack", "STeFile.TXT"}));
+}
+
+TEST_F(CarrowindRun, WithoutAnyDisplayAnIncorrectLineEndsAtOnce) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "CARROWIND_TEST_ANSWER_BOXES"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir());
+    process.start(carrowindPath(), {QStringLiteral("ETIN0001"), QStringLiteral("-"), QStringLiteral("NewAck")});
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("Incorrect command line format"));
+    EXPECT_TRUE(log().contains(QStringLiteral("Incorrect command line format")));
+}
+
+TEST(CarrowindFields, HomeFolderWithABlankAndAPasswordInWindows1252) {
+    // The password's bytes as the main program writes them (Windows-1252 "café"), and a password
+    // whose Windows-1252 bytes happen to be valid UTF-8 ("cafÃ©"): each must reach the gateway as
+    // the same bytes.
+    const QList<QByteArray> passwords = {QByteArray("caf\xe9"), QByteArray("caf\xc3\xa9")};
+    for (const QByteArray& password : passwords) {
+        SCOPED_TRACE(password.toHex().toStdString());
+        TestGateway gateway("ETIN0001", password.toStdString());
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        const QString home = QDir(base.path()).filePath(QStringLiteral("Jane Doe"));
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/temp_eFile")));
+        gateway.writeTransmitterSettings(home);
+        const QString eFile = home + QStringLiteral("/temp_eFile/STeFile.TXT");
+        QFile file(eFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sampleEFile());
+        file.close();
+        const CarrowindResult result = runCarrowind(
+            home, {QStringLiteral("ETIN0001"), QStringLiteral("-"), QStringLiteral("DocID"), eFile, QStringLiteral("0")},
+            password + "\r\n");
+        EXPECT_EQ(result.exitCode, 0);
+        const auto requests = gateway.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_TRUE(requests[0].authorized);
+        EXPECT_EQ(requests[0].body, sampleEFile().toStdString());
+        EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Response.ack")));
+    }
+}
+
+TEST_F(CarrowindRun, ALongFailedReplyIsLoggedInPartAndTheLogStaysBounded) {
+    // An old log just under its bound: the next run's entries push out the oldest runs, whole.
+    QByteArray old;
+    for (int i = 0; old.size() < 1045 * 1024; ++i)
+        old += "run " + QByteArray::number(i) + " " + QByteArray(200, 'x') + "\r\n" + kEndOfLog.toLatin1() + "\r\n\r\n";
+    write(QStringLiteral("CarrowindLog.txt"), old);
+    gateway.queueReceipt(GatewayReply::withStatus(500, std::string(2 * 1024 * 1024, 'E')));
+    const CarrowindResult result = run(sendArgs());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(exists(QStringLiteral("Response.ack")));
+    const QByteArray bytes = read(QStringLiteral("CarrowindLog.txt"));
+    EXPECT_LE(bytes.size(), 1024 * 1024);
+    // The head of the error page, not the whole of it.
+    EXPECT_TRUE(bytes.contains(QByteArray(4096, 'E')));
+    EXPECT_FALSE(bytes.contains(QByteArray(4097, 'E')));
+    EXPECT_TRUE(log().contains(QStringLiteral("more bytes of the reply not logged")));
+    EXPECT_TRUE(bytes.startsWith("run "));  // cut at a run's boundary
+    EXPECT_TRUE(log().endsWith(kEndOfLog + QStringLiteral("\r\n\r\n")));
+    EXPECT_FALSE(bytes.contains("run 0 "));
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ TEST(CommandLine, FieldsAndFlag) {
     const QString path = QStringLiteral("/home/prep/temp_eFile/STeFile.TXT");
     const QList<ParseCase> cases = {
         {{"ETIN0001", "-", "DocID", path, "0"}, true, 0, "the main program's line"},
-        {{"ETIN0001 - DocID", path, "0"}, true, 0, "blanks inside an argument separate fields"},
+        {{"ETIN0001 - DocID", path, "0"}, true, 0, "one command-line text: blanks separate fields"},
+        {{"ETIN0001", "-", "DocID", "/home/Jane Doe/temp_eFile/STeFile.TXT", "0"}, true, 0,
+         "five arguments are taken as given: a path with a blank"},
         {{"ETIN0001", "-", "DocID", path, "0x10"}, true, 16, "hexadecimal"},
         {{"ETIN0001", "-", "DocID", path, "010"}, true, 8, "octal"},
         {{"ETIN0001", "-", "DocID", path, "-3"}, true, -3, "a sign"},
@@ -53,17 +55,22 @@ TEST(CommandLine, FieldsAndFlag) {
         }
         EXPECT_EQ(line.flag, c.flag);
         EXPECT_EQ(line.logonId, c.args.join(' ').split(' ', Qt::SkipEmptyParts)[0]);
+        if (c.args.size() >= 5) {
+            EXPECT_EQ(line.filePath, c.args[3]);
+        }
     }
 }
 
 TEST(CommandLine, PasswordFromStandardInputOrTheField) {
     TransmitterCommandLine line;
+    // The main program writes Windows-1252: bytes that also happen to be valid UTF-8 stay the
+    // characters they are in Windows-1252, so the password sent is the one typed.
     ASSERT_TRUE(ParseCommandLine({"ETIN0001", "-", "NewAck", "Null", "0"}, line, [] { return QByteArray("caf\xc3\xa9!"); }));
-    EXPECT_EQ(line.password, QString::fromUtf8("caf\xc3\xa9!"));
+    EXPECT_EQ(line.password, QString::fromUtf8("caf\xc3\x83\xc2\xa9!"));
     EXPECT_EQ(line.docId, "NewAck");
     EXPECT_EQ(line.filePath, "Null");
     ASSERT_TRUE(ParseCommandLine({"ETIN0001", "-", "NewAck", "Null", "0"}, line, [] { return QByteArray("caf\xe9"); }));
-    EXPECT_EQ(line.password, QString::fromUtf8("caf\xc3\xa9"));  // not UTF-8: read as Windows-1252
+    EXPECT_EQ(line.password, QString::fromUtf8("caf\xc3\xa9"));
     ASSERT_TRUE(ParseCommandLine({"ETIN0001", "pw2", "DocID", "f", "0"}, line, [] { return QByteArray("unused"); }));
     EXPECT_EQ(line.password, "pw2");
 }
@@ -133,6 +140,10 @@ TEST(CarrowindSettingsFile, FirstFolderWithTheFileWins) {
     EXPECT_EQ(s.host, "other.example");
     EXPECT_TRUE(s.caFile.isEmpty());
     EXPECT_EQ(s.timeoutSeconds, 3);
+
+    // The main program waits 20 seconds for a run: a longer limit is held below that.
+    write(current.path(), "[Carrowind]\nHost=other.example\nTimeoutSeconds=60\n");
+    EXPECT_EQ(loadCarrowindSettings({current.path(), program.path()}).timeoutSeconds, kMaxTimeoutSeconds);
 
     // The form the README shows, with its comments.
     write(current.path(),

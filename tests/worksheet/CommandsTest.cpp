@@ -3,6 +3,7 @@
 // confirmation and pending e-file commands.
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -168,19 +169,31 @@ TEST_F(Commands, ExitAsksWithUnsavedChangesAndCancelKeepsTheWindow) {
 TEST_F(Commands, GetAcksLeavesNoClientSoTheStatusSheetIsNeverSavedOverAReturn) {
     pick("Acme");
     view.book.setNumber(9, 4, 1);
-    gbl().gblETIN = "ETIN1";
-    bool waited = false;
-    startupHooks().waitForAckResponse = [&] {
-        waited = true;
+    bool ran = false;
+    worksheetHooks().getAcknowledgments = [&] {
+        ran = true;
+        EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));  // the return was saved before the cycle
         FindClient(*rsClient, "Acme");  // the processing looks clients up
     };
     boxes.answer(vbYes);  // save the typed figure first
     GetAcknowledgments(view);
-    EXPECT_TRUE(waited);
-    EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));
-    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "");
+    worksheetHooks().getAcknowledgments = nullptr;
+    EXPECT_TRUE(ran);
     EXPECT_FALSE(clientIsPicked());
+    EXPECT_EQ(view.list.text(), "");
     EXPECT_EQ(SaveReturn(view), SaveOutcome::NothingToSave);
+}
+
+TEST_F(Commands, GetAcksWithoutTheCycleFetchesNothing) {
+    pick("Acme");
+    folder.write("program/Carrowind", "#!/bin/sh\ntouch started.txt\n");
+    QFile::setPermissions(folder.file("program/Carrowind"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    boxes.answer(vbOK);
+    GetAcknowledgments(view);
+    EXPECT_EQ(boxes.texts(), QStringList{"Getting acknowledgments is not yet available in this version."});
+    QThread::msleep(100);
+    EXPECT_FALSE(QFile::exists(folder.file("program/started.txt")));
+    EXPECT_TRUE(clientIsPicked());  // nothing happened to the open return
 }
 
 TEST(Confirmation, TitleLineAndDataLines) {

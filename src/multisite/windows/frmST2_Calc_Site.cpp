@@ -188,6 +188,11 @@ bool frmST2_Calc_Site::siteCheck() {
 
 void frmST2_Calc_Site::schedule(const QString& window, bool quarterly) {
     if (!siteCheck()) return;
+    // The schedule windows keep their choices in the site's row: it must still be the picked site.
+    if (!multisite::confirmLoadedSite(*rsClientSites())) {
+        refillSiteList();
+        return;
+    }
     if (quarterly && !quarterEnd(gbl().gblPeriodCode)) {
         MsgBox(QStringLiteral("Can only do Tire Tax quarterly. If you\rwant to enter an ST-1 deduction now,\r"
                               "simply enter it on one of the 'Other'\rdeduction lines. It really would be\r"

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
 #include <exception>
 
 #include "transmitter/CommandLine.h"
@@ -35,9 +37,18 @@ int run(const QStringList& args, bool unattended) {
     ProgressWindow progress;
 
     if (!commandLineValid) {
-        showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"),
-                       QStringLiteral("Incorrect command line format"));
-        ignoreFailure("the log is best-effort", writeRunLog(QDir(appDir).filePath(QLatin1String(kLogFileName)), RunLog().lines()));
+        const QString message = QStringLiteral("Incorrect command line format");
+        RunLog log;
+        log.add(message);
+        // Without a screen nobody could close the box: the message goes to standard error instead.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+            std::fprintf(stderr, "Carrowind: %s\n", message.toLocal8Bit().constData());
+            std::fflush(stderr);
+        } else {
+            showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"), message);
+        }
+        ignoreFailure("the log is best-effort", writeRunLog(QDir(appDir).filePath(QLatin1String(kLogFileName)), log.lines()));
         return 1;
     }
     if (unattended) {

@@ -162,6 +162,27 @@ TEST_F(ST2WindowsTest, ASiteDeletedElsewhereWhileItIsWorkedIsToldAndNothingIsSav
     home.Command22->click();
 }
 
+TEST_F(ST2WindowsTest, AScheduleWindowIsNotOpenedOnASiteRenamedElsewhere) {
+    frmST2_Home home(desk.returns, *desk.db);
+    home.show();
+    QApplication::processEvents();
+    gbl().gblST2TotReceipts = 0;
+    onModal<frmST2_Calc_Site>([&](frmST2_Calc_Site* site) {
+        site->fpCombo1->setText("Bridge");
+        site->fpCombo1_LostFocus();
+        desk.db->execute("UPDATE ST2Sites SET SiteName = 'Bridge Road' WHERE SiteName = 'Bridge'");
+        desk.boxes.answer(vbOK);
+        site->Command12->click();
+        EXPECT_TRUE(desk.boxes.texts().last().contains("renamed or deleted"));
+        EXPECT_TRUE(host.shownNames().isEmpty()) << "no ST-4 window";
+        EXPECT_FALSE(site->siteIsCurrent());
+        site->Command22->click();
+    });
+    home.Command7->click();
+    EXPECT_EQ(desk.siteField("Bridge Road", "ST4Flag"), QVariant());
+    home.Command22->click();
+}
+
 TEST_F(ST2WindowsTest, PickingAMultiSiteClientHandsItToTheHomeWindowUntilDone) {
     installMultiSiteWindows(desk.returns);
     gbl().gblMultiLocFlag = 1;

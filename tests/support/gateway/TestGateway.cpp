@@ -162,6 +162,112 @@ void TestGateway::setWhenNoAckLeft(GatewayReply reply) {
     noAckLeft_ = std::make_unique<GatewayReply>(std::move(reply));
 }
 
+void TestGateway::actAsStateService() {
+    std::lock_guard lock(mutex_);
+    stateService_ = true;
+}
+
+void TestGateway::scriptAcks(const std::string& etin, std::vector<ScriptedAck> acks) {
+    std::lock_guard lock(mutex_);
+    stateService_ = true;
+    auto& queue = newAcks_[etin];
+    queue.insert(queue.end(), acks.begin(), acks.end());
+}
+
+void TestGateway::setReceivedStamp(std::string stamp) {
+    std::lock_guard lock(mutex_);
+    receivedStamp_ = std::move(stamp);
+}
+
+std::vector<std::string> TestGateway::receivedEFiles(const std::string& etin) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> files;
+    for (const RecordedRequest& r : requests_) {
+        const std::string docId = upper(r.header("X-Transmit-ID"));
+        if (r.user == etin && r.authorized && r.problems.empty() && docId != "NEWACK" && docId != "LASTACK")
+            files.push_back(r.body);
+    }
+    return files;
+}
+
+namespace {
+
+// The form an e-file's version marker names: "***ST14V1.0**" is ST-14, "***ST4V1.0***" ST-4.
+std::string formOfMarker(const std::string& marker) {
+    if (marker.size() < 13) return std::string();
+    return marker[6] == 'V' ? "ST-" + marker.substr(5, 1) : "ST-" + marker.substr(5, 2);
+}
+
+// A reply line: `head` then blanks up to column `column` (counted from 1), then `text`.
+void at(std::string& line, size_t column, const std::string& text) {
+    if (line.size() < column - 1) line.resize(column - 1, ' ');
+    line.replace(column - 1, text.size(), text);
+}
+
+std::string recordLine(const std::string& marker, const std::string& recordClass) { return marker + recordClass; }
+
+}  // namespace
+
+std::string TestGateway::ackReplyFor(const std::string& eFile, const ScriptedAck& ack, const std::string& stamp) {
+    std::string thd;
+    size_t start = 0;
+    while (start < eFile.size()) {
+        size_t end = eFile.find("\r\n", start);
+        if (end == std::string::npos) end = eFile.size();
+        const std::string line = eFile.substr(start, end - start);
+        if (line.size() >= 16 && line.compare(13, 3, "THD") == 0) thd = line;
+        start = end + 2;
+    }
+    const std::string marker = eFile.substr(0, 13);
+    std::string out;
+    std::string fhd = recordLine(marker, "FHD");
+    at(fhd, 33, stamp);
+    out += fhd + "\r\n";
+    std::string header = thd.substr(0, 59);
+    at(header, 60, std::string(1, ack.status));
+    at(header, 62, (ack.confirmation + std::string(14, ' ')).substr(0, 14));
+    out += header + "\r\n";
+    if (!ack.errorCode.empty()) {
+        std::string rtn = recordLine(marker, "RTN");
+        at(rtn, 17, ack.form == "ST-1" ? "ST1     " : "RTN     ");
+        at(rtn, 60, ack.errorCode.substr(0, 6));
+        out += rtn + "\r\n";
+    }
+    if (!ack.debitConfirmation.empty() || !ack.debitErrorCode.empty()) {
+        std::string frm = recordLine(marker, "FRM");
+        at(frm, 17, "DBT     ");
+        at(frm, 60, ack.debitErrorCode.empty() ? std::string(6, ' ') : ack.debitErrorCode.substr(0, 6));
+        at(frm, 79, ack.debitAmount);
+        at(frm, 89, ack.settlementDate);
+        at(frm, 97, ack.debitConfirmation.substr(0, 14));
+        out += frm + "\r\n";
+    }
+    out += recordLine(marker, "TTR") + "\r\n";
+    out += recordLine(marker, "FTR") + "\r\n";
+    return out;
+}
+
+GatewayReply TestGateway::stateReply(const std::string& etin, bool last) {
+    if (last) return GatewayReply::receipt(lastBatch_[etin]);
+    std::vector<ScriptedAck> acks;
+    acks.swap(newAcks_[etin]);
+    if (acks.empty()) return GatewayReply::receipt(std::string());  // nothing new
+    std::string batch;
+    for (const ScriptedAck& ack : acks) {
+        // The last file of that form this transmitter sent.
+        std::string sent;
+        for (const RecordedRequest& r : requests_) {
+            const std::string docId = upper(r.header("X-Transmit-ID"));
+            if (r.user == etin && r.authorized && docId != "NEWACK" && docId != "LASTACK" &&
+                formOfMarker(r.body.substr(0, 13)) == ack.form)
+                sent = r.body;
+        }
+        if (!sent.empty()) batch += ackReplyFor(sent, ack, receivedStamp_);
+    }
+    lastBatch_[etin] = batch;
+    return GatewayReply::receipt(batch);
+}
+
 void TestGateway::expectBody(std::string body) {
     std::lock_guard lock(mutex_);
     expectedBody_ = std::make_unique<std::string>(std::move(body));
@@ -250,7 +356,9 @@ void TestGateway::handle(const httplib::Request& req, httplib::Response& res, in
         } else if (!recorded.problems.empty()) {
             reply = GatewayReply::withStatus(400, "Bad request\r\n");
         } else if (ack) {
-            if (ackReplies_.empty()) {
+            if (ackReplies_.empty() && stateService_) {
+                reply = stateReply(recorded.user, upper(docId) == "LASTACK");
+            } else if (ackReplies_.empty()) {
                 reply = noAckLeft_ ? *noAckLeft_ : GatewayReply::silence();
             } else {
                 reply = std::move(ackReplies_.front());

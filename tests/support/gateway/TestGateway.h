@@ -2,12 +2,16 @@
 // certificate authority. It checks and records every request to "/il/gateway" and plays scripted
 // replies: receipts, queued acknowledgement replies then silence, short, chunked, slow and held
 // replies, error statuses and cookies; further ports serve certificates the client must refuse.
+// As a stand-in for the state's service it also acknowledges the e-files it received: a test
+// scripts, per transmitter ID, the outcome of each form, and "NEWACK" hands out what is new once
+// while "LASTACK" repeats the last batch, in the reply's record layout.
 #pragma once
 
 #include <QString>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,6 +69,21 @@ struct RecordedRequest {
     bool hasHeader(const std::string& name) const;
 };
 
+// The state's answer for one e-file the transmitter sent: the last file received of that form.
+struct ScriptedAck {
+    ScriptedAck(std::string form_, char status_, std::string confirmation_ = {}, std::string errorCode_ = {})
+        : form(std::move(form_)), status(status_), confirmation(std::move(confirmation_)), errorCode(std::move(errorCode_)) {}
+
+    std::string form;               // "ST-1", "ST-4", "ST-8" or "ST-14"
+    char status = 'A';              // 'A' accepted, 'E' accepted with errors, 'R' rejected
+    std::string confirmation;       // the return's confirmation number, up to 14 characters
+    std::string errorCode;          // with 'E' or 'R': the return's error code (6 characters), on an RTN line
+    std::string debitConfirmation;  // not empty: a debit payment confirmed, on an FRM line
+    std::string debitAmount = "0000012500";  // 10 digits
+    std::string settlementDate = "20210720"; // YYYYMMDD
+    std::string debitErrorCode;     // not empty: the debit refused with this code, in place of its confirmation
+};
+
 enum class GatewayCertificate {
     Trusted,    // signed by the test authority, for 127.0.0.1 and localhost
     Untrusted,  // signed by another authority that clients do not trust
@@ -99,6 +118,19 @@ public:
     // The body every e-file must carry; a request with another body gets 400.
     void expectBody(std::string body);
 
+    // The state's service: acknowledgement requests are answered from the scripts below (an empty
+    // reply when nothing is new) once no reply is queued with queueAckReply.
+    void actAsStateService();
+    // Adds acknowledgements for `etin`'s e-files; the next "NEWACK" of that transmitter hands them
+    // out (every one scripted since its last fetch, in one reply). Implies actAsStateService().
+    void scriptAcks(const std::string& etin, std::vector<ScriptedAck> acks);
+    // The time the state "received" each file, in FHD columns 33-46 (YYYYMMDDHHMMSS).
+    void setReceivedStamp(std::string stamp);
+    // The e-files received from `etin`, in order.
+    std::vector<std::string> receivedEFiles(const std::string& etin) const;
+    // The reply lines for one scripted acknowledgement of `eFile` (exposed for tests of the grammar).
+    static std::string ackReplyFor(const std::string& eFile, const ScriptedAck& ack, const std::string& stamp);
+
     std::vector<RecordedRequest> requests() const;
     // Waits until `count` requests have arrived; false when the time ran out.
     bool waitForRequests(size_t count, Millis timeout = Millis(10000)) const;
@@ -121,6 +153,8 @@ private:
     };
 
     int listen(const IssuedCertificate& certificate);
+    // The state service's reply to an acknowledgement request (the mutex held).
+    GatewayReply stateReply(const std::string& etin, bool last);
     void handle(const httplib::Request& request, httplib::Response& response, int port);
     void play(const GatewayReply& reply, httplib::Response& response);
     // Waits until the gateway stops, a held reply is released (when `held`) or `limit` passes.
@@ -146,6 +180,10 @@ private:
     std::unique_ptr<GatewayReply> noAckLeft_;
     std::unique_ptr<std::string> expectedBody_;
     std::vector<RecordedRequest> requests_;
+    bool stateService_ = false;
+    std::string receivedStamp_ = "20210720093015";
+    std::map<std::string, std::vector<ScriptedAck>> newAcks_;   // by transmitter ID
+    std::map<std::string, std::string> lastBatch_;              // by transmitter ID
 };
 
 }  // namespace vesk::test

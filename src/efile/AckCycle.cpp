@@ -1,0 +1,138 @@
+// The acknowledgement cycle.
+#include "efile/AckCycle.h"
+
+#include <QFileInfo>
+
+#include "book/Workbook.h"
+#include "core/Globals.h"
+#include "efile/AckProcessing.h"
+#include "efile/TransmitterRun.h"
+#include "platform/AnsiText.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/WindowHost.h"
+#include "worksheet/ClientLoad.h"
+#include "worksheet/MainView.h"
+#include "worksheet/SavedReturns.h"
+
+namespace vesk::efile {
+
+namespace {
+
+const QString kWaitingWindow = QStringLiteral("frm_eFileWaiting2");
+const QString kTitle = QStringLiteral("Get Ack's");
+
+enum class FetchEnd { Reply, NoReply, Cancelled };
+
+void setBusy(bool busy) {
+    if (efileHooks().setBusyPointer) efileHooks().setBusyPointer(busy);
+}
+
+// One fetch's wait: 10 steps of 2 seconds. Cancel is offered after the 4-second step and honoured
+// at the start of a step from the third on; a transmitter still at work is then left to finish its
+// fetch out of sight, so a batch the gateway has handed out is still processed.
+FetchEnd waitForAckResponse(TransmitterRun& run) {
+    Globals& g = gbl();
+    setBusy(true);
+    if (!windowHost().openWindows().contains(kWaitingWindow)) windowHost().showModeless(kWaitingWindow);
+    bool cancelled = false;
+    for (int k = 1; k <= kWaitSteps && !run.ended(); ++k) {
+        if (k >= 3 && g.gblEFileWaitCancel) cancelled = true;
+        run.step();
+        setWindowControlText(kWaitingWindow, QStringLiteral("Seconds"), QString::number(2 * k));
+        if (k == 2 && !run.ended()) setWindowControlAvailable(kWaitingWindow, QStringLiteral("buttCancel"), true);
+    }
+    run.stop();
+    setBusy(false);
+    if (run.hasReply()) return FetchEnd::Reply;
+    return cancelled ? FetchEnd::Cancelled : FetchEnd::NoReply;
+}
+
+bool refuse(const QString& text) {
+    MsgBox(text, vbOKOnly + vbExclamation, kTitle);
+    return false;
+}
+
+// Everything a reply needs to be processed, checked before a fetch is started.
+bool readyToProcess(book::Workbook& statusBook) {
+    const Globals& g = gbl();
+    if (runningTransmitter())
+        return refuse(QStringLiteral("A transmission to IDOR is still under way. Click Get Ack's again when it has finished."));
+    if (g.gblETIN.trimmed().isEmpty())
+        return refuse(QStringLiteral("No ETIN is set. Enter your ETIN in Settings before getting acknowledgments."));
+    if (!QFileInfo(g.gblDataPath).isDir())
+        return refuse(QStringLiteral("The data folder %1 is missing: acknowledgments were not fetched.").arg(g.gblDataPath));
+    (void)makeFolder(g.gblArchiveYearPath);
+    const QFileInfo archive(g.gblArchiveYearPath);
+    if (!archive.isDir() || !archive.isWritable())
+        return refuse(QStringLiteral("The archive folder %1 cannot be written to, so acknowledgments could not be kept. "
+                                     "None were fetched.")
+                          .arg(g.gblArchiveYearPath));
+    const Status s = loadTemplate(statusBook);
+    if (!s) return refuse(s.message() + QStringLiteral("\rAcknowledgments were not fetched."));
+    // The sheet is now the status page, no client's return: nothing may be saved over a return.
+    unpickClient();
+    markReturnUnchanged(statusBook);
+    return true;
+}
+
+}  // namespace
+
+void RunAcknowledgementCycle(book::Workbook& statusBook) {
+    Globals& g = gbl();
+    if (!readyToProcess(statusBook)) return;
+    g.gblEFileWaitCancel = false;
+    int processed = 0;
+    bool sheetFresh = true;
+    bool showFinished = true;  // "Finished (or Failed)": every cycle that is not cancelled ends with it
+    auto process = [&]() -> AckProcessingResult {
+        if (!sheetFresh) (void)loadTemplate(statusBook);  // empties the status block of the last reply
+        sheetFresh = false;
+        AckProcessingResult r = ProcessAcknowledgments(statusBook);
+        if (r.archived) ++processed;
+        return r;
+    };
+
+    QString docId = QStringLiteral("NewAck");
+    bool goOn = true;
+    if (QFileInfo(replyFilePath()).isFile()) {
+        // A reply an earlier run fetched but did not process: the transmitter would delete it.
+        goOn = process().archived;
+        showFinished = goOn;
+    } else if (QFileInfo(ackInProgressPath()).isFile()) {
+        docId = QStringLiteral("LastAck");
+    }
+    for (int fetch = 0; goOn && fetch < kMaxFetchesPerCycle; ++fetch) {
+        TransmitterRun run;
+        run.start(docId, QStringLiteral("Null"));
+        const bool repeatFetch = docId != QLatin1String("NewAck");
+        docId = QStringLiteral("NewAck");
+        const FetchEnd end = waitForAckResponse(run);
+        if (end == FetchEnd::Cancelled) {
+            showFinished = false;
+            break;
+        }
+        if (end == FetchEnd::NoReply) {
+            // An incomplete reply or a transmitter ended at the limit: the gateway may have handed out
+            // a batch that never arrived whole, so the next fetch asks for it again.
+            if (run.wasStopped() || run.exitCode() == 2)
+                (void)writeFileAtomic(ackInProgressPath(), QByteArrayLiteral("LastAck\r\n"));
+            break;
+        }
+        const AckProcessingResult r = process();
+        if (!r.archived || g.gblEFileWaitCancel) {
+            showFinished = false;  // a reply that must stay where it is, or the preparer cancelled
+            break;
+        }
+        if (r.records == 0 && !repeatFetch) break;  // nothing new
+    }
+    windowHost().unload(kWaitingWindow);
+    if (showFinished) windowHost().showModal(QStringLiteral("frm_eFileGetAcksFailed"));
+    g.gblEFileWaitCancel = false;
+    // The sheet holds a status page: the clients the processing looked up stay unpicked, so it is
+    // never saved over a client's return.
+    unpickClient();
+    if (processed > 0 && ackHooks().refillClientPickList) ackHooks().refillClientPickList();
+}
+
+}  // namespace vesk::efile

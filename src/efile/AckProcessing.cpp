@@ -1,0 +1,339 @@
+// Acknowledgement processing.
+#include "efile/AckProcessing.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "book/Workbook.h"
+#include "clients/ClientRecord.h"
+#include "core/Globals.h"
+#include "dao/DaoError.h"
+#include "dao/Recordset.h"
+#include "efile/AckStatusCells.h"
+#include "efile/Transmission.h"
+#include "efile/TransmitterRun.h"
+#include "platform/AnsiText.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "worksheet/MainView.h"
+
+namespace vesk::efile {
+
+namespace {
+
+using namespace ackcells;
+
+const QString kRejected = QStringLiteral("REJECTED");
+
+// Columns counted from 1, both ends included.
+QString cols(const QString& line, int first, int last) { return line.mid(first - 1, last - first + 1); }
+
+QString formNameOf(const QString& marker) {
+    return marker.size() >= 7 && marker[6] == QLatin1Char('V') ? QStringLiteral("ST-") + marker[5]
+                                                                 : QStringLiteral("ST-") + cols(marker, 6, 7);
+}
+
+QString titleOf(const QString& formName) {
+    if (formName == QLatin1String("ST-1")) return QStringLiteral("Electronically Filed IL ST-1/ST-2 Final Status");
+    if (formName == QLatin1String("ST-4") || formName == QLatin1String("ST-8") || formName == QLatin1String("ST-14"))
+        return QStringLiteral("Electronically Filed IL %1 Final Status").arg(formName);
+    return QString();
+}
+
+// The shortest line each class needs for the columns that must be there (a THD through its status, a
+// return or form line through its error code); columns behind them may be left off when blank.
+int neededLength(const QString& recordClass) {
+    if (recordClass == QLatin1String("THD")) return 60;
+    if (recordClass == QLatin1String("RTN") || recordClass == QLatin1String("FRM")) return 65;
+    return 16;
+}
+
+// The first name in `folder` that ends with `ending`, in name order; empty when none.
+QString findEnding(const QString& folder, const QString& ending) {
+    for (const QString& name : normalFiles(folder, QStringLiteral("*")))
+        if (name.endsWith(ending) && name.size() > ending.size()) return name;
+    return QString();
+}
+
+// Keeps `bytes` in the archive folder as `preferred` (or `preferred` with a number when that name
+// holds another reply); a file there with the same bytes is taken as the copy already made.
+bool archiveReply(const QString& folder, const QByteArray& bytes, const QString& preferred, QString& path) {
+    for (const QString& name : normalFiles(folder, QStringLiteral("*.ack"))) {
+        QFile f(QDir(folder).filePath(name));
+        if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes) {
+            path = f.fileName();
+            return true;
+        }
+    }
+    const QString base = preferred.chopped(4);
+    QString name = preferred;
+    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
+        name = base + QStringLiteral("_%1.ack").arg(n);
+    path = QDir(folder).filePath(name);
+    return writeFileAtomic(path, bytes).isOk();
+}
+
+// Finds the client whose name gave the marker's client part: by name first, then among the clients
+// whose names had characters a file name cannot hold.
+bool seekClient(dao::Recordset& rs, const QString& name) {
+    if (FindClient(rs, name)) return true;
+    if (rs.recordCount() == 0) return false;
+    rs.moveFirst();
+    for (; !rs.eof(); rs.moveNext())
+        if (markerClientName(rs.value(QStringLiteral("ClientName")).toString()) == name) return true;
+    return false;
+}
+
+struct Working {
+    QString stamp, formName, title, key, pendingName, ibtText, periodText, status, confirmation;
+    QString errorText, cfmName;
+    bool haveReturn = false;  // a usable THD since the last TTR
+};
+
+class Processor {
+public:
+    Processor(book::Workbook& book, AckProcessingResult& result) : book_(book), result_(result) {}
+
+    void line(int number, const QString& text) {
+        if (text.isEmpty()) return;
+        const QString recordClass = cols(text, 14, 16);
+        static const QStringList kKnown{QStringLiteral("FHD"), QStringLiteral("THD"), QStringLiteral("RTN"),
+                                        QStringLiteral("FRM"), QStringLiteral("TTR"), QStringLiteral("FTR")};
+        if (!kKnown.contains(recordClass)) {
+            problem(QStringLiteral("Line %1 of the reply has no known record class (\"%2\"); it was skipped.")
+                        .arg(number)
+                        .arg(text.left(16).trimmed()));
+            return;
+        }
+        ++result_.records;
+        if (text.size() < neededLength(recordClass)) {
+            problem(QStringLiteral("Line %1 of the reply (%2) is cut short; it was skipped.").arg(number).arg(recordClass));
+            if (recordClass == QLatin1String("THD")) w_.haveReturn = false;  // its return cannot be told
+            return;
+        }
+        if (recordClass == QLatin1String("FHD")) fhd(text);
+        else if (recordClass == QLatin1String("THD")) thd(text);
+        else if (recordClass == QLatin1String("RTN")) rtn(text);
+        else if (recordClass == QLatin1String("FRM")) frm(text);
+        else if (recordClass == QLatin1String("TTR")) ttr();
+        else ftr();
+    }
+
+private:
+    void problem(const QString& text) { result_.problems << text; }
+
+    void fhd(const QString& text) {
+        w_.stamp = cols(text, 33, 46);
+        w_.formName = formNameOf(cols(text, 1, 13));
+    }
+
+    void thd(const QString& text) {
+        Globals& g = gbl();
+        w_.title = titleOf(w_.formName);
+        const QString ibt = cols(text, 39, 46);
+        const QString period = cols(text, 52, 59);
+        w_.ibtText = cols(text, 39, 42) + QLatin1Char('-') + cols(text, 43, 46);
+        w_.periodText = cols(text, 56, 57) + QLatin1Char('/') + cols(text, 58, 59) + QLatin1Char('/') + cols(text, 52, 55);
+        w_.status = cols(text, 60, 60);
+        w_.confirmation = cols(text, 62, 75);
+        w_.haveReturn = false;
+        if (!isFitFileName(ibt) || !isFitFileName(period) || !isFitFileName(w_.formName)) {
+            problem(QStringLiteral("An acknowledgement names IBT \"%1\", period \"%2\", form \"%3\": a file name cannot hold "
+                                   "that. Nothing was done for it.")
+                        .arg(ibt, period, w_.formName));
+            return;
+        }
+        w_.key = ibt + QLatin1Char(' ') + period + QLatin1Char(' ') + w_.formName;
+        const QString ending = QLatin1Char(' ') + w_.key + QStringLiteral(".efr");
+        if (seen_.contains(w_.key))
+            problem(QStringLiteral("The reply holds a second acknowledgement for %1; each was processed in turn.").arg(w_.key));
+        seen_.insert(w_.key);
+        w_.pendingName = findEnding(g.gblDataPath, ending);
+        if (w_.pendingName.isEmpty()) {
+            const QString rejected = findEnding(g.gblDataPath, ending + kRejected);
+            if (!rejected.isEmpty()) w_.pendingName = rejected.chopped(kRejected.size());
+        }
+        if (w_.pendingName.isEmpty()) w_.pendingName = findEnding(g.gblArchiveYearPath, ending);  // processed before
+        if (w_.pendingName.isEmpty()) {
+            w_.pendingName = ibt + ending;
+            problem(QStringLiteral("No pending eFile was found for IBT %1, period %2, %3: its status was printed and "
+                                   "its confirmation kept, but no file was moved and no client was updated.")
+                        .arg(w_.ibtText, w_.periodText, w_.formName));
+        }
+        w_.haveReturn = true;
+        putText(book_, kTitle, w_.title);
+        putText(book_, kReceivedStamp, w_.stamp);
+        putText(book_, kPendingName, w_.pendingName);
+        putText(book_, kStatus, w_.status);
+        putText(book_, kConfirmation, w_.confirmation);
+        putText(book_, AckStatusBlock::kLines[4], w_.ibtText);
+        putText(book_, AckStatusBlock::kLines[5], w_.periodText);
+    }
+
+    void rtn(const QString& text) {
+        if (!w_.errorText.isEmpty()) return;
+        w_.errorText = cols(text, 17, 21) + cols(text, 60, 65);
+        putText(book_, kErrorCodes, w_.errorText);
+    }
+
+    void frm(const QString& text) {
+        if (cols(text, 60, 65) == QLatin1String("      ")) {
+            putText(book_, kDebitAmount, cols(text, 79, 88));
+            putText(book_, kSettlementDate, cols(text, 89, 96));
+            putText(book_, kPaymentConfirmation, cols(text, 97, 110));
+            return;
+        }
+        putText(book_, kPaymentConfirmation, QStringLiteral("*** Rejected ***"));
+        if (w_.errorText.size() < 13) {
+            w_.errorText += QLatin1Char(' ') + cols(text, 17, 21) + cols(text, 60, 65);
+            putText(book_, kErrorCodes, w_.errorText);
+        }
+    }
+
+    void ttr() {
+        if (!w_.haveReturn) return;
+        w_.haveReturn = false;
+        const Globals& g = gbl();
+        book_.recalc();
+        w_.cfmName = w_.pendingName.chopped(4) + QStringLiteral(".cfm");
+        writeConfirmation();
+        const QString marker = g.gblDataPath + w_.pendingName;
+        const QString rejected = marker + kRejected;
+        if (w_.status == QLatin1String("A") || w_.status == QLatin1String("E")) {
+            const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
+            if (QFileInfo::exists(marker)) {
+                // The marker leaves the data folder only once its archive copy is whole.
+                if (copyFileWhole(marker, archived))
+                    (void)QFile::remove(marker);
+                else
+                    problem(QStringLiteral("%1 could not be copied into the archive folder; it stays pending.").arg(w_.pendingName));
+            }
+            if (QFileInfo::exists(archived)) (void)QFile::remove(rejected);  // an earlier rejection of this return
+            recordFiledPeriod();
+        } else if (w_.status == QLatin1String("R")) {
+            if (QFileInfo::exists(marker)) {
+                // A return rejected again replaces the marker of its earlier rejection.
+                (void)QFile::remove(rejected);
+                if (!QFile::rename(marker, rejected))
+                    problem(QStringLiteral("%1 could not be marked as rejected.").arg(w_.pendingName));
+            }
+        } else {
+            problem(QStringLiteral("The acknowledgement for %1 has the unknown status \"%2\": the eFile stays pending.")
+                        .arg(w_.key, w_.status));
+        }
+        putText(book_, kPageCorner, QString());
+        putText(book_, kTitle, w_.title);
+        book_.recalc();
+        book_.setPrintArea(QString::fromLatin1(AckStatusBlock::kPrintArea));
+        book_.setPrintFit(true);
+        book_.setPrintGridLines(false);
+        ++result_.returns;
+        const EFileAckHooks& hooks = ackHooks();
+        if (hooks.printStatusPage) hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1);
+    }
+
+    void ftr() {
+        w_ = Working();
+        for (const Cell c : {kReceivedStamp, kPendingName, kStatus, kDebitAmount, kSettlementDate, kErrorCodes,
+                             kConfirmation, kPaymentConfirmation})
+            putText(book_, c, QString());
+    }
+
+    void writeConfirmation() {
+        const QString path = QDir(gbl().gblArchiveYearPath).filePath(w_.cfmName);
+        const QStringList lines{w_.title,
+                                cellText(book_, kClientName),
+                                cellText(book_, kDateReceived),
+                                cellText(book_, kTimeReceived),
+                                today().toString(QStringLiteral("MM/dd/yyyy")),
+                                w_.ibtText,
+                                w_.periodText,
+                                cellText(book_, kFinalStatus),
+                                cellText(book_, kConfirmation),
+                                QStringLiteral(" "),
+                                cellText(book_, kPaymentConfirmation),
+                                cellText(book_, kDebitPaymentAmount),
+                                cellText(book_, kRequestedSettlement),
+                                cellText(book_, kErrorText)};
+        QByteArray bytes;
+        for (const QString& l : lines) bytes += toAnsi(l) + "\r\n";
+        if (!writeFileAtomic(path, bytes))
+            problem(QStringLiteral("The confirmation %1 could not be written into the archive folder.").arg(w_.cfmName));
+    }
+
+    void recordFiledPeriod() {
+        const ClientHandles handles = clientHandles();
+        if (!handles.rsClient) return;
+        dao::Recordset& rs = *handles.rsClient;
+        const QString name = cellText(book_, kClientName);
+        try {
+            if (name.isEmpty() || !seekClient(rs, name)) return;
+            rs.edit();
+            rs.setValue(QStringLiteral("DateOfCurrentRet"), w_.periodText);
+            rs.update();
+        } catch (const dao::DaoError& e) {
+            if (rs.editing()) rs.cancelUpdate();
+            problem(QStringLiteral("The filed period of %1 could not be recorded: %2").arg(name, e.description()));
+        }
+    }
+
+    book::Workbook& book_;
+    AckProcessingResult& result_;
+    Working w_;
+    QSet<QString> seen_;
+};
+
+}  // namespace
+
+EFileAckHooks& ackHooks() {
+    static EFileAckHooks hooks;
+    return hooks;
+}
+
+QString ackInProgressPath() { return QDir(programFolder()).filePath(QStringLiteral("AckProcessing.txt")); }
+
+QString archivedAckName(const QDateTime& stamp) {
+    return stamp.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".ack");
+}
+
+AckProcessingResult processReply(const QString& replyPath, book::Workbook& statusBook) {
+    AckProcessingResult result;
+    const Globals& g = gbl();
+    QFile file(replyPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problems << QStringLiteral("The reply %1 could not be read; it was left where it is.").arg(replyPath);
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    (void)makeFolder(g.gblArchiveYearPath);
+    if (!archiveReply(g.gblArchiveYearPath, bytes, archivedAckName(now()), result.archivedAs)) {
+        result.problems << QStringLiteral("The reply could not be kept in the archive folder %1; it was not processed "
+                                          "and stays as %2.")
+                               .arg(g.gblArchiveYearPath, replyPath);
+        return result;
+    }
+    result.archived = true;
+    // Until the reply is done, the next fetch asks for this batch again (LASTACK).
+    (void)writeFileAtomic(ackInProgressPath(), toAnsi(result.archivedAs + QStringLiteral("\r\n")));
+    Processor processor(statusBook, result);
+    const QStringList lines = splitLines(fromAnsi(bytes));
+    for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
+    (void)QFile::remove(replyPath);
+    (void)QFile::remove(ackInProgressPath());
+    return result;
+}
+
+AckProcessingResult ProcessAcknowledgments(book::Workbook& statusBook) {
+    AckProcessingResult result = processReply(replyFilePath(), statusBook);
+    if (!result.problems.isEmpty())
+        MsgBox(QStringLiteral("While processing the acknowledgements:\r\r") + result.problems.join(QLatin1Char('\r')),
+               vbOKOnly + vbExclamation, QStringLiteral("Get Ack's"));
+    return result;
+}
+
+}  // namespace vesk::efile

@@ -1,0 +1,54 @@
+// Turning one reply of an acknowledgement fetch (Response.ack in the program folder) into the
+// lasting record of the returns it acknowledges: the status page per return, the confirmation file,
+// the accepted marker moved into the archive, the rejected marker renamed, the client's last filed
+// period, and the reply itself archived as received.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vesk::book {
+class Workbook;
+}
+
+namespace vesk::efile {
+
+struct AckProcessingResult {
+    bool archived = false;   // the reply was kept in the archive folder (it is parsed only then)
+    QString archivedAs;      // the archive copy's path
+    int records = 0;         // lines of a known record class
+    int returns = 0;         // returns finished (TTR lines after a usable THD)
+    QStringList problems;    // one clear line per thing that could not be done as the reply asked
+};
+
+// What the processing and the cycle need of the windows above this library; app/ sets these.
+struct EFileAckHooks {
+    // Prints the status page (the workbook's print area, $B$180:$H$200), with the print dialog first
+    // when `showDialog`.
+    std::function<void(book::Workbook& book, bool showDialog)> printStatusPage;
+    // Refills the main window's client pick list (its "Last Filed For" column).
+    std::function<void()> refillClientPickList;
+};
+EFileAckHooks& ackHooks();
+
+// The note that a reply is being processed (in the program folder): while it is there, the next
+// acknowledgement fetch asks for the last batch again ("LastAck").
+QString ackInProgressPath();
+
+// The archive copy's name for a reply processed at `stamp`: "YYYYMMDD_HHMMSS.ack".
+QString archivedAckName(const QDateTime& stamp);
+
+// Processes the reply at `replyPath` into `statusBook` (the main window's workbook, holding the return
+// template): the reply is first copied whole into the tax year's archive folder (a copy of the same
+// bytes already there is reused, so a reply processed twice is archived once), and only then read.
+// Processing the same reply again gives the same markers, confirmation files and archive. The reply
+// file is deleted at the end; when it could not be archived it is left in place and nothing is done.
+// Problems are returned, not shown.
+AckProcessingResult processReply(const QString& replyPath, book::Workbook& statusBook);
+
+// ProcessAcknowledgments: processReply on Response.ack, then the problems in one message.
+AckProcessingResult ProcessAcknowledgments(book::Workbook& statusBook);
+
+}  // namespace vesk::efile

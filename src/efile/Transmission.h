@@ -1,0 +1,55 @@
+// Sending one written e-file through the transmitter, waiting for the gateway's receipt and keeping
+// the sent file as a pending e-file in the data folder.
+#pragma once
+
+#include <QString>
+
+namespace vesk::book {
+class Workbook;
+}
+
+namespace vesk::efile {
+
+enum class EFileForm { ST1, ST4, ST8, ST14 };
+
+// Starts the transmitter for the form's e-file in the e-file work folder, waits up to 20 seconds for
+// it with the waiting window, and then either shows "Return Received" and keeps the file as the
+// pending marker (named from the current client, the IBT number in BF206 and the period end in
+// BI205 of `openReturn`), or shows "eFile Transmit Failed" and drops the file. The caller goes on
+// with its next form in both cases. A receipt is the Response.ack of a transmitter that ended with
+// exit status 0; a transmitter still running at the limit is ended first.
+void TransmitEFile(const book::Workbook& openReturn, EFileForm form);
+
+// The texts of one form: "ST-1" and "STeFile.TXT", "ST-4" and "ST4eFile.TXT", ...
+struct EFileFormFiles {
+    QString formType;  // shown by the status windows and ending the pending marker's name
+    QString fileName;  // the e-file in the work folder, as its writer names it
+};
+EFileFormFiles formFiles(EFileForm form);
+
+// The form and file of the transmission under way (gblEFileFormType, gblEFileName): set before
+// each wait and kept until the next transmission.
+struct TransmissionState {
+    QString gblEFileFormType;
+    QString gblEFileName;
+};
+TransmissionState& transmissionState();
+
+// The client-name part of pending-marker names: the name as stored, with each character a file
+// name cannot hold (a path separator, a control character, or one of \ : * ? " < > |) made a blank.
+QString markerClientName(const QString& clientName);
+
+// The pending marker's file name: client name, IBT number, period end (YYYYMMDD) and form, blank
+// separated, and ".efr".
+QString pendingMarkerName(const QString& clientName, const QString& ibt, const QString& periodEnd,
+                          const QString& formType);
+
+// True when `name` can stand as a file name in a folder: not empty, not "." or "..", and no
+// character markerClientName would replace.
+bool isFitFileName(const QString& name);
+
+// Copies `source` to `target` so that `target` is either the whole new copy or as it was: written
+// beside it under a temporary name, then renamed over it.
+bool copyFileWhole(const QString& source, const QString& target);
+
+}  // namespace vesk::efile

@@ -1,0 +1,86 @@
+// One run of the transmitter.
+#include "efile/TransmitterRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QVariant>
+
+#include "core/Globals.h"
+#include "platform/AnsiText.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/WindowHost.h"
+
+namespace vesk::efile {
+
+namespace {
+
+TransmitterRun*& running() {
+    static TransmitterRun* run = nullptr;
+    return run;
+}
+
+}  // namespace
+
+QString replyFilePath() { return QDir(programFolder()).filePath(QLatin1String(kReplyFileName)); }
+
+TransmitterRun* runningTransmitter() { return running(); }
+
+EFileHooks& efileHooks() {
+    static EFileHooks hooks;
+    return hooks;
+}
+
+TransmitterRun::~TransmitterRun() {
+    stop();
+    if (running() == this) running() = nullptr;
+}
+
+void TransmitterRun::start(const QString& docId, const QString& filePath) {
+    const Globals& g = gbl();
+    running() = this;
+    ProcessRequest request;
+    request.program = QDir(programFolder()).filePath(QStringLiteral("Carrowind"));
+    // The password never stands on the command line: a dash holds its place.
+    request.arguments = {g.gblETIN, QStringLiteral("-"), docId, filePath, QStringLiteral("0")};
+    request.workingDirectory = programFolder();
+    request.standardInput = toAnsi(g.gblEFilePassword + QStringLiteral("\r\n"));
+    const Status s = process_.start(request);
+    if (!s) startError_ = s.message();
+}
+
+void TransmitterRun::step() { vesk::clock().sleep(kStepMs); }
+
+bool TransmitterRun::ended() { return !process_.started() || process_.finished(); }
+
+void TransmitterRun::stop() {
+    if (ended()) return;
+    stopped_ = true;
+    process_.kill();
+}
+
+bool TransmitterRun::hasReply() {
+    return ended() && process_.exitedNormally() && process_.exitCode() == 0 && QFileInfo(replyFilePath()).isFile();
+}
+
+int TransmitterRun::exitCode() const { return process_.exitCode(); }
+
+bool TransmitterRun::waitForEnd(int ms) { return !process_.started() || process_.waitForEnd(ms); }
+
+void setWindowControlText(const QString& window, const QString& control, const QString& text) {
+    QObject* w = windowHost().find(window);
+    if (!w) return;
+    if (QObject* c = w->findChild<QObject*>(control)) c->setProperty("text", text);
+}
+
+void setWindowControlAvailable(const QString& window, const QString& control, bool available) {
+    QObject* w = windowHost().find(window);
+    if (!w) return;
+    if (QObject* c = w->findChild<QObject*>(control)) {
+        c->setProperty("visible", available);
+        c->setProperty("enabled", available);
+    }
+}
+
+}  // namespace vesk::efile

@@ -1,0 +1,182 @@
+// Processing a reply of acknowledgements: status pages, confirmation files, the markers moved or
+// renamed, the client's last filed period, the reply archived as received; the same reply twice;
+// and replies that are wrong in one way or another.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "EFileDesk.h"
+#include "core/Globals.h"
+#include "efile/AckProcessing.h"
+#include "efile/TransmitterRun.h"
+#include "platform/AnsiText.h"
+
+namespace vesk::test {
+namespace {
+
+const QString kMarker = QStringLiteral("Corner Market 12345678 20210630 %1.efr");
+
+class AckProcessing : public EFileDesk {
+protected:
+    void SetUp() override {
+        EFileDesk::SetUp();
+        for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"})
+            folder.write("data/" + kMarker.arg(form), sampleEFile(form));
+    }
+    static std::string ack(const char* form, const ScriptedAck& a) {
+        return TestGateway::ackReplyFor(sampleEFile(form).toStdString(), a, "20210720093015");
+    }
+    // The scripted batch: ST-1 accepted with its debit confirmed, ST-4 accepted with errors, ST-8 rejected.
+    static QByteArray batch() {
+        ScriptedAck st1{"ST-1", 'A', "CONF0000000001"};
+        st1.debitConfirmation = "PAY00000000001";
+        const ScriptedAck st4{"ST-4", 'E', "CONF0000000004", "E00123"};
+        const ScriptedAck st8{"ST-8", 'R', "", "R00456"};
+        return QByteArray::fromStdString(ack("ST-1", st1) + ack("ST-4", st4) + ack("ST-8", st8));
+    }
+    efile::AckProcessingResult process(const QByteArray& reply) {
+        folder.write("program/Response.ack", reply);
+        return efile::processReply(efile::replyFilePath(), book);
+    }
+    QStringList cfm(const QString& form) const {
+        return fromAnsi(folder.read("data/Archived Returns/2021 Returns/Corner Market 12345678 20210630 " + form + ".cfm"))
+            .split("\r\n");
+    }
+};
+
+TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
+    const QByteArray reply = batch();
+    const efile::AckProcessingResult r = process(reply);
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.returns, 3);
+
+    // The reply archived as received, named by the time of its processing; gone from the program folder.
+    EXPECT_EQ(folder.read("data/Archived Returns/2021 Returns/20210720_140509.ack"), reply);
+    EXPECT_FALSE(QFile::exists(efile::replyFilePath()));
+    EXPECT_FALSE(QFile::exists(efile::ackInProgressPath()));
+
+    // Accepted markers moved into the archive; the rejected one renamed; ST-14 still pending.
+    const QMap<QString, QByteArray> data = filesIn("data");
+    const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
+    EXPECT_EQ(archive.value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
+    EXPECT_EQ(archive.value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
+    EXPECT_FALSE(data.contains(kMarker.arg("ST-1")));
+    EXPECT_FALSE(data.contains(kMarker.arg("ST-4")));
+    EXPECT_EQ(data.value(kMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
+    EXPECT_FALSE(data.contains(kMarker.arg("ST-8")));
+    EXPECT_TRUE(data.contains(kMarker.arg("ST-14")));
+    EXPECT_EQ(dateOfCurrentRet(kDeskClient), "06/30/2021");
+
+    // One confirmation per acknowledged return, 14 lines each.
+    EXPECT_EQ(cfm("ST-1"), QStringList({"Electronically Filed IL ST-1/ST-2 Final Status", "Corner Market", "07/20/2021",
+                                        "09:30:15", "07/20/2021", "1234-5678", "06/30/2021", "Accepted",
+                                        "CONF0000000001", " ", "PAY00000000001", "125", "07/20/2021", "", ""}));
+    EXPECT_EQ(cfm("ST-4")[7], "Accepted with Errors");
+    EXPECT_EQ(cfm("ST-4")[13], "RTN  E00123");
+    EXPECT_EQ(cfm("ST-8")[0], "Electronically Filed IL ST-8 Final Status");
+    EXPECT_EQ(cfm("ST-8")[7], "*** Rejected ***");
+    EXPECT_FALSE(archive.contains("Corner Market 12345678 20210630 ST-14.cfm"));
+
+    EXPECT_EQ(printedTitles, QStringList({"Electronically Filed IL ST-1/ST-2 Final Status | Accepted",
+                                          "Electronically Filed IL ST-4 Final Status | Accepted with Errors",
+                                          "Electronically Filed IL ST-8 Final Status | *** Rejected ***"}));
+}
+
+TEST_F(AckProcessing, TheSameReplyTwiceGivesTheSameState) {
+    // A crash in the middle and LASTACK afterwards bring the same reply again.
+    const QByteArray reply = batch();
+    process(reply);
+    const QMap<QString, QByteArray> data = filesIn("data");
+    const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
+    const QString filed = dateOfCurrentRet(kDeskClient);
+    clock.clock.set(clock.clock.now().addSecs(90));
+    const efile::AckProcessingResult again = process(reply);
+    EXPECT_TRUE(again.problems.isEmpty()) << again.problems.join('\n').toStdString();
+    EXPECT_EQ(filesIn("data"), data);
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns"), archive);  // one archive copy, the same files
+    EXPECT_EQ(dateOfCurrentRet(kDeskClient), filed);
+}
+
+TEST_F(AckProcessing, AReplyThatCannotBeArchivedIsLeftAlone) {
+    // A file where the archive folder should be.
+    QDir(archivePath()).removeRecursively();
+    folder.write("data/Archived Returns/2021 Returns", "not a folder");
+    const efile::AckProcessingResult r = process(batch());
+    EXPECT_FALSE(r.archived);
+    EXPECT_EQ(r.returns, 0);
+    EXPECT_EQ(folder.read("program/Response.ack"), batch());  // still there for the next cycle
+    EXPECT_TRUE(filesIn("data").contains(kMarker.arg("ST-1")));
+    EXPECT_TRUE(printedTitles.isEmpty());
+}
+
+struct BadReply {
+    const char* trace;
+    QByteArray reply;
+    const char* problem;        // a piece of the problem line
+    int returns;                // status pages printed
+    QStringList stillPending;   // markers that must not have moved
+};
+
+TEST_F(AckProcessing, BadInputIsReportedAndNothingIsLost) {
+    const ScriptedAck accepted{"ST-1", 'A', "CONF0000000001"};
+    const QByteArray good = QByteArray::fromStdString(ack("ST-1", accepted));
+    QByteArray truncated = good;
+    truncated.replace(truncated.indexOf("\r\n") + 2 + 40, 40, "");  // the THD line cut at column 40
+    const QList<BadReply> cases = {
+        {"a truncated THD line", truncated, "is cut short", 0, {kMarker.arg("ST-1")}},
+        {"a THD naming characters a file name cannot hold",
+         QByteArray(good).replace("12345678", "../../x1"), "a file name cannot hold", 0, {kMarker.arg("ST-1")}},
+        {"an unknown record class", "***ST1V3.0***XYZ whatever\r\n" + good, "no known record class", 1, {}},
+        {"a THD for a return with no pending marker",
+         QByteArray::fromStdString(ack("ST-4", {"ST-4", 'A', "C4"})).replace("12345678", "99990000"),
+         "No pending eFile was found for IBT 9999-0000", 1, {kMarker.arg("ST-4")}},
+        {"two replies for one return", QByteArray::fromStdString(ack("ST-8", {"ST-8", 'R', "", "R1"}) +
+                                                                 ack("ST-8", {"ST-8", 'A', "C8"})),
+         "a second acknowledgement for 12345678 20210630 ST-8", 2, {}},
+    };
+    for (const BadReply& c : cases) {
+        SCOPED_TRACE(c.trace);
+        const QMap<QString, QByteArray> before = filesIn("data");
+        printedTitles.clear();
+        const efile::AckProcessingResult r = process(c.reply);
+        EXPECT_TRUE(r.archived);
+        EXPECT_TRUE(r.problems.join('\n').contains(c.problem)) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(printedTitles.size(), c.returns);
+        EXPECT_TRUE(QFile::exists(r.archivedAs));
+        EXPECT_EQ(folder.read("data/Archived Returns/2021 Returns/" + QFileInfo(r.archivedAs).fileName()), c.reply);
+        const QMap<QString, QByteArray> after = filesIn("data");
+        for (const QString& m : c.stillPending) EXPECT_EQ(after.value(m), before.value(m)) << m.toStdString();
+        // Whatever left the data folder is in the archive folder or marked rejected.
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (after.contains(it.key()) || after.contains(it.key() + "REJECTED")) continue;
+            EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(it.key()), it.value()) << it.key().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(folder.file("x1")));  // nothing written outside its folders
+    }
+}
+
+TEST_F(AckProcessing, AReturnAcceptedAfterARejectionLosesItsRejectedMarker) {
+    process(QByteArray::fromStdString(ack("ST-4", {"ST-4", 'R', "", "R00001"})));
+    EXPECT_TRUE(filesIn("data").contains(kMarker.arg("ST-4") + "REJECTED"));
+    // Corrected and sent again: a new pending marker, then accepted.
+    folder.write("data/" + kMarker.arg("ST-4"), "corrected");
+    process(QByteArray::fromStdString(ack("ST-4", {"ST-4", 'A', "CONF4"})));
+    EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-4") + "REJECTED"));
+    EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-4")));
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-4")), "corrected");
+}
+
+TEST_F(AckProcessing, AnEmptyReplyIsOnlyArchivedOnce) {
+    const efile::AckProcessingResult first = process(QByteArray());
+    EXPECT_TRUE(first.archived);
+    EXPECT_EQ(first.records, 0);
+    clock.clock.set(clock.clock.now().addSecs(60));
+    const efile::AckProcessingResult second = process(QByteArray());
+    EXPECT_EQ(second.archivedAs, first.archivedAs);
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").keys(), QStringList({"20210720_140509.ack"}));
+    EXPECT_TRUE(printedTitles.isEmpty());
+}
+
+}  // namespace
+}  // namespace vesk::test

@@ -1,0 +1,130 @@
+// The desk of the transmission and acknowledgement tests.
+#include "EFileDesk.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include "support/ClientDatabase.h"
+#include "clients/ClientRecord.h"
+#include "core/Globals.h"
+#include "efile/AckProcessing.h"
+#include "efile/Transmission.h"
+#include "efile/TransmitterRun.h"
+#include "platform/Paths.h"
+#include "worksheet/MainView.h"
+
+namespace vesk::test {
+
+namespace {
+
+QByteArray markerOf(const QString& form) {
+    if (form == QLatin1String("ST-1")) return "***ST1V3.0***";
+    if (form == QLatin1String("ST-4")) return "***ST4V1.0***";
+    if (form == QLatin1String("ST-8")) return "***ST8V1.0***";
+    return "***ST14V1.0**";
+}
+
+QByteArray padded(QByteArray line, int column, const QByteArray& text) {
+    if (line.size() < column - 1) line.append(QByteArray(column - 1 - line.size(), ' '));
+    return line.left(column - 1) + text;
+}
+
+}  // namespace
+
+QByteArray sampleEFile(const QString& form) {
+    const QByteArray m = markerOf(form);
+    QByteArray out;
+    out += padded(m + "FHD" + "ETIN0", 33, "00002") + "\r\n";
+    out += padded(padded(m + "THD123456" + "RTN     00000001", 39, "12345678"), 52, "20210630") + "\r\n";
+    out += padded(m + "RTN" + "RTN     0000000100002", 38, "12345678     20210630 0000012500") + "\r\n";
+    out += m + "TTR\r\n";
+    out += padded(m + "FTREOF     ", 33, "00002") + "\r\n";
+    return out;
+}
+
+void EFileDesk::SetUp() {
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+    // A home folder with a blank in its name, as many have: the work files' paths hold it.
+    setHomeFolder(folder.file("home/Jane Doe"));
+    resetGlobals();
+    Globals& g = gbl();
+    g.gblDataPath = folder.file("data/");
+    QDir().mkpath(g.gblDataPath);
+    setTaxYearValues();
+    QDir().mkpath(g.gblArchiveYearPath);
+    QDir().mkpath(fixedPaths().eFileWorkFolder);
+    g.gblETIN = kDeskEtin;
+    g.gblEFilePassword = kDeskPassword;
+    g.gblNoPreview = "1";
+    efile::transmissionState() = efile::TransmissionState();
+
+    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), folder.file("program/Prog.vts")));
+    gateway.writeTransmitterSettings(folder.programFolder());
+    gateway.actAsStateService();
+
+    db = makeClientDatabase(g.gblDataPath + "vesk_il.cdb");
+    addClient(*db, sampleClient(kDeskClient, {{"IBTNo", "1234-5678"}}));
+    addClient(*db, sampleClient("A/B Foods: Inc.", {{"IBTNo", "8765-4321"}}));
+    rsClient = db->openTable("Client");
+    setClientHandlesSource([this] { return ClientHandles{db.get(), rsClient.get(), nullptr}; });
+    ASSERT_TRUE(FindClient(*rsClient, kDeskClient));
+
+    ASSERT_TRUE(book.read(folder.file("program/Prog.vts")));
+    book.setText(2, 3, "1234-5678");   // C2, the IBT number
+    book.setText(205, 61, "20210630"); // BI205, the period end
+    book.recalc();
+
+    clock.clock.onSleep = [this](int) {
+        ++steps;
+        if (efile::TransmitterRun* run = efile::runningTransmitter()) run->waitForEnd(stepLimitMs_);
+    };
+    efile::ackHooks().printStatusPage = [this](book::Workbook& wb, bool) {
+        printedTitles << wb.text(180, 2) + " | " + wb.text(192, 6);
+    };
+}
+
+void EFileDesk::TearDown() {
+    efile::ackHooks() = efile::EFileAckHooks();
+    efile::efileHooks() = efile::EFileHooks();
+    setClientHandlesSource(nullptr);
+    rsClient.reset();
+    db.reset();
+}
+
+void EFileDesk::writeWorkFile(const QString& form, const QByteArray& bytes) {
+    const QString name = form == "ST-1" ? "STeFile.TXT" : QString(form).remove('-') + "eFile.TXT";
+    QFile f(QDir(fixedPaths().eFileWorkFolder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void EFileDesk::standInTransmitter(const QByteArray& script) {
+    QFile::remove(folder.file("program/Carrowind"));
+    folder.write("program/Carrowind", script);
+    QFile::setPermissions(folder.file("program/Carrowind"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QMap<QString, QByteArray> EFileDesk::filesIn(const QString& relative) const {
+    QMap<QString, QByteArray> files;
+    const QString root = folder.file(relative);
+    QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files.insert(QFileInfo(path).fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return files;
+}
+
+QString EFileDesk::dataPath() const { return gbl().gblDataPath; }
+QString EFileDesk::archivePath() const { return gbl().gblArchiveYearPath + "/"; }
+
+QString EFileDesk::dateOfCurrentRet(const QString& client) {
+    auto rs = db->openDynaset("SELECT DateOfCurrentRet FROM Client WHERE ClientName = ?", {client});
+    return rs->eof() ? QString("(none)") : rs->value("DateOfCurrentRet").toString();
+}
+
+}  // namespace vesk::test

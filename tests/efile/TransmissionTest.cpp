@@ -1,0 +1,167 @@
+// Sending e-files through the real transmitter to the local gateway: the receipt, the pending
+// markers, the failures, and the transmitter's end before the next form.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "EFileDesk.h"
+#include "clients/ClientRecord.h"
+#include "core/Globals.h"
+#include "efile/Transmission.h"
+#include "efile/TransmitterRun.h"
+#include "platform/Paths.h"
+
+namespace vesk::test {
+namespace {
+
+using efile::EFileForm;
+
+struct FormCase {
+    EFileForm form;
+    const char* name;
+};
+const FormCase kForms[] = {{EFileForm::ST1, "ST-1"}, {EFileForm::ST4, "ST-4"}, {EFileForm::ST8, "ST-8"},
+                           {EFileForm::ST14, "ST-14"}};
+
+class Transmission : public EFileDesk {};
+
+TEST_F(Transmission, EachFormIsReceivedAndKeptAsAPendingMarker) {
+    for (const FormCase& f : kForms) writeWorkFile(f.name, sampleEFile(f.name));
+    for (const FormCase& f : kForms) {
+        SCOPED_TRACE(f.name);
+        efile::TransmitEFile(book, f.form);
+        EXPECT_EQ(efile::transmissionState().gblEFileFormType, f.name);
+    }
+    // The gateway received the four files as written, in order.
+    const std::vector<std::string> received = gateway.receivedEFiles(kDeskEtin);
+    ASSERT_EQ(received.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(received[i], sampleEFile(kForms[i].name).toStdString());
+    // Four markers, each the file sent; the work folder empty; no reply left.
+    const QMap<QString, QByteArray> data = filesIn("data");
+    for (const FormCase& f : kForms) {
+        const QString marker = QStringLiteral("Corner Market 12345678 20210630 %1.efr").arg(f.name);
+        EXPECT_EQ(data.value(marker), sampleEFile(f.name)) << marker.toStdString();
+    }
+    EXPECT_EQ(QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFile::exists(efile::replyFilePath()));
+    // Each wait: the waiting window, then the receipt.
+    QStringList expected;
+    for (int i = 0; i < 4; ++i) expected << "frm_eFileWaiting" << "frm_eFileReceived";
+    EXPECT_EQ(host.shownNames(), expected);
+    EXPECT_FALSE(host.shown()[0].modal);
+    EXPECT_TRUE(host.shown()[1].modal);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+struct FailureCase {
+    const char* trace;
+    QByteArray transmitter;  // a stand-in script; empty: none in the program folder
+};
+
+TEST_F(Transmission, NoReceiptMeansNotFiled) {
+    const QList<FailureCase> cases = {
+        {"no transmitter in the program folder", QByteArray()},
+        {"a reply left, but the transmitter failed", "#!/bin/sh\ncat >/dev/null\necho late > Response.ack\nexit 1\n"},
+        {"ended well without a reply", "#!/bin/sh\ncat >/dev/null\nexit 0\n"},
+        {"killed by a signal after writing its reply", "#!/bin/sh\ncat >/dev/null\necho r > Response.ack\nkill -9 $$\n"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.trace);
+        QFile::remove(folder.file("program/Carrowind"));
+        if (!c.transmitter.isEmpty()) standInTransmitter(c.transmitter);
+        writeWorkFile("ST-8", sampleEFile("ST-8"));
+        const qsizetype before = host.shown().size();
+        efile::TransmitEFile(book, EFileForm::ST8);
+        ASSERT_EQ(host.shown().size(), before + 2);
+        EXPECT_EQ(host.shown()[before + 1].name, "frm_eFileTransmitFailed");
+        EXPECT_TRUE(host.shown()[before + 1].modal);
+        EXPECT_FALSE(filesIn("data").contains("Corner Market 12345678 20210630 ST-8.efr"));
+        EXPECT_EQ(QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files), QStringList());
+        EXPECT_FALSE(QFile::exists(efile::replyFilePath()));
+    }
+    EXPECT_TRUE(gateway.requests().empty());
+}
+
+TEST_F(Transmission, GatewayRefusalIsNoReceipt) {
+    gbl().gblEFilePassword = "wrong";
+    writeWorkFile("ST-1", sampleEFile("ST-1"));
+    efile::TransmitEFile(book, EFileForm::ST1);
+    EXPECT_EQ(host.shownNames(), QStringList({"frm_eFileWaiting", "frm_eFileTransmitFailed"}));
+    EXPECT_EQ(gateway.requests().size(), 1u);
+    EXPECT_FALSE(filesIn("data").contains("Corner Market 12345678 20210630 ST-1.efr"));
+}
+
+TEST_F(Transmission, AHungTransmitterIsEndedBeforeTheNextFormStarts) {
+    // The first form's transmitter never ends by itself; the wait ends it at 20 seconds, so its late
+    // reply can never be taken for the receipt of the next form.
+    setStepLimitMs(50);
+    standInTransmitter("#!/bin/sh\ncat >/dev/null\necho $$ > hung.pid\nsleep 30\necho late > Response.ack\n");
+    writeWorkFile("ST-1", sampleEFile("ST-1"));
+    efile::TransmitEFile(book, EFileForm::ST1);
+    EXPECT_EQ(steps, 10);  // the whole wait: 2, 4, ... 20 seconds
+    EXPECT_EQ(host.shownNames(), QStringList({"frm_eFileWaiting", "frm_eFileTransmitFailed"}));
+    const QByteArray pid = folder.read("program/hung.pid").trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists("/proc/" + QString::fromLatin1(pid)));  // ended, not left running
+    EXPECT_EQ(efile::runningTransmitter(), nullptr);
+
+    ASSERT_TRUE(QFile::remove(folder.file("program/Carrowind")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
+    setStepLimitMs(20000);
+    writeWorkFile("ST-4", sampleEFile("ST-4"));
+    efile::TransmitEFile(book, EFileForm::ST4);
+    EXPECT_EQ(host.shownNames().mid(2), QStringList({"frm_eFileWaiting", "frm_eFileReceived"}));
+    EXPECT_TRUE(filesIn("data").contains("Corner Market 12345678 20210630 ST-4.efr"));
+    EXPECT_FALSE(filesIn("data").contains("Corner Market 12345678 20210630 ST-1.efr"));
+}
+
+TEST_F(Transmission, TheTransmitterGetsItsFieldsAndTheWindows1252Password) {
+    // The home folder (and so the work file's path) holds a blank; the password a character outside ASCII.
+    gbl().gblEFilePassword = QString::fromUtf8("caf\xc3\xa9");
+    standInTransmitter("#!/bin/sh\n{ pwd; echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; cat; echo END; } > started.txt\n"
+                       "echo ok > Response.ack\n");
+    writeWorkFile("ST-14", sampleEFile("ST-14"));
+    efile::TransmitEFile(book, EFileForm::ST14);
+    const QList<QByteArray> lines = folder.read("program/started.txt").split('\n');
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], folder.programFolder().toUtf8());
+    EXPECT_EQ(lines[1], "5");
+    EXPECT_EQ(lines[2], "[ETIN0001]");
+    EXPECT_EQ(lines[3], "[-]");
+    EXPECT_EQ(lines[4], "[DocID]");
+    EXPECT_EQ(lines[5], "[" + QDir(fixedPaths().eFileWorkFolder).filePath("ST14eFile.TXT").toUtf8() + "]");
+    EXPECT_EQ(lines[6], "[0]");
+    EXPECT_EQ(lines[7], QByteArray("caf\xe9\r"));
+    EXPECT_TRUE(filesIn("data").contains("Corner Market 12345678 20210630 ST-14.efr"));
+}
+
+TEST_F(Transmission, MarkerNamesHoldOnlyWhatAFileNameCanAndASecondSendReplacesTheMarker) {
+    ASSERT_TRUE(FindClient(*rsClient, "A/B Foods: Inc."));
+    writeWorkFile("ST-1", "first");
+    efile::TransmitEFile(book, EFileForm::ST1);
+    writeWorkFile("ST-1", "second");
+    efile::TransmitEFile(book, EFileForm::ST1);
+    EXPECT_EQ(filesIn("data").keys().filter(".efr"), QStringList({"A B Foods  Inc. 12345678 20210630 ST-1.efr"}));
+    EXPECT_EQ(filesIn("data").value("A B Foods  Inc. 12345678 20210630 ST-1.efr"), "second");
+    EXPECT_EQ(efile::pendingMarkerName("x", "1", "2", "ST-1"), "x 1 2 ST-1.efr");
+    EXPECT_EQ(efile::markerClientName("a/b\\c:d*e?f\"g<h>i|j\tk"), "a b c d e f g h i j k");
+    EXPECT_TRUE(efile::isFitFileName("Joe's Bar & Grill, Inc."));
+    EXPECT_FALSE(efile::isFitFileName(".."));
+    EXPECT_FALSE(efile::isFitFileName("../x"));
+}
+
+TEST_F(Transmission, ASecondTransmissionWaitsForTheFirst) {
+    efile::TransmitterRun first;
+    standInTransmitter("#!/bin/sh\ncat >/dev/null\nsleep 5\n");
+    first.start("DocID", "x");
+    writeWorkFile("ST-1", sampleEFile("ST-1"));
+    boxes.answer(vbOK);
+    efile::TransmitEFile(book, EFileForm::ST1);
+    EXPECT_EQ(boxes.texts(), QStringList{"Another transmission to IDOR is still under way. The ST-1 return was not sent."});
+    EXPECT_TRUE(host.shown().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(fixedPaths().eFileWorkFolder).filePath("STeFile.TXT")));  // kept for a later send
+}
+
+}  // namespace
+}  // namespace vesk::test
