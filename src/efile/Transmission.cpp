@@ -45,7 +45,7 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     (void)QFile::remove(replyFilePath());  // the receipt is not read
     const QString work = workFilePath(t.gblEFileName);
     const QString marker = pendingMarkerName(currentClientName(), cellText(openReturn, ecells::BF206),
-                                             cellText(openReturn, ecells::BI205), t.gblEFileFormType);
+                                             cellText(openReturn, PeriodCells::kEnd), t.gblEFileFormType);
     const QString target = gbl().gblDataPath + marker;
     // The work file goes only once its pending copy is there: a return the state has received is
     // never left without a record of it. The same return sent again replaces its older marker.
