@@ -12,16 +12,32 @@ function(vesk_add_subfolders)
   endforeach()
 endfunction()
 
-# vesk_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>])
-# One GoogleTest executable per library, registered with CTest.
+# vesk_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SCREEN [DPIS <dpi...>]])
+# One GoogleTest executable per library, registered with CTest. SCREEN: the tests run on a real X
+# display (Xvfb with openbox, tests/support/XScreen.h) instead of the offscreen platform; with DPIS
+# every test is registered once per font resolution (Xft.dpi), named with a ".dpi<N>" suffix.
 function(vesk_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SCREEN" "NAME" "SOURCES;LIBS;LABELS;DPIS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vesk_testsupport vesk_testmain Qt6::Test GTest::gtest GTest::gmock)
+  if(T_SCREEN)
+    set(main vesk_screentestmain)
+  else()
+    set(main vesk_testmain)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vesk_testsupport ${main} Qt6::Test GTest::gtest GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
     VESK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VESK_STAGE_DIR="${VESK_STAGE_DIR}")
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}")
+  if(NOT T_SCREEN)
+    gtest_discover_tests(${T_NAME}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}")
+  elseif(NOT T_DPIS)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "screen;${T_LABELS}")
+  else()
+    foreach(dpi IN LISTS T_DPIS)
+      gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_SUFFIX ".dpi${dpi}"
+        PROPERTIES ENVIRONMENT "VESK_SCREEN_DPI=${dpi}" LABELS "screen;${T_LABELS}")
+    endforeach()
+  endif()
 endfunction()

@@ -27,3 +27,11 @@ build_tree() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
   cmake --build "$BUILD" -j "$(nproc)"
 }
+
+# The run-time options of the sanitizer build, for the build (its tools and test discovery run
+# instrumented) and the tests: stop at the first report, with a stack.
+sanitizer_environment() {
+  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/cmake/sanitizers/ubsan.supp"
+  export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizers/lsan.supp:print_suppressions=0"
+}

@@ -1,8 +1,10 @@
 // Workbook speed on a workbook the size of the return template: load, full recalculation, one put with its
 // dependent recalculation, and the memory one workbook takes. Uses the staged Prog.vts when there is one.
 #include "book/Workbook.h"
+#include "tools/vtsbook/VtsBook.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -145,5 +147,40 @@ void BM_Memory(benchmark::State& state, Source source) {
 }
 BENCHMARK_CAPTURE(BM_Memory, template, &templateBook)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Memory, synthetic, &syntheticBook)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The used range asked after a cell at the sheet's edge comes and goes again, so that it must be found anew.
+void BM_UsedRangeAfterEdgeClear(benchmark::State& state, Source source) {
+    Workbook wb;
+    if (!loadInto(state, wb, source)) return;
+    const int row = wb.lastRow() + 1, col = wb.lastCol() + 1;
+    for (auto _ : state) {
+        wb.setNumber(row, col, 1);
+        wb.clearRange(RangeRef::cell(row, col), Clear::All);
+        benchmark::DoNotOptimize(wb.lastRow() + wb.lastCol());
+    }
+}
+BENCHMARK_CAPTURE(BM_UsedRangeAfterEdgeClear, template, &templateBook)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UsedRangeAfterEdgeClear, synthetic, &syntheticBook)->Unit(benchmark::kMicrosecond);
+
+// "vtsbook show FILE" and "vtsbook check FILE" on the whole book, reading the file included.
+void BM_VtsBook(benchmark::State& state, Source source, const char* command) {
+    const QByteArray bytes = source();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.vts"));
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("no staged Prog.vts");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        benchmark::DoNotOptimize(vesk::tools::runVtsBook({QString::fromLatin1(command), path}, o, e));
+    }
+}
+BENCHMARK_CAPTURE(BM_VtsBook, show_template, &templateBook, "show")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VtsBook, check_template, &templateBook, "check")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VtsBook, show_synthetic, &syntheticBook, "show")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,17 +12,7 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "clients_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
-
 void openRates() {
-    app();
     if (!vesk::databases().dbST25) {
         vesk::databases().dbST25 = vesk::dao::Database::open(VESK_STAGE_DIR "/st25.mdb", vesk::dao::Access::ReadOnly);
     }

@@ -7,15 +7,6 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "controls_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
-
 QStringList clientRows(int count) {
     QStringList rows;
     rows.reserve(count);
@@ -31,7 +22,6 @@ QStringList clientRows(int count) {
 }
 
 void BM_FillPickList10000(benchmark::State& state) {
-    app();
     const QStringList rows = clientRows(10000);
     vesk::controls::PickCombo list;
     list.resize(180, 21);

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,11 +14,6 @@
 namespace {
 
 void BM_PostTenKilobyteEFile(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "transmitter_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-
     vesk::test::TestGateway gateway;
     QTemporaryDir work;
     gateway.writeTransmitterSettings(work.path());

@@ -18,19 +18,9 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "worksheet_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
-
 // A program folder with the built template and a data folder with `clients` clients.
 struct Desk {
     explicit Desk(int clients) {
-        app();
         vesk::setProgramFolder(dir.path());
         QFile::copy(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), dir.filePath("Prog.vts"));
         vesk::resetGlobals();

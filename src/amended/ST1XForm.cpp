@@ -418,7 +418,7 @@ Status OpenST1XForm(QString* opened) {
                              QStringLiteral(": ") + s.message());
     const QString target = folder + '/' + QLatin1String(kST1XFilledFile);
     if (Status s = fillFromData(form, st1xDataPath(), target); !s) return s;
-    shell().openDocument(target);
+    openWrittenPdf(target);
     if (opened) *opened = target;
     return Status::ok();
 }

@@ -1,9 +1,9 @@
 // Decimal digits of a double taken to 15 significant digits, as the spreadsheet programs see a number.
 #pragma once
 
-namespace vesk::book {
-
 #include <cstdint>
+
+namespace vesk::book {
 
 struct Digits15 {
     bool zero = true;

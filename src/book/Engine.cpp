@@ -22,6 +22,8 @@ CellData& Workbook::Impl::ensure(int row, int col) {
         cells.emplace_back();
     }
     r[size_t(col)] = idx;
+    if (usedRows >= 0) usedRows = std::max(usedRows, row);
+    if (usedCols >= 0) usedCols = std::max(usedCols, col);
     return cells[size_t(idx)];
 }
 
@@ -33,6 +35,8 @@ void Workbook::Impl::dropIfEmpty(int row, int col) {
     grid[size_t(row)][size_t(col)] = -1;
     cells[size_t(idx)] = CellData{};
     freeCells.push_back(idx);
+    if (row == usedRows) usedRows = -1;
+    if (col == usedCols) usedCols = -1;
 }
 
 std::uint16_t Workbook::Impl::styleIndex(const CellFormat& format) {

@@ -34,7 +34,11 @@ const FnInfo kFunctions[] = {
     {"CONCATENATE", Fn::Concatenate, 1, kMany}, {"CHOOSE", Fn::Choose, 2, kMany}, {"INDEX", Fn::Index, 2, 3},
     {"MATCH", Fn::Match, 2, 3}, {"DATE", Fn::Date, 3, 3}, {"DATEVALUE", Fn::DateValue, 1, 1},
     {"YEAR", Fn::Year, 1, 1}, {"MONTH", Fn::Month, 1, 1}, {"DAY", Fn::Day, 1, 1}, {"TODAY", Fn::Today, 0, 0},
-    {"NOW", Fn::Now, 0, 0},
+    {"NOW", Fn::Now, 0, 0}, {"NA", Fn::Na, 0, 0}, {"ISNA", Fn::IsNa, 1, 1}, {"ISLOGICAL", Fn::IsLogical, 1, 1},
+    {"ISNONTEXT", Fn::IsNonText, 1, 1}, {"ISREF", Fn::IsRef, 1, 1}, {"ERROR.TYPE", Fn::ErrorType, 1, 1},
+    {"TYPE", Fn::Type, 1, 1}, {"N", Fn::N, 1, 1}, {"T", Fn::T, 1, 1}, {"TRUE", Fn::True, 0, 0},
+    {"FALSE", Fn::False, 0, 0}, {"CLEAN", Fn::Clean, 1, 1}, {"PROPER", Fn::Proper, 1, 1},
+    {"REPLACE", Fn::Replace, 4, 4}, {"SUBSTITUTE", Fn::Substitute, 3, 4}, {"DOLLAR", Fn::Dollar, 1, 2},
 };
 
 struct ParseError {
@@ -319,11 +323,11 @@ private:
                 fail();
             }
         }
-        if (!info) fail(ErrorCode::Name);
-        if (int(args.size()) < info->minArgs || int(args.size()) > info->maxArgs) fail();
-        if (info->fn == Fn::Today || info->fn == Fn::Now) f_.isVolatile = true;
+        // An unknown function is #NAME? where it is called, so that ISERROR and the like can catch it.
+        if (info && (int(args.size()) < info->minArgs || int(args.size()) > info->maxArgs)) fail();
+        if (info && (info->fn == Fn::Today || info->fn == Fn::Now)) f_.isVolatile = true;
         Node n{Op::Call};
-        n.fn = info->fn;
+        n.fn = info ? info->fn : Fn::Unknown;
         n.argc = std::uint16_t(args.size());
         n.first = std::int32_t(f_.kids.size());
         f_.kids.insert(f_.kids.end(), args.begin(), args.end());

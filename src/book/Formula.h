@@ -25,7 +25,9 @@ enum class Op : std::uint8_t {
 enum class Fn : std::uint8_t {
     If, And, Or, Not, IsErr, IsError, IsNumber, IsText, IsBlank, Round, RoundUp, RoundDown, Int, Trunc, Abs, Mod,
     Sum, Max, Min, Find, Search, Exact, Left, Mid, Right, Len, Rept, Trim, Upper, Lower, Value, Text, Fixed, Char,
-    Code, Concatenate, Choose, Index, Match, Date, DateValue, Year, Month, Day, Today, Now, Unknown
+    Code, Concatenate, Choose, Index, Match, Date, DateValue, Year, Month, Day, Today, Now,
+    Na, IsNa, IsLogical, IsNonText, IsRef, ErrorType, Type, N, T, True, False, Clean, Proper, Replace, Substitute,
+    Dollar, Unknown
 };
 
 struct Node {

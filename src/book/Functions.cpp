@@ -102,6 +102,10 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
     auto numberResult = [](double x) {
         return Operand{std::isfinite(x) ? Value::fromNumber(x) : err(ErrorCode::Num)};
     };
+    // A text result; longer than a cell can hold is #VALUE!.
+    auto textResult = [](QString t) {
+        return Operand{t.size() > 32767 ? err(ErrorCode::Value) : Value::fromText(std::move(t))};
+    };
 
     // SUM, MAX, MIN, AND, OR: every value of the arguments; in a reference only numbers (and logicals where
     // `logicalsInRefs`) count; a direct argument is coerced. False stops with `error` set.
@@ -451,6 +455,119 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
     case Fn::Now: {
         QDateTime t = vesk::now();
         return numberResult(dateSerial(t.date()) + double(t.time().msecsSinceStartOfDay()) / 86400000.0);
+    }
+    case Fn::Na: return result(err(ErrorCode::NA));
+    case Fn::IsNa: {
+        Value v = value(0);
+        return result(Value::fromBoolean(v.isError() && v.error() == ErrorCode::NA));
+    }
+    case Fn::IsLogical: return result(Value::fromBoolean(value(0).isBoolean()));
+    case Fn::IsNonText: return result(Value::fromBoolean(!value(0).isText()));
+    case Fn::IsRef: return result(Value::fromBoolean(eval(code, kid(0)).isRef));
+    case Fn::ErrorType: {
+        Value v = value(0);
+        return v.isError() ? numberResult(double(int(v.error()))) : result(err(ErrorCode::NA));
+    }
+    case Fn::Type: {
+        Value v = value(0);
+        switch (v.kind()) {
+        case Value::Kind::Text: return numberResult(2);
+        case Value::Kind::Boolean: return numberResult(4);
+        case Value::Kind::Error: return numberResult(16);
+        default: return numberResult(1);
+        }
+    }
+    case Fn::N: {
+        Value v = value(0);
+        if (v.isError()) return result(v);
+        return numberResult(v.isNumber() || v.isBoolean() ? v.number() : 0);
+    }
+    case Fn::T: {
+        Value v = value(0);
+        if (v.isError()) return result(v);
+        return result(Value::fromText(v.isText() ? v.text() : QString()));
+    }
+    case Fn::True: return result(Value::fromBoolean(true));
+    case Fn::False: return result(Value::fromBoolean(false));
+    case Fn::Clean: {
+        auto t = text(0);
+        if (!t) return result(error);
+        QString out;
+        out.reserve(t->size());
+        for (QChar c : *t) {
+            if (c.unicode() >= 0x20) out += c;
+        }
+        return result(Value::fromText(out));
+    }
+    case Fn::Proper: {
+        auto t = text(0);
+        if (!t) return result(error);
+        // A letter after a letter is lower case, every other letter upper case ("2-way" gives "2-Way").
+        QString out = *t;
+        bool afterLetter = false;
+        for (QChar& c : out) {
+            if (c.isLetter()) {
+                c = afterLetter ? c.toLower() : c.toUpper();
+                afterLetter = true;
+            } else {
+                afterLetter = false;
+            }
+        }
+        return result(Value::fromText(out));
+    }
+    case Fn::Replace: {
+        auto t = text(0);
+        if (!t) return result(error);
+        auto start = integer(1, 1);
+        if (!start) return result(error);
+        auto count = integer(2, 0);
+        if (!count) return result(error);
+        auto with = text(3);
+        if (!with) return result(error);
+        if (*start < 1 || *count < 0) return result(err(ErrorCode::Value));
+        qsizetype from = qsizetype(std::min(*start - 1, double(t->size())));
+        qsizetype k = qsizetype(std::min(*count, double(t->size() - from)));
+        return textResult(t->left(from) + *with + t->mid(from + k));
+    }
+    case Fn::Substitute: {
+        auto t = text(0);
+        if (!t) return result(error);
+        auto old = text(1);
+        if (!old) return result(error);
+        auto with = text(2);
+        if (!with) return result(error);
+        std::optional<double> instance;
+        if (argc >= 4) {
+            instance = integer(3, 0);
+            if (!instance) return result(error);
+            if (*instance < 1) return result(err(ErrorCode::Value));
+        }
+        if (old->isEmpty()) return result(Value::fromText(*t));
+        QString out;
+        qsizetype from = 0;
+        double seen = 0;
+        for (qsizetype at = t->indexOf(*old, 0, Qt::CaseSensitive); at >= 0;
+             at = t->indexOf(*old, at + old->size(), Qt::CaseSensitive)) {
+            ++seen;
+            if (instance && seen != *instance) continue;
+            out += t->mid(from, at - from) + *with;
+            from = at + old->size();
+            if (instance) break;
+        }
+        return textResult(out + t->mid(from));
+    }
+    case Fn::Dollar: {
+        auto x = number(0);
+        if (!x) return result(error);
+        auto d = integer(1, 2);
+        if (!d) return result(error);
+        if (*d > 127) return result(err(ErrorCode::Value));
+        int places = int(std::max(*d, -400.0));
+        double r = roundDecimal(*x, places);
+        QString body = QStringLiteral("$#,##0");
+        if (places > 0) body += u'.' + QString(places, u'0');
+        auto out = formatValue(Value::fromNumber(r), body + u';' + u'(' + body + u')');
+        return result(out ? Value::fromText(*out) : err(ErrorCode::Value));
     }
     case Fn::Unknown: break;
     }

@@ -60,11 +60,17 @@ Digits15 digits15Exact(double ax, bool negative) {
     d.zero = false;
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 14);
+    // to_chars writes no terminating zero: everything is read within [buf, res.ptr).
     const char* p = buf;
     for (; p < res.ptr && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9') d.mantissa = d.mantissa * 10 + (*p - '0');
     }
-    d.exponent = std::atoi(p + 1);
+    if (p < res.ptr) ++p;  // the 'e'
+    bool negativeExponent = p < res.ptr && *p == '-';
+    if (p < res.ptr && (*p == '+' || *p == '-')) ++p;
+    int exponent = 0;
+    std::from_chars(p, res.ptr, exponent);
+    d.exponent = negativeExponent ? -exponent : exponent;
     return d;
 }
 

@@ -146,15 +146,21 @@ Value Workbook::value(const QString& a1) const {
 }
 
 int Workbook::lastRow() const {
-    for (size_t r = d->grid.size(); r-- > 1;) {
+    if (d->usedRows >= 0) return d->usedRows;
+    d->usedRows = 0;
+    for (size_t r = d->grid.size(); r-- > 1 && d->usedRows == 0;) {
         for (std::int32_t idx : d->grid[r]) {
-            if (idx >= 0) return int(r);
+            if (idx >= 0) {
+                d->usedRows = int(r);
+                break;
+            }
         }
     }
-    return 0;
+    return d->usedRows;
 }
 
 int Workbook::lastCol() const {
+    if (d->usedCols >= 0) return d->usedCols;
     int last = 0;
     for (const auto& row : d->grid) {
         for (size_t c = row.size(); c-- > size_t(last + 1);) {
@@ -164,6 +170,7 @@ int Workbook::lastCol() const {
             }
         }
     }
+    d->usedCols = last;
     return last;
 }
 

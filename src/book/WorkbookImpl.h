@@ -58,6 +58,10 @@ struct Workbook::Impl {
     std::vector<CellFormat> styles{CellFormat{}};
     std::map<int, double> widths;
     std::map<int, double> heights;
+    // The used range (last row and column holding a cell), kept as cells come; -1 when a freed cell may have
+    // made it smaller and it must be found again.
+    mutable int usedRows = 0;
+    mutable int usedCols = 0;
 
     // --- dependencies: single cells by key, ranges by column
     std::unordered_map<std::uint32_t, std::vector<std::int32_t>> cellDeps;

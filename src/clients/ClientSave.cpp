@@ -9,6 +9,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 
 namespace vesk::clients {
@@ -85,17 +86,19 @@ bool deleteCurrentClient(dao::Database& dbClients, dao::Recordset& rsClient) {
     } catch (const dao::DaoError&) {
         return false;  // no client is current: nothing to delete
     }
-    const QString saved = savedReturnPath(name);
-    const QString found = findFileNoCase(QFileInfo(saved).absolutePath(), QFileInfo(saved).fileName());
-    if (!found.isEmpty()) QFile::remove(found);
     try {
         DeleteClient(dbClients, rsClient);
-        return true;
     } catch (const dao::DaoError& e) {
         MsgBox(QStringLiteral("The client could not be deleted.") + kCR + kCR + e.description(),
                vbOKOnly + vbExclamation, QStringLiteral("Client Not Deleted"));
         return false;
     }
+    // The saved return goes only once the client is gone: a client the database kept (another
+    // workstation held it, or the program ended) keeps its return.
+    const QString saved = savedReturnPath(name);
+    const QString found = findFileNoCase(QFileInfo(saved).absolutePath(), QFileInfo(saved).fileName());
+    if (!found.isEmpty()) (void)removeFile(found);  // a return left behind is only an unused file
+    return true;
 }
 
 long long countClientSites(dao::Database& dbClients, const QString& clientName) {

@@ -60,8 +60,9 @@ SaveResult saveClientRow(dao::Database& dbClients, dao::Recordset& rsClient, con
 // The client's saved return in the data folder: gblDataPath + the cleaned name + ".CU".
 QString savedReturnPath(const QString& clientName);
 
-// Deletes the current client: its saved return (when there is one), its row and its sites, then
-// leaves no client current. False (and a message) when the database refused; the row then stays.
+// Deletes the current client: its row and its sites in one transaction, then its saved return (when
+// there is one), and leaves no client current. False (and a message) when the database refused;
+// the row, its sites and its saved return then stay.
 bool deleteCurrentClient(dao::Database& dbClients, dao::Recordset& rsClient);
 
 // The number of rows in ST2Sites whose ClientName is `clientName`.

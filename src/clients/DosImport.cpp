@@ -1,11 +1,18 @@
 // Reading the DOS client file and adding its clients.
 #include "clients/DosImport.h"
 
+#include <QDir>
+#include <QFile>
+
+#include "core/Globals.h"
+
 #include "core/SmallRoutines.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
 #include "platform/AnsiText.h"
+#include "platform/FileDialog.h"
 #include "platform/IgnoreFailure.h"
+#include "platform/MsgBox.h"
 
 namespace vesk::clients {
 
@@ -176,6 +183,28 @@ QString dosImportSummary(const DosImportReport& report, const DosClientFile& fil
         text += cr;
     }
     return text + QStringLiteral("Use Edit to check and make sure") + cr + QStringLiteral("each one is OK...  Taking you there now.");
+}
+
+bool ImportDosClientFile(dao::Recordset& rsClient, const std::function<bool()>& mayReplaceReturn) {
+    FileOpenRequest request;
+    request.title = QStringLiteral("Open");
+    request.initialFolder = QDir::homePath();
+    request.filter = QStringLiteral("Vesk Tax DOS Clients File to Convert (*.VTC)|*.VTC");
+    const QString path = ShowFileOpen(request);
+    if (path.isEmpty()) return false;
+    gbl().gblDialogFileName = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" could not be read: ") + file.errorString(),
+               vbOKOnly + vbExclamation, QStringLiteral("Converting Clients"));
+        return false;
+    }
+    const DosClientFile parsed = parseDosClientFile(file.readAll());
+    file.close();
+    if (mayReplaceReturn && !mayReplaceReturn()) return false;
+    const DosImportReport report = importDosClients(rsClient, parsed);
+    MsgBox(dosImportSummary(report, parsed), vbOKOnly, QStringLiteral("Finished Converting Clients"));
+    return true;
 }
 
 }  // namespace vesk::clients

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vesk {
 namespace dao {
@@ -41,5 +42,10 @@ DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& 
 
 // The closing message's text: how many clients came in and, when some were refused, which and why.
 QString dosImportSummary(const DosImportReport& report, const DosClientFile& file);
+
+// The import as the user runs it: asks for the client file (*.VTC, from the home folder), reads it,
+// has `mayReplaceReturn` settle the open return (false stops before anything is imported), imports
+// into `rsClient` and shows the summary. True when the import ran: client setup follows.
+bool ImportDosClientFile(dao::Recordset& rsClient, const std::function<bool()>& mayReplaceReturn);
 
 }  // namespace vesk::clients

@@ -32,7 +32,7 @@ QString textOf(const dao::Recordset& rs, const char* field) {
 
 LocationRow rowOf(const dao::Recordset& rs) {
     return {textOf(rs, "LocCode"), textOf(rs, "TownName"), textOf(rs, "County"), rateText(rs.value("FoodRate")),
-            idorRateText(rs.value("GenMerchRate"))};
+            idorRateText(rs.value("GenMerchRate")), textOf(rs, "RateStatus")};
 }
 
 Region optionOfRegion(const QString& region, const QString& locCode) {
@@ -71,6 +71,17 @@ QString idorRateText(const QVariant& value) {
     return text;
 }
 
+QString noLocationRateNote(const LocationRow& row) {
+    if (row.LocCode.isEmpty() || !row.GenMerchRate.trimmed().isEmpty()) return {};
+    const QString why = row.RateStatus == QLatin1String("UNKNOWN")
+                            ? QStringLiteral(" (its rate for the year is not known)")
+                        : row.RateStatus == QLatin1String("ADDRESS_OVERRIDE")
+                            ? QStringLiteral(" (the rate varies by address)")
+                            : QString();
+    return QStringLiteral("The state's rate file has no location-wide rate for this location") + why +
+           QStringLiteral(". Check the rate shown against the rate on the taxpayer's preprinted return.");
+}
+
 QString regionOfRateCode(const QString& code) {
     if (code.size() < 6 || !code.startsWith(QLatin1String("XR")) || !code.endsWith(QLatin1String(".X"))) return {};
     return code.mid(3, code.size() - 5);
@@ -102,7 +113,8 @@ std::optional<LocationRow> findLocationById(dao::Recordset& rsST25, const QStrin
 
 std::optional<LocationRow> findLocationByCode(dao::Database& dbST25, const QString& locCode) {
     auto rs = dbST25.openDynaset(
-        QStringLiteral("SELECT LocCode, TownName, County, GenMerchRate, FoodRate FROM ST25 WHERE LocCode = ?"), {locCode});
+        QStringLiteral("SELECT LocCode, TownName, County, GenMerchRate, FoodRate, RateStatus FROM ST25 WHERE LocCode = ?"),
+        {locCode});
     if (rs->bof() && rs->eof()) return std::nullopt;
     rs->moveLast();
     return rowOf(*rs);
@@ -195,6 +207,7 @@ void RateChooserModel::pickLocation(const LocationRow& row) {
     ctlCounty = row.County;
     ctlFoodRate = row.FoodRate;
     ctlGenRateIDORFile = row.GenMerchRate;
+    rateNote = noLocationRateNote(row);
     const QString& loc = row.LocCode;
     if (book::Workbook* book = scratchWorkbook()) book->setText(kRowG1, kColG, loc);
 
@@ -221,9 +234,11 @@ bool RateChooserModel::checkStoredLocationCode(dao::Database& dbST25, const QStr
         row.reset();
     }
     if (!row) {
+        rateNote.clear();
         MsgBox(QStringLiteral("Location Code appears to be invalid. Click Method/Rate to verify/reselect."), vbOKOnly,
                QStringLiteral("Location Code Problem"));
     } else {
+        rateNote = noLocationRateNote(*row);
         ctlTownName = row->TownName;
         ctlCounty = row->County;
         ctlFoodRate = row->FoodRate;
@@ -262,9 +277,26 @@ void RateChooserModel::clearLocation() {
     ctlTownName.clear();
     ctlCounty.clear();
     ctlFoodRate.clear();
+    rateNote.clear();
     setMed(false);
     ctlTotalRate = 0;
     notify();
+}
+
+RateTables openRateTables(dao::Database& dbST25) {
+    RateTables tables;
+    tables.st25 = dbST25.openTable(QStringLiteral("ST25"), dao::Access::ReadOnly);
+    tables.townList = dbST25.openDynaset(QStringLiteral("SELECT * FROM TownList"));
+    return tables;
+}
+
+RateChoice RateChooserModel::choice() const {
+    RateChoice c;
+    c.locCode = ctlLocCode;
+    c.townName = ctlTownName;
+    c.med = med_;
+    c.totalRate = ctlTotalRate;
+    return c;
 }
 
 }  // namespace vesk::clients

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesk {
@@ -30,7 +31,12 @@ enum class Method { None, D, T };
 // One location of the rate database as the chooser's fields show it (a Null field gives "").
 struct LocationRow {
     QString LocCode, TownName, County, FoodRate, GenMerchRate;
+    QString RateStatus;  // OK, ADDRESS_OVERRIDE (the rate varies by address) or UNKNOWN (not known for the year)
 };
+
+// What the chooser says of a known location whose rate-file rate is empty: that the state's file has no
+// location-wide rate for it and that the preprinted rate must be checked. Empty when the file has a rate.
+QString noLocationRateNote(const LocationRow& row);
 
 // A rate-database number as the program shows it: ".0825" for 0.0825, "1" for 1.0; Null gives "".
 QString rateText(const QVariant& value);
@@ -43,6 +49,13 @@ QString regionOfRateCode(const QString& code);
 // The pick list rows of the chooser: one per TownList row in stored order, ID, TownName, County,
 // LocCode, GenMerchRate and FoodRate joined by tabs. Throws the engine's DaoError.
 QStringList townListRows(dao::Recordset& rsTownList);
+
+// The chooser's two views of the rate database: the ST25 table and the TownList query, read only.
+// Throws the engine's DaoError.
+struct RateTables {
+    std::unique_ptr<dao::Recordset> st25, townList;
+};
+RateTables openRateTables(dao::Database& dbST25);
 
 // The ST25 row whose ID is `id` (the pick list's hidden column), through the table's "PrimaryKey".
 std::optional<LocationRow> findLocationById(dao::Recordset& rsST25, const QString& id);
@@ -59,12 +72,22 @@ bool locationCodeComplete(const QString& locCode);
 // Shows "Location Code Not Complete": the code must be whole or empty before it is stored.
 void showIncompleteLocationCode();
 
+// What the chooser hands back to the setup window that showed it.
+struct RateChoice {
+    bool accepted = false;  // the chooser was closed with its OK
+    QString locCode, townName;
+    bool med = false;        // the St. Clair MED box
+    double totalRate = 0;    // percent; 0 while no rate is set
+};
+
 // The chooser's state. Every rule writes the scratch workbook (when one is loaded), gblGenRateX and
 // reads gblSuppressRateCode as the rules of rate codes say.
 class RateChooserModel {
 public:
     QString ctlLocCode, ctlTownName, ctlCounty, ctlFoodRate, ctlGenRateIDORFile, ctlClientName;
     double ctlTotalRate = 0;  // percent, as the template computes it
+    // noLocationRateNote of the location last picked or checked; empty when it has a rate or none is chosen.
+    QString rateNote;
 
     Region region() const { return region_; }
     Method method() const { return method_; }
@@ -98,6 +121,9 @@ public:
     // Empties the location fields, unchecks the MED box (with its effect) and sets the total rate to 0,
     // as the setup windows do for the next new client or site.
     void clearLocation();
+
+    // The state as a choice (`accepted` false): what the chooser holds now.
+    RateChoice choice() const;
 
     // Called after any change, so the window can show the state.
     std::function<void()> onChanged;

@@ -150,17 +150,26 @@ void MaskEdit::handleKey(QKeyEvent* event) {
     event->accept();
 }
 
+int MaskEdit::enteredEnd() const {
+    // Blanks at the end are room left, not entry: a name kept padded to its field's width shows as
+    // its words followed by blanks, and a field of blanks only is an empty one.
+    int end = entry_.filled();
+    const QString shown = entry_.display(prompt_);
+    while (end > 0 && shown.at(entry_.mask().positionOfSlot(end - 1)) == QLatin1Char(' ')) --end;
+    return end;
+}
+
 void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
     if (masked() && !hasSelectedText() && cursorPosition() > 0 &&
-        entry_.mask().slotAtOrAfter(cursorPosition()) > entry_.filled()) {
-        render(entry_.filled());  // no gaps: the cursor goes to the end of the entry
+        entry_.mask().slotAtOrAfter(cursorPosition()) > enteredEnd()) {
+        render(enteredEnd());  // no gaps: the cursor goes to the end of the entry
     }
 }
 
 void MaskEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (masked() && !hasSelectedText()) render(std::min(cursorSlot(), entry_.filled()));
+    if (masked() && !hasSelectedText()) render(std::min(cursorSlot(), enteredEnd()));
 }
 
 }  // namespace vesk::controls

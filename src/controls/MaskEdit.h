@@ -52,6 +52,7 @@ private:
     void handleKey(QKeyEvent* event);
     void render(int cursorSlot);
     int cursorSlot() const;
+    int enteredEnd() const;
     void typeText(const QString& typed);
     void removeSelectionOr(int direction);
     void takeShownText(const QString& shown);

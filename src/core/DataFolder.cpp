@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/ModuleState.h"
@@ -32,15 +33,18 @@ void makeArchiveFolders(const QString& folder) {
 }
 
 // Copies the normal files of each archive year folder into the same folder of `to`, replacing files
-// of the same name. A file that cannot be copied is skipped.
+// of the same name. A file that cannot be copied is skipped; a destination that is the source itself (the
+// same folder reached another way) is never removed.
 void copyArchiveFiles(const QString& from, const QString& to) {
     for (const QString& year : ArchiveYearFolders()) {
         const QString source = from + QLatin1String(kArchiveRoot) + '/' + year;
         const QString target = to + QLatin1String(kArchiveRoot) + '/' + year;
+        if (sameFileOrFolder(source, target)) continue;
         for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
             const QString dest = target + '/' + name;
-            QFile::remove(dest);
-            ignoreFailure("a file that cannot be copied is skipped", QFile::copy(source + '/' + name, dest));
+            if (sameFileOrFolder(source + '/' + name, dest)) continue;
+            ignoreFailure("a file that cannot be copied is skipped: the old folder keeps its file",
+                          replaceWithCopy(source + '/' + name, dest));
         }
     }
 }
@@ -51,7 +55,7 @@ void copyArchiveFiles(const QString& from, const QString& to) {
 void copyReturnsAndPendingEFiles(const QString& from, const QString& to, QStringList& notCopied) {
     for (const char* pattern : {"*.CU", "*.efr", "*.efrREJECTED"}) {
         for (const QString& name : normalFiles(from, QLatin1String(pattern))) {
-            if (QFileInfo::exists(to + name) || !QFile::copy(from + name, to + name)) notCopied << name;
+            if (QFileInfo::exists(to + name) || !replaceWithCopy(from + name, to + name)) notCopied << name;
         }
     }
 }
@@ -96,9 +100,16 @@ void SwitchDataFolder(const QString& newFolder) {
     g.gblRestartNeeded = true;
 }
 
+bool isCurrentDataFolder(const QString& folder) {
+    const QString current = gbl().gblDataPath;
+    return sameFileOrFolder(folder, current) ||
+           QDir::cleanPath(folder) == QDir::cleanPath(current);  // also when the folder does not exist (yet)
+}
+
 Status MoveDataToNewFolder(const QString& newFolderText) {
     const QString oldFolder = gbl().gblDataPath;
     const QString newFolder = withTrailingSeparator(newFolderText);
+    if (isCurrentDataFolder(newFolder)) return Status::ok();  // the folder it is in already: nothing to move
     const Status failed = Status::error(QStringLiteral("Could not create the Path you requested,\r changing it back to what it was."));
     QDir dir;
     if (!QFileInfo(newFolder).isDir() && !dir.mkdir(newFolder)) return failed;  // one level: its parent must exist
@@ -136,6 +147,7 @@ void ChangePathOnly() {
 bool ChangePathAndAddClients() {
     const QString oldFolder = gbl().gblDataPath;
     const QString newFolder = gAppendTarget;
+    if (isCurrentDataFolder(newFolder)) return true;  // its clients are its own: nothing to add
     QStringList skipped;
     const ClientDatabaseOps& ops = clientDatabaseOps();
     const Status appended = ops.appendClients ? ops.appendClients(newFolder + QLatin1String(kClientDatabase), skipped)

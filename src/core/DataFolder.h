@@ -27,6 +27,10 @@ struct ClientDatabaseOps {
 };
 ClientDatabaseOps& clientDatabaseOps();
 
+// True when `folder` is the current data folder, however it is written (doubled separators, "." and "..",
+// symbolic links).
+bool isCurrentDataFolder(const QString& folder);
+
 // The settings window's move to a new folder that holds no client database: creates the folder (one
 // level), its archive folders, copies the client database and the archive files, and switches.
 // On failure nothing is switched and the client database is usable again on the current folder.

@@ -29,6 +29,7 @@ struct Globals {
     bool gblST2NoSites = false;
     std::int16_t gblPSTRecordCount = 0;
     std::int32_t gblST2RecordCount = 0;  // ST2 site records in the last multi-site e-file
+    std::int32_t gblST7Counter = 0;      // ST7 site records in the ST-4 e-file being written
     bool gblEFileWaitCancel = false;
     bool gblEFileNow = false;
 

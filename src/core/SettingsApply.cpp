@@ -1,6 +1,7 @@
 // The settings window's load and OK.
 #include "core/SettingsApply.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/DataFolder.h"
@@ -42,8 +43,20 @@ bool changeDataFolder(SettingsFields& f) {
         f.dataPath = g.gblDataPath;
         return true;
     }
+    if (QDir::isRelativePath(f.dataPath)) {
+        // A relative path would name another folder from every working folder the program starts in.
+        MsgBox(QStringLiteral("The Data Path must be a full path, beginning with /:\r") + f.dataPath, vbOKOnly + vbExclamation,
+               QStringLiteral("Set Data Path"));
+        f.dataPath = g.gblDataPath;
+        return false;
+    }
     f.dataPath = withTrailingSeparator(f.dataPath);
-    if (f.dataPath == g.gblDataPath) return true;  // folders that differ by case are different folders here
+    // The same folder written another way ("//", "/./", a symbolic link) is no change; folders that differ by
+    // case are different folders here.
+    if (isCurrentDataFolder(f.dataPath)) {
+        f.dataPath = g.gblDataPath;
+        return true;
+    }
     if (!QFileInfo(f.dataPath + QStringLiteral("vesk_il.cdb")).isFile()) {
         const int answer = MsgBox(QStringLiteral("No Data Files Found in new path. Create this Path if needed and copy Data Files to it?"),
                                   vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Set Data Path"));

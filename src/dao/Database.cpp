@@ -10,6 +10,9 @@
 #include "dao/Connection.h"
 #include "dao/Recordset.h"
 #include "platform/IgnoreFailure.h"
+#include "platform/WriteSteps.h"
+
+#include <cstdio>
 
 namespace vesk::dao {
 
@@ -212,8 +215,9 @@ void Database::copyTo(const QString& path) {
     }
     sqlite3_close_v2(target);
     if (rc == SQLITE_OK) {
-        QFile::remove(path);
-        if (QFile::rename(temporary, path)) return;
+        // One rename replaces an older file in place: `path` is never missing nor half copied.
+        writeStep("rename the database copy");
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0) return;
         rc = SQLITE_CANTOPEN;
     }
     QFile::remove(temporary);

@@ -17,6 +17,7 @@
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
+#include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
@@ -293,6 +294,10 @@ EFileAckHooks& ackHooks() {
     static EFileAckHooks hooks;
     return hooks;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { ackHooks() = EFileAckHooks(); });
+}  // namespace
 
 QString ackInProgressPath() { return QDir(programFolder()).filePath(QStringLiteral("AckProcessing.txt")); }
 

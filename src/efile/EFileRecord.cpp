@@ -2,6 +2,7 @@
 #include "efile/EFileRecord.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/AnsiText.h"
@@ -47,12 +48,30 @@ QString eFileWorkPath(const QString& name) { return fixedPaths().eFileWorkFolder
 
 QString stEFilePath() { return eFileWorkPath(QString::fromLatin1(kSTeFileName)); }
 
-Status makeEFileWorkFolder() {
-    const QString folder = fixedPaths().eFileWorkFolder;
-    if (QFileInfo(folder).isDir()) return Status::ok();
-    return makeFolder(folder, 0700);
+Status makeEFileWorkFolder() { return makeFolder(fixedPaths().eFileWorkFolder, 0700); }
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+Status writeLine(const QString& path, const QString& line, QIODevice::OpenMode mode) {
+    QFile file(path);
+    if (!file.open(mode, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
+        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = toAnsi(line) + "\r\n";
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return Status::ok();
 }
 
-Status appendRecord(const QString& path, const QString& line) { return appendAnsiLines(path, QStringList{line}); }
+}  // namespace
+
+Status startEFile(const QString& path, const QString& line) {
+    return writeLine(path, line, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+Status appendRecord(const QString& path, const QString& line) {
+    return writeLine(path, line, QIODevice::WriteOnly | QIODevice::Append);
+}
 
 }  // namespace vesk::efile

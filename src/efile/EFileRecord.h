@@ -70,10 +70,15 @@ inline constexpr const char* kSTeFileName = "STeFile.TXT";
 QString eFileWorkPath(const QString& name);
 QString stEFilePath();
 
-// Creates the e-file work folder (mode 0700: the e-files carry bank data) when missing.
+// Creates the e-file work folder when missing and keeps it private (mode 0700): the e-files carry
+// bank data.
 Status makeEFileWorkFolder();
 
-// Appends one line, ended by CR LF, to the e-file at `path`.
+// Starts the e-file at `path` afresh with one line (an older file is emptied). E-files are readable
+// by their owner only (mode 0600).
+Status startEFile(const QString& path, const QString& line);
+
+// Appends one line, ended by CR LF, to the e-file at `path` (created, mode 0600, when missing).
 Status appendRecord(const QString& path, const QString& line);
 
 }  // namespace vesk::efile

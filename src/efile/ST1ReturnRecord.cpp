@@ -8,6 +8,7 @@
 #include "efile/EFileCells.h"
 #include "efile/EFileRecord.h"
 #include "efile/RecordTables.h"
+#include "efile/ReturnTail.h"
 #include "efile/ST1EFile.h"
 #include "worksheet/Preparer.h"
 
@@ -103,16 +104,13 @@ QString layoutCode(const book::Workbook& book) {
 
 std::span<const RecordField> st1ReturnFields() { return kST1Return; }
 
-Status WriteST1ReturnRecord(const book::Workbook& book, const QVariant& prepFlag) {
+ComputedValues returnTailValues(const book::Workbook& book, const QVariant& prepFlag) {
     const Globals& g = gbl();
     // The signer is kept as 40 characters; the gateway takes it in two overlapping parts (1-25, 21-40).
     const QString signer = fitField(g.gblTaxPayerSigner, 40, Pad::Blanks);
     const QString phone = cellText(book, BL246);
-    const QString flag = NzValue(prepFlag, QStringLiteral("UseDefault")).toString();
-    const bool showPreparer = preparerChoice(flag, g.gblPrepOnForms) != 3;
-    const ComputedValues values{
-        {QStringLiteral("form number"), g.gblST1FormNo},
-        {QStringLiteral("code"), layoutCode(book)},
+    const bool showPreparer = preparerShown(prepFlag);
+    return {
         {QStringLiteral("signer first part"), signer.left(25)},
         {QStringLiteral("signer second part"), signer.mid(20, 20)},
         {QStringLiteral("signature code"), g.gblEFileSignCode},
@@ -120,13 +118,25 @@ Status WriteST1ReturnRecord(const book::Workbook& book, const QVariant& prepFlag
         {QStringLiteral("preparer name"), showPreparer ? g.gblEFilePreparerName : QString()},
         {QStringLiteral("preparer telephone"), showPreparer ? g.gblEFilePreparerPhone : QString()},
     };
+}
+
+bool preparerShown(const QVariant& prepFlag) {
+    const QString flag = NzValue(prepFlag, QStringLiteral("UseDefault")).toString();
+    return preparerChoice(flag, gbl().gblPrepOnForms) != 3;
+}
+
+QVariant currentPrepFlag() {
+    const auto& rs = databases().rsClient;
+    return rs && rs->hasCurrent() ? rs->value(QStringLiteral("PrepFlag")) : QVariant();
+}
+
+Status WriteST1ReturnRecord(const book::Workbook& book, const QVariant& prepFlag) {
+    ComputedValues values = returnTailValues(book, prepFlag);
+    values.insert(QStringLiteral("form number"), gbl().gblST1FormNo);
+    values.insert(QStringLiteral("code"), layoutCode(book));
     return appendRecord(stEFilePath(), layRecord(kST1Return, &book, values));
 }
 
-Status WriteST1ReturnRecord(const book::Workbook& book) {
-    const auto& rs = databases().rsClient;
-    const QVariant prepFlag = rs && rs->hasCurrent() ? rs->value(QStringLiteral("PrepFlag")) : QVariant();
-    return WriteST1ReturnRecord(book, prepFlag);
-}
+Status WriteST1ReturnRecord(const book::Workbook& book) { return WriteST1ReturnRecord(book, currentPrepFlag()); }
 
 }  // namespace vesk::efile

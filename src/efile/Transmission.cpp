@@ -10,6 +10,7 @@
 #include "dao/Recordset.h"
 #include "efile/EFileCells.h"
 #include "efile/TransmitterRun.h"
+#include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
@@ -88,6 +89,10 @@ TransmissionState& transmissionState() {
     static TransmissionState state;
     return state;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { transmissionState() = TransmissionState(); });
+}  // namespace
 
 EFileFormFiles formFiles(EFileForm form) {
     switch (form) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "pcltopdf/Converter.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
@@ -14,9 +15,16 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "pcltopdf: %s\n", qPrintable(message));
 }
 
+const char* const kUsage =
+    "usage: pcltopdf -i JOB -o PDF [-x DPI] [-y DPI]\n"
+    "  Converts a PCL print job of this program into a PDF (the output switch may also be written \"- o\").\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<vesk::ToolOption> known = {{"-i", true}, {"-I", true}, {"-o", true}, {"-O", true},
+                                                 {"-x", true}, {"-X", true}, {"-y", true}, {"-Y", true}};
+    if (auto status = vesk::answerOptions("pcltopdf", vesk::argumentsOf(argc, argv), known, kUsage)) return *status;
     qInstallMessageHandler(quietMessages);
     // No window is ever shown: the converter draws on the offscreen platform.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -24,7 +32,7 @@ int main(int argc, char** argv) {
     vesk::pcl::Options options;
     const QString usage = vesk::pcl::parseCommandLine(app.arguments().mid(1), options);
     if (!usage.isEmpty()) {
-        std::fprintf(stderr, "pcltopdf: %s\nusage: pcltopdf -i JOB -o PDF [-x DPI] [-y DPI]\n", qPrintable(usage));
+        std::fprintf(stderr, "pcltopdf: %s\n%s", qPrintable(usage), kUsage);
         return 2;
     }
     QStringList notes;

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include "platform/Paths.h"
+#include "platform/WriteSteps.h"
 
 namespace vesk {
 namespace {
@@ -106,12 +107,15 @@ Status writeAnsiLines(const QString& path, const QStringList& lines) {
 }
 
 Status appendAnsiLines(const QString& path, const QStringList& lines) {
+    writeStep("open the file to append");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return Status::error(QStringLiteral("Cannot append to %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = joinCrLf(lines);
-    if (file.write(bytes) != bytes.size())
+    writeStep("append");
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return Status::error(QStringLiteral("Cannot append to %1: %2").arg(path, file.errorString()));
+    writeStep("appended");
     return Status::ok();
 }
 

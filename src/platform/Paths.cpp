@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/WriteSteps.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,16 +105,28 @@ Status makeFolder(const QString& folder, int mode) {
     return Status::ok();
 }
 
+bool sameFileOrFolder(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool programFolderWritable() {
     return ::access(QFile::encodeName(programFolder()).constData(), W_OK) == 0;
 }
 
 Status writeFileAtomic(const QString& path, const QByteArray& bytes) {
+    writeStep("create the temporary file");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    writeStep("write the temporary file");
+    if (file.write(bytes) != bytes.size())
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeStep("rename the temporary file");
+    if (!file.commit()) return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeStep("written");
     return Status::ok();
 }
 

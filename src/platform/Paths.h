@@ -45,6 +45,10 @@ QStringList normalFiles(const QString& folder, const QString& pattern);
 // Absolute path of a companion program (Carrowind, pcltopdf) in the program folder; empty when absent.
 QString companionProgram(const QString& name);
 
+// True when both paths name one existing file or folder, however each is written (doubled separators, "." and
+// "..", symbolic links, another hard link or mount of it). False when either does not exist.
+bool sameFileOrFolder(const QString& a, const QString& b);
+
 // True when `path`, after resolving "." and "..", lies inside `folder`.
 bool isInsideFolder(const QString& folder, const QString& path);
 

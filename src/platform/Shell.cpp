@@ -2,11 +2,15 @@
 #include "platform/Shell.h"
 #include "platform/ModuleState.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include "platform/MsgBox.h"
 #include "platform/Process.h"
 
 namespace vesk {
@@ -15,6 +19,25 @@ namespace {
 ShellService* gShell = nullptr;
 
 [[maybe_unused]] const bool kResetRegistered = registerStateReset([] { gShell = nullptr; });
+
+// The desktop's default program for a MIME type or a URL scheme handler ("x-scheme-handler/https"), as the
+// freedesktop query names it; empty when there is none or the query cannot run.
+QString defaultHandler(const QString& type) {
+    const QString query = findOnPath({QStringLiteral("xdg-mime")});
+    if (query.isEmpty()) return {};
+    // The answer is read from a file the query writes, as our process layer carries no output pipe.
+    QTemporaryFile answer;
+    if (!answer.open()) return {};
+    const QString out = answer.fileName();
+    const ProcessResult r = runAndWait({QStringLiteral("/bin/sh"),
+                                        {QStringLiteral("-c"), QStringLiteral("\"$0\" query default \"$1\" > \"$2\""), query,
+                                         type, out},
+                                        QString(), QByteArray()},
+                                       5000);
+    QFile file(out);
+    if (!r.finished || r.exitCode != 0 || !file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(file.readAll()).trimmed();
+}
 
 }  // namespace
 
@@ -36,23 +59,24 @@ QString findOnPath(const QStringList& names) {
 bool DesktopShell::openDocument(const QString& pathOrAddress) {
     const QString opener = findOnPath({QStringLiteral("xdg-open")});
     if (opener.isEmpty()) return false;
+    // The opener is started detached and reports nothing back: a file whose type no program takes would open
+    // nowhere, unseen. Ask first.
+    const bool address = pathOrAddress.contains(QLatin1String("://"));
+    if (!address) {
+        const QFileInfo file(pathOrAddress);
+        if (!file.isFile()) return false;
+        if (defaultHandler(QMimeDatabase().mimeTypeForFile(file).name()).isEmpty()) return false;
+    }
     return spawnDetached({opener, {pathOrAddress}, QString(), QByteArray()}).isOk();
 }
 
-bool DesktopShell::isBrowserRegistered() {
-    const QString query = findOnPath({QStringLiteral("xdg-mime")});
-    if (query.isEmpty()) return false;
-    // The answer is read from a file the query writes, as our process layer carries no output pipe.
-    QTemporaryFile answer;
-    if (!answer.open()) return false;
-    const QString out = answer.fileName();
-    const ProcessResult r = runAndWait({QStringLiteral("/bin/sh"),
-                                        {QStringLiteral("-c"), QStringLiteral("\"$0\" query default x-scheme-handler/https > \"$1\""), query, out},
-                                        QString(), QByteArray()},
-                                       5000);
-    QFile file(out);
-    const bool registered = r.finished && r.exitCode == 0 && file.open(QIODevice::ReadOnly) && !file.readAll().trimmed().isEmpty();
-    return registered;
+bool DesktopShell::isBrowserRegistered() { return !defaultHandler(QStringLiteral("x-scheme-handler/https")).isEmpty(); }
+
+void openWrittenPdf(const QString& path) {
+    if (shell().openDocument(path)) return;
+    MsgBox(QStringLiteral("No program could be started to show the PDF. It was written to:\r") +
+               QDir::toNativeSeparators(path),
+           vbOKOnly + vbInformation, QStringLiteral("PDF Written"));
 }
 
 bool DesktopShell::openInTextEditor(const QString& path) {

@@ -9,7 +9,8 @@ namespace vesk {
 class ShellService {
 public:
     virtual ~ShellService() = default;
-    // Opens a file path or an address ("https://...") in its default program; false when it could not.
+    // Opens a file path or an address ("https://...") in its default program; false when it could not (for a
+    // file: also when the desktop has no program for its type).
     virtual bool openDocument(const QString& pathOrAddress) = 0;
     virtual bool isBrowserRegistered() = 0;
     virtual bool openInTextEditor(const QString& path) = 0;
@@ -17,6 +18,10 @@ public:
 
 ShellService& shell();
 void setShellService(ShellService* service);
+
+// Opens a PDF the program has just written in the desktop's PDF viewer; when none can be started, says where the
+// PDF was written, so that the user can open it another way.
+void openWrittenPdf(const QString& path);
 
 // The real shell of the desktop: xdg-open, the desktop's handler query and a graphical text editor.
 class DesktopShell : public ShellService {

@@ -2,6 +2,7 @@
 #include "platform/WindowHost.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 #include "platform/ModuleState.h"
 
@@ -18,11 +19,13 @@ public:
 };
 
 WindowHost* gHost = nullptr;
+double gTwipsScale = 1.0;
 KeySender* gKeys = nullptr;
 void (*gEndHook)(int) = nullptr;
 
 [[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
     gHost = nullptr;
+    gTwipsScale = 1.0;
     gKeys = nullptr;
     gEndHook = nullptr;
 });
@@ -58,5 +61,10 @@ void EnterToTab(std::int16_t& keyAscii) {
     SendKeystroke(Keystroke::Tab, false);
     keyAscii = 0;
 }
+
+void setTwipsScale(double scale) { gTwipsScale = scale > 0 ? scale : 1.0; }
+double twipsScale() { return gTwipsScale; }
+int twipsToPixels(int twips) { return int(std::lround(twips * gTwipsScale / kTwipsPerPixel)); }
+int pixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerPixel / gTwipsScale)); }
 
 }  // namespace vesk

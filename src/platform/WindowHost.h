@@ -47,10 +47,15 @@ public:
 void setKeySender(KeySender* sender);
 void SendKeystroke(Keystroke key, bool wait = false);
 
-// Window geometry kept in twips, 15 twips a pixel.
+// Window geometry kept in twips. The windows' tables were drawn for the classic 8-point dialog font
+// at 96 dpi, 15 twips a pixel; the program scales them by how much larger the font in use is
+// (setTwipsScale, from the font's metrics), so that positions keep their proportions and every
+// caption fits. The scale is 1 until set.
 inline constexpr int kTwipsPerPixel = 15;
-constexpr int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-constexpr int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+void setTwipsScale(double scale);
+double twipsScale();
+int twipsToPixels(int twips);
+int pixelsToTwips(int pixels);
 
 // Enter moves to the next field: for key code 13 sends Tab to the active window (without waiting)
 // and sets the key code to 0 so the Enter is not typed; any other key is left alone.

@@ -1,25 +1,12 @@
-// The data page writer: one walk over a page table, the return's workbook chosen by the open client.
+// The data page writer: one walk over a page table, reading the workbook it is given.
 #include "printing/DataPage.h"
 
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
-#include "worksheet/MainView.h"
-#include "platform/ModuleState.h"
 
 namespace vesk::printing {
-namespace {
-
-std::function<book::Workbook*()>& st2HomeSource() {
-    static std::function<book::Workbook*()> source;
-    return source;
-}
-
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { st2HomeSource() = {}; });
-
-}  // namespace
-
 QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bool eFiled) {
     QByteArray out;
     for (const PageLine& items : table) {
@@ -55,20 +42,8 @@ QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bo
     return out;
 }
 
-book::Workbook* printedReturnBook() {
-    if (gbl().gblMultiLocFlag != 0) return st2HomeBook();
-    MainView* view = mainView();
-    return view ? &view->returnBook() : nullptr;
-}
-
-void setST2HomeBookSource(std::function<book::Workbook*()> source) { st2HomeSource() = std::move(source); }
-
-book::Workbook* st2HomeBook() { return st2HomeSource() ? st2HomeSource()() : nullptr; }
-
-Status writeDataPage(const QString& fileName, const PageTable& table) {
-    const book::Workbook* book = printedReturnBook();
-    if (!book) return Status::error("No return is open to print " + fileName);
-    const QByteArray bytes = renderDataPage(table, *book, gbl().gblFilingType == "eFile");
+Status writeDataPage(const book::Workbook& book, const QString& fileName, const PageTable& table) {
+    const QByteArray bytes = renderDataPage(table, book, gbl().gblFilingType == "eFile");
     return writeFileAtomic(programFile(fileName), bytes);
 }
 

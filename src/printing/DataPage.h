@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <vector>
 
 #include "platform/Status.h"
@@ -46,19 +45,12 @@ inline constexpr const char* kBannerRule = "************************************
 // and starts a new one at that column. The banner and its rule print only when `eFiled`.
 QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bool eFiled);
 
-// The workbook of the open return the pages are read from: the ST-2 home window's when
-// gblMultiLocFlag is not 0, otherwise the main window's F1Book1. Null when that window is absent.
-book::Workbook* printedReturnBook();
-// The ST-2 home window's workbook (set by the multi-site windows; null while it is not open).
-void setST2HomeBookSource(std::function<book::Workbook*()> source);
-book::Workbook* st2HomeBook();
+// Writes `fileName` in the program folder anew from `book`, the printed return's workbook; every
+// cell is read before the file is replaced. The banner prints when gblFilingType is exactly "eFile".
+Status writeDataPage(const book::Workbook& book, const QString& fileName, const PageTable& table);
 
-// Writes `fileName` in the program folder anew from the open return's workbook; every cell is read
-// before the file is replaced. The banner prints when gblFilingType is exactly "eFile".
-Status writeDataPage(const QString& fileName, const PageTable& table);
-
-// The form pages' tables and their writers. Each writer fails without touching its page when the
-// return's workbook is absent, and with the file's error when the page cannot be written.
+// The form pages' tables and their writers, each reading the workbook it is given. A writer fails
+// with the file's error when the page cannot be written.
 const PageTable& st1FrontTable();  // ST1Front.LDT, 64 lines
 const PageTable& st1BackTable();   // ST1Back.LDT, 64 lines
 const PageTable& voucherTable();   // Voucher.LDT, 65 lines
@@ -66,11 +58,11 @@ const PageTable& st4Table();       // ST4.LDT, 56 lines
 const PageTable& st14Table();      // ST14.LDT, 55 lines
 const PageTable& st8Table();       // ST8.LDT, 63 lines
 
-Status WriteST1FrontData();
-Status WriteST1BackData();
-Status WriteVoucherData();
-Status WriteST4Data();
-Status WriteST14Data();
-Status WriteST8Data();
+Status WriteST1FrontData(const book::Workbook& book);
+Status WriteST1BackData(const book::Workbook& book);
+Status WriteVoucherData(const book::Workbook& book);
+Status WriteST4Data(const book::Workbook& book);
+Status WriteST14Data(const book::Workbook& book);
+Status WriteST8Data(const book::Workbook& book);
 
 }  // namespace vesk::printing

@@ -12,6 +12,7 @@
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "printing/AppError.h"
@@ -21,6 +22,7 @@
 #include "printing/ST2Page.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/YtdSummary.h"
 #include "worksheet/ReturnCells.h"
@@ -33,8 +35,9 @@ void printProblem(const QString& text) { MsgBox(text, vbOKOnly | vbExclamation, 
 
 // One form page: its writer, then its overlay and page into ST.JOB (unless `toPrinter` is false)
 // and into the PDF job.
-Status addFormPage(const FormPage& page, Status (*writer)(), bool toPrinter, PdfJob& pdfJob) {
-    if (Status s = writer(); !s) return s;
+Status addFormPage(const book::Workbook& book, const FormPage& page, Status (*writer)(const book::Workbook&),
+                   bool toPrinter, PdfJob& pdfJob) {
+    if (Status s = writer(book); !s) return s;
     if (toPrinter) {
         QString ignored;
         AddToPrintFile(programFile(page.printerOverlay), programFile(kReturnJob), kAppendToJob, kCopyBytes, ignored);
@@ -55,7 +58,7 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
     const bool toPrinter = !g.gblEFileNow;
     QString ignored;
 
-    if (Status s = WriteST1FrontData(); !s) return s;
+    if (Status s = WriteST1FrontData(book); !s) return s;
     const QString frontJob = programFile(pause ? kFrontJob : kReturnJob);
     if (toPrinter) {
         AddToPrintFile(programFile(kST1FrontPage.printerOverlay), frontJob, kStartJob, kCopyBytes, ignored);
@@ -68,7 +71,7 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
 
     if (pause && toPrinter) sendJobToPrinter(kFrontJob, g.gblCopies, "Printing Returns...");
 
-    if (Status s = WriteST1BackData(); !s) return s;
+    if (Status s = WriteST1BackData(book); !s) return s;
     if (toPrinter) {
         AddToPrintFile(programFile(kST1BackPage.printerOverlay), programFile(kReturnJob), pause ? kStartJob : kAppendToJob,
                        kCopyBytes, ignored);
@@ -86,19 +89,19 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
     }
 
     if (g.gblST4Flag != 0) {
-        if (Status s = addFormPage(kST4Page, WriteST4Data, toPrinter, pdfJob); !s) return s;
+        if (Status s = addFormPage(book, kST4Page, WriteST4Data, toPrinter, pdfJob); !s) return s;
     }
     if (g.gblST14Default != 0) {
-        if (Status s = addFormPage(kST14Page, WriteST14Data, toPrinter, pdfJob); !s) return s;
+        if (Status s = addFormPage(book, kST14Page, WriteST14Data, toPrinter, pdfJob); !s) return s;
     }
     const bool st8 = g.gblST8Default != 0 &&
                      (g.gblMultiLocFlag != 0 ? quarterMonth(g.gblPeriodCode) : cellNumber(book, ST8Block::kMarker) == 1);
     if (st8) {
-        if (Status s = addFormPage(kST8Page, WriteST8Data, toPrinter, pdfJob); !s) return s;
+        if (Status s = addFormPage(book, kST8Page, WriteST8Data, toPrinter, pdfJob); !s) return s;
     }
     if (g.gblTypeOfPmt == "Check" && g.gblFilingType == "eFile") {
         // The voucher goes to the printer after a filing too: the check is mailed with it.
-        if (Status s = addFormPage(kVoucherPage, WriteVoucherData, true, pdfJob); !s) return s;
+        if (Status s = addFormPage(book, kVoucherPage, WriteVoucherData, true, pdfJob); !s) return s;
     }
     return Status::ok();
 }
@@ -110,17 +113,16 @@ Status convertToPdf() {
         if (Status s = makeFolder(pdfFolder); !s) return s;
     }
     const QString target = pdfFolder + '/' + kPdfJob;
-    QFile::remove(target);
-    if (!QFile::copy(programFile(kPdfJob), target)) return Status::error("Cannot copy the PDF job to " + target);
+    if (Status s = replaceWithCopy(programFile(kPdfJob), target); !s) return Status::error("Cannot copy the PDF job to " + target);
     return runPdfConverter(pdfFolder);
 }
 
 // The records of a print: the saved return, the year-to-date row, a paper return's last period
 // and the client pick list.
-void recordPrint(book::Workbook& book) {
+void recordPrint(OpenReturns& returns, book::Workbook& book) {
     Globals& g = gbl();
     MainView* view = mainView();
-    if (g.gblMultiLocFlag == 0 && view) saveReturnReporting(*view);
+    if (g.gblMultiLocFlag == 0) saveReturnReporting(returns.main());
 
     const ClientHandles handles = clientHandles();
     if (!handles.rsClient || !handles.rsClient->hasCurrent()) return;
@@ -164,36 +166,31 @@ void sendJobToPrinter(const QString& jobName, int copies, const QString& display
     }
 }
 
-Status archiveReturnPdf() {
+Status archiveReturnPdf(const book::Workbook& book) {
     const QString folder = gbl().gblArchiveYearPath;
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) return Status::error("Cannot create the folder " + folder);
-    const book::Workbook* book = printedReturnBook();
     const ClientHandles handles = clientHandles();
-    if (!book || !handles.rsClient || !handles.rsClient->hasCurrent()) return Status::error("No client is open");
+    if (!handles.rsClient || !handles.rsClient->hasCurrent()) return Status::error("No client is open");
     QString clientName = handles.rsClient->value("ClientName").toString();
     for (QChar& c : clientName) {
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = '_';
     }
-    const QString period = cellText(*book, PeriodCells::kLabel);
+    const QString period = cellText(book, PeriodCells::kLabel);
     const QString target = folder + '/' + clientName + ' ' + period.left(4) + period.right(4) + ".PDF";
     const QString pdf = findFileNoCase(fixedPaths().pdfFolder, kPdfFile);
     if (pdf.isEmpty()) return Status::error("The PDF of the return was not made");
-    if (QFileInfo::exists(target) && !QFile::remove(target)) return Status::error("Cannot replace " + target);
-    if (!QFile::copy(pdf, target)) return Status::error("Cannot copy the PDF to " + target);
+    // An older copy of the same period stays whole until the new one replaces it.
+    if (Status s = replaceWithCopy(pdf, target); !s) return Status::error("Cannot copy the PDF to " + target);
     return Status::ok();
 }
 
-void ArchiveReturnPdf() {
-    if (Status s = archiveReturnPdf(); !s) printProblem("The PDF of the return was not archived.\n" + s.message());
+void ArchiveReturnPdf(const book::Workbook& book) {
+    if (Status s = archiveReturnPdf(book); !s) printProblem("The PDF of the return was not archived.\n" + s.message());
 }
 
-void PrintReturn() {
+void PrintReturn(OpenReturns& returns) {
     Globals& g = gbl();
-    book::Workbook* book = printedReturnBook();
-    if (!book) {
-        printProblem("No return is open to print.");
-        return;
-    }
+    book::Workbook& book = returns.current().book();
 
     // 1. The jobs of both folders and the PDFs of the PDF folder go first.
     const QString pdfFolder = fixedPaths().pdfFolder;
@@ -206,7 +203,7 @@ void PrintReturn() {
 
     const bool pause = g.gblPausePrint == 1 && g.gblPrintMethod == "PCL";
     PdfJob pdfJob;
-    const Status built = buildJobs(*book, pause, pdfJob);
+    const Status built = buildJobs(book, pause, pdfJob);
     pdfJob.close();
     if (!built) {
         // A page that could not be written would print the figures of an earlier return.
@@ -224,17 +221,17 @@ void PrintReturn() {
     if (Status s = convertToPdf(); !s) {
         printProblem("The PDF of the return was not made.\n" + s.message());
     } else if (g.gblPrintMethod == "PDF") {
-        shell().openDocument(pdfFolder + '/' + kPdfFile);
-        ArchiveReturnPdf();
+        openWrittenPdf(pdfFolder + '/' + kPdfFile);
+        ArchiveReturnPdf(book);
         g.gblReturnJustLoaded = false;
         if (g.gblMultiLocFlag == 0) {
             if (MainView* view = mainView()) view->focusWorkbook();
         }
     } else {
-        ArchiveReturnPdf();
+        ArchiveReturnPdf(book);
     }
 
-    recordPrint(*book);
+    recordPrint(returns, book);
 }
 
 }  // namespace vesk::printing

@@ -7,23 +7,30 @@
 
 #include "platform/Status.h"
 
+namespace vesk {
+class OpenReturns;
+namespace book {
+class Workbook;
+}
+}  // namespace vesk
+
 namespace vesk::printing {
 
-// Prints the open return (gblMultiLocFlag chooses the workbook). With gblEFileNow set it is the
+// Prints the open return, returns.current() (gblMultiLocFlag chooses it). With gblEFileNow set it is the
 // after-filing print: only the payment voucher, when one applies, goes to the printer. Failures are
 // reported to the user; nothing is raised.
-void PrintReturn();
+void PrintReturn(OpenReturns& returns);
 
 // Copies the PDF folder's VTPDF.pdf into gblArchiveYearPath (created when missing, one level) as
-// "<ClientName> <first four><last four characters of C3>.PDF", replacing an older copy. Characters
+// "<ClientName> <first four><last four characters of C3 of `book`>.PDF", replacing an older copy. Characters
 // a file name cannot hold in the client's name become "_".
-Status archiveReturnPdf();
+Status archiveReturnPdf(const book::Workbook& book);
 // The same, reporting a failure to the user.
-void ArchiveReturnPdf();
+void ArchiveReturnPdf(const book::Workbook& book);
 
-// Writes the voucher page and prints it alone: one copy to the program's printer with the print
+// Writes the voucher page of the open return (returns.current()) and prints it alone: one copy to the program's printer with the print
 // method "PCL", otherwise a PDF of it made in the program folder and opened with "PDF".
-void PrintPaymentVoucher();
+void PrintPaymentVoucher(OpenReturns& returns);
 
 // Deletes the files of `folder` whose names end in `extension` (".job"), whatever their case.
 // False when one of them could not be deleted.

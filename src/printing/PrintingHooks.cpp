@@ -7,8 +7,8 @@
 namespace vesk {
 
 void installPrintingHooks() {
-    worksheetHooks().printReturn = [] { printing::PrintReturn(); };
-    worksheetHooks().printPaymentVoucher = [] { printing::PrintPaymentVoucher(); };
+    worksheetHooks().printReturn = [](OpenReturns& returns) { printing::PrintReturn(returns); };
+    worksheetHooks().printPaymentVoucher = [](OpenReturns& returns) { printing::PrintPaymentVoucher(returns); };
 }
 
 }  // namespace vesk

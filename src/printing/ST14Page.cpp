@@ -46,6 +46,8 @@ const PageTable& st14Table() {
     return table;
 }
 
-Status WriteST14Data() { return writeDataPage(kST14Page.dataPage, st14Table()); }
+Status WriteST14Data(const book::Workbook& book) {
+    return writeDataPage(book, kST14Page.dataPage, st14Table());
+}
 
 }  // namespace vesk::printing

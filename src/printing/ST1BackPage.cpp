@@ -88,6 +88,8 @@ const PageTable& st1BackTable() {
     return table;
 }
 
-Status WriteST1BackData() { return writeDataPage(kST1BackPage.dataPage, st1BackTable()); }
+Status WriteST1BackData(const book::Workbook& book) {
+    return writeDataPage(book, kST1BackPage.dataPage, st1BackTable());
+}
 
 }  // namespace vesk::printing

@@ -76,6 +76,8 @@ const PageTable& st1FrontTable() {
     return table;
 }
 
-Status WriteST1FrontData() { return writeDataPage(kST1FrontPage.dataPage, st1FrontTable()); }
+Status WriteST1FrontData(const book::Workbook& book) {
+    return writeDataPage(book, kST1FrontPage.dataPage, st1FrontTable());
+}
 
 }  // namespace vesk::printing

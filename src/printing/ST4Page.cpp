@@ -46,6 +46,8 @@ const PageTable& st4Table() {
     return table;
 }
 
-Status WriteST4Data() { return writeDataPage(kST4Page.dataPage, st4Table()); }
+Status WriteST4Data(const book::Workbook& book) {
+    return writeDataPage(book, kST4Page.dataPage, st4Table());
+}
 
 }  // namespace vesk::printing

@@ -53,6 +53,8 @@ const PageTable& st8Table() {
     return table;
 }
 
-Status WriteST8Data() { return writeDataPage(kST8Page.dataPage, st8Table()); }
+Status WriteST8Data(const book::Workbook& book) {
+    return writeDataPage(book, kST8Page.dataPage, st8Table());
+}
 
 }  // namespace vesk::printing

@@ -1,8 +1,6 @@
 // The transmittal letter of a single-site and of a multi-site client's return.
 #include "printing/TransmittalLetter.h"
 
-#include "printing/DataPage.h"
-
 #include <cmath>
 #include <memory>
 
@@ -10,7 +8,7 @@
 #include "clients/ScratchWorkbook.h"
 #include "core/Globals.h"
 #include "platform/Paths.h"
-#include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
 
 namespace vesk::printing {
@@ -67,13 +65,6 @@ std::optional<QString> companionPaymentText(const QString& filingType, const QSt
     return std::nullopt;
 }
 
-// One source for the letter and the data pages.
-void setST2HomeWorkbookSource(std::function<book::Workbook*()> source) { setST2HomeBookSource(std::move(source)); }
-
-book::Workbook* st2HomeWorkbook() { return st2HomeBook(); }
-
-book::Workbook* transmittalLetterWorkbook() { return printedReturnBook(); }
-
 void fillTransmittalBody(book::Workbook& letter) {
     // The hidden window's workbook takes the file in place of all it held; without one a workbook of the
     // moment stands in, so the letter never depends on whether a rate look-up loaded it before.
@@ -118,19 +109,16 @@ void printTransmittalBlock(book::Workbook& letter) {
     if (worksheetHooks().printWorkbookArea) worksheetHooks().printWorkbookArea(letter, area);
 }
 
-void PrintTransmittalLetter() {
-    book::Workbook* letter = transmittalLetterWorkbook();
-    if (!letter) return;
-    fillTransmittalBody(*letter);
-    if (gbl().gblMultiLocFlag == 0) fillCompanionPaymentTexts(*letter);
-    printTransmittalBlock(*letter);
+void PrintTransmittalLetter(OpenReturns& returns) {
+    book::Workbook& letter = returns.current().book();
+    fillTransmittalBody(letter);
+    if (gbl().gblMultiLocFlag == 0) fillCompanionPaymentTexts(letter);
+    printTransmittalBlock(letter);
 }
 
-void PrintST2Transmittal() {
-    book::Workbook* home = st2HomeWorkbook();
-    if (!home) return;
-    fillST2TransmittalLetter(*home);
-    printTransmittalBlock(*home);
+void PrintST2Transmittal(OpenReturn& home) {
+    fillST2TransmittalLetter(home.book());
+    printTransmittalBlock(home.book());
 }
 
 }  // namespace vesk::printing

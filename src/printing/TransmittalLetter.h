@@ -3,12 +3,15 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
-namespace vesk::book {
+namespace vesk {
+class OpenReturn;
+class OpenReturns;
+namespace book {
 class Workbook;
 }
+}  // namespace vesk
 
 namespace vesk::printing {
 
@@ -22,15 +25,6 @@ bool isQuarterEndPeriod(const QString& periodCode);
 // The payment text of a companion return's letter line (rows 93 to 95) for the client's filing type and
 // payment type, compared exactly; nullopt when the line's text is to be left as it is.
 std::optional<QString> companionPaymentText(const QString& filingType, const QString& typeOfPmt);
-
-// The ST-2 home window's workbook, which holds a multi-site client's return; the multi-site windows set
-// the source. Null while there is none.
-void setST2HomeWorkbookSource(std::function<book::Workbook*()> source);
-book::Workbook* st2HomeWorkbook();
-
-// The workbook the letter is on: the main window's when gblMultiLocFlag is 0, else the ST-2 home
-// window's. Null when that window is not there.
-book::Workbook* transmittalLetterWorkbook();
 
 // Puts the first 12 lines of Trans.prn (program folder) into A101:A112 of `letter`, rows the file does not
 // fill emptied, sets the body in Arial 12 and selects TotReceipts again. The file is read through the scratch
@@ -48,12 +42,13 @@ void fillST2TransmittalLetter(book::Workbook& home);
 // Sets the letter's print area and prints it through the workbook printing, with the print dialog.
 void printTransmittalBlock(book::Workbook& letter);
 
-// The main window's transmittal command: completes the letter of the open return and prints it. Never
-// shows a message; a missing workbook prints nothing.
-void PrintTransmittalLetter();
+// The main window's transmittal command: completes the letter of the open return (returns.current():
+// the main window's, or the consolidated ST-2 return while gblMultiLocFlag is not 0) and prints it.
+// Never shows a message.
+void PrintTransmittalLetter(OpenReturns& returns);
 
-// The ST-2 home window's transmittal command: the same on the ST-2 home window's workbook, with the
+// The ST-2 home window's transmittal command: the same on the consolidated return `home`, with the
 // multi-site ST-8 line.
-void PrintST2Transmittal();
+void PrintST2Transmittal(OpenReturn& home);
 
 }  // namespace vesk::printing

@@ -9,6 +9,7 @@
 #include "printing/PrintJobs.h"
 #include "printing/PrintReturn.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk::printing {
 
@@ -33,7 +34,9 @@ const PageTable& voucherTable() {
     return table;
 }
 
-Status WriteVoucherData() { return writeDataPage(kVoucherPage.dataPage, voucherTable()); }
+Status WriteVoucherData(const book::Workbook& book) {
+    return writeDataPage(book, kVoucherPage.dataPage, voucherTable());
+}
 
 namespace {
 
@@ -43,13 +46,13 @@ void voucherNotPrinted(const QString& reason) {
 
 }  // namespace
 
-void PrintPaymentVoucher() {
+void PrintPaymentVoucher(OpenReturns& returns) {
     const QString folder = programFolder();
     if (!deleteFilesWithExtension(folder, ".job")) {
         voucherNotPrinted("An earlier print job in the program folder could not be deleted.");
         return;
     }
-    if (Status s = WriteVoucherData(); !s) {
+    if (Status s = WriteVoucherData(returns.current().book()); !s) {
         voucherNotPrinted(s.message());
         return;
     }
@@ -76,7 +79,7 @@ void PrintPaymentVoucher() {
         }
     }
     if (gbl().gblPrintMethod == "PDF") {
-        shell().openDocument(programFile(kPdfFile));
+        openWrittenPdf(programFile(kPdfFile));
         gbl().gblReturnJustLoaded = false;
         if (gbl().gblMultiLocFlag == 0) {
             if (MainView* view = mainView()) view->focusWorkbook();

@@ -39,36 +39,32 @@ const CostBlock& servicePerson() {
 }
 
 // The cells and flags a Load reads for `method` (filled), then the switches it enters.
-CostLoad loadCost(const CostBlock& block, CostMethod method, bool filled) {
+CostLoad loadCost(book::Workbook& book, const CostBlock& block, CostMethod method, bool filled) {
     CostLoad load;
     load.method = method;
     load.filled = filled;
-    book::Workbook* book = scheduleBook(ReturnScope::Site);
-    if (!book) return load;
     if (filled) {
-        load.receiptsText = cellText(*book, block.receipts);
-        if (method == CostMethod::Dollar) load.dollarText = cellText(*book, block.dollar);
+        load.receiptsText = cellText(book, block.receipts);
+        if (method == CostMethod::Dollar) load.dollarText = cellText(book, block.dollar);
         if (method == CostMethod::Percent)
             load.percent = recordValue(scheduleRecord(), QString::fromLatin1(block.percentField), 0).toDouble();
     }
-    for (const auto& [cell, value] : block.switchesOn) enterCell(*book, cell, QString::fromLatin1(value));
+    for (const auto& [cell, value] : block.switchesOn) enterCell(book, cell, QString::fromLatin1(value));
     return load;
 }
 
-bool okCost(const CostBlock& block, const CostEntry& e) {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Site);
-    if (!book) return false;
+bool okCost(book::Workbook& book, const CostBlock& block, const CostEntry& e) {
     dao::Recordset* record = requireScheduleRecord();
     if (!record) return false;
     const int value = e.cancel ? 0 : block.storedValue(e.method);
     const bool done = runScheduleOk(record, [&](dao::Recordset* rs) {
-        enterAmount(*book, block.percent, e.cancel ? 0 : e.percent);
-        enterAmount(*book, block.dollar, e.cancel ? 0 : e.dollar);
-        enterAmount(*book, block.receipts, e.cancel ? 0 : e.receipts);
+        enterAmount(book, block.percent, e.cancel ? 0 : e.percent);
+        enterAmount(book, block.dollar, e.cancel ? 0 : e.dollar);
+        enterAmount(book, block.receipts, e.cancel ? 0 : e.receipts);
         for (const auto& [cell, on] : block.switchesOn)
-            enterCell(*book, cell, e.cancel ? QStringLiteral("0") : QString::fromLatin1(on));
+            enterCell(book, cell, e.cancel ? QStringLiteral("0") : QString::fromLatin1(on));
         if (!e.cancel && (block.nameOnSiteSheet || !multiSite()))
-            addServiceName(*book, QString::fromLatin1(block.serviceName));
+            addServiceName(book, QString::fromLatin1(block.serviceName));
         rs->setValue(QString::fromLatin1(block.percentField), e.cancel ? 0.0 : e.percent);
         rs->setValue(QString::fromLatin1(block.defaultField), value);
     });
@@ -78,23 +74,28 @@ bool okCost(const CostBlock& block, const CostEntry& e) {
 
 }  // namespace
 
-CostLoad loadPrescripts() {
+CostLoad loadPrescripts(OpenReturns& returns) {
     const Byte flag = gbl().gblPrescriptDefault;
-    return loadCost(prescripts(), flag == 0 || flag == 1 ? CostMethod::Percent : CostMethod::Dollar, flag != 0);
+    const CostMethod method = flag == 0 || flag == 1 ? CostMethod::Percent : CostMethod::Dollar;
+    return loadCost(scheduleBook(returns, ReturnScope::Site), prescripts(), method, flag != 0);
 }
 
-bool okPrescripts(const CostEntry& entry) { return okCost(prescripts(), entry); }
+bool okPrescripts(OpenReturns& returns, const CostEntry& entry) {
+    return okCost(scheduleBook(returns, ReturnScope::Site), prescripts(), entry);
+}
 
-CostLoad loadServicePerson() {
+CostLoad loadServicePerson(OpenReturns& returns) {
     const Byte flag = gbl().gblServicePersonDefault;
     CostMethod method = CostMethod::Dollar;
     if (flag == 0 || flag == 1 || flag == 11)
         method = CostMethod::Standard;
     else if (flag == 2 || flag == 12)
         method = CostMethod::Percent;
-    return loadCost(servicePerson(), method, flag != 0);
+    return loadCost(scheduleBook(returns, ReturnScope::Site), servicePerson(), method, flag != 0);
 }
 
-bool okServicePerson(const CostEntry& entry) { return okCost(servicePerson(), entry); }
+bool okServicePerson(OpenReturns& returns, const CostEntry& entry) {
+    return okCost(scheduleBook(returns, ReturnScope::Site), servicePerson(), entry);
+}
 
 }  // namespace vesk::schedules

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace vesk {
+class OpenReturns;
+}
+
 namespace vesk::schedules {
 
 // How the cost is known. Prescriptions offer Percent and Dollar; servicepersons also Standard (no
@@ -28,20 +32,20 @@ struct CostEntry {
 // Load of the prescriptions window, by gblPrescriptDefault: 0 percent method, nothing filled;
 // 1 percent method with PrescriptPercentCost and I18; any other dollar method with I18 and J19.
 // Enters "1" into P395 whatever the flag: opening the window switches the deduction on.
-CostLoad loadPrescripts();
+CostLoad loadPrescripts(OpenReturns& returns);
 // OK of the prescriptions window. Cancelled: "0" into L19, J19, I18 and P395, PrescriptPercentCost and
 // PrescriptDefault 0. Otherwise the boxes into L19, J19 and I18, "1" into P395, the percentage kept,
 // PrescriptDefault 1 (percent) or 2 (dollar), and in single-site mode "Prescriptions" named in B23.
 // gblPrescriptDefault follows the stored value. False when nothing could be stored (the user was told).
-bool okPrescripts(const CostEntry& entry);
+bool okPrescripts(OpenReturns& returns, const CostEntry& entry);
 
 // Load of the servicepersons window, by gblServicePersonDefault: 0 standard, nothing filled; 1 or 11
 // standard with I13; 2 or 12 percent with ServicePersonPercent and I13; any other dollar with I13 and
 // J14. Enters "0" into Q381 and "1" into R381 whatever the flag.
-CostLoad loadServicePerson();
+CostLoad loadServicePerson(OpenReturns& returns);
 // OK of the servicepersons window. Cancelled: "0" into L14, J14, I13, Q381 and R381, both fields 0.
 // Otherwise the boxes into L14, J14 and I13, the percentage kept, "ServicePerson" named in B23 (both
 // modes), ServicePersonDefault 11 (standard), 12 (percent) or 13 (dollar).
-bool okServicePerson(const CostEntry& entry);
+bool okServicePerson(OpenReturns& returns, const CostEntry& entry);
 
 }  // namespace vesk::schedules

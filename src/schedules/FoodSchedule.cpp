@@ -22,27 +22,24 @@ int foodDefaultOf(FoodForm form) {
     return 0;
 }
 
-FoodLoad loadFood() {
+FoodLoad loadFood(OpenReturns& returns) {
     FoodLoad load;
     const Byte flag = gbl().gblFoodDefault;
     load.form = flag == 3 ? FoodForm::TaxOnly : flag == 1 ? FoodForm::TaxIncluded : FoodForm::SalesOnly;
-    if (const book::Workbook* book = scheduleBook(ReturnScope::Site)) {
-        const Cell c = load.form == FoodForm::TaxOnly ? kP280 : load.form == FoodForm::TaxIncluded ? kO280 : kN280;
-        load.amountText = cellText(*book, c);
-    }
+    const Cell c = load.form == FoodForm::TaxOnly ? kP280 : load.form == FoodForm::TaxIncluded ? kO280 : kN280;
+    load.amountText = cellText(scheduleBook(returns, ReturnScope::Site), c);
     return load;
 }
 
-bool okFood(FoodForm form, double amount) {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Site);
-    if (!book) return false;
+bool okFood(OpenReturns& returns, FoodForm form, double amount) {
+    book::Workbook& book = scheduleBook(returns, ReturnScope::Site);
     dao::Recordset* record = requireScheduleRecord();
     if (!record) return false;
     const int value = foodDefaultOf(form);
     const bool done = runScheduleOk(record, [&](dao::Recordset* rs) {
-        enterAmount(*book, kN280, form == FoodForm::SalesOnly ? amount : 0);
-        enterAmount(*book, kO280, form == FoodForm::TaxIncluded ? amount : 0);
-        enterAmount(*book, kP280, form == FoodForm::TaxOnly ? amount : 0);
+        enterAmount(book, kN280, form == FoodForm::SalesOnly ? amount : 0);
+        enterAmount(book, kO280, form == FoodForm::TaxIncluded ? amount : 0);
+        enterAmount(book, kP280, form == FoodForm::TaxOnly ? amount : 0);
         rs->setValue(QStringLiteral("FoodDefault"), value);
     });
     if (done) gbl().gblFoodDefault = Byte(value);

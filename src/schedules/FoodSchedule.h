@@ -6,6 +6,10 @@
 
 #include "core/Globals.h"
 
+namespace vesk {
+class OpenReturns;
+}
+
 namespace vesk::schedules {
 
 // The form of the amount; Cancel switches the schedule off.
@@ -21,11 +25,11 @@ struct FoodLoad {
 
 // What the window opens on, by gblFoodDefault: 3 tax only (P280), 1 tax included (O280), anything
 // else sales only (N280). Cancel is never preselected. Reads the site's sheet in multi-site mode.
-FoodLoad loadFood();
+FoodLoad loadFood(OpenReturns& returns);
 
 // OK: the amount into the form's cell and "0" into the other two (all three "0" when cancelled),
 // FoodDefault and gblFoodDefault set to the form's value. False when nothing could be written
 // (the user was told).
-bool okFood(FoodForm form, double amount);
+bool okFood(OpenReturns& returns, FoodForm form, double amount);
 
 }  // namespace vesk::schedules

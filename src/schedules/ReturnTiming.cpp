@@ -20,23 +20,16 @@ double leadingNumber(const QString& text) {
 }
 }  // namespace
 
-bool returnIsOnTime() {
-    const book::Workbook* book = scheduleBook(ReturnScope::Home);
-    return !book || leadingNumber(cellText(*book, kR73)) == 0;
+bool returnIsOnTime(OpenReturns& returns) {
+    return leadingNumber(cellText(scheduleBook(returns, ReturnScope::Home), kR73)) == 0;
 }
 
-bool okOnTime(bool onTime) {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Home);
-    if (!book) return false;
-    enterCell(*book, kR73, onTime ? QStringLiteral("0") : QStringLiteral("1"));
-    return true;
+void okOnTime(OpenReturns& returns, bool onTime) {
+    enterCell(scheduleBook(returns, ReturnScope::Home), kR73, onTime ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
-bool okTaxCollected(double amount) {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Site);
-    if (!book) return false;
-    enterAmount(*book, kH9, amount);
-    return true;
+void okTaxCollected(OpenReturns& returns, double amount) {
+    enterAmount(scheduleBook(returns, ReturnScope::Site), kH9, amount);
 }
 
 }  // namespace vesk::schedules

@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
 #include "platform/ModuleState.h"
 #include "platform/IgnoreFailure.h"
@@ -18,14 +19,6 @@
 namespace vesk::schedules {
 
 namespace {
-std::function<book::Workbook*()>& siteSource() {
-    static std::function<book::Workbook*()> source;
-    return source;
-}
-std::function<book::Workbook*()>& homeSource() {
-    static std::function<book::Workbook*()> source;
-    return source;
-}
 std::function<void()>& mainShower() {
     static std::function<void()> show;
     return show;
@@ -36,8 +29,6 @@ std::function<void()>& homeFocus() {
 }
 
 [[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
-    siteSource() = {};
-    homeSource() = {};
     mainShower() = {};
     homeFocus() = {};
 });
@@ -45,22 +36,9 @@ std::function<void()>& homeFocus() {
 
 bool multiSite() { return gbl().gblMultiLocFlag != 0; }
 
-book::Workbook* scheduleBook(ReturnScope scope) {
-    if (!multiSite()) {
-        MainView* view = mainView();
-        return view ? &view->returnBook() : nullptr;
-    }
-    const auto& source = scope == ReturnScope::Home ? homeSource() : siteSource();
-    return source ? source() : nullptr;
-}
-
-book::Workbook* requireScheduleBook(ReturnScope scope) {
-    book::Workbook* book = scheduleBook(scope);
-    if (!book)
-        MsgBox(multiSite() ? QStringLiteral("The site's worksheet is not open. Load a site first.")
-                           : QStringLiteral("The return's worksheet is not open."),
-               vbOKOnly + vbExclamation);
-    return book;
+book::Workbook& scheduleBook(OpenReturns& returns, ReturnScope scope) {
+    if (!multiSite()) return returns.main().book();
+    return scope == ReturnScope::Home ? returns.st2Home().book() : returns.st2Site().book();
 }
 
 dao::Recordset* clientRecord() {
@@ -78,9 +56,6 @@ dao::Recordset* requireScheduleRecord() {
                vbOKOnly + vbExclamation, QStringLiteral("Saving Schedule"));
     return rs;
 }
-
-void setSiteBookSource(std::function<book::Workbook*()> source) { siteSource() = std::move(source); }
-void setHomeBookSource(std::function<book::Workbook*()> source) { homeSource() = std::move(source); }
 
 QVariant recordValue(const dao::Recordset* rs, const QString& field, const QVariant& fallback) {
     if (!rs) return fallback;

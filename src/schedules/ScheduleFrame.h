@@ -3,8 +3,8 @@
 // attached-schedules text (B24), and the record edit that a window's OK runs.
 //
 // How a schedule window uses it (the widget side is schedules/windows/ScheduleDialog.h):
-//   Load: book = scheduleBook(ReturnScope::Site) (Home for the windows of the whole return); fill the
-//         boxes from cellText(*book, cell); a kept field through recordValue(*scheduleRecord(), ...).
+//   Load: book = scheduleBook(returns, ReturnScope::Site) (Home for the windows of the whole return);
+//         fill the boxes from cellText(book, cell); a kept field through recordValue(scheduleRecord(), ...).
 //   OK:   runScheduleOk(scheduleRecord(), [&](dao::Recordset* rs) { enterAmount(...); rs->setValue(...); });
 //         and only when it returns true set the gbl... flag, then finish the window (finishOk()).
 #pragma once
@@ -17,6 +17,7 @@
 
 namespace vesk {
 
+class OpenReturns;
 namespace book {
 class Workbook;
 }
@@ -34,12 +35,9 @@ enum class ReturnScope { Site, Home };
 // True when the open return is a multi-site client's (gblMultiLocFlag not 0).
 bool multiSite();
 
-// The workbook the window works on: the main window's for a single-site client, else the ST-2 site
-// or home workbook. Null when that window is not there (no main view, no ST-2 window open).
-book::Workbook* scheduleBook(ReturnScope scope = ReturnScope::Site);
-
-// scheduleBook, telling the user plainly when that workbook is not open (the window then writes nothing).
-book::Workbook* requireScheduleBook(ReturnScope scope = ReturnScope::Site);
+// The workbook the window works on: the main window's return for a single-site client, else the
+// ST-2 site's sheet (Site) or the consolidated return (Home).
+book::Workbook& scheduleBook(OpenReturns& returns, ReturnScope scope = ReturnScope::Site);
 
 // The record the window keeps its fields in: the current row of rsClient (single-site) or of
 // rsClientSites (multi-site). Null when that recordset is not open.
@@ -48,11 +46,6 @@ dao::Recordset* scheduleRecord();
 dao::Recordset* requireScheduleRecord();
 // The client's row whatever the mode (the prepaid window keeps its field there).
 dao::Recordset* clientRecord();
-
-// The ST-2 windows install where their workbooks are (a source may return null when the window is
-// not loaded). Tests install their own workbooks here and through setMainView.
-void setSiteBookSource(std::function<book::Workbook*()> source);
-void setHomeBookSource(std::function<book::Workbook*()> source);
 
 // A field of the current row through NzValue: `fallback` when the field is Null or there is no row.
 QVariant recordValue(const dao::Recordset* rs, const QString& field, const QVariant& fallback);

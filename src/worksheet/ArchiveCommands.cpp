@@ -10,10 +10,12 @@
 #include "platform/AnsiText.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
@@ -61,9 +63,9 @@ bool isPendingEFile(const QString& path) {
     return !folder.isEmpty() && fi.canonicalPath() == folder;
 }
 
-void PrintArchivedReturn(MainView& view) {
+void PrintArchivedReturn(MainView& view, OpenReturn& main) {
     Globals& g = gbl();
-    saveQuestion(view);
+    saveQuestion(main);
     FileOpenRequest req;
     req.initialFolder = g.gblArchivePath;
     req.filter = QStringLiteral("Archived Returns (*.PDF;*.XFDF)|*.PDF;*.pdf;*.xfdf;*.XFDF");
@@ -74,8 +76,7 @@ void PrintArchivedReturn(MainView& view) {
     const QString form = findFileNoCase(programFolder(), QStringLiteral("ST-1-X.pdf"));
     if (!form.isEmpty()) {
         const QString copy = QDir(g.gblArchiveYearPath).filePath(QStringLiteral("ST-1-X.pdf"));
-        QFile::remove(copy);
-        ignoreFailure("a form held open by a viewer stays as it is", QFile::copy(form, copy));
+        ignoreFailure("a form held open by a viewer stays as it is", replaceWithCopy(form, copy));
     }
     if (!shell().openDocument(path))
         MsgBox(QStringLiteral("No program is set up to open this file:\r") + path, vbOKOnly + vbExclamation);
@@ -84,9 +85,9 @@ void PrintArchivedReturn(MainView& view) {
     view.focusWorkbook();
 }
 
-void ReprintConfirmation(MainView& view) {
-    if (!settleUnsavedChanges(view)) return;
-    book::Workbook& wb = view.returnBook();
+void ReprintConfirmation(MainView& view, OpenReturn& main) {
+    if (!settleUnsavedChanges(main)) return;
+    book::Workbook& wb = main.book();
     const Status s = loadTemplate(wb);
     if (!s) {
         MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
@@ -113,8 +114,8 @@ void ReprintConfirmation(MainView& view) {
     view.focusWorkbook();
 }
 
-void ViewPendingEFiles(MainView& view) {
-    if (view.returnBook().modified()) AskSaveChanges(view);
+void ViewPendingEFiles(MainView& view, OpenReturn& main) {
+    if (main.book().modified()) AskSaveChanges(main);
     FileOpenRequest req;
     req.initialFolder = gbl().gblDataPath;
     req.filter = QStringLiteral("Pending & Rejected eFiles (use Open to delete) |*.efr;*.efrREJECTED");

@@ -11,6 +11,7 @@ namespace book {
 class Workbook;
 }
 class MainView;
+class OpenReturn;
 
 // A confirmation file as read: its optional title and its thirteen data lines (fewer when short).
 struct Confirmation {
@@ -24,8 +25,9 @@ void putConfirmation(book::Workbook& book, const Confirmation& confirmation);
 // True for a pending (".efr") or rejected (".efrREJECTED") e-file lying in the data folder itself.
 bool isPendingEFile(const QString& path);
 
-void PrintArchivedReturn(MainView& view);
-void ReprintConfirmation(MainView& view);
-void ViewPendingEFiles(MainView& view);
+// `main` is the main window's return.
+void PrintArchivedReturn(MainView& view, OpenReturn& main);
+void ReprintConfirmation(MainView& view, OpenReturn& main);
+void ViewPendingEFiles(MainView& view, OpenReturn& main);
 
 }  // namespace vesk

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "worksheet/LiabilityPeriod.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/Preparer.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/SavedReturns.h"
@@ -152,7 +153,15 @@ void showFreshTemplate(MainView& view) {
 
 }  // namespace
 
-void PickClientRetrieve(MainView& view) {
+Status showTemplate(MainView& view, OpenReturn& main) {
+    book::Workbook& wb = main.book();
+    const Status s = loadTemplate(wb);
+    showFreshTemplate(view);
+    markReturnUnchanged(wb);
+    return s;
+}
+
+void PickClientRetrieve(MainView& view, OpenReturns& returns) {
     const ClientHandles h = clientHandles();
     const QString name = view.pickList().text();
     bool found = false;
@@ -164,7 +173,7 @@ void PickClientRetrieve(MainView& view) {
     if (!found) {
         MsgBox(QStringLiteral("Client not found!"));
         // The open return stays; so does its client, so that a save still goes to that client.
-        const QString sheetClient = cellText(view.returnBook(), ClientHeaderCells::ClientName);
+        const QString sheetClient = cellText(returns.main().book(), ClientHeaderCells::ClientName);
         bool back = false;
         ignoreFailure<dao::DaoError>("a client that cannot be found again is left unpicked", [&] {
             back = h.rsClient && !sheetClient.isEmpty() && FindClient(*h.rsClient, sheetClient);
@@ -173,17 +182,15 @@ void PickClientRetrieve(MainView& view) {
         view.focusWorkbook();
         return;
     }
-    book::Workbook& wb = view.returnBook();
+    book::Workbook& wb = returns.main().book();
     if (NzValue(h.rsClient->value(QStringLiteral("MultiLoc")), QString()).toString() == QLatin1String("1")) {
         gbl().gblClientName = name;
         gbl().gblMultiLocFlag = 1;
-        runOrNotYet(worksheetHooks().multiSiteHandOver, QStringLiteral("The multi-site (ST-2) return window"));
+        runOrNotYet(worksheetHooks().multiSiteHandOver, returns, QStringLiteral("The multi-site (ST-2) return window"));
         view.pickList().setText(QString());
         unpickClient();
-        const Status s = loadTemplate(wb);
+        const Status s = showTemplate(view, returns.main());
         if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
-        showFreshTemplate(view);
-        markReturnUnchanged(wb);
         view.focusWorkbook();
         view.fitToScreen();
         return;
@@ -204,8 +211,8 @@ void PickClientRetrieve(MainView& view) {
     ShowProFormaSpecials(wb, wb);
 }
 
-void ClientPicked(MainView& view) {
-    if (!view.pickList().text().isEmpty() && !settleUnsavedChanges(view)) {
+void ClientPicked(MainView& view, OpenReturns& returns) {
+    if (!view.pickList().text().isEmpty() && !settleUnsavedChanges(returns.main())) {
         view.pickList().setText(QString());
         view.focusWorkbook();
         return;
@@ -214,7 +221,7 @@ void ClientPicked(MainView& view) {
     g.gblReturnJustLoaded = true;
     g.gblSheetRow = TotReceipts.row;
     g.gblSheetCol = TotReceipts.col;
-    if (!view.pickList().text().isEmpty()) PickClientRetrieve(view);
+    if (!view.pickList().text().isEmpty()) PickClientRetrieve(view, returns);
     FillClientPickList(view.pickList());
 }
 

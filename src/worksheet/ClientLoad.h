@@ -21,6 +21,8 @@ class Recordset;
 }
 class ClientPickList;
 class MainView;
+class OpenReturn;
+class OpenReturns;
 
 // The other-deductions text of Schedule A line 16 from OtherDed1 and OtherDed2: both trimmed and
 // joined by ", " when both are given; empty when both are empty.
@@ -45,6 +47,10 @@ void FillClientPickList(QObject* window);
 
 // Reads the template Prog.vts of the program folder into `book`. On failure `book` is unchanged.
 Status loadTemplate(book::Workbook& book);
+// Reads the template into the main window's workbook and shows it as a fresh return: the shown
+// area, the window fitted to the screen, the changed flags cleared. What the main window shows
+// until a client is picked or a return opened, and after a multi-site client's return.
+Status showTemplate(MainView& view, OpenReturn& main);
 
 // Writes a single-site client's return into `book`, which holds a fresh template: the header, the
 // deduction texts, the flags, the preparer block, the current liability period, the transmittal
@@ -53,12 +59,13 @@ Status loadTemplate(book::Workbook& book);
 // signature code.
 void loadSingleSiteClient(book::Workbook& book, const dao::Recordset& rsClient, const QByteArray& key);
 
-// Loads the client named by the main window's pick list text (see ClientPicked).
-void PickClientRetrieve(MainView& view);
+// Loads the client named by the main window's pick list text (see ClientPicked): a single-site
+// client into returns.main(), a multi-site client handed to the ST-2 windows.
+void PickClientRetrieve(MainView& view, OpenReturns& returns);
 
 // The pick list lost the focus: a picked or typed name loads that client. When the open return has
 // unsaved changes the save question comes first; Cancel keeps the open return. Afterwards the list
 // is refilled with an empty text.
-void ClientPicked(MainView& view);
+void ClientPicked(MainView& view, OpenReturns& returns);
 
 }  // namespace vesk

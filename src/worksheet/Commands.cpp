@@ -8,6 +8,7 @@
 #include "platform/WindowHost.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
@@ -29,10 +30,10 @@ void standardEnding(MainView& view) {
     view.focusWorkbook();
 }
 
-void workbookGotFocus(MainView& view) {
+void workbookGotFocus(MainView& view, OpenReturn& main) {
     Globals& g = gbl();
     view.setShownArea(kShownArea);
-    book::Workbook& wb = view.returnBook();
+    book::Workbook& wb = main.book();
     // Right after a load the total receipts line is where the work starts. The changed flag is left
     // alone: the load cleared it, and anything typed since is a real change.
     if (g.gblReturnJustLoaded)
@@ -41,8 +42,8 @@ void workbookGotFocus(MainView& view) {
         wb.setActiveCell(g.gblSheetRow, g.gblSheetCol);
 }
 
-void workbookLostFocus(MainView& view) {
-    const book::CellRef c = view.returnBook().activeCell();
+void workbookLostFocus(MainView&, OpenReturn& main) {
+    const book::CellRef c = main.book().activeCell();
     gbl().gblSheetRow = c.row;
     gbl().gblSheetCol = c.col;
 }
@@ -76,23 +77,23 @@ void st8Command(MainView& view) {
     standardEnding(view);
 }
 
-void ytdCommand(MainView& view) {
-    saveQuestion(view);
+void ytdCommand(MainView& view, OpenReturn& main) {
+    saveQuestion(main);
     showTaskWindow(QStringLiteral("frmYTDSum"), view.window());
     standardEnding(view);
 }
 
-void printCommand(MainView& view) {
+void printCommand(MainView& view, OpenReturns& returns) {
     if (!clientCheck(view)) return;
-    view.returnBook().recalc();
+    returns.main().book().recalc();
     gbl().gblEFileNow = false;
-    runOrNotYet(worksheetHooks().printReturn, QStringLiteral("Printing returns"));
+    runOrNotYet(worksheetHooks().printReturn, returns, QStringLiteral("Printing returns"));
     standardEnding(view);
 }
 
-void transmittalCommand(MainView& view) {
+void transmittalCommand(MainView& view, OpenReturns& returns) {
     if (!clientCheck(view)) return;
-    runOrNotYet(worksheetHooks().printTransmittalLetter, QStringLiteral("Printing the transmittal letter"));
+    runOrNotYet(worksheetHooks().printTransmittalLetter, returns, QStringLiteral("Printing the transmittal letter"));
     standardEnding(view);
 }
 
@@ -113,15 +114,15 @@ bool voucherPaymentAllowed() {
     return true;
 }
 
-void PrintVoucherIfCheck(MainView& view) {
+void PrintVoucherIfCheck(MainView& view, OpenReturns& returns) {
     if (!clientCheck(view, true)) return;
     if (voucherPaymentAllowed())
-        runOrNotYet(worksheetHooks().printPaymentVoucher, QStringLiteral("Printing the payment voucher"));
+        runOrNotYet(worksheetHooks().printPaymentVoucher, returns, QStringLiteral("Printing the payment voucher"));
     view.focusWorkbook();
 }
 
-void PrintPreviewReturn(MainView& view) {
-    if (view.returnBook().modified()) gbl().gblReturnModified = true;
+void PrintPreviewReturn(MainView& view, OpenReturn& main) {
+    if (main.book().modified()) gbl().gblReturnModified = true;
     if (!clientCheck(view)) return;
     if (gbl().gblPrintMethod == QLatin1String("PDF")) {
         MsgBox(QStringLiteral("Use Print Button or File | Print for Preview and Printing"), vbOKOnly,
@@ -136,9 +137,9 @@ void PrintPreviewReturn(MainView& view) {
     view.focusWorkbook();
 }
 
-void GetAcknowledgments(MainView& view) {
-    if (!settleUnsavedChanges(view)) return;
-    runOrNotYet(worksheetHooks().getAcknowledgments, QStringLiteral("Getting acknowledgments"));
+void GetAcknowledgments(MainView& view, OpenReturns& returns) {
+    if (!settleUnsavedChanges(returns.main())) return;
+    runOrNotYet(worksheetHooks().getAcknowledgments, returns, QStringLiteral("Getting acknowledgments"));
     // The processing may have moved the client table onto a client it looked up; the sheet holds a
     // status page, no client's return.
     if (worksheetHooks().getAcknowledgments) {
@@ -147,6 +148,6 @@ void GetAcknowledgments(MainView& view) {
     }
 }
 
-bool queryExit(MainView& view) { return settleUnsavedChanges(view); }
+bool queryExit(OpenReturn& main) { return settleUnsavedChanges(main); }
 
 }  // namespace vesk

@@ -81,7 +81,24 @@ void setPeriodGlobals(const LiabilityPeriod& p) {
 }
 }  // namespace
 
-void SetLiabilityPeriod(const QString& frequency) { setPeriodGlobals(currentPeriod(frequency, today())); }
+LiabilityPeriod defaultPeriod(const QString& frequency, const QDate& today) {
+    const LiabilityPeriod current = currentPeriod(frequency, today);
+    if (current.end.left(4).toInt() <= kLastTaxYear) return current;
+    // In January after the last year every frequency's current period is that year's last one.
+    return currentPeriod(frequency, QDate(kLastTaxYear + 1, 1, 15));
+}
+
+void SetLiabilityPeriod(const QString& frequency) { setPeriodGlobals(defaultPeriod(frequency, today())); }
+
+double hrFlagForPeriodEnd(const QString& end) {
+    const int year = end.left(4).toInt();
+    const int month = end.mid(4, 2).toInt();
+    const QString ratePeriod = QString::number(year) + (month <= 6 ? QStringLiteral(".1") : QStringLiteral(".2"));
+    if (ratePeriod == QLatin1String(kCurrentRatePeriod)) return 0;
+    // 2012.1 to 2020.2 select their own part of the town table, 2021.2 adds the changes of July 1, 2021.
+    const bool listed = (year >= 2012 && year <= 2020) || ratePeriod == QLatin1String("2021.2");
+    return listed ? ratePeriod.toDouble() : 0;
+}
 
 ChosenPeriod choosePeriod(int year, PeriodChoice choice) {
     const int c = int(choice);
@@ -106,11 +123,7 @@ ChosenPeriod choosePeriod(int year, PeriodChoice choice) {
     ChosenPeriod chosen;
     chosen.ratePeriod = QString::number(year) + (last.month() <= 6 ? QStringLiteral(".1") : QStringLiteral(".2"));
     const bool current = chosen.ratePeriod == QLatin1String(kCurrentRatePeriod);
-    // Rate periods from 2012.1 to 2020.2 select their own part of the town table. Every other code,
-    // the current one and 2021.2 included, sums the whole table (0), which the template holds for
-    // the rates now in force.
-    const bool listed = year >= 2012 && year <= 2020;
-    chosen.hrFlag = listed ? chosen.ratePeriod.toDouble() : 0;
+    chosen.hrFlag = hrFlagForPeriodEnd(ymd(last));
     // Due days of earlier periods are taken as the 20th.
     const QString day = current ? dueDay(due.month()) : QStringLiteral("20");
     chosen.period = makePeriod(text, first, last, due.month(), day, due.year());
@@ -124,13 +137,12 @@ void writePeriodCells(book::Workbook& book) {
     putText(book, PeriodCells::kCode, g.gblPeriodCode);
     putText(book, PeriodCells::kEnd, g.gblPeriodEnd);
     putText(book, PeriodCells::kStart, g.gblPeriodStart);
+    putNumber(book, HR_FLAG, hrFlagForPeriodEnd(g.gblPeriodEnd));
 }
 
 void ChooseLiabilityPeriod(book::Workbook& target, int year, PeriodChoice choice) {
-    const ChosenPeriod chosen = choosePeriod(year, choice);
-    putNumber(target, HR_FLAG, chosen.hrFlag);
-    setPeriodGlobals(chosen.period);
-    writePeriodCells(target);
+    setPeriodGlobals(choosePeriod(year, choice).period);
+    writePeriodCells(target);  // HR_FLAG with them
 }
 
 }  // namespace vesk

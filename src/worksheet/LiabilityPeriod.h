@@ -32,8 +32,16 @@ QString DueDayOfMonth(Byte& month);
 // on the date `today`.
 LiabilityPeriod currentPeriod(const QString& frequency, const QDate& today);
 
-// Sets gblPeriodText, gblDueDateText, gblPeriodCode, gblPeriodStart and gblPeriodEnd to the current
-// period for `frequency` on the clock's today. Writes no cell.
+// The last tax year whose rates the program carries; the period window offers the years up to it.
+inline constexpr int kLastTaxYear = 2021;
+
+// The period a client's return opens with on `today`: the current period for `frequency`, or, when that lies
+// beyond kLastTaxYear, the latest period of that year for the same frequency (DEC, the 4th quarter, the year),
+// so that no return is computed with the rates of a year the program does not carry.
+LiabilityPeriod defaultPeriod(const QString& frequency, const QDate& today);
+
+// Sets gblPeriodText, gblDueDateText, gblPeriodCode, gblPeriodStart and gblPeriodEnd to the default period for
+// `frequency` on the clock's today. Writes no cell.
 void SetLiabilityPeriod(const QString& frequency);
 
 // The period choices of the period window.
@@ -45,11 +53,16 @@ enum class PeriodChoice {
 // The rate period whose home-rule rates are the template's own: its HR_FLAG is 0.
 inline constexpr char kCurrentRatePeriod[] = "2021.1";
 
+// The HR_FLAG that selects the home-rule rates in force at the end of a period (`end` as "YYYYMMDD"): its
+// rate-period code (2019.2) from 2012.1 to 2020.2 and for 2021.2, 0 for the current rate period 2021.1 and for
+// any other period.
+double hrFlagForPeriodEnd(const QString& end);
+
 // A period chosen in the period window and the HR_FLAG it selects.
 struct ChosenPeriod {
     LiabilityPeriod period;
     QString ratePeriod;  // "2019.2"
-    double hrFlag = 0;   // 0 sums the whole home-rule table
+    double hrFlag = 0;   // 0: the rates of the current rate period
 };
 ChosenPeriod choosePeriod(int year, PeriodChoice choice);
 
@@ -58,7 +71,8 @@ ChosenPeriod choosePeriod(int year, PeriodChoice choice);
 void ChooseLiabilityPeriod(book::Workbook& target, int year, PeriodChoice choice);
 
 // Writes the five module-wide period texts into the period cells of `book` (C3, C4, E4, BI205,
-// BM200, as texts, in that order).
+// BM200, as texts, in that order), then HR_FLAG for the period's end, so that the return computes with the
+// rates in force then.
 void writePeriodCells(book::Workbook& book);
 
 }  // namespace vesk

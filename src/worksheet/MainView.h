@@ -1,4 +1,4 @@
-// What the main window's procedures need of the main window (its workbook, pick list and focus) and
+// What the main window's procedures need of the main window (its pick list, focus and shown area) and
 // of the client database, so that the procedures run the same under the real window and in tests.
 #pragma once
 
@@ -35,8 +35,6 @@ public:
 class MainView {
 public:
     virtual ~MainView() = default;
-    // The workbook of F1Book1: the open return.
-    virtual book::Workbook& returnBook() = 0;
     virtual ClientPickList& pickList() = 0;
     // The owner of the windows the commands show.
     virtual QObject* window() = 0;

@@ -5,6 +5,11 @@
 
 namespace vesk {
 
+void OpenReturn::clear() {
+    book_.copyFrom(book::Workbook());
+    book_.setModified(false);
+}
+
 OpenReturn& OpenReturns::current() { return gbl().gblMultiLocFlag != 0 ? st2Home_ : main_; }
 
 }  // namespace vesk

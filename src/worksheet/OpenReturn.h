@@ -22,6 +22,8 @@ public:
     // The return's workbook, in the return template's layout. The windows show it; they never own it.
     book::Workbook& book() { return book_; }
     const book::Workbook& book() const { return book_; }
+    // Empties the return as the program starts with it: an empty, unchanged workbook.
+    void clear();
 
 private:
     Kind kind_;

@@ -5,6 +5,7 @@
 
 #include "book/Workbook.h"
 #include "clients/ClientRecord.h"
+#include "clients/ClientSave.h"
 #include "core/Globals.h"
 #include "core/SmallRoutines.h"
 #include "dao/Database.h"
@@ -14,19 +15,14 @@
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 #include "platform/IgnoreFailure.h"
 #include "core/Databases.h"
 
 namespace vesk {
 
-QString savedReturnPath(const QString& clientName) {
-    QString name = clientName;
-    CleanFileName(name);
-    return gbl().gblDataPath + name + QStringLiteral(".CU");
-}
-
-bool returnHasChanges(MainView& view) { return view.returnBook().modified() || gbl().gblReturnModified; }
+bool returnHasChanges(const OpenReturn& main) { return main.book().modified() || gbl().gblReturnModified; }
 
 void markReturnUnchanged(book::Workbook& book) {
     book.setModified(false);
@@ -53,30 +49,52 @@ QString pickedClientName(bool* gone) {
 
 }  // namespace
 
-SaveOutcome SaveReturn(MainView& view, QString* error) {
-    if (gbl().gblMultiLocFlag != 0 || !clientIsPicked()) return SaveOutcome::NothingToSave;
+SaveOutcome SaveReturn(OpenReturn& main, QString* error) {
+    if (main.kind() != OpenReturn::Kind::SingleSite || gbl().gblMultiLocFlag != 0 || !clientIsPicked())
+        return SaveOutcome::NothingToSave;
     bool gone = false;
     const QString name = pickedClientName(&gone);
     if (gone) {
         unpickClient();
         return SaveOutcome::ClientGone;
     }
-    const QString path = savedReturnPath(name);
+    const QString path = clients::savedReturnPath(name);
     // The cleaned name holds no separator, so the file stays in the data folder.
     if (!isInsideFolder(gbl().gblDataPath, path)) {
         if (error) *error = QStringLiteral("The file name leaves the data folder.");
         return SaveOutcome::Failed;
     }
-    const Status s = view.returnBook().write(path);
+    const Status s = main.book().write(path);
     if (!s) {
         if (error) *error = s.message();
         return SaveOutcome::Failed;
     }
-    markReturnUnchanged(view.returnBook());
+    markReturnUnchanged(main.book());
     return SaveOutcome::Saved;
 }
 
 namespace {
+
+const QString kChangedQuestion = QStringLiteral("Return was changed. Click Yes to save, No to lose your changes.");
+
+// When a save of the open return would replace the picked client's saved return of another period: the sentence
+// that says so by name. Empty otherwise (nothing saved yet, the same period, nothing that could be saved).
+QString replacedReturnNote(book::Workbook& open) {
+    if (gbl().gblMultiLocFlag != 0 || !clientIsPicked()) return {};
+    bool gone = false;
+    const QString name = pickedClientName(&gone);
+    if (gone) return {};
+    const QString path = clients::savedReturnPath(name);
+    if (!QFileInfo(path).isFile()) return {};
+    book::Workbook saved;
+    if (!saved.read(path)) return {};
+    const QString savedPeriod = cellText(saved, PeriodCells::kLabel).trimmed();
+    const QString openPeriod = cellText(open, PeriodCells::kLabel).trimmed();
+    if (savedPeriod.isEmpty() || savedPeriod == openPeriod) return {};
+    return QStringLiteral("\r\rYes replaces the saved return of %1 for %2 with this return of %3.")
+        .arg(savedPeriod, name, openPeriod.isEmpty() ? QStringLiteral("no period") : openPeriod);
+}
+
 void reportNotSaved() {
     MsgBox(QStringLiteral("Return was NOT Saved. Check your disk space. If on a network, check rights."), vbOKOnly,
            QStringLiteral("File Not Saved"));
@@ -87,8 +105,8 @@ void reportClientGone() {
 }
 }  // namespace
 
-bool saveReturnReporting(MainView& view) {
-    switch (SaveReturn(view)) {
+bool saveReturnReporting(OpenReturn& main) {
+    switch (SaveReturn(main)) {
     case SaveOutcome::Saved:
     case SaveOutcome::NothingToSave:
         return true;
@@ -102,8 +120,8 @@ bool saveReturnReporting(MainView& view) {
     return false;
 }
 
-void saveCommand(MainView& view) {
-    switch (SaveReturn(view)) {
+void saveCommand(OpenReturn& main) {
+    switch (SaveReturn(main)) {
     case SaveOutcome::Saved:
         MsgBox(QStringLiteral("Return was sucessfully saved.\r\rNote: Printing saves, adds to YTD Summary,\r"
                               "and archives the Return automatically."));
@@ -119,33 +137,35 @@ void saveCommand(MainView& view) {
     }
 }
 
-int AskSaveChanges(MainView& view) {
-    const int answer = MsgBox(QStringLiteral("Return was changed. Click Yes to save, No to lose your changes."),
-                              vbYesNoCancel, QStringLiteral("Save or Lose Changes"));
-    if (answer == vbYes) saveReturnReporting(view);
+int AskSaveChanges(OpenReturn& main) {
+    const int answer = MsgBox(kChangedQuestion + replacedReturnNote(main.book()), vbYesNoCancel,
+                              QStringLiteral("Save or Lose Changes"));
+    if (answer == vbYes) saveReturnReporting(main);
     return answer;
 }
 
-void saveQuestion(MainView& view) {
-    if (!returnHasChanges(view)) return;
-    if (MsgBox(QStringLiteral("Changes were not saved. Do you want to save your changes?"), vbYesNo + vbQuestion) == vbYes)
-        saveReturnReporting(view);
+void saveQuestion(OpenReturn& main) {
+    if (!returnHasChanges(main)) return;
+    if (MsgBox(QStringLiteral("Changes were not saved. Do you want to save your changes?") +
+                   replacedReturnNote(main.book()),
+               vbYesNo + vbQuestion) == vbYes)
+        saveReturnReporting(main);
 }
 
-bool settleUnsavedChanges(MainView& view) {
-    if (!returnHasChanges(view)) return true;
+bool settleUnsavedChanges(OpenReturn& main) {
+    if (!returnHasChanges(main)) return true;
     // With nothing that could be saved (no client, a multi-site return) there is nothing to ask.
     if (gbl().gblMultiLocFlag != 0 || !clientIsPicked()) return true;
-    const int answer = MsgBox(QStringLiteral("Return was changed. Click Yes to save, No to lose your changes."),
-                              vbYesNoCancel, QStringLiteral("Save or Lose Changes"));
+    const int answer = MsgBox(kChangedQuestion + replacedReturnNote(main.book()), vbYesNoCancel,
+                              QStringLiteral("Save or Lose Changes"));
     if (answer == vbCancel) return false;
-    if (answer == vbYes) return saveReturnReporting(view);
+    if (answer == vbYes) return saveReturnReporting(main);
     return true;
 }
 
-void OpenSavedReturn(MainView& view) {
+void OpenSavedReturn(MainView& view, OpenReturn& main) {
     Globals& g = gbl();
-    if (!settleUnsavedChanges(view)) return;
+    if (!settleUnsavedChanges(main)) return;
     FileOpenRequest req;
     req.initialFolder = g.gblDataPath;
     req.filter = QStringLiteral("Current Sales Tax Returns (*.CU)|*.CU");
@@ -153,7 +173,7 @@ void OpenSavedReturn(MainView& view) {
     const QString path = ShowFileOpen(req);
     if (path.isEmpty() || !path.endsWith(QLatin1String("CU"))) return;
 
-    book::Workbook& wb = view.returnBook();
+    book::Workbook& wb = main.book();
     const Status s = wb.read(path);  // a file that cannot be read leaves the open return as it was
     if (!s) {
         MsgBox(QStringLiteral("This return cannot be opened: the file is damaged or is not a saved return.\r\r") +
@@ -205,8 +225,8 @@ void OpenSavedReturn(MainView& view) {
     markReturnUnchanged(wb);
 }
 
-void newCommand(MainView& view, bool ask) {
-    if (ask) saveQuestion(view);
+void newCommand(MainView& view, OpenReturn& main, bool ask) {
+    if (ask) saveQuestion(main);
     view.focusPickList();
 }
 

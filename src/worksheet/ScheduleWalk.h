@@ -17,8 +17,8 @@ class Workbook;
 QStringList proFormaWindows();
 
 // Shows the walk's windows modal, one after the other, each without an owner. `active` is the
-// workbook of the window that holds the just-loaded return (its rate code in I62); `mainBook` is
-// the main window's workbook, whose changed flag the walk clears. Each condition is read when the
+// workbook of the just-loaded return (its rate code in I62): the main window's, or the site's sheet;
+// `mainBook` is the main window's return, whose changed flag the walk clears. Each condition is read when the
 // walk reaches it, so a window that changes a later variable steers the rest of the walk.
 void ShowProFormaSpecials(book::Workbook& active, book::Workbook& mainBook);
 

@@ -29,6 +29,13 @@ void runOrNotYet(const std::function<void()>& hook, const QString& feature) {
         notYetAvailable(feature);
 }
 
+void runOrNotYet(const std::function<void(OpenReturns&)>& hook, OpenReturns& returns, const QString& feature) {
+    if (hook)
+        hook(returns);
+    else
+        notYetAvailable(feature);
+}
+
 namespace {
 QString featureOfWindow(const QString& name) {
     static const QHash<QString, QString> features = {

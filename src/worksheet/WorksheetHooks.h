@@ -12,18 +12,20 @@ namespace vesk {
 namespace book {
 class Workbook;
 }
+class OpenReturns;
 
+// Each operation on the open return is handed the program's open returns.
 struct WorksheetHooks {
-    std::function<void()> printReturn;             // PrintReturn
-    std::function<void()> printTransmittalLetter;  // PrintTransmittalLetter
-    std::function<void()> printPaymentVoucher;     // PrintPaymentVoucher
-    std::function<void()> eFileThisNow;            // EFileThisNow (it makes its own client check)
-    // The acknowledgement cycle on the main window's workbook (it refuses before fetching when a
+    std::function<void(OpenReturns&)> printReturn;             // PrintReturn
+    std::function<void(OpenReturns&)> printTransmittalLetter;  // PrintTransmittalLetter
+    std::function<void(OpenReturns&)> printPaymentVoucher;     // PrintPaymentVoucher
+    std::function<void(OpenReturns&)> eFileThisNow;            // EFileThisNow (it makes its own client check)
+    // The acknowledgement cycle on the main window's return (it refuses before fetching when a
     // reply could not be processed).
-    std::function<void()> getAcknowledgments;
-    std::function<void()> convertDosClients;       // ConvertDosClients
+    std::function<void(OpenReturns&)> getAcknowledgments;
+    std::function<void(OpenReturns&)> convertDosClients;       // ConvertDosClients
     // The multi-site load and the ST-2 home window, shown modal until the user closes it.
-    std::function<void()> multiSiteHandOver;
+    std::function<void(OpenReturns&)> multiSiteHandOver;
     // Prints `area` ("$B$180:$H$200") of `book` with the print dialog.
     std::function<void(book::Workbook& book, const QString& area)> printWorkbookArea;
 };
@@ -34,6 +36,7 @@ void notYetAvailable(const QString& feature);
 
 // Runs `hook` when it is set, otherwise tells that `feature` is not yet available.
 void runOrNotYet(const std::function<void()>& hook, const QString& feature);
+void runOrNotYet(const std::function<void(OpenReturns&)>& hook, OpenReturns& returns, const QString& feature);
 
 // Shows a task window modal over `owner`; a window that is not built yet gets the not-yet message.
 // Returns the window's result code (-1 when it is not built).

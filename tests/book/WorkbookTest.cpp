@@ -284,6 +284,43 @@ TEST(Workbook, ClearRangeRecalculatesDependents) {
     EXPECT_EQ(wb.lastRow(), 0);
 }
 
+// The used range follows every put and clear, in any order, and a read file's cells.
+TEST(Workbook, UsedRangeFollowsPutsAndClears) {
+    struct Step {
+        const char* what;  // "put RANGE" puts 1 in each cell, "clear RANGE" clears everything there
+        int lastRow;
+        int lastCol;
+    };
+    const Step steps[] = {
+        {"put B3", 3, 2},       {"put E1", 3, 5},      {"put A7", 7, 5},        {"clear E1", 7, 2},
+        {"clear A7", 3, 2},     {"put Z2:Z4", 4, 26},  {"clear Z4", 3, 26},     {"clear B3:Z3", 2, 26},
+        {"clear A1:Z9", 0, 0},  {"put C900", 900, 3},  {"clear C900", 0, 0},
+    };
+    Workbook wb;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const QString what = QString::fromLatin1(s.what);
+        const RangeRef r = *RangeRef::parse(what.section(u' ', 1));
+        if (what.startsWith(u"put")) {
+            for (int row = r.top; row <= r.bottom; ++row) {
+                for (int col = r.left; col <= r.right; ++col) wb.setNumber(row, col, 1);
+            }
+        } else {
+            wb.clearRange(r, Clear::All);
+        }
+        EXPECT_EQ(wb.lastRow(), s.lastRow);
+        EXPECT_EQ(wb.lastCol(), s.lastCol);
+    }
+    TestFolder folder;
+    wb.setText(12, 4, "x");
+    ASSERT_TRUE(wb.write(folder.file("used.vts")));
+    Workbook back;
+    back.setNumber(40, 40, 1);
+    ASSERT_TRUE(back.read(folder.file("used.vts")));
+    EXPECT_EQ(back.lastRow(), 12);
+    EXPECT_EQ(back.lastCol(), 4);
+}
+
 TEST(Workbook, ReadsATextFileIntoColumnA) {
     TestFolder folder;
     folder.write("Trans.prn", "Dear client,\r\n\r\nYour return \x96 filed.\r\n");

@@ -135,6 +135,28 @@ TEST_F(ClientDatabaseTest, DeleteTakesTheSavedReturnAndTheSites) {
     EXPECT_EQ(clients(), 1);
 }
 
+TEST_F(ClientDatabaseTest, DeleteRefusedByAnotherWorkstationKeepsTheSavedReturn) {
+    saveClientRow(*db, *rsClient, values("Joe's Diner"), true);
+    addSite("Joe's Diner", "A", "016-0001-1 001 CHICAGO");
+    folder.write("Joe s Diner.CU", "return");
+    rsClient->seek("=", QString("Joe's Diner"));
+    // Another workstation is in the middle of a save.
+    auto other = dao::Database::open(folder.file("vesk_il.cdb"));
+    other->beginTrans();
+    other->execute("UPDATE Client SET Addr1 = 'elsewhere'");
+    db->setBusyTimeout(50);
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK);
+    EXPECT_FALSE(deleteCurrentClient(*db, *rsClient));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Client Not Deleted");
+    EXPECT_TRUE(boxes.shown()[0].text.contains("currently locked"));
+    EXPECT_EQ(folder.read("Joe s Diner.CU"), "return");
+    other->rollback();
+    EXPECT_EQ(clients(), 1);
+    EXPECT_EQ(countClientSites(*db, "Joe's Diner"), 1);
+}
+
 QByteArray vtcRecord(const QStringList& values) {
     QStringList quoted;
     for (const QString& v : values) quoted << '"' + QString(v).replace("\"", "\"\"") + '"';

@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { setScratchWorkbookForTest(nullptr); }
 
-    LocationRow row(const QString& loc) { return {loc, "Town", "County", ".01", ".0625"}; }
+    LocationRow row(const QString& loc) { return {loc, "Town", "County", ".01", ".0625", "OK"}; }
     QString I61() const { return book.entry(61, 9); }
     QString I62() const { return book.text(62, 9); }
 
@@ -99,6 +99,22 @@ TEST_F(RateChooserTest, OptionsRebuildTheCodeAndTheMethodOnlyTheVariable) {
     model.setRegion(Region::WaterDist, true);
     EXPECT_EQ(gbl().gblGenRateX, "XRTO.X");
     EXPECT_EQ(I62(), "XRDO.X");
+}
+
+TEST_F(RateChooserTest, TheChoiceIsWhatTheChooserHolds) {
+    EXPECT_EQ(model.choice().totalRate, 0);  // nothing chosen yet
+    model.setMethod(Method::D);
+    model.pickLocation(row("016-0050-2"));
+    model.setMed(true);
+    const RateChoice c = model.choice();
+    EXPECT_FALSE(c.accepted);  // only the window's OK accepts
+    EXPECT_EQ(c.locCode, "016-0050-2");
+    EXPECT_EQ(c.townName, "Town");
+    EXPECT_TRUE(c.med);
+    EXPECT_DOUBLE_EQ(c.totalRate, 8.5);
+    model.clearLocation();
+    EXPECT_EQ(model.choice().locCode, "");
+    EXPECT_FALSE(model.choice().med);
 }
 
 TEST_F(RateChooserTest, TheMedBoxSetsI61TheOptionAndTheCode) {
@@ -182,22 +198,65 @@ protected:
 };
 
 TEST_F(RateDatabaseTest, TownListRowsAndLookUps) {
-    auto rsTownList = db->openDynaset("SELECT * FROM TownList");
-    const QStringList rows = townListRows(*rsTownList);
+    const RateTables tables = openRateTables(*db);
+    const QStringList rows = townListRows(*tables.townList);
     ASSERT_GT(rows.size(), 1500);
     const QStringList first = rows.first().split('\t');
     ASSERT_EQ(first.size(), 6);
-    auto rsST25 = db->openTable("ST25", dao::Access::ReadOnly);
-    const auto found = findLocationById(*rsST25, first[0]);
+    dao::Recordset& rsST25 = *tables.st25;
+    const auto found = findLocationById(rsST25, first[0]);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->LocCode, first[3]);
     EXPECT_EQ(found->TownName, first[1]);
-    EXPECT_FALSE(findLocationById(*rsST25, "999999").has_value());
+    EXPECT_FALSE(findLocationById(rsST25, "999999").has_value());
 
     const auto chicago = findLocationByCode(*db, "016-0001-1");
     ASSERT_TRUE(chicago.has_value());
     EXPECT_EQ(chicago->TownName, "CHICAGO");
     EXPECT_FALSE(findLocationByCode(*db, "999-9999-9").has_value());
+}
+
+// A location of the state's file without a location-wide rate is said to be one, whether it is picked from the list
+// or read from a stored record; the template's rate stays in the total.
+TEST_F(RateDatabaseTest, LocationsWithoutAStateRateAreSaidToBeChecked) {
+    book::Workbook scratch;
+    scratch.setFormula(8, 5, "0.0725");
+    setScratchWorkbookForTest(&scratch);
+    struct Case {
+        const char* loc;
+        const char* says;  // "" when nothing is said
+    };
+    const Case cases[] = {
+        {"084-0001-6", "(the rate varies by address)"},      // Springfield
+        {"001-0001-3", "(the rate varies by address)"},      // Quincy
+        {"014-0024-1", "(its rate for the year is not known)"},  // Centralia
+        {"016-0001-1", ""},                                  // Chicago
+        {"022-0001-5", ""},                                  // Wheaton
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loc);
+        const auto row = findLocationByCode(*db, c.loc);
+        ASSERT_TRUE(row.has_value());
+        RateChooserModel picked;
+        picked.pickLocation(*row);
+        RateChooserModel stored;
+        EXPECT_TRUE(stored.checkStoredLocationCode(*db, c.loc));
+        for (const RateChooserModel* m : {&picked, &stored}) {
+            if (*c.says) {
+                EXPECT_TRUE(m->rateNote.startsWith("The state's rate file has no location-wide rate for this location"))
+                    << m->rateNote.toStdString();
+                EXPECT_TRUE(m->rateNote.contains(QLatin1String(c.says))) << m->rateNote.toStdString();
+                EXPECT_TRUE(m->rateNote.contains("preprinted return")) << m->rateNote.toStdString();
+                EXPECT_EQ(m->ctlGenRateIDORFile, "");
+            } else {
+                EXPECT_EQ(m->rateNote, "");
+            }
+        }
+        EXPECT_DOUBLE_EQ(picked.ctlTotalRate, 7.25);  // the template's figure is kept
+        picked.clearLocation();
+        EXPECT_EQ(picked.rateNote, "");
+    }
+    setScratchWorkbookForTest(nullptr);
 }
 
 TEST_F(RateDatabaseTest, UnknownStoredCodeWarnsAndKeepsTheFields) {

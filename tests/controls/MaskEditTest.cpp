@@ -138,6 +138,46 @@ TEST_F(MaskEditTyping, TheKeyPressHandlerCanReplaceOrDropAKey) {
     EXPECT_EQ(edit.text(), QStringLiteral("aBc"));
 }
 
+// The point of the field where a click puts the cursor before shown position `pos`.
+QPoint pointOfPosition(QLineEdit& edit, int pos) {
+    for (int x = 0; x < edit.width(); ++x) {
+        const QPoint p(x, edit.height() / 2);
+        if (edit.cursorPositionAt(p) == pos) return p;
+    }
+    return QPoint(edit.width() - 1, edit.height() / 2);
+}
+
+TEST_F(MaskEditTyping, AClickBeyondTheEntryStartsTypingAtItsEnd) {
+    // A name kept padded with blanks to its width (the preparer name for e-file) counts up to its
+    // last word; a field of blanks only is empty.
+    struct ClickCase {
+        const char* mask;
+        QString given;
+        int clickAt;  // shown position clicked
+        int cursor;   // shown position of the cursor after the click
+        const char* typed;
+        QString text;
+    };
+    const ClickCase cases[] = {
+        {"&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&", QString(30, ' '), 15, 0, "JOHN", "JOHN" + QString(26, ' ')},
+        {"&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&", "JOHN DOE" + QString(22, ' '), 20, 8, "S", "JOHN DOES" + QString(21, ' ')},
+        {"&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&", QString(), 15, 0, "JOHN", "JOHN"},
+        {"&&&&&&", "AB  ", 5, 2, "C", "ABC  "},
+        {"(###)###-####", QString(), 8, 1, "312", "(312)"},
+        {"(###)###-####", "312", 10, 5, "5", "(312)5"},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " <- '" + c.given.toStdString() + "', click at " + std::to_string(c.clickAt));
+        edit.setMask(QString::fromLatin1(c.mask));
+        edit.setText(c.given);
+        edit.resize(400, edit.height());
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, pointOfPosition(edit, c.clickAt));
+        EXPECT_EQ(edit.cursorPosition(), c.cursor);
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text(), c.text);
+    }
+}
+
 TEST_F(MaskEditTyping, WithoutAMaskItIsAPlainTextField) {
     QTest::keyClicks(&edit, QStringLiteral("Any text"));
     EXPECT_EQ(edit.text(), QStringLiteral("Any text"));

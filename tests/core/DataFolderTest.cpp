@@ -70,6 +70,39 @@ TEST_F(DataFolderFixture, MoveCreatesTheFoldersCopiesAndSwitches) {
     EXPECT_EQ(folder.read("old/vesk_il.cdb"), "db");  // the old folder is left as it was
 }
 
+// The current folder written another way is the current folder: nothing is copied onto itself, and the archive,
+// the client database and the returns stay whole.
+TEST_F(DataFolderFixture, MoveToTheCurrentFolderWrittenAnotherWayTouchesNothing) {
+    ASSERT_TRUE(QFile::link(folder.file("old"), folder.file("link")));
+    for (const QString& same : {folder.file("old//"), folder.file("old/./"), folder.file("new/../old"), folder.file("link"),
+                                folder.file("link/")}) {
+        SCOPED_TRACE(same.toStdString());
+        EXPECT_TRUE(isCurrentDataFolder(withTrailingSeparator(same)));
+        ASSERT_TRUE(MoveDataToNewFolder(same));
+        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_EQ(gbl().gblDataPath, oldFolder);
+        EXPECT_FALSE(gbl().gblRestartNeeded);
+        setDataAppendTarget(same);
+        EXPECT_TRUE(ChangePathAndAddClients());
+        EXPECT_TRUE(calls.isEmpty());
+    }
+    EXPECT_EQ(folder.read("old/Archived Returns/2021 Returns/Acme.pdf"), "pdf21");
+    EXPECT_EQ(folder.read("old/Archived Returns/2004 Returns/Old.pdf"), "pdf04");
+    EXPECT_EQ(folder.read("old/vesk_il.cdb"), "db");
+    EXPECT_FALSE(isCurrentDataFolder(newFolder));
+}
+
+// A new folder whose archive is the current archive (a link to it) gets nothing removed from it.
+TEST_F(DataFolderFixture, AnArchiveThatIsItsOwnSourceIsNeverRemoved) {
+    ASSERT_TRUE(QDir().mkpath(newFolder));
+    ASSERT_TRUE(QFile::link(oldFolder + "Archived Returns", newFolder + "Archived Returns"));
+    ASSERT_TRUE(MoveDataToNewFolder(newFolder));
+    EXPECT_EQ(folder.read("old/Archived Returns/2021 Returns/Acme.pdf"), "pdf21");
+    EXPECT_EQ(folder.read("old/Archived Returns/2004 Returns/Old.pdf"), "pdf04");
+    EXPECT_EQ(folder.read("new/vesk_il.cdb"), "db");
+    EXPECT_EQ(gbl().gblDataPath, newFolder);
+}
+
 TEST_F(DataFolderFixture, MoveToAFolderWhoseParentIsMissingChangesNothing) {
     const Status s = MoveDataToNewFolder(folder.file("missing/new"));
     EXPECT_FALSE(s);

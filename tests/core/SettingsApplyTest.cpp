@@ -1,4 +1,5 @@
 // The settings window's OK: e-file checks, the data folder, what is stored and when it restarts.
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -119,8 +120,11 @@ TEST_F(ApplyFixture, PrintMethodRestartsPrinterDoesNot) {
 }
 
 TEST_F(ApplyFixture, DataFolderField) {
-    // Empty, or the same folder with or without the separator: unchanged.
-    for (const QString& text : {QString(), folder.file("data"), folder.file("data/")}) {
+    // Empty, or the same folder however written: unchanged.
+    ASSERT_TRUE(QFile::link(folder.file("data"), folder.file("link")));
+    for (const QString& text : {QString(), folder.file("data"), folder.file("data/"), folder.file("data//"),
+                                folder.file("data/./"), folder.file("link"), folder.file("link/")}) {
+        SCOPED_TRACE(text.toStdString());
         SettingsFields f = SettingsLoad();
         f.dataPath = text;
         EXPECT_EQ(ApplySettings(f).next, Next::Close);
@@ -136,6 +140,21 @@ TEST_F(ApplyFixture, DataFolderField) {
     EXPECT_EQ(boxes.shown().last().style, vbYesNo + vbQuestion + vbDefaultButton2);
     EXPECT_EQ(f.dataPath, folder.file("data/"));
     EXPECT_TRUE(gbl().gblPrep1.isEmpty());
+}
+
+// A relative data path would name another folder from every working folder: refused, set back.
+TEST_F(ApplyFixture, RelativeDataFolderIsRefused) {
+    for (const QString& text : {QStringLiteral("My VeskTaxIL Data"), QStringLiteral("./data"), QStringLiteral("~/data")}) {
+        SCOPED_TRACE(text.toStdString());
+        SettingsFields f = SettingsLoad();
+        f.dataPath = text;
+        boxes.answer(vbOK);
+        EXPECT_EQ(ApplySettings(f).next, Next::StayOpen);
+        EXPECT_EQ(boxes.shown().last().title, "Set Data Path");
+        EXPECT_TRUE(boxes.shown().last().text.startsWith("The Data Path must be a full path")) << boxes.shown().last().text.toStdString();
+        EXPECT_EQ(f.dataPath, folder.file("data/"));
+        EXPECT_EQ(gbl().gblDataPath, folder.file("data/"));
+    }
 }
 
 TEST_F(ApplyFixture, DataAppendCancelThenActionCarriesThrough) {

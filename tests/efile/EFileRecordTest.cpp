@@ -13,6 +13,9 @@ TEST(EFileRecordTest, TablesAreContiguous) {
         {"TTR", transmissionTrailerFields(), 155}, {"FTR", fileTrailerFields(), 90},
         {"ST1", st1ReturnFields(), 1238},      {"ST1B", st1BFields(), 946},
         {"ST2", st2SiteFields(), 328},         {"PST", pstFields(), 314},
+        {"ST4", st4ReturnFields(), 956},       {"ST8", st8ReturnFields(), 944},
+        {"ST14", st14ReturnFields(), 956},     {"ST7", st7SiteFields(), 261},
+        {"DBT", debitFields(), 259},
     };
     for (const Case& c : cases) EXPECT_TRUE(fieldsAreContiguous(c.fields, c.length)) << c.record;
 }

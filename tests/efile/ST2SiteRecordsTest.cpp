@@ -22,16 +22,15 @@ class ST2SiteRecordsTest : public EFileFixture {
 protected:
     void SetUp() override {
         EFileFixture::SetUp();
-        ASSERT_TRUE(test::copyEmptyClientDatabase(folder.file("vesk_il.cdb")));
-        db = dao::Database::open(folder.file("vesk_il.cdb"));
-        db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Corner Market', 1)");
-        gbl().gblClientName = "Corner Market";
-        gbl().gblMultiLocFlag = 2;
+        db = openMultiSiteClient();
         fillCheckReturn();
         number("BC4", 1);  // the consolidated home sheet
         wb.recalc();
     }
-    void TearDown() override { CloseClientSites(); }
+    void TearDown() override {
+        CloseClientSites();
+        EFileFixture::TearDown();
+    }
     void site(const QString& name, const QVariant& locCode, const QVariant& addr1, const QVariantList& amounts,
               const QVariant& genRate, const QVariant& foodRate) {
         db->execute("INSERT INTO ST2Sites (SiteName, ClientName, LocCode, Addr1, Addr2, Addr3, Addr4, ST1_4a, ST1_4b, "

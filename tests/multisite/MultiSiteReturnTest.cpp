@@ -52,14 +52,12 @@ class MultiSiteReturn : public ::testing::Test {
 protected:
     void SetUp() override {
         gbl().gblPrintMethod = "PDF";
-        printing::setST2HomeBookSource([this] { return &desk.home; });
     }
-    void TearDown() override { printing::setST2HomeBookSource({}); }
     // Prints the consolidated return as the home window's print command does.
     QStringList printed() {
         desk.home.recalc();
         gbl().gblEFileNow = false;
-        printing::PrintReturn();
+        printing::PrintReturn(desk.returns);
         return pdfPages(desk.pdfFolder() + "/VTPDF.pdf");
     }
     test::SiteDesk desk;
@@ -150,7 +148,7 @@ TEST_F(MultiSiteReturn, AClientWhoseSitesWereAllDeletedPrintsNothing) {
     OpenClientSites(desk.db.get());
     EXPECT_TRUE(gbl().gblST2NoSites);
     desk.home.recalc();
-    printing::PrintReturn();
+    printing::PrintReturn(desk.returns);
     EXPECT_TRUE(desk.boxes.texts().last().contains("ST-2 Client has no sites."));
     EXPECT_FALSE(QFile::exists(desk.pdfFolder() + "/VTPDF.pdf"));
 }

@@ -45,7 +45,7 @@ public:
     void workSite(const QString& siteName, const QVariantMap& entries);
 
     QString client;
-    OpenReturns returns;
+    // The print desk's open returns (`returns`): the consolidated return and the site's sheet.
     book::Workbook& home = returns.st2Home().book();
     book::Workbook& site = returns.st2Site().book();
 };

@@ -19,7 +19,7 @@ int lineCount(const QByteArray& page) { return int(page.count("\r\n")); }
 
 struct PageCase {
     const char* golden;
-    Status (*writer)();
+    Status (*writer)(const book::Workbook&);
     const char* file;
     int lines;
 };
@@ -40,7 +40,7 @@ TEST(DataPages, EveryPageOfAnEFiledReturnMatchesItsGolden) {
         SCOPED_TRACE(c.file);
         QFile::remove(desk.programFile(c.file));
         desk.folder.write(QString("program/") + c.file, QByteArray(9000, 'x'));  // an older, longer page
-        const Status s = c.writer();
+        const Status s = c.writer(desk.view.book);
         ASSERT_TRUE(s) << s.message().toStdString();
         const QByteArray page = desk.folder.read(QString("program/") + c.file);
         EXPECT_EQ(lineCount(page), c.lines);
@@ -54,7 +54,7 @@ TEST(DataPages, BannerOnlyForFilingTypeEFileExactly) {
     for (const QString type : {"eFile", "efile", "Paper", ""}) {
         SCOPED_TRACE(type.toStdString());
         gbl().gblFilingType = type;
-        ASSERT_TRUE(WriteST1FrontData());
+        ASSERT_TRUE(WriteST1FrontData(desk.view.book));
         const QList<QByteArray> lines = desk.folder.read("program/ST1Front.LDT").split('\n');
         ASSERT_GE(lines.size(), 64);
         if (type == "eFile") {
@@ -65,7 +65,7 @@ TEST(DataPages, BannerOnlyForFilingTypeEFileExactly) {
             EXPECT_EQ(lines[44], QByteArray(54, ' ') + "(312) 555-0100\r");
             EXPECT_EQ(lines[45], " \r");
         }
-        ASSERT_TRUE(WriteST4Data());
+        ASSERT_TRUE(WriteST4Data(desk.view.book));
         EXPECT_EQ(lineCount(desk.folder.read("program/ST4.LDT")), 56);
     }
 }
@@ -82,21 +82,18 @@ TEST(DataPages, AColumnTheLineAlreadyReachesStartsANewLine) {
                        "\r\n" + QByteArray(46, ' ') + "DUE\r\n");
 }
 
-TEST(DataPages, AMultiSiteClientsPagesComeFromTheST2HomeWorkbook) {
+TEST(DataPages, AMultiSiteClientsPagesComeFromTheST2HomeReturn) {
     test::PrintDesk desk;
-    book::Workbook st2Home;
+    book::Workbook& st2Home = desk.returns.st2Home().book();
     ASSERT_TRUE(st2Home.read(test::stagedFile("Prog.vts")));
     test::fillSampleReturn(st2Home);
     st2Home.setText(5, 2, "ACME HOLDINGS");
     st2Home.recalc();
 
     gbl().gblMultiLocFlag = 2;
-    EXPECT_FALSE(WriteVoucherData()) << "no ST-2 home window";
-    setST2HomeBookSource([&] { return &st2Home; });
-    ASSERT_TRUE(WriteVoucherData());
+    ASSERT_TRUE(WriteVoucherData(desk.returns.current().book()));
     EXPECT_TRUE(desk.folder.read("program/Voucher.LDT").contains("\r\n  ACME HOLDINGS\r\n"));
     gbl().gblMultiLocFlag = 0;
-    ASSERT_TRUE(WriteVoucherData());
+    ASSERT_TRUE(WriteVoucherData(desk.returns.current().book()));
     EXPECT_TRUE(desk.folder.read("program/Voucher.LDT").contains("\r\n  ACME FOODS\r\n"));
-    setST2HomeBookSource({});
 }

@@ -13,6 +13,7 @@
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk::test {
 
@@ -28,7 +29,7 @@ public:
 
 class PrintMainView : public MainView {
 public:
-    book::Workbook& returnBook() override { return book; }
+    explicit PrintMainView(book::Workbook& shown) : book(shown) {}
     ClientPickList& pickList() override { return list; }
     QObject* window() override { return &owner; }
     void focusWorkbook() override { ++workbookFocus; }
@@ -37,7 +38,7 @@ public:
     void setShownArea(const book::RangeRef&) override {}
     void closeWindow() override {}
 
-    book::Workbook book;
+    book::Workbook& book;  // the main window's return it shows
     PrintPickList list;
     QObject owner;
     int workbookFocus = 0;
@@ -61,7 +62,8 @@ struct PrintDesk {
     FixedClockScope clock{QDateTime(QDate(2021, 4, 12), QTime(9, 0))};
     std::unique_ptr<dao::Database> db;
     std::unique_ptr<dao::Recordset> rsClient, rsClientList;
-    PrintMainView view;
+    OpenReturns returns;
+    PrintMainView view{returns.main().book()};
 };
 
 }  // namespace vesk::test

@@ -1,5 +1,6 @@
 // The return print and the voucher print: what the printer jobs and the PDF job hold, what reaches
 // a private CUPS daemon, the PDF and its archive copy, and the records of the print.
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConverted
     desk.folder.write("program/OLD.JOB", "old");
 
     installPrintingHooks();
-    worksheetHooks().printReturn();
+    worksheetHooks().printReturn(desk.returns);
 
     const QByteArray stJob = desk.folder.read("program/ST.JOB");
     EXPECT_EQ(stJob, jobOf(desk, {kST1FrontPage, kST1BackPage, kST4Page, kST8Page, kVoucherPage}, false));
@@ -95,7 +96,7 @@ TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
     gbl().gblCopies = 2;
     desk.boxes.answer(vbOK);
 
-    PrintReturn();
+    PrintReturn(desk.returns);
 
     const QByteArray front = jobOf(desk, {kST1FrontPage}, false);
     const QByteArray rest = jobOf(desk, {kST1BackPage}, false);
@@ -119,7 +120,7 @@ TEST_F(PrintReturnThroughCups, AfterFilingOnlyTheVoucherIsPrintedOnce) {
     gbl().gblCopies = 3;
     gbl().gblPausePrint = 1;
 
-    PrintReturn();
+    PrintReturn(desk.returns);
 
     const QByteArray voucher = jobOf(desk, {kVoucherPage}, false);
     EXPECT_EQ(desk.folder.read("program/ST.JOB"), voucher);
@@ -136,7 +137,7 @@ TEST(PrintReturn, AfterFilingADebitReturnPrintsNothingButIsArchived) {
     gbl().gblEFileNow = true;
     gbl().gblPrinterName = "no-such-printer";  // a send would show the printer message and fail the test
 
-    PrintReturn();
+    PrintReturn(desk.returns);
 
     EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
     EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"));
@@ -153,7 +154,7 @@ TEST(PrintReturn, PdfMethodOpensThePdfAndPrintsNothing) {
     desk.rsClient->setValue("ClientName", "A/B: Foods");
     desk.rsClient->update();
 
-    PrintReturn();
+    PrintReturn(desk.returns);
 
     EXPECT_EQ(desk.shell.opened, QStringList{desk.pdfFolder() + "/VTPDF.pdf"});
     EXPECT_FALSE(gbl().gblReturnJustLoaded);
@@ -163,13 +164,32 @@ TEST(PrintReturn, PdfMethodOpensThePdfAndPrintsNothing) {
     EXPECT_TRUE(desk.boxes.shown().isEmpty());
 }
 
+// Without a PDF viewer the return and the voucher are still made, and the user is told where each PDF is.
+TEST(PrintReturn, APdfWithoutAViewerIsSaidToBeWhereItWasWritten) {
+    test::PrintDesk desk("eFile", "Check");
+    gbl().gblPrintMethod = "PDF";
+    desk.shell.openResult = false;
+    desk.boxes.answer(vbOK).answer(vbOK);
+
+    PrintReturn(desk.returns);
+    PrintPaymentVoucher(desk.returns);
+
+    ASSERT_EQ(desk.boxes.shown().size(), 2);
+    EXPECT_EQ(desk.boxes.shown()[0].title, "PDF Written");
+    EXPECT_TRUE(desk.boxes.texts()[0].endsWith(QDir::toNativeSeparators(desk.pdfFolder() + "/VTPDF.pdf")))
+        << desk.boxes.texts()[0].toStdString();
+    EXPECT_TRUE(desk.boxes.texts()[1].endsWith(QDir::toNativeSeparators(desk.programFile("VTPDF.pdf"))))
+        << desk.boxes.texts()[1].toStdString();
+    EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"));
+}
+
 TEST(PrintReturn, TwoPrintsOfOnePeriodLeaveOneArchiveCopyAndOneYtdRow) {
     test::PrintDesk desk("Paper", "Check");
     gbl().gblPrintMethod = "None";
-    PrintReturn();
+    PrintReturn(desk.returns);
     desk.view.book.setNumber(9, 4, 99999);
     desk.view.book.recalc();
-    PrintReturn();
+    PrintReturn(desk.returns);
     const QString archived = gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF";
     QFile file(archived);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -183,7 +203,7 @@ TEST(PrintReturn, AMissingConverterIsReportedAndThePrintStillRecorded) {
     QFile::remove(desk.programFile("pcltopdf"));
     desk.boxes.answer(vbOK);
 
-    PrintReturn();
+    PrintReturn(desk.returns);
 
     ASSERT_EQ(desk.boxes.shown().size(), 1);
     EXPECT_TRUE(desk.boxes.texts()[0].startsWith("The PDF of the return was not made."));
@@ -197,7 +217,7 @@ TEST(PaymentVoucher, PdfRoadMakesTheVoucherPdfInTheProgramFolder) {
     desk.folder.write("program/ST.JOB", "left by a return print");
 
     installPrintingHooks();
-    worksheetHooks().printPaymentVoucher();
+    worksheetHooks().printPaymentVoucher(desk.returns);
 
     EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
     EXPECT_FALSE(QFile::exists(desk.programFile("Voucher.JOB")));
@@ -213,7 +233,7 @@ TEST_F(PrintReturnThroughCups, PclVoucherIsOneCopyWithoutAPdf) {
     gbl().gblCopies = 3;
     desk.folder.write("program/VTPDF.job", "old");
 
-    PrintPaymentVoucher();
+    PrintPaymentVoucher(desk.returns);
 
     const QByteArray voucher = jobOf(desk, {kVoucherPage}, false);
     EXPECT_EQ(desk.folder.read("program/Voucher.JOB"), voucher);

@@ -10,6 +10,7 @@
 #include "printing/NoPickList.h"
 #include "support/TestFolder.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
 #include "support/StagedFiles.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 class LetterView : public MainView {
 public:
-    book::Workbook& returnBook() override { return book; }
+    explicit LetterView(book::Workbook& shown) : book(shown) {}
     ClientPickList& pickList() override { return list; }
     QObject* window() override { return nullptr; }
     void focusWorkbook() override {}
@@ -28,7 +29,7 @@ public:
     void fitToScreen() override {}
     void setShownArea(const book::RangeRef&) override {}
     void closeWindow() override {}
-    book::Workbook book;
+    book::Workbook& book;  // the main window's return it shows
     test::NoPickList list;
 };
 
@@ -37,14 +38,12 @@ struct Letter : ::testing::Test {
         EXPECT_TRUE(main.book.read(test::stagedFile("Prog.vts")));
         EXPECT_TRUE(home.read(test::stagedFile("Prog.vts")));
         setMainView(&main);
-        setST2HomeWorkbookSource([this] { return &home; });
         worksheetHooks().printWorkbookArea = [this](book::Workbook& wb, const QString& area) {
             printed.append({&wb, area});
         };
     }
     ~Letter() override {
         worksheetHooks().printWorkbookArea = {};
-        setST2HomeWorkbookSource({});
         setMainView(nullptr);
         clients::UnloadProgVarScratchWorkbook();
     }
@@ -71,14 +70,15 @@ struct Letter : ::testing::Test {
         QString area;
     };
     test::TestFolder folder;
-    LetterView main;
-    book::Workbook home;
+    OpenReturns returns;
+    LetterView main{returns.main().book()};
+    book::Workbook& home = returns.st2Home().book();
     QList<Printed> printed;
 };
 
 TEST_F(Letter, BodyTakesTheFirstTwelveLinesInArialAndReplacesAnEarlierBody) {
     writeBody(15);
-    PrintTransmittalLetter();
+    PrintTransmittalLetter(returns);
     QStringList expected;
     for (int i = 1; i <= 12; ++i) expected << QStringLiteral("Body line %1").arg(i);
     EXPECT_EQ(body(main.book), expected);
@@ -89,7 +89,7 @@ TEST_F(Letter, BodyTakesTheFirstTwelveLinesInArialAndReplacesAnEarlierBody) {
     EXPECT_EQ(main.book.activeCell(), (book::CellRef{9, 4}));  // TotReceipts again
 
     writeBody(3);
-    PrintTransmittalLetter();
+    PrintTransmittalLetter(returns);
     EXPECT_EQ(body(main.book), QStringList({"Body line 1", "Body line 2", "Body line 3", "", "", "", "", "", "", "",
                                             "", ""}));
     EXPECT_EQ(main.book.format(104, 1).fontSize, 12);
@@ -101,12 +101,12 @@ TEST_F(Letter, BodyTakesTheFirstTwelveLinesInArialAndReplacesAnEarlierBody) {
 
 TEST_F(Letter, MissingOrEmptyBodyFilePrintsWithAnEmptyBody) {
     writeBody(5);
-    PrintTransmittalLetter();
+    PrintTransmittalLetter(returns);
     QFile::remove(folder.file("program/Trans.prn"));
-    PrintTransmittalLetter();
+    PrintTransmittalLetter(returns);
     EXPECT_EQ(body(main.book), QStringList(12, QString()));
     folder.write("program/Trans.prn", "");
-    PrintTransmittalLetter();
+    PrintTransmittalLetter(returns);
     EXPECT_EQ(body(main.book), QStringList(12, QString()));
     EXPECT_EQ(printed.size(), 3);
 }
@@ -118,7 +118,7 @@ TEST_F(Letter, ScratchWorkbookIsReadThroughAndUnloaded) {
     ASSERT_TRUE(clients::LoadProgVarScratchWorkbook());
     ASSERT_FALSE(clients::scratchWorkbook()->text(5, 1).isEmpty());
     writeBody(2);
-    PrintTransmittalLetter();
+    PrintTransmittalLetter(returns);
     EXPECT_EQ(body(main.book).mid(2), QStringList(10, QString()));
     EXPECT_EQ(clients::scratchWorkbook(), nullptr);
 }
@@ -148,7 +148,7 @@ TEST_F(Letter, CompanionPaymentTextsOfASingleSiteClient) {
         attach(main.book, c.st4, c.st14, c.st8, c.period);
         gbl().gblFilingType = c.filing;
         gbl().gblTypeOfPmt = c.payment;
-        PrintTransmittalLetter();
+        PrintTransmittalLetter(returns);
         EXPECT_EQ(QStringList({main.book.text(93, 5), main.book.text(94, 5), main.book.text(95, 5)}), c.e93to95);
     }
 }
@@ -159,7 +159,7 @@ TEST_F(Letter, MultiSiteLetterIsOnTheHomeWorkbookWithoutCompanionTexts) {
     gbl().gblFilingType = "eFile";
     gbl().gblTypeOfPmt = "Debit";
     attach(home, true, false, false, "0621");
-    PrintTransmittalLetter();
+    PrintTransmittalLetter(returns);
     EXPECT_EQ(home.text(101, 1), "Body line 1");
     EXPECT_EQ(home.format(101, 1).fontSize, 12);
     EXPECT_EQ(home.text(93, 5), "");
@@ -178,7 +178,7 @@ TEST_F(Letter, ST2TransmittalWritesTheST8LineInQuarterEndMonths) {
     home.setNumber(166, 3, 1234);  // C166 - D166 makes the ST-8 amount due E166
     home.recalc();
     gbl().gblPeriodCode = "0621";
-    PrintST2Transmittal();
+    PrintST2Transmittal(returns.st2Home());
     EXPECT_EQ(home.text(112, 1), "Body line 12");
     EXPECT_EQ(home.text(93, 5), "will debit on due date");
     EXPECT_EQ(home.text(94, 5), "");
@@ -195,7 +195,7 @@ TEST_F(Letter, ST2TransmittalWritesTheST8LineInQuarterEndMonths) {
     gbl().gblTypeOfPmt = "EFT";
     gbl().gblFilingType = "Paper";
     attach(home, true, true, false, "0521");
-    PrintST2Transmittal();
+    PrintST2Transmittal(returns.st2Home());
     EXPECT_EQ(home.text(93, 5), "Do EFT by due date");
     EXPECT_EQ(home.text(94, 5), "Do EFT by due date");
     EXPECT_EQ(home.text(95, 3), "");
@@ -211,17 +211,9 @@ TEST_F(Letter, ST2TransmittalAmountOfTheST8Line) {
     for (const auto& [e166, d95] : cases) {
         SCOPED_TRACE(e166.toStdString());
         home.setEntry(166, 5, e166);
-        PrintST2Transmittal();
+        PrintST2Transmittal(returns.st2Home());
         EXPECT_EQ(home.text(95, 4), d95);
     }
-}
-
-TEST_F(Letter, NoLetterWorkbookPrintsNothing) {
-    setST2HomeWorkbookSource({});
-    gbl().gblMultiLocFlag = 1;
-    PrintTransmittalLetter();
-    PrintST2Transmittal();
-    EXPECT_TRUE(printed.isEmpty());
 }
 
 }  // namespace

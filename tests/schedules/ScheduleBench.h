@@ -1,6 +1,6 @@
 // The bench of the schedule tests: a copy of the staged empty client database opened as the start-up
-// opens it, the main window's workbook and the ST-2 site and home workbooks read from the staged
-// return template, a client or a site made current, and recorded message boxes.
+// opens it, the program's open returns (the main window's, the ST-2 site's and home return) read from
+// the staged return template, a client or a site made current, and recorded message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "worksheet/MainView.h"
 #include "support/ClientDatabase.h"
 #include "support/StagedFiles.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk::test {
 
@@ -33,7 +34,7 @@ public:
 
 class BenchMainView : public MainView {
 public:
-    book::Workbook& returnBook() override { return book; }
+    explicit BenchMainView(book::Workbook& shown) : book(shown) {}
     ClientPickList& pickList() override { return list; }
     QObject* window() override { return &owner; }
     void focusWorkbook() override { ++workbookFocus; }
@@ -41,7 +42,7 @@ public:
     void fitToScreen() override {}
     void setShownArea(const book::RangeRef&) override {}
     void closeWindow() override {}
-    book::Workbook book;
+    book::Workbook& book;  // the main window's return it shows
     BenchPickList list;
     QObject owner;
     int workbookFocus = 0;
@@ -63,16 +64,12 @@ protected:
         ASSERT_TRUE(site.read(prog));
         ASSERT_TRUE(home.read(prog));
         setMainView(&main);
-        schedules::setSiteBookSource([this] { return &site; });
-        schedules::setHomeBookSource([this] { return &home; });
         schedules::setShowMainWindow([this] { ++mainShown; });
         setWindowHost(&host);
     }
     void TearDown() override {
         setWindowHost(nullptr);
         schedules::setShowMainWindow(nullptr);
-        schedules::setSiteBookSource(nullptr);
-        schedules::setHomeBookSource(nullptr);
         setMainView(nullptr);
         CloseClientSites();
         OpenDatabaseHandles& h = databases();
@@ -116,8 +113,10 @@ protected:
     TestFolder folder;
     ScriptedMessageBoxes boxes;
     RecordingWindowHost host;
-    BenchMainView main;
-    book::Workbook site, home;
+    OpenReturns returns;
+    BenchMainView main{returns.main().book()};
+    book::Workbook& site = returns.st2Site().book();
+    book::Workbook& home = returns.st2Home().book();
     int mainShown = 0;
 
 private:

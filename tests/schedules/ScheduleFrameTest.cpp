@@ -12,18 +12,16 @@ class ScheduleFrameTest : public test::ScheduleBench {};
 
 TEST_F(ScheduleFrameTest, TheWorkbookAndRecordFollowTheMode) {
     loadClient("Acme");
-    EXPECT_EQ(scheduleBook(ReturnScope::Site), &main.book);
-    EXPECT_EQ(scheduleBook(ReturnScope::Home), &main.book);
+    EXPECT_EQ(&scheduleBook(returns, ReturnScope::Site), &main.book);
+    EXPECT_EQ(&scheduleBook(returns, ReturnScope::Home), &main.book);
     EXPECT_EQ(scheduleRecord(), databases().rsClient.get());
 
     loadSite("Chain", "Store 1");
-    EXPECT_EQ(scheduleBook(ReturnScope::Site), &site);
-    EXPECT_EQ(scheduleBook(ReturnScope::Home), &home);
+    EXPECT_EQ(&scheduleBook(returns, ReturnScope::Site), &site);
+    EXPECT_EQ(&scheduleBook(returns, ReturnScope::Home), &home);
     EXPECT_EQ(scheduleRecord(), rsClientSites());
     EXPECT_EQ(clientRecord(), databases().rsClient.get());
 
-    setSiteBookSource(nullptr);  // the ST-2 site window is not open
-    EXPECT_EQ(scheduleBook(ReturnScope::Site), nullptr);
 }
 
 TEST_F(ScheduleFrameTest, AnAmountIsEnteredAsANumberOverTheTemplatesFormula) {

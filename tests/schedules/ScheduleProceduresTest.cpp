@@ -30,7 +30,7 @@ TEST_F(ScheduleProceduresTest, FoodLoadPicksTheFormsCell) {
                           Case{7, FoodForm::SalesOnly, kN280}, Case{1, FoodForm::TaxIncluded, kO280},
                           Case{3, FoodForm::TaxOnly, kP280}}) {
         gbl().gblFoodDefault = c.flag;
-        const FoodLoad load = loadFood();
+        const FoodLoad load = loadFood(returns);
         EXPECT_EQ(load.form, c.form) << int(c.flag);
         EXPECT_EQ(load.amountText, cellText(main.book, c.cell)) << int(c.flag);
     }
@@ -39,21 +39,21 @@ TEST_F(ScheduleProceduresTest, FoodLoadPicksTheFormsCell) {
 TEST_F(ScheduleProceduresTest, FoodOkKeepsOneCellAndTheForm) {
     loadClient("Acme", {{"FoodDefault", 2}});
     gbl().gblFoodDefault = 2;
-    ASSERT_TRUE(okFood(FoodForm::SalesOnly, 1234.56));
+    ASSERT_TRUE(okFood(returns, FoodForm::SalesOnly, 1234.56));
     EXPECT_DOUBLE_EQ(n(main.book, kN280), 1234.56);
     EXPECT_EQ(entry(main.book, kO280), "0");
     EXPECT_EQ(entry(main.book, kP280), "0");
     EXPECT_EQ(clientField("Acme", "FoodDefault").toInt(), 2);
     EXPECT_GT(num(main.book, "N288"), 0);  // the food base follows the amount
 
-    ASSERT_TRUE(okFood(FoodForm::TaxOnly, 12.5));
+    ASSERT_TRUE(okFood(returns, FoodForm::TaxOnly, 12.5));
     EXPECT_EQ(n(main.book, kN280), 0);
     EXPECT_EQ(n(main.book, kO280), 0);
     EXPECT_DOUBLE_EQ(n(main.book, kP280), 12.5);
     EXPECT_EQ(clientField("Acme", "FoodDefault").toInt(), 3);
     EXPECT_EQ(gbl().gblFoodDefault, 3);
 
-    ASSERT_TRUE(okFood(FoodForm::Cancel, 99));
+    ASSERT_TRUE(okFood(returns, FoodForm::Cancel, 99));
     for (Cell c : {kN280, kO280, kP280}) EXPECT_EQ(n(main.book, c), 0);
     EXPECT_EQ(clientField("Acme", "FoodDefault").toInt(), 0);
     EXPECT_EQ(gbl().gblFoodDefault, 0);
@@ -63,7 +63,7 @@ TEST_F(ScheduleProceduresTest, FoodOkKeepsOneCellAndTheForm) {
 TEST_F(ScheduleProceduresTest, FoodInMultiSiteModeWritesTheSiteOnly) {
     loadClient("Solo", {{"FoodDefault", 1}});
     loadSite("Chain", "Store 1", {{"FoodDefault", 0}});
-    ASSERT_TRUE(okFood(FoodForm::TaxIncluded, 500));
+    ASSERT_TRUE(okFood(returns, FoodForm::TaxIncluded, 500));
     EXPECT_EQ(n(site, kO280), 500);
     EXPECT_EQ(n(main.book, kO280), 0);
     EXPECT_EQ(siteField("Store 1", "FoodDefault").toInt(), 1);
@@ -76,7 +76,7 @@ TEST_F(ScheduleProceduresTest, PrescriptsLoadByMethodAndSwitchTheDeductionOn) {
     putEntry(main.book, kI18, "10000");
     putEntry(main.book, kJ19, "700");
     gbl().gblPrescriptDefault = 1;
-    CostLoad load = loadPrescripts();
+    CostLoad load = loadPrescripts(returns);
     EXPECT_EQ(load.method, CostMethod::Percent);
     EXPECT_TRUE(load.filled);
     EXPECT_EQ(load.percent, 60);
@@ -85,14 +85,14 @@ TEST_F(ScheduleProceduresTest, PrescriptsLoadByMethodAndSwitchTheDeductionOn) {
     EXPECT_EQ(entry(main.book, kP395), "1");
 
     gbl().gblPrescriptDefault = 2;
-    load = loadPrescripts();
+    load = loadPrescripts(returns);
     EXPECT_EQ(load.method, CostMethod::Dollar);
     EXPECT_EQ(load.dollarText, cellText(main.book, kJ19));
     EXPECT_EQ(load.percent, 0);
 
     putEntry(main.book, kP395, "0");
     gbl().gblPrescriptDefault = 0;
-    load = loadPrescripts();
+    load = loadPrescripts(returns);
     EXPECT_EQ(load.method, CostMethod::Percent);
     EXPECT_FALSE(load.filled);
     EXPECT_EQ(n(main.book, kP395), 1);
@@ -105,7 +105,7 @@ TEST_F(ScheduleProceduresTest, PrescriptsOkStoresTheMethodAndNamesLine15Once) {
     e.method = CostMethod::Percent;
     e.receipts = 10000;
     e.percent = 60;
-    ASSERT_TRUE(okPrescripts(e));
+    ASSERT_TRUE(okPrescripts(returns, e));
     EXPECT_EQ(n(main.book, kL19), 60);
     EXPECT_EQ(n(main.book, kJ19), 0);
     EXPECT_EQ(n(main.book, kI18), 10000);
@@ -119,14 +119,14 @@ TEST_F(ScheduleProceduresTest, PrescriptsOkStoresTheMethodAndNamesLine15Once) {
     e.method = CostMethod::Dollar;
     e.percent = 0;
     e.dollar = 6500;
-    ASSERT_TRUE(okPrescripts(e));
+    ASSERT_TRUE(okPrescripts(returns, e));
     EXPECT_EQ(clientField("Acme", "PrescriptDefault").toInt(), 2);
     EXPECT_EQ(clientField("Acme", "PrescriptPercentCost").toDouble(), 0);
     EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Prescriptions");
 
     putText(main.book, DeductionTextCells::kServiceNames, "Labor");
     e.cancel = true;
-    ASSERT_TRUE(okPrescripts(e));
+    ASSERT_TRUE(okPrescripts(returns, e));
     for (Cell c : {kL19, kJ19, kI18, kP395}) EXPECT_EQ(n(main.book, c), 0);
     EXPECT_EQ(clientField("Acme", "PrescriptDefault").toInt(), 0);
     EXPECT_EQ(gbl().gblPrescriptDefault, 0);
@@ -141,7 +141,7 @@ TEST_F(ScheduleProceduresTest, PrescriptsOnASiteLeaveTheSiteDescription) {
     e.method = CostMethod::Dollar;
     e.receipts = 800;
     e.dollar = 600;
-    ASSERT_TRUE(okPrescripts(e));
+    ASSERT_TRUE(okPrescripts(returns, e));
     EXPECT_EQ(n(site, kJ19), 600);
     EXPECT_EQ(cellText(site, DeductionTextCells::kServiceNames), "Service");
     EXPECT_EQ(siteField("Store 1", "PrescriptDefault").toInt(), 2);
@@ -160,7 +160,7 @@ TEST_F(ScheduleProceduresTest, ServicePersonLoadReadsOldAndNewMethodValues) {
         putEntry(main.book, kQ381, "5");
         putEntry(main.book, kR381, "0");
         gbl().gblServicePersonDefault = c.flag;
-        const CostLoad load = loadServicePerson();
+        const CostLoad load = loadServicePerson(returns);
         EXPECT_EQ(load.method, c.method) << int(c.flag);
         EXPECT_EQ(load.filled, c.filled) << int(c.flag);
         EXPECT_EQ(load.percent, c.method == CostMethod::Percent ? 40 : 0) << int(c.flag);
@@ -176,8 +176,8 @@ TEST_F(ScheduleProceduresTest, ServicePersonOkInBothModesNamesLine15) {
     CostEntry e;
     e.method = CostMethod::Standard;
     e.receipts = 5000;
-    loadServicePerson();
-    ASSERT_TRUE(okServicePerson(e));
+    loadServicePerson(returns);
+    ASSERT_TRUE(okServicePerson(returns, e));
     EXPECT_EQ(n(main.book, kI13), 5000);
     EXPECT_EQ(entry(main.book, kL14), "0");
     EXPECT_EQ(entry(main.book, kJ14), "0");
@@ -185,11 +185,11 @@ TEST_F(ScheduleProceduresTest, ServicePersonOkInBothModesNamesLine15) {
     EXPECT_EQ(gbl().gblServicePersonDefault, 11);
     EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Service, ServicePerson");
     EXPECT_GT(num(main.book, "D23"), 0);
-    ASSERT_TRUE(okServicePerson(e));
+    ASSERT_TRUE(okServicePerson(returns, e));
     EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Service, ServicePerson");
 
     e.cancel = true;
-    ASSERT_TRUE(okServicePerson(e));
+    ASSERT_TRUE(okServicePerson(returns, e));
     for (Cell c : {kL14, kJ14, kI13, kQ381, kR381}) EXPECT_EQ(n(main.book, c), 0);
     EXPECT_EQ(clientField("Acme", "ServicePersonDefault").toInt(), 0);
     EXPECT_EQ(clientField("Acme", "ServicePersonPercent").toDouble(), 0);
@@ -200,7 +200,7 @@ TEST_F(ScheduleProceduresTest, ServicePersonOkInBothModesNamesLine15) {
     e.method = CostMethod::Percent;
     e.receipts = 900;
     e.percent = 55;
-    ASSERT_TRUE(okServicePerson(e));
+    ASSERT_TRUE(okServicePerson(returns, e));
     EXPECT_EQ(cellText(site, DeductionTextCells::kServiceNames), "ServicePerson");
     EXPECT_EQ(n(site, kL14), 55);
     EXPECT_EQ(siteField("Store 1", "ServicePersonDefault").toInt(), 12);
@@ -213,7 +213,7 @@ TEST_F(ScheduleProceduresTest, AFailedStoreLeavesTheFlagAndTellsTheUser) {
     databases().rsClient->moveFirst();
     databases().rsClient->movePrevious();  // no client row to edit
     boxes.answer(vbOK);
-    EXPECT_FALSE(okFood(FoodForm::TaxOnly, 5));
+    EXPECT_FALSE(okFood(returns, FoodForm::TaxOnly, 5));
     EXPECT_EQ(gbl().gblFoodDefault, 2);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Saving Schedule");
@@ -221,48 +221,44 @@ TEST_F(ScheduleProceduresTest, AFailedStoreLeavesTheFlagAndTellsTheUser) {
 
     gbl().gblMultiLocFlag = 2;  // a multi-site client whose sites were never opened
     boxes.answer(vbOK);
-    EXPECT_FALSE(okFood(FoodForm::TaxOnly, 5));
+    EXPECT_FALSE(okFood(returns, FoodForm::TaxOnly, 5));
     EXPECT_EQ(boxes.shown().size(), 2);
 }
 
 TEST_F(ScheduleProceduresTest, LateDropsTheDiscountsOfTheWholeReturn) {
     putEntry(main.book, TotReceipts, "100000");
     main.book.recalc();
-    EXPECT_TRUE(returnIsOnTime());
+    EXPECT_TRUE(returnIsOnTime(returns));
     const double discount = num(main.book, "H28");
     ASSERT_GT(discount, 0);
-    ASSERT_TRUE(okOnTime(false));
+    okOnTime(returns, false);
     EXPECT_EQ(entry(main.book, kR73), "1");
-    EXPECT_FALSE(returnIsOnTime());
+    EXPECT_FALSE(returnIsOnTime(returns));
     main.book.recalc();
     EXPECT_EQ(num(main.book, "H28"), 0);
-    ASSERT_TRUE(okOnTime(true));
+    okOnTime(returns, true);
     main.book.recalc();
     EXPECT_EQ(num(main.book, "H28"), discount);
 
     gbl().gblMultiLocFlag = 2;  // a multi-site client: the consolidated sheet
-    ASSERT_TRUE(okOnTime(false));
+    okOnTime(returns, false);
     EXPECT_EQ(n(home, kR73), 1);
     EXPECT_EQ(n(site, kR73), 0);
     EXPECT_EQ(n(main.book, kR73), 0);
     putText(home, kR73, "abc");
-    EXPECT_TRUE(returnIsOnTime());
+    EXPECT_TRUE(returnIsOnTime(returns));
 }
 
 TEST_F(ScheduleProceduresTest, TaxCollectedReplacesTheFormulaOfH9) {
-    ASSERT_TRUE(okTaxCollected(1500));
+    okTaxCollected(returns, 1500);
     EXPECT_EQ(entry(main.book, kH9), "1500");
-    ASSERT_TRUE(okTaxCollected(0));
+    okTaxCollected(returns, 0);
     EXPECT_EQ(entry(main.book, kH9), "0");
     gbl().gblMultiLocFlag = 2;
-    ASSERT_TRUE(okTaxCollected(250));
+    okTaxCollected(returns, 250);
     EXPECT_EQ(n(site, kH9), 250);
     EXPECT_EQ(n(main.book, kH9), 0);
 
-    setSiteBookSource(nullptr);
-    boxes.answer(vbOK);
-    EXPECT_FALSE(okTaxCollected(1));
-    EXPECT_EQ(boxes.shown().size(), 1);
 }
 
 }  // namespace

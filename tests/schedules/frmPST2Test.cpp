@@ -53,6 +53,43 @@ TEST_F(Pst2Test, OkWritesTheBlockAndTheTemplateFiguresLine17AndTheEFileRows) {
     EXPECT_EQ(again.lines[1].prepaid, 11);
 }
 
+// Line 17 of the return is the PST-2 total: it lowers the tax due of a real return, and its print and e-file
+// texts carry it, for every line filled, a changed rate and lines emptied again.
+TEST_F(Pst2Test, Line17ReducesTheTaxDueAndReachesThePrintAndTheEFile) {
+    singleSite();
+    book.setNumber(9, 4, 100000);  // D9 total receipts
+    book.recalc();
+    const double dueBefore = book.number("H47");
+    struct Case {
+        double gholGal[4];
+        double otherGal[4];
+        double otherRate;
+        double line17;  // the template's: each rate's gallons summed, each product rounded
+    };
+    const Case cases[] = {
+        {{1000, 0, 0, 0}, {2345, 0, 0, 0}, 0.11, 348},           // 90 + 257.95
+        {{100, 200, 300, 400}, {10, 20, 30, 40}, 0.11, 100},      // 9+18+27+36 and 1+2+3+4
+        {{0, 0, 0, 0}, {5000, 0, 0, 1}, 0.12, 600},              // a rate changed in the window
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, 0.11, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line17);
+        Pst2Figures f = loadPst2Figures(book);
+        f.otherRate = c.otherRate;
+        for (int i = 0; i < 4; ++i) {
+            const bool used = c.gholGal[i] + c.otherGal[i] > 0;
+            f.lines[size_t(i)] = {used ? QStringLiteral("Reseller %1").arg(i) : QString(),
+                                  used ? QStringLiteral("1234-567%1").arg(i) : QString(), c.gholGal[i], c.otherGal[i], 0};
+        }
+        okPst2Figures(book, f);
+        EXPECT_EQ(book.number("H39"), c.line17);
+        EXPECT_EQ(book.number("H47"), dueBefore - c.line17);
+        EXPECT_EQ(text("BM222"), c.line17 == 0 ? QString(13, '0')
+                                                : QStringLiteral("%1").arg(qint64(c.line17), 11, 10, QChar('0')) + "00");
+        EXPECT_EQ(text("BM22").trimmed(), c.line17 == 0 ? QString() : QString::number(c.line17, 'f', 0) + ".00");
+    }
+}
+
 TEST_F(Pst2Test, StoredRateShownAndZeroRateFallsBackToTheDefault) {
     book.setText(347, 53, "0.1");
     book.setText(348, 53, "0");

@@ -44,6 +44,28 @@ TEST_F(PrepaidTest, OkWritesLinesAndTheClientFlagByMode) {
     }
 }
 
+// Lines 18 and 24 lower the tax due of a real return, and the print and e-file texts and the accelerated-payer
+// mark follow them; cancelling takes both back out.
+TEST_F(PrepaidTest, LinesReduceTheTaxDueAndReachThePrintAndTheEFile) {
+    dao::Recordset& rs = singleSite();
+    book.setNumber(9, 4, 100000);  // D9 total receipts
+    book.recalc();
+    const double dueBefore = book.number("H47");
+    ASSERT_GT(dueBefore, 2000);
+    EXPECT_TRUE(okPrepaidFigures(book, rs, {1200, 75, false}));
+    EXPECT_EQ(book.number("H47"), dueBefore - 1275);
+    EXPECT_EQ(text("BM224"), "0000000120000");
+    EXPECT_EQ(text("BM238"), "0000000007500");
+    EXPECT_EQ(text("BM24").trimmed(), "1,200.00");
+    EXPECT_EQ(text("BM38").trimmed(), "75.00");
+    EXPECT_EQ(text("BJ7"), "  ACCEL   ");
+    EXPECT_TRUE(okPrepaidFigures(book, rs, {1200, 75, true}));
+    EXPECT_EQ(book.number("H47"), dueBefore);
+    EXPECT_EQ(text("BM224"), QString(13, '0'));
+    EXPECT_EQ(text("BJ7"), QString(10, ' '));
+    EXPECT_EQ(clientField("AccelFlag"), 0);
+}
+
 TEST_F(PrepaidTest, LoadShowsWhatTheCellsHold) {
     enter("H40", "1200");
     enter("H46", "35");

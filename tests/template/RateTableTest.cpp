@@ -5,6 +5,7 @@
 #include "clients/RateCode.h"
 
 #include <QFile>
+#include <optional>
 #include <QMap>
 #include <QPair>
 #include <QSet>
@@ -71,6 +72,7 @@ struct StateRate {
     QString name;
     double general;  // percent
     double food;
+    std::optional<double> julyGeneral;  // from July 1, 2021, where the rate changed then
 };
 
 QList<StateRate> stateRates2021() {
@@ -79,12 +81,15 @@ QList<StateRate> stateRates2021() {
     const QStringList header = QString::fromUtf8(f.readLine()).trimmed().split(',');
     const int iLoc = header.indexOf("location_code"), iName = header.indexOf("name"),
               iGen = header.indexOf("general_rate_high"), iFood = header.indexOf("food_rate_high"),
-              iStatus = header.indexOf("status");
+              iStatus = header.indexOf("status"), iJuly = header.indexOf("rate_2021h2_general");
     QList<StateRate> out;
     while (!f.atEnd()) {
         const QStringList r = QString::fromUtf8(f.readLine()).trimmed().split(',');
-        if (r.size() <= iStatus || r[iStatus] != "OK") continue;
-        out.append({r[iLoc], r[iName], r[iGen].toDouble(), r[iFood].toDouble()});
+        if (r.size() <= iStatus) continue;
+        const bool ok = r[iStatus] == "OK";
+        if (!ok && r[iJuly].isEmpty()) continue;
+        out.append({r[iLoc], r[iName], ok ? r[iGen].toDouble() : -1, ok ? r[iFood].toDouble() : -1,
+                    r[iJuly].isEmpty() ? std::nullopt : std::optional<double>(r[iJuly].toDouble())});
     }
     return out;
 }
@@ -95,24 +100,66 @@ const QSet<QString> kFoodBelowBase = {"022-0068-6", "060-0002-9", "060-0017-7", 
                                       "060-0030-4", "060-0049-5", "082-0007-6", "082-0009-2", "082-0011-4",
                                       "082-0017-3", "082-0030-0", "082-0083-1"};
 
+// The first five decimals of a rate given in percent: 1.75 -> "01750", 10.25 -> "10250".
+QString rateDigits(double percent) {
+    return QStringLiteral("%1").arg(qRound(percent * 1000), 5, 10, QLatin1Char('0'));
+}
+
 TEST_F(RateCodes, EveryLocationGetsTheStateRate) {
     const QList<StateRate> rates = stateRates2021();
     ASSERT_GT(rates.size(), 1300);
     wb.setAutoRecalc(false);
     int checked = 0;
     for (const StateRate& r : rates) {
+        if (r.general < 0) continue;  // known from July 1 only
         SCOPED_TRACE((r.loc + ' ' + r.name).toStdString());
         const QString code = clients::rateCodeForLocation(r.loc, 'D');
         location(r.loc, code, clients::stClairMedFlagForLocation(r.loc, 0));
         wb.recalc();
         // The rate chooser reads E8's text as a number and shows it times 100.
         EXPECT_NEAR(shown("E8").toDouble() * 100, r.general, 1e-9) << code.toStdString();
+        // The rate texts of the printed ST-1 (four decimals) and of its e-file record ("0" and five decimals).
+        const QString general = rateDigits(r.general);
+        EXPECT_EQ(shown("BH24"), general.left(4));
+        EXPECT_EQ(shown("BH224"), '0' + general);
         if (!kFoodBelowBase.contains(r.loc)) {
             EXPECT_NEAR((value("N284") - 1) * 100, r.food, 1e-9);
+            const QString food = rateDigits(r.food);
+            EXPECT_EQ(shown("BH26"), food.left(4));
+            EXPECT_EQ(shown("BH226"), '0' + food);
         }
         ++checked;
     }
-    EXPECT_EQ(checked, rates.size());
+    EXPECT_EQ(checked, rates.size() - 1);  // all but Downs
+}
+
+// A return of the second half of 2021 (HR_FLAG 2021.2, as every period ending from July 1, 2021 sets it) computes
+// with the rate in force then: the July rate where it changed on July 1 (Oak Lawn 9.75 % -> 10.25 %, Herscher
+// 6.25 % -> 7.25 %, and Downs, whose January rate is not known), the January rate everywhere else.
+TEST_F(RateCodes, SecondHalfOf2021TakesTheRatesChangedOnJulyFirst) {
+    const QList<StateRate> rates = stateRates2021();
+    wb.setAutoRecalc(false);
+    int changed = 0;
+    for (const StateRate& r : rates) {
+        SCOPED_TRACE((r.loc + ' ' + r.name).toStdString());
+        location(r.loc, clients::rateCodeForLocation(r.loc, 'D'), clients::stClairMedFlagForLocation(r.loc, 0));
+        number("X930", 2021.2);
+        text("BI205", "20210930");
+        wb.recalc();
+        EXPECT_NEAR(value("E8") * 100, r.julyGeneral.value_or(r.general), 1e-9);
+        if (r.julyGeneral) {
+            ++changed;
+            EXPECT_EQ(shown("BH24"), rateDigits(*r.julyGeneral).left(4));
+            EXPECT_EQ(shown("BH224"), '0' + rateDigits(*r.julyGeneral));
+            if (r.general >= 0) {  // the first half of the year keeps the January rate
+                number("X930", 0);
+                text("BI205", "20210331");
+                wb.recalc();
+                EXPECT_NEAR(value("E8") * 100, r.general, 1e-9);
+            }
+        }
+    }
+    EXPECT_EQ(changed, 9);
 }
 
 TEST_F(RateCodes, EarlierRatePeriodsGiveTheRatesOfTheirHalfYear) {

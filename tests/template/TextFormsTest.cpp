@@ -2,6 +2,8 @@
 // for a zero, a typical, a negative and a large return.
 #include "support/TemplateSheet.h"
 
+#include "clients/RateCode.h"
+
 #include <QDate>
 #include <QStringList>
 
@@ -88,6 +90,37 @@ TEST_F(TextForms, RatesAndMultiSiteHomeSheet) {
     EXPECT_EQ(shown("BC3"), "  ");
     EXPECT_EQ(shown("BH24"), "0625");
     EXPECT_EQ(shown("BH226"), "001000");
+}
+
+// Every rate text takes the digits of the rate rounded to five decimals, also when the rate is computed and its
+// binary value lies just below (1.0175-1 is 0.017499999999999849).
+TEST_F(TextForms, RateTextsOfComputedRates) {
+    struct Case {
+        const char* rate;   // a formula giving the rate
+        const char* print;  // four decimals
+        const char* efile;  // "0" and five decimals
+    };
+    const Case cases[] = {
+        {"=1.0175-1", "0175", "001750"},  {"=1.025-1", "0250", "002500"},   {"=1.0225-1", "0225", "002250"},
+        {"=0.07+0.02+0.0007+0.0008-0.0008-0.02", "0707", "007070"},          {"=0.065", "0650", "006500"},
+        {"=0.1025", "1025", "010250"},    {"=0.08125", "0812", "008125"},  {"=0.0174999", "0175", "001750"},
+        {"=0.01749", "0174", "001749"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        for (const char* cell : {"BP114", "BP115"}) {
+            const auto at = book::CellRef::parse(QString::fromLatin1(cell));
+            wb.setEntry(at->row, at->col, QString::fromLatin1(c.rate));  // a formula, as the E911 window may put
+        }
+        EXPECT_EQ(shown("BJ121"), c.print);
+        EXPECT_EQ(shown("BJ125"), c.print);
+        EXPECT_EQ(shown("BJ315"), c.efile);
+        EXPECT_EQ(shown("BJ319"), c.efile);
+    }
+    // The food rate of the return is 1 + the food rate less 1 (Wheaton, 1.75 %).
+    location("022-0001-5", clients::rateCodeForLocation("022-0001-5", 'D'));
+    EXPECT_EQ(shown("BH26"), "0175");
+    EXPECT_EQ(shown("BH226"), "001750");
 }
 
 TEST_F(TextForms, Telephone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeMainView.h"
+#include "clients/ClientSave.h"
 #include "core/Globals.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/ReturnCells.h"
@@ -129,7 +130,7 @@ TEST_F(ClientLoad, UnsavedChangesAreOfferedForSavingBeforeAnotherPick) {
 
     boxes.answer(vbYes);
     pick("A/B Foods, Inc.");
-    EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));
+    EXPECT_TRUE(QFile::exists(clients::savedReturnPath("Acme")));
     EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "A/B Foods, Inc.");
 
     // Nothing typed since the load: no question.
@@ -141,13 +142,13 @@ TEST_F(ClientLoad, AnEmptyPickKeepsTheChangedFlag) {
     pick("Acme");
     view.book.setNumber(9, 4, 1);
     pick("");
-    EXPECT_TRUE(returnHasChanges(view));
+    EXPECT_TRUE(returnHasChanges(returns.main()));
 }
 
 TEST_F(ClientLoad, AMultiSiteClientIsHandedOverAndLeavesNoClient) {
     db->execute("UPDATE Client SET MultiLoc = 1 WHERE ClientName = 'Acme'");
     bool handedOver = false;
-    worksheetHooks().multiSiteHandOver = [&] {
+    worksheetHooks().multiSiteHandOver = [&](OpenReturns&) {
         handedOver = true;
         EXPECT_EQ(gbl().gblClientName, "Acme");
         EXPECT_EQ(gbl().gblMultiLocFlag, 1);

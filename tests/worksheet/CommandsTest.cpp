@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeMainView.h"
+#include "clients/ClientSave.h"
 #include "clients/ClientRecord.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
@@ -31,11 +32,11 @@ using Command = std::function<void(MainView&)>;
 
 TEST_F(Commands, CommandsWithTheClientCheckRefuseWithoutAClient) {
     const std::pair<const char*, Command> checked[] = {
-        {"print", printCommand},
-        {"transmittal", transmittalCommand},
+        {"print", [this](MainView& v) { printCommand(v, returns); }},
+        {"transmittal", [this](MainView& v) { transmittalCommand(v, returns); }},
         {"dates", datesCommand},
         {"st8", st8Command},
-        {"preview", PrintPreviewReturn},
+        {"preview", [this](MainView& v) { PrintPreviewReturn(v, returns.main()); }},
         {"food", [](MainView& v) { windowCommand(v, "frmFood"); }},
         {"on time", [](MainView& v) { windowCommand(v, "frmOnTime"); }},
     };
@@ -53,12 +54,12 @@ TEST_F(Commands, CommandsWithTheClientCheckRefuseWithoutAClient) {
     }
     EXPECT_TRUE(host.shownNames().isEmpty());
     boxes.answer(vbOK);
-    PrintVoucherIfCheck(view);
+    PrintVoucherIfCheck(view, returns);
     EXPECT_EQ(boxes.shown().last().text, "Have to pick a client (or Open previous return) before you can do this...");
 }
 
 TEST_F(Commands, CommandsWithoutTheCheckRunWithoutAClient) {
-    ytdCommand(view);
+    ytdCommand(view, returns.main());
     windowCommand(view, "frmSettings", false);
     windowCommand(view, "frmNewOrEdit", false);
     windowCommand(view, "frmST1X", false);
@@ -81,15 +82,15 @@ TEST_F(Commands, TheFocusStepSelectsD9AfterALoadAndKeepsTheChangedFlag) {
     pick("Acme");
     view.book.setActiveCell(20, 2);
     view.book.setNumber(9, 4, 10);  // typed
-    workbookGotFocus(view);
+    workbookGotFocus(view, returns.main());
     EXPECT_EQ(view.book.activeCell(), (book::CellRef{9, 4}));
     EXPECT_EQ(view.shown, kShownArea);
-    EXPECT_TRUE(returnHasChanges(view));
+    EXPECT_TRUE(returnHasChanges(returns.main()));
     standardEnding(view);
     view.book.setActiveCell(30, 3);
-    workbookLostFocus(view);
+    workbookLostFocus(view, returns.main());
     view.book.setActiveCell(1, 1);
-    workbookGotFocus(view);
+    workbookGotFocus(view, returns.main());
     EXPECT_EQ(view.book.activeCell(), (book::CellRef{30, 3}));
 }
 
@@ -116,7 +117,7 @@ TEST_F(Commands, St8WarnsOutsideAQuartersLastMonthAndGoesOn) {
 TEST_F(Commands, VoucherOnlyForAnEFileClientPayingByCheck) {
     pick("Acme");
     int printed = 0;
-    worksheetHooks().printPaymentVoucher = [&] { ++printed; };
+    worksheetHooks().printPaymentVoucher = [&](OpenReturns&) { ++printed; };
     struct Case { const char* filing; const char* pmt; const char* title; };
     const Case cases[] = {
         {"Paper", "Check", "Can't eFile if Paper Return in Client Setup"},
@@ -128,7 +129,7 @@ TEST_F(Commands, VoucherOnlyForAnEFileClientPayingByCheck) {
         gbl().gblTypeOfPmt = c.pmt;
         if (c.title) boxes.answer(vbOK);
         const qsizetype before = boxes.shown().size();
-        PrintVoucherIfCheck(view);
+        PrintVoucherIfCheck(view, returns);
         if (c.title) EXPECT_EQ(boxes.shown().last().title, c.title);
         else EXPECT_EQ(boxes.shown().size(), before);
     }
@@ -139,11 +140,11 @@ TEST_F(Commands, PreviewIsRefusedForThePdfMethod) {
     pick("Acme");
     gbl().gblPrintMethod = "PDF";
     boxes.answer(vbOK);
-    PrintPreviewReturn(view);
+    PrintPreviewReturn(view, returns.main());
     EXPECT_EQ(boxes.shown().last().title, "PDF selected for Preview/Print");
     EXPECT_TRUE(host.shownNames().isEmpty());
     gbl().gblPrintMethod = "PCL";
-    PrintPreviewReturn(view);
+    PrintPreviewReturn(view, returns.main());
     EXPECT_EQ(host.shownNames(), QStringList{"frmPrintPreview"});
     EXPECT_EQ(view.shown, kShownArea);
 }
@@ -151,37 +152,37 @@ TEST_F(Commands, PreviewIsRefusedForThePdfMethod) {
 TEST_F(Commands, FeaturesNotBuiltSayTheyAreNotYetAvailable) {
     pick("Acme");
     boxes.answer(vbOK);
-    printCommand(view);
+    printCommand(view, returns);
     EXPECT_EQ(boxes.texts(), QStringList{"Printing returns is not yet available in this version."});
     EXPECT_FALSE(gbl().gblEFileNow);
 }
 
 TEST_F(Commands, ExitAsksWithUnsavedChangesAndCancelKeepsTheWindow) {
     pick("Acme");
-    EXPECT_TRUE(queryExit(view));
+    EXPECT_TRUE(queryExit(returns.main()));
     view.book.setNumber(9, 4, 1);
     boxes.answer(vbCancel);
-    EXPECT_FALSE(queryExit(view));
+    EXPECT_FALSE(queryExit(returns.main()));
     boxes.answer(vbNo);
-    EXPECT_TRUE(queryExit(view));
+    EXPECT_TRUE(queryExit(returns.main()));
 }
 
 TEST_F(Commands, GetAcksLeavesNoClientSoTheStatusSheetIsNeverSavedOverAReturn) {
     pick("Acme");
     view.book.setNumber(9, 4, 1);
     bool ran = false;
-    worksheetHooks().getAcknowledgments = [&] {
+    worksheetHooks().getAcknowledgments = [&](OpenReturns&) {
         ran = true;
-        EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));  // the return was saved before the cycle
+        EXPECT_TRUE(QFile::exists(clients::savedReturnPath("Acme")));  // the return was saved before the cycle
         FindClient(*rsClient, "Acme");  // the processing looks clients up
     };
     boxes.answer(vbYes);  // save the typed figure first
-    GetAcknowledgments(view);
+    GetAcknowledgments(view, returns);
     worksheetHooks().getAcknowledgments = nullptr;
     EXPECT_TRUE(ran);
     EXPECT_FALSE(clientIsPicked());
     EXPECT_EQ(view.list.text(), "");
-    EXPECT_EQ(SaveReturn(view), SaveOutcome::NothingToSave);
+    EXPECT_EQ(SaveReturn(returns.main()), SaveOutcome::NothingToSave);
 }
 
 TEST_F(Commands, GetAcksWithoutTheCycleFetchesNothing) {
@@ -189,7 +190,7 @@ TEST_F(Commands, GetAcksWithoutTheCycleFetchesNothing) {
     folder.write("program/Carrowind", "#!/bin/sh\ntouch started.txt\n");
     QFile::setPermissions(folder.file("program/Carrowind"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     boxes.answer(vbOK);
-    GetAcknowledgments(view);
+    GetAcknowledgments(view, returns);
     EXPECT_EQ(boxes.texts(), QStringList{"Getting acknowledgments is not yet available in this version."});
     QThread::msleep(100);
     EXPECT_FALSE(QFile::exists(folder.file("program/started.txt")));
@@ -228,7 +229,7 @@ TEST_F(Commands, ReprintConfirmLeavesNoClientAndPrintsTheStatusPage) {
         printedArea = area;
         EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[0]), "Acme");
     };
-    ReprintConfirmation(view);
+    ReprintConfirmation(view, returns.main());
     EXPECT_EQ(printedArea, "$B$180:$H$200");
     EXPECT_FALSE(clientIsPicked());
     EXPECT_EQ(dialogs.requests()[0].filter, "eFile Confirmation Files (*.CFM)|*.CFM");
@@ -241,19 +242,19 @@ TEST_F(Commands, ViewPendingDeletesOnlyPendingEFilesOfTheDataFolder) {
 
     dialogs.answer(gbl().gblDataPath + "acme.efr");
     boxes.answer(vbNo);
-    ViewPendingEFiles(view);
+    ViewPendingEFiles(view, returns.main());
     EXPECT_TRUE(QFile::exists(gbl().gblDataPath + "acme.efr"));
     EXPECT_EQ(boxes.shown().last().style, vbYesNo + vbQuestion + vbDefaultButton2);
 
     dialogs.answer(gbl().gblDataPath + "best.efrREJECTED");
     boxes.answer(vbYes);
-    ViewPendingEFiles(view);
+    ViewPendingEFiles(view, returns.main());
     EXPECT_FALSE(QFile::exists(gbl().gblDataPath + "best.efrREJECTED"));
 
     for (const QString& other : {gbl().gblDataPath + "vesk_il.cdb", folder.file("elsewhere/c.efr")}) {
         dialogs.answer(other);
         boxes.answer(vbOK);
-        ViewPendingEFiles(view);
+        ViewPendingEFiles(view, returns.main());
         EXPECT_TRUE(QFile::exists(other)) << other.toStdString();
     }
 }
@@ -265,7 +266,7 @@ TEST_F(Commands, ArchivedReturnOpensWithTheFormBesideIt) {
     const QString chosen = gbl().gblArchivePath + "/2019 Returns/Acme ST1X.xfdf";
     dialogs.answer(chosen);
     gbl().gblReturnJustLoaded = true;
-    PrintArchivedReturn(view);
+    PrintArchivedReturn(view, returns.main());
     EXPECT_EQ(shell.opened, QStringList{chosen});
     EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/ST-1-X.pdf"));
     EXPECT_EQ(worksheetState().gblArchivedFile, chosen);
@@ -273,7 +274,7 @@ TEST_F(Commands, ArchivedReturnOpensWithTheFormBesideIt) {
 
     dialogs.answer("");  // cancelled: nothing changes
     gbl().gblReturnJustLoaded = true;
-    PrintArchivedReturn(view);
+    PrintArchivedReturn(view, returns.main());
     EXPECT_TRUE(gbl().gblReturnJustLoaded);
 }
 

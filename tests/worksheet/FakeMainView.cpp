@@ -62,7 +62,7 @@ DeskFixture::~DeskFixture() {
 
 void DeskFixture::pick(const QString& name) {
     view.list.setText(name);
-    ClientPicked(view);
+    ClientPicked(view, returns);
 }
 
 }  // namespace vesk::test

@@ -1,4 +1,4 @@
-// A main window for the procedure tests: a real workbook, a pick list that records its rows, and
+// A main window for the procedure tests: the program's open returns, a pick list that records its rows, and
 // counts of the focus moves; with a seeded client database opened as the start-up opens it, and a
 // small return template in the program folder.
 #pragma once
@@ -13,6 +13,7 @@
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk::test {
 
@@ -31,7 +32,7 @@ private:
 
 class FakeMainView : public MainView {
 public:
-    book::Workbook& returnBook() override { return book; }
+    explicit FakeMainView(book::Workbook& shown) : book(shown) {}
     ClientPickList& pickList() override { return list; }
     QObject* window() override { return &owner; }
     void focusWorkbook() override { ++workbookFocus; }
@@ -40,7 +41,7 @@ public:
     void setShownArea(const book::RangeRef& area) override { shown = area; }
     void closeWindow() override { closed = true; }
 
-    book::Workbook book;
+    book::Workbook& book;  // the main window's return it shows
     FakePickList list;
     QObject owner;
     int workbookFocus = 0, pickListFocus = 0;
@@ -76,7 +77,8 @@ struct DeskFixture {
     FixedClockScope clock{QDateTime(QDate(2021, 7, 15), QTime(10, 30))};
     std::unique_ptr<dao::Database> db;
     std::unique_ptr<dao::Recordset> rsClient, rsClientList;
-    FakeMainView view;
+    OpenReturns returns;
+    FakeMainView view{returns.main().book()};
 };
 
 }  // namespace vesk::test

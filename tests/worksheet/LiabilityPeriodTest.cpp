@@ -5,6 +5,7 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "support/Fakes.h"
+#include "support/StagedFiles.h"
 #include "worksheet/LiabilityPeriod.h"
 #include "worksheet/ReturnCells.h"
 
@@ -54,13 +55,94 @@ TEST(LiabilityPeriod, DueDayOfMonthMapsOutOfRangeToJanuary) {
 }
 
 TEST(LiabilityPeriod, SetLiabilityPeriodUsesTheClock) {
-    test::FixedClockScope clock(QDateTime(QDate(2024, 3, 18), QTime(9, 0)));
+    test::FixedClockScope clock(QDateTime(QDate(2021, 3, 18), QTime(9, 0)));
     SetLiabilityPeriod(QStringLiteral("Mo"));
-    EXPECT_EQ(gbl().gblPeriodText, "FEB 2024");
-    EXPECT_EQ(gbl().gblDueDateText, "MAR 22, 2024");
-    EXPECT_EQ(gbl().gblPeriodCode, "0224");
-    EXPECT_EQ(gbl().gblPeriodStart, "20240201");
-    EXPECT_EQ(gbl().gblPeriodEnd, "20240229");
+    EXPECT_EQ(gbl().gblPeriodText, "FEB 2021");
+    EXPECT_EQ(gbl().gblDueDateText, "MAR 22, 2021");
+    EXPECT_EQ(gbl().gblPeriodCode, "0221");
+    EXPECT_EQ(gbl().gblPeriodStart, "20210201");
+    EXPECT_EQ(gbl().gblPeriodEnd, "20210228");
+}
+
+// Past the last tax year the program carries, a client's return opens with that year's latest period for its
+// frequency, never with a period whose rates the program does not have.
+TEST(LiabilityPeriod, DefaultPeriodStaysInTheLastTaxYear) {
+    const LiabilityPeriod dec{"DEC 2021", "JAN 20, 2022", "1221", "20211201", "20211231"};
+    const LiabilityPeriod q4{"OCT 1 - DEC 31, 2021", "JAN 20, 2022", "1221", "20211001", "20211231"};
+    const LiabilityPeriod year{"JAN 1 - DEC 31, 2021", "JAN 20, 2022", "1221", "20210101", "20211231"};
+    const CurrentCase cases[] = {
+        {"Mo", {2026, 11, 17}, dec},
+        {"Mo", {2022, 2, 1}, dec},
+        {"Mo", {2022, 1, 10}, dec},
+        {"Mo", {2021, 12, 3}, {"NOV 2021", "DEC 20, 2021", "1121", "20211101", "20211130"}},
+        {"Qtr", {2026, 11, 17}, q4},
+        {"Qtr", {2022, 4, 1}, q4},
+        {"Qtr", {2021, 10, 1}, {"JUL 1 - SEP 30, 2021", "OCT 20, 2021", "0921", "20210701", "20210930"}},
+        {"Yr", {2026, 11, 17}, year},
+        {"Yr", {2023, 1, 5}, year},
+        {"Yr", {2021, 11, 30}, {"JAN 1 - DEC 31, 2020", "JAN 20, 2021", "1220", "20200101", "20201231"}},
+        {"", {2030, 6, 1}, dec},
+    };
+    for (const CurrentCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.frequency, c.today.toString(Qt::ISODate)).toStdString());
+        EXPECT_EQ(defaultPeriod(QString::fromLatin1(c.frequency), c.today), c.want);
+    }
+    resetGlobals();
+    test::FixedClockScope clock(QDateTime(QDate(2026, 11, 17), QTime(9, 0)));
+    SetLiabilityPeriod(QStringLiteral("Mo"));
+    EXPECT_EQ(gbl().gblPeriodText, "DEC 2021");
+    // Written into a return, the period selects the rates in force on its last day.
+    book::Workbook wb;
+    writePeriodCells(wb);
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "DEC 2021");
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2021.2);
+}
+
+// On the real template: a location whose rate changed on July 1, 2021 computes with its January rate for a period
+// of the first half of 2021 and with its July rate for one of the second half, however the period was set.
+TEST(LiabilityPeriod, PeriodsOfTheSecondHalfOf2021ComputeWithTheJulyRates) {
+    book::Workbook wb;
+    ASSERT_TRUE(wb.read(test::stagedFile("Prog.vts")));
+    putText(wb, ClientHeaderCells::LocCode, "016-0049-4");  // Oak Lawn: 9.75 %, 10.25 % from July 1, 2021
+    putText(wb, RateCodeCell, "XRDCH.X");
+    struct Case {
+        int year;
+        PeriodChoice choice;
+        double rate;
+    };
+    const Case cases[] = {
+        {2021, PeriodChoice::June, 0.0975},     {2021, PeriodChoice::July, 0.1025},
+        {2021, PeriodChoice::Quarter2, 0.0975}, {2021, PeriodChoice::Quarter4, 0.1025},
+        {2021, PeriodChoice::Annual, 0.1025},   {2021, PeriodChoice::January, 0.0975},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 choice %2").arg(c.year).arg(int(c.choice)).toStdString());
+        ChooseLiabilityPeriod(wb, c.year, c.choice);
+        wb.recalc();
+        EXPECT_NEAR(cellNumber(wb, WorksheetLines::kTotalGenMerchRate), c.rate, 1e-12);
+    }
+    // The period a client's return opens with, today and past the last tax year.
+    for (const auto& [day, rate] : {std::pair{QDate(2021, 10, 5), 0.1025}, std::pair{QDate(2021, 5, 3), 0.0975},
+                                    std::pair{QDate(2026, 11, 17), 0.1025}}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        test::FixedClockScope clock(QDateTime(day, QTime(9, 0)));
+        SetLiabilityPeriod(QStringLiteral("Qtr"));
+        writePeriodCells(wb);
+        wb.recalc();
+        EXPECT_NEAR(cellNumber(wb, WorksheetLines::kTotalGenMerchRate), rate, 1e-12);
+    }
+}
+
+TEST(LiabilityPeriod, HrFlagOfAPeriodEnd) {
+    const std::pair<const char*, double> cases[] = {
+        {"20210131", 0},      {"20210630", 0},      {"20210731", 2021.2}, {"20211231", 2021.2},
+        {"20200630", 2020.1}, {"20201231", 2020.2}, {"20120131", 2012.1}, {"20111231", 0},
+        {"20220131", 0},      {"", 0},
+    };
+    for (const auto& [end, flag] : cases) {
+        SCOPED_TRACE(end);
+        EXPECT_DOUBLE_EQ(hrFlagForPeriodEnd(QString::fromLatin1(end)), flag);
+    }
 }
 
 struct ChoiceCase {
@@ -75,9 +157,10 @@ TEST(LiabilityPeriod, PeriodWindowChoices) {
         {2021, PeriodChoice::February, 0, {"FEB 2021", "MAR 22, 2021", "0221", "20210201", "20210228"}},
         {2021, PeriodChoice::June, 0, {"JUN 2021", "JUL 20, 2021", "0621", "20210601", "20210630"}},
         {2021, PeriodChoice::Quarter2, 0, {"APR 1 - JUN 30, 2021", "JUL 20, 2021", "0621", "20210401", "20210630"}},
-        // The second half of 2021 sums the whole town table and takes the fixed 20th.
-        {2021, PeriodChoice::November, 0, {"NOV 2021", "DEC 20, 2021", "1121", "20211101", "20211130"}},
-        {2021, PeriodChoice::Annual, 0, {"JAN 1 - DEC 31, 2021", "JAN 20, 2022", "1221", "20210101", "20211231"}},
+        // The second half of 2021 takes the rates changed on July 1, 2021, and the fixed 20th.
+        {2021, PeriodChoice::November, 2021.2, {"NOV 2021", "DEC 20, 2021", "1121", "20211101", "20211130"}},
+        {2021, PeriodChoice::Quarter3, 2021.2, {"JUL 1 - SEP 30, 2021", "OCT 20, 2021", "0921", "20210701", "20210930"}},
+        {2021, PeriodChoice::Annual, 2021.2, {"JAN 1 - DEC 31, 2021", "JAN 20, 2022", "1221", "20210101", "20211231"}},
         {2019, PeriodChoice::Quarter4, 2019.2, {"OCT 1 - DEC 31, 2019", "JAN 20, 2020", "1219", "20191001", "20191231"}},
         {2020, PeriodChoice::Annual, 2020.2, {"JAN 1 - DEC 31, 2020", "JAN 20, 2021", "1220", "20200101", "20201231"}},
         {2016, PeriodChoice::February, 2016.1, {"FEB 2016", "MAR 20, 2016", "0216", "20160201", "20160229"}},
@@ -92,12 +175,14 @@ TEST(LiabilityPeriod, PeriodWindowChoices) {
     }
 }
 
-TEST(LiabilityPeriod, SecondHalfOf2021ResetsAnEarlierHrFlag) {
+TEST(LiabilityPeriod, EveryChoiceReplacesAnEarlierHrFlag) {
     book::Workbook wb;
     ChooseLiabilityPeriod(wb, 2018, PeriodChoice::Quarter3);
     EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2018.2);
-    ChooseLiabilityPeriod(wb, 2021, PeriodChoice::Quarter3);
+    ChooseLiabilityPeriod(wb, 2021, PeriodChoice::March);
     EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 0);
+    ChooseLiabilityPeriod(wb, 2021, PeriodChoice::Quarter3);
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2021.2);
     EXPECT_TRUE(wb.value(HR_FLAG.row, HR_FLAG.col).isNumber());
     EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "JUL 1 - SEP 30, 2021");
     EXPECT_EQ(cellText(wb, PeriodCells::kDueDate), "OCT 20, 2021");

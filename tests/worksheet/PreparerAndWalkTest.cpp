@@ -5,6 +5,7 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "support/Fakes.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/Preparer.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/ScheduleWalk.h"
@@ -70,7 +71,9 @@ protected:
         return host.shownNames();
     }
     test::RecordingWindowHost host;
-    book::Workbook active, main;
+    OpenReturns returns;
+    book::Workbook& active = returns.st2Site().book();
+    book::Workbook& main = returns.main().book();
 };
 
 TEST_F(ScheduleWalk, NothingForAPlainClient) {

@@ -5,15 +5,26 @@
 #include "Assemble.h"
 #include "TownTable.h"
 
+#include "platform/CommandLine.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
+namespace {
+
+const char* const kUsage =
+    "usage: vts_template_build assemble OUT SRC... | vts_template_build towns HALFYEAR_CSV OUT\n"
+    "  assemble: writes the return template OUT from its sources; towns: writes the home-rule town table\n"
+    "  source OUT from the state's half-year rates.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (auto status = vesk::answerOptions("vts_template_build", vesk::argumentsOf(argc, argv), {}, kUsage)) return *status;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    vesk::Status s = vesk::Status::error(QStringLiteral(
-        "usage: vts_template_build assemble OUT SRC... | vts_template_build towns HALFYEAR_CSV OUT"));
+    vesk::Status s = vesk::Status::error(QString::fromLatin1(kUsage).trimmed());
     if (args.size() >= 4 && args[1] == QLatin1String("assemble")) {
         s = vesk::templatebuild::assembleTemplate(args.mid(3), args[2]);
     } else if (args.size() == 4 && args[1] == QLatin1String("towns")) {

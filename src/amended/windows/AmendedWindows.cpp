@@ -3,11 +3,13 @@
 
 #include "amended/windows/frmST1X.h"
 #include "platform/widgets/WidgetServices.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk {
 
-void registerAmendedWindows(WidgetWindowHost& host) {
-    host.registerWindow(QStringLiteral("frmST1X"), [](QWidget* owner) { return new frmST1X(owner); });
+void registerAmendedWindows(WidgetWindowHost& host, OpenReturns& returns) {
+    host.registerWindow(QStringLiteral("frmST1X"),
+                        [&returns](QWidget* owner) { return new frmST1X(returns.main(), owner); });
 }
 
 }  // namespace vesk

@@ -3,9 +3,10 @@
 
 namespace vesk {
 
+class OpenReturns;
 class WidgetWindowHost;
 
 // Registers frmST1X, the ST-1-X window the main window's ST-1-X button shows.
-void registerAmendedWindows(WidgetWindowHost& host);
+void registerAmendedWindows(WidgetWindowHost& host, OpenReturns& returns);
 
 }  // namespace vesk

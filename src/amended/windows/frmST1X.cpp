@@ -15,8 +15,10 @@
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
 #include "platform/Printers.h"
+#include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk {
 
@@ -24,10 +26,14 @@ namespace {
 
 const QString kTitle = QStringLiteral("ST-1-X");
 
+// The window was laid out in pixels of the classic dialog font; sized here for the font in use.
+int scaled(int pixels) { return twipsToPixels(pixels * kTwipsPerPixel); }
+QRect scaled(int x, int y, int w, int h) { return QRect(scaled(x), scaled(y), scaled(w), scaled(h)); }
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, w, h);
+    b->setGeometry(scaled(x, y, w, h));
     return b;
 }
 
@@ -72,11 +78,12 @@ QString frmST1X::instructions() {
     return text;
 }
 
-frmST1X::frmST1X(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+frmST1X::frmST1X(OpenReturn& main, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      main_(main) {
     setObjectName(QStringLiteral("frmST1X"));
     setWindowTitle(kTitle);
-    setFixedSize(640, 560);
+    setFixedSize(scaled(640), scaled(560));
     buttST1X_ColumnA = makeButton(this, "buttST1X_ColumnA", QStringLiteral("Save Original Return  ( Column A)"), 10, 10, 200, 44);
     buttST1X_ColumnB = makeButton(this, "buttST1X_ColumnB", QStringLiteral("Save Corrected Return (Column B)"), 220, 10, 200, 44);
     Open_ST1X = makeButton(this, "Open_ST1X", QStringLiteral("Show/Edit ST-1-X"), 430, 10, 200, 44);
@@ -86,7 +93,7 @@ frmST1X::frmST1X(QWidget* owner)
     bold.setBold(true);
     bold.setPointSizeF(12);
     Label1->setFont(bold);
-    Label1->setGeometry(10, 64, 300, 28);
+    Label1->setGeometry(scaled(10, 64, 300, 28));
     buttArchiveST1X = makeButton(this, "buttArchiveST1X", QStringLiteral("Archive ST-1-X"), 430, 64, 95, 28);
     buttPrintInstructions = makeButton(this, "buttPrintInstructions", QStringLiteral("Print Instructions"), 535, 64, 95, 28);
     Text1 = new QPlainTextEdit(this);
@@ -98,7 +105,7 @@ frmST1X::frmST1X(QWidget* owner)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setPlainText(instructions());
-    Text1->setGeometry(10, 100, 620, 410);
+    Text1->setGeometry(scaled(10, 100, 620, 410));
     buttClose = makeButton(this, "buttClose", QStringLiteral("Close"), 270, 520, 100, 30);
 
     setTabOrder(Open_ST1X, buttST1X_ColumnA);
@@ -124,7 +131,7 @@ bool frmST1X::event(QEvent* e) {
 }
 
 bool frmST1X::clientPicked(QPushButton* button) {
-    if (clientIsPicked() && mainView()) return true;
+    if (clientIsPicked()) return true;
     MsgBox(QStringLiteral("Have to pick a client before you can do this..."), vbOKOnly,
            QStringLiteral("No Current Client/Return"));
     button->setFocus();
@@ -133,12 +140,12 @@ bool frmST1X::clientPicked(QPushButton* button) {
 
 void frmST1X::buttST1X_ColumnA_Click() {
     if (!clientPicked(buttST1X_ColumnA)) return;
-    reportFailure(amended::WriteST1XColumnA(mainView()->returnBook()));
+    reportFailure(amended::WriteST1XColumnA(main_.book()));
 }
 
 void frmST1X::buttST1X_ColumnB_Click() {
     if (!clientPicked(buttST1X_ColumnB)) return;
-    reportFailure(amended::WriteST1XColumnB(mainView()->returnBook()));
+    reportFailure(amended::WriteST1XColumnB(main_.book()));
 }
 
 void frmST1X::Open_ST1X_Click() { reportFailure(amended::OpenST1XForm()); }
@@ -152,7 +159,7 @@ void frmST1X::buttArchiveST1X_Click() {
         MsgBox(QString::fromUtf8(e.what()), vbOKOnly + vbExclamation, kTitle);
         return;
     }
-    const QString label = mainView()->returnBook().text(1, 3, 3);  // C3, the period label
+    const QString label = main_.book().text(1, 3, 3);  // C3, the period label
     reportFailure(amended::ArchiveST1X(gbl().gblArchiveYearPath, clientName, label));
 }
 

@@ -10,10 +10,13 @@
 
 namespace vesk {
 
+class OpenReturn;
+
 class frmST1X : public QDialog {
     Q_OBJECT
 public:
-    explicit frmST1X(QWidget* owner = nullptr);
+    // Works on `main`, the main window's return.
+    explicit frmST1X(OpenReturn& main, QWidget* owner = nullptr);
 
     // The 27 lines of the instructions, each ended by CR LF.
     static QString instructions();
@@ -36,6 +39,8 @@ protected:
 private:
     // The main window's client check; on failure the focus goes back to `button`.
     bool clientPicked(QPushButton* button);
+
+    OpenReturn& main_;
 };
 
 }  // namespace vesk

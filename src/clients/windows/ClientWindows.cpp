@@ -3,7 +3,6 @@
 #include "clients/windows/ClientWindows.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 
 #include "clients/ClientGlobals.h"
@@ -17,11 +16,11 @@
 #include "core/Globals.h"
 #include "dao/Recordset.h"
 #include "clients/ClientSites.h"
-#include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
 #include "platform/ModuleState.h"
@@ -73,11 +72,6 @@ void openClientSetupSettled(const QString& mode) {
     windowHost().showModal(QStringLiteral("frmClientSetup"));
 }
 
-// Closing client setup replaces the main window's return: its unsaved changes are settled first.
-bool settleMainReturn() {
-    MainView* view = mainView();
-    return !view || settleUnsavedChanges(*view);
-}
 
 }  // namespace
 
@@ -124,47 +118,33 @@ void UnloadMethodRate() {
     }
 }
 
-void OpenClientSetup(const QString& mode) {
-    if (!settleMainReturn()) return;
+void OpenClientSetup(OpenReturns& returns, const QString& mode) {
+    // Closing client setup replaces the main window's return: its unsaved changes are settled first.
+    if (!settleUnsavedChanges(returns.main())) return;
     openClientSetupSettled(mode);
 }
 
-void ConvertDosClients() {
-    Globals& g = gbl();
+void ConvertDosClients(OpenReturns& returns) {
     dao::Recordset* rs = databases().rsClient.get();
     if (!rs) {
         RequireClientDatabase();
         return;
     }
-    FileOpenRequest request;
-    request.title = QStringLiteral("Open");
-    request.initialFolder = QDir::homePath();
-    request.filter = QStringLiteral("Vesk Tax DOS Clients File to Convert (*.VTC)|*.VTC");
-    const QString path = ShowFileOpen(request);
-    if (path.isEmpty()) return;
-    g.gblDialogFileName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" could not be read: ") + file.errorString(),
-               vbOKOnly + vbExclamation, QStringLiteral("Converting Clients"));
-        return;
-    }
-    const clients::DosClientFile parsed = clients::parseDosClientFile(file.readAll());
-    file.close();
-    if (!settleMainReturn()) return;
-    const clients::DosImportReport report = clients::importDosClients(*rs, parsed);
-    MsgBox(clients::dosImportSummary(report, parsed), vbOKOnly, QStringLiteral("Finished Converting Clients"));
-    openClientSetupSettled(QStringLiteral("Edit"));
+    // Client setup replaces the main window's return: its unsaved changes are settled before the import.
+    if (clients::ImportDosClientFile(*rs, [&returns] { return settleUnsavedChanges(returns.main()); }))
+        openClientSetupSettled(QStringLiteral("Edit"));
 }
 
-void registerClientWindows(WidgetWindowHost& host) {
-    host.registerWindow(QStringLiteral("frmNewOrEdit"), [](QWidget* owner) { return new frmNewOrEdit(owner); });
-    host.registerWindow(QStringLiteral("frmClientSetup"), [](QWidget* owner) { return new frmClientSetup(owner); });
+void registerClientWindows(WidgetWindowHost& host, OpenReturns& returns) {
+    host.registerWindow(QStringLiteral("frmNewOrEdit"),
+                        [&returns](QWidget* owner) { return new frmNewOrEdit(returns, owner); });
+    host.registerWindow(QStringLiteral("frmClientSetup"),
+                        [&returns](QWidget* owner) { return new frmClientSetup(returns, owner); });
     host.registerWindow(QStringLiteral("frmSiteNewOrEdit"), [](QWidget* owner) { return new frmSiteNewOrEdit(owner); });
     host.registerWindow(QStringLiteral("frmSiteSetup"), [](QWidget* owner) { return new frmSiteSetup(owner); });
     host.registerWindow(QStringLiteral("frmUpdateHyperlink"), [](QWidget* owner) { return new frmUpdateHyperlink(owner); });
     setSitePickListResolver(sitePickListOf);
-    worksheetHooks().convertDosClients = ConvertDosClients;
+    worksheetHooks().convertDosClients = [](OpenReturns& r) { ConvertDosClients(r); };
 }
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 
 namespace vesk {
 
+class OpenReturns;
 class WidgetWindowHost;
 class frmMethodRate;
 namespace controls {
@@ -16,15 +17,15 @@ class PickCombo;
 
 // Registers frmNewOrEdit, frmClientSetup, frmSiteNewOrEdit, frmSiteSetup and frmUpdateHyperlink, and
 // installs the site pick list resolver and the client setup road of the DOS import.
-void registerClientWindows(WidgetWindowHost& host);
+void registerClientWindows(WidgetWindowHost& host, OpenReturns& returns);
 
-// Opens client setup in `mode` ("Setup" or "Edit"): the open return's unsaved changes settled first
-// (Cancel there opens nothing), the rate chooser loaded hidden, the template read into the scratch
-// workbook, then frmClientSetup shown modal.
-void OpenClientSetup(const QString& mode);
+// Opens client setup in `mode` ("Setup" or "Edit"): the unsaved changes of the main window's return
+// (returns.main()) settled first (Cancel there opens nothing), the rate chooser loaded hidden, the
+// template read into the scratch workbook, then frmClientSetup shown modal.
+void OpenClientSetup(OpenReturns& returns, const QString& mode);
 
 // The import of the DOS client file, ending in client setup in mode "Edit".
-void ConvertDosClients();
+void ConvertDosClients(OpenReturns& returns);
 
 // The rate chooser: loaded once (its loading opens the rate tables and fills its list) and kept
 // hidden until UnloadMethodRate. methodRateForm() is nullptr while it is not loaded.

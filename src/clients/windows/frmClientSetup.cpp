@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QPointer>
 
 #include "book/Workbook.h"
 #include "clients/ClientGlobals.h"
@@ -23,6 +22,7 @@
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 
 namespace vesk {
@@ -30,7 +30,6 @@ namespace vesk {
 namespace {
 
 using K = controls::ControlKind;
-QPointer<frmClientSetup> openWindow;
 const QChar kCR(u'\r');
 
 const controls::ControlSpec kControls[] = {
@@ -118,13 +117,10 @@ QString textField(const dao::Recordset& rs, const char* field) {
 
 }  // namespace
 
-frmClientSetup* frmClientSetup::current() { return openWindow; }
-
-frmClientSetup::frmClientSetup(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmClientSetup::frmClientSetup(OpenReturns& returns, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), returns_(returns) {
     setObjectName(QStringLiteral("frmClientSetup"));
     setWindowTitle(QStringLiteral("Setup/Edit Client"));
-    openWindow = this;
     set_ = controls::buildControls(this, kControls);
     controls::setClientSizeTwips(this, 11600, 8100);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
@@ -320,6 +316,8 @@ void frmClientSetup::fpCombo1_Pick() {
                QStringLiteral("Data File Problem"));
         cg.gblSuppressRateCode = false;
     }
+    // The stored location and rate, as the chooser now shows them.
+    takeRate(chooser->choice());
 }
 
 void frmClientSetup::showPickedClient(dao::Recordset& rsPicked, frmMethodRate& rateChooser, bool multi) {
@@ -381,10 +379,8 @@ ClientSetupValues frmClientSetup::valuesFromWindow(const QString& name) const {
     v.TransAddr4 = ctlTransAddr4->text(), v.TransAddr5 = ctlTransAddr5->text();
     v.ClientPhone = ctlClientPhone->text();
     v.MultiLoc = gbl().gblMultiLocFlag == 1 ? 1 : 0;
-    if (frmMethodRate* chooser = methodRateForm()) {
-        v.LocCode = chooser->model.ctlLocCode;
-        v.StClairMEDFlag = chooser->model.med() ? 1 : 0;
-    }
+    v.LocCode = rate_.locCode;
+    v.StClairMEDFlag = rate_.med ? 1 : 0;
     v.GenRateX = gbl().gblGenRateX;
     v.MoQtrYrPayer = ctlMo->isChecked() ? QStringLiteral("Mo") : ctlQtr->isChecked() ? QStringLiteral("Qtr") : QStringLiteral("Yr");
     if (ctlDefaultPrep->isChecked()) v.PrepFlag = QStringLiteral("UseDefault");
@@ -458,18 +454,18 @@ bool frmClientSetup::OK_Click() {
 
     if (ctlST_1->isChecked()) {
         g.gblMultiLocFlag = 0;
-        frmMethodRate* chooser = LoadMethodRate();
-        if (chooser->model.ctlTotalRate == 0) {
+        if (rate_.totalRate == 0) {
+            frmMethodRate* chooser = LoadMethodRate();
             cg.gblMethodRateForClient = true;
             chooser->model.ctlClientName = ctlClientName->text();
             chooser->showModel();
-            runModal(chooser);
+            takeRate(chooser->choose());
         }
     } else if (ctlST_2->isChecked()) {
         g.gblMultiLocFlag = 1;
     }
 
-    if (g.gblMultiLocFlag == 0 && methodRateForm() && !clients::locationCodeComplete(methodRateForm()->model.ctlLocCode)) {
+    if (g.gblMultiLocFlag == 0 && !clients::locationCodeComplete(rate_.locCode)) {
         clients::showIncompleteLocationCode();
         return false;
     }
@@ -519,7 +515,9 @@ void frmClientSetup::prepareNextClient() {
     chooser->model.ctlTownName.clear();
     chooser->model.ctlCounty.clear();
     chooser->model.ctlFoodRate.clear();
+    chooser->model.rateNote.clear();
     chooser->showModel();
+    takeRate({});
     ctlPaperReturn->setValue(true);
     ctl_eFileSignCode->clear();
     ctlTaxpayerSigner->clear();
@@ -602,11 +600,12 @@ void frmClientSetup::closeClientSetup() {
     clientGlobals().gblSuppressAddAnother = false;
     if (view) view->pickList().setText(QString());
     if (dao::Recordset* rs = rsClient()) SetNoCurrentClient(*rs);
+    // The open return's unsaved changes were settled before client setup opened.
+    book::Workbook& main = returns_.main().book();
+    const Status s = loadTemplate(main);
+    if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+    markReturnUnchanged(main);
     if (view) {
-        // The open return's unsaved changes were settled before client setup opened.
-        const Status s = loadTemplate(view->returnBook());
-        if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
-        markReturnUnchanged(view->returnBook());
         view->focusWorkbook();
         view->fitToScreen();
     }
@@ -724,7 +723,7 @@ void frmClientSetup::ctlMethodRate_Click() {
         chooser->model.ctlClientName = ctlClientName->text();
         chooser->showModel();
     }
-    runModal(chooser);
+    takeRate(chooser->choose());
 }
 
 void frmClientSetup::ctlDiffTrans_Click() {

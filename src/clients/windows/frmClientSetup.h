@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "clients/ClientRecord.h"
+#include "clients/RateChooser.h"
 #include "controls/CheckBox.h"
 #include "controls/ControlTable.h"
 #include "controls/MaskEdit.h"
@@ -19,15 +20,14 @@ namespace dao {
 class Recordset;
 }
 class frmMethodRate;
+class OpenReturns;
 
 class frmClientSetup : public QDialog {
     Q_OBJECT
 public:
-    explicit frmClientSetup(QWidget* owner = nullptr);
+    // Closing the window loads the template into returns.main(): no client stays picked.
+    explicit frmClientSetup(OpenReturns& returns, QWidget* owner = nullptr);
     ~frmClientSetup() override;
-
-    // The window that is open now (nullptr when none).
-    static frmClientSetup* current();
 
     controls::PickCombo* fpCombo1;
     controls::MaskEdit *ctlClientName, *ctlIBTNo, *ctlClientPhone;
@@ -59,8 +59,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    OpenReturns& returns_;
     // Puts the picked client's fields into the controls and the rate chooser (the pick's last steps).
     void showPickedClient(dao::Recordset& rs, frmMethodRate& chooser, bool multi);
+    // Takes the chooser's choice for the client: its location code and MED box are what OK stores.
+    void takeRate(const clients::RateChoice& choice) { rate_ = choice; }
     ClientSetupValues valuesFromWindow(const QString& name) const;
     void fillClientList();
     void emptyForNoClient();
@@ -71,6 +74,7 @@ private:
     void openSitesOrSaySo();
     bool setupMode() const;
     controls::ControlSet set_;
+    clients::RateChoice rate_;  // the client's location and rate, as the rate chooser handed them back
     QList<controls::TextEdit*> addr_, trans_;
 };
 

@@ -7,8 +7,6 @@
 
 #include "clients/ClientGlobals.h"
 #include "clients/windows/ClientWindows.h"
-#include "clients/windows/frmClientSetup.h"
-#include "clients/windows/frmSiteSetup.h"
 #include "core/Databases.h"
 #include "core/Links.h"
 #include "dao/Database.h"
@@ -68,6 +66,8 @@ const controls::ControlSpec kControls[] = {
      "may need to change the Basic Rate to get the correct Total Gen. Merch. Rate.)                             Rate "
      "does not include any Business Dist. add-on (use Business District tax in Specials.)"},
     {"OK", K::Button, 7500, 6600, 1300, 450, "OK"},
+    // Said when the state's file has no rate for the picked location (empty otherwise).
+    {"lblRateNote", K::Label, 120, 7400, 8700, 720},
 };
 
 }  // namespace
@@ -76,7 +76,7 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     setObjectName(QStringLiteral("frmMethodRate"));
     setWindowTitle(QStringLiteral("Method, Rate, Location Code"));
     set_ = controls::buildControls(this, kControls);
-    controls::setClientSizeTwips(this, 9000, 7200);
+    controls::setClientSizeTwips(this, 9000, 8220);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
     ctlLocCode = set_.get<controls::MaskEdit>("ctlLocCode");
     ctlTownName = set_.get<controls::TextEdit>("ctlTownName");
@@ -97,7 +97,10 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     OK = set_.get<QPushButton>("OK");
     Label7 = set_.get<QLabel>("Label7");
     Label3 = set_.get<QLabel>("Label3");
-    for (auto* label : {set_.get<QLabel>("Label2"), set_.get<QLabel>("Label1")}) label->setWordWrap(true);
+    lblRateNote = set_.get<QLabel>("lblRateNote");
+    for (auto* label : {set_.get<QLabel>("Label2"), set_.get<QLabel>("Label1"), lblRateNote}) label->setWordWrap(true);
+    lblRateNote->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblRateNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ctlTotalRate->setDecimalPlaces(2);
 
     ctlLocCode->setEnterMovesNext(true);
@@ -140,26 +143,27 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     centreOnScreen(this);
     if (OpenDatabaseHandles& dbs = databases(); dbs.dbST25) {
         try {
-            rsST25 = dbs.dbST25->openTable(QStringLiteral("ST25"), dao::Access::ReadOnly);
-            rsTownList = dbs.dbST25->openDynaset(QStringLiteral("SELECT * FROM TownList"));
+            tables_ = clients::openRateTables(*dbs.dbST25);
         } catch (const dao::DaoError& e) {
             MsgBox(QStringLiteral("The rate database could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,
                    QStringLiteral("Rate Database"));
         }
     }
-    if (clientGlobals().gblSiteSetupMode == QLatin1String("Setup")) {
-        model.setMethod(Method::D);
-        if (frmSiteSetup* site = frmSiteSetup::current()) model.ctlClientName = site->ctlSiteName->text();
-    }
+    // A new site starts on the known-deductions method; the site window gives the name when it shows the chooser.
+    if (clientGlobals().gblSiteSetupMode == QLatin1String("Setup")) model.setMethod(Method::D);
     FillTownList();
     showModel();
 }
 
 frmMethodRate::~frmMethodRate() = default;
 
-void frmMethodRate::closeRecordsets() {
-    rsTownList.reset();
-    rsST25.reset();
+void frmMethodRate::closeRecordsets() { tables_ = {}; }
+
+clients::RateChoice frmMethodRate::choose() {
+    const int result = runModal(this);
+    clients::RateChoice c = model.choice();
+    c.accepted = result == QDialog::Accepted;
+    return c;
 }
 
 void frmMethodRate::FillTownList() {
@@ -174,9 +178,9 @@ void frmMethodRate::FillTownList() {
     fpCombo1->setColumn(5, QStringLiteral("Food Rate"), 12);
     setPickListStyle(fpCombo1, 7200, 1, 1);
     fpCombo1->setText(QString());
-    if (!rsTownList) return;
+    if (!tables_.townList) return;
     try {
-        fpCombo1->addRows(clients::townListRows(*rsTownList));
+        fpCombo1->addRows(clients::townListRows(*tables_.townList));
     } catch (const dao::DaoError& e) {
         ReportDataFileProblem(QStringLiteral("The list of locations could not be read."), e);
     }
@@ -184,10 +188,10 @@ void frmMethodRate::FillTownList() {
 
 void frmMethodRate::fpCombo1_Pick() {
     const int row = fpCombo1->ListIndex();
-    if (row < 0 || !rsST25) return;
+    if (row < 0 || !tables_.st25) return;
     std::optional<clients::LocationRow> location;
     try {
-        location = clients::findLocationById(*rsST25, fpCombo1->cellText(row, 0));
+        location = clients::findLocationById(*tables_.st25, fpCombo1->cellText(row, 0));
     } catch (const dao::DaoError& e) {
         ReportDataFileProblem(QStringLiteral("The location's rates could not be read."), e);
     }
@@ -259,6 +263,7 @@ void frmMethodRate::showModel() {
         const QSignalBlocker block(ctlStClairMED);
         ctlStClairMED->setChecked(model.med());
     }
+    lblRateNote->setText(model.rateNote);
     showing_ = false;
 }
 
@@ -304,16 +309,6 @@ void frmMethodRate::OK_Click() {
     }
     hide();
     setResult(QDialog::Accepted);
-    if (!clientGlobals().gblMethodRateForClient) {
-        if (frmSiteSetup* site = frmSiteSetup::current()) {
-            site->setEnabled(true);
-            site->ctlLocCode->setText(model.ctlLocCode);
-            site->ctlTownName->setText(model.ctlTownName);
-            site->ctlSiteCode->setText(QStringLiteral("001"));
-        }
-    } else if (frmClientSetup* client = frmClientSetup::current()) {
-        client->setEnabled(true);
-    }
 }
 
 }  // namespace vesk

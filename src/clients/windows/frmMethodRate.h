@@ -1,11 +1,12 @@
 // The location code and rate chooser window: the state's locations in a searchable pick list, the
 // basic-rate region, the method, the St. Clair MED box and the total rate the template computes.
+// The setup window that shows it gets the choice back from choose(); the chooser touches no other
+// window.
 #pragma once
 
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <memory>
 
 #include "clients/RateChooser.h"
 #include "controls/CheckBox.h"
@@ -17,10 +18,6 @@
 
 namespace vesk {
 
-namespace dao {
-class Recordset;
-}
-
 class frmMethodRate : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +25,12 @@ public:
     ~frmMethodRate() override;
 
     clients::RateChooserModel model;
+
+    // Shows the chooser modal and hands back what it holds when it closes (accepted when its OK
+    // closed it).
+    clients::RateChoice choose();
+    // What the chooser holds now (not accepted): a setup window takes it after loading a stored record.
+    clients::RateChoice choice() const { return model.choice(); }
 
     controls::PickCombo* fpCombo1;
     controls::MaskEdit* ctlLocCode;
@@ -38,6 +41,7 @@ public:
     controls::CheckBox* ctlStClairMED;
     QPushButton *ctlMEDHelp, *OK;
     QLabel *Label7, *Label3;
+    QLabel* lblRateNote;  // the note of a location without a rate in the state's file
 
     // Fills the pick list from TownList (the loading's last step).
     void FillTownList();
@@ -58,7 +62,7 @@ private:
     void takeTyped();
     controls::OptionButton* optionOf(clients::Region region) const;
     controls::ControlSet set_;
-    std::unique_ptr<dao::Recordset> rsST25, rsTownList;
+    clients::RateTables tables_;
     bool showing_ = false;
 };
 

@@ -28,8 +28,9 @@ QPushButton* button(QDialog* window, QVBoxLayout* layout, const char* name, cons
 
 }  // namespace
 
-frmNewOrEdit::frmNewOrEdit(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+frmNewOrEdit::frmNewOrEdit(OpenReturns& returns, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      returns_(returns) {
     setObjectName(QStringLiteral("frmNewOrEdit"));
     setWindowTitle(QStringLiteral("Choose What You Want to Do"));
     auto* layout = new QVBoxLayout(this);
@@ -47,17 +48,17 @@ frmNewOrEdit::frmNewOrEdit(QWidget* owner)
 
 void frmNewOrEdit::Command5_Click() {
     done(QDialog::Accepted);
-    OpenClientSetup(QStringLiteral("Setup"));
+    OpenClientSetup(returns_, QStringLiteral("Setup"));
 }
 
 void frmNewOrEdit::Command6_Click() {
     done(QDialog::Accepted);
-    OpenClientSetup(QStringLiteral("Edit"));
+    OpenClientSetup(returns_, QStringLiteral("Edit"));
 }
 
 void frmNewOrEdit::Command1_Click() {
     done(QDialog::Accepted);
-    ConvertDosClients();
+    ConvertDosClients(returns_);
 }
 
 void frmNewOrEdit::Command4_Click() { done(QDialog::Rejected); }

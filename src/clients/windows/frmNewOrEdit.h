@@ -8,15 +8,20 @@
 
 namespace vesk {
 
+class OpenReturns;
+
 class frmNewOrEdit : public QDialog {
     Q_OBJECT
 public:
-    explicit frmNewOrEdit(QWidget* owner = nullptr);
+    explicit frmNewOrEdit(OpenReturns& returns, QWidget* owner = nullptr);
     QPushButton *Command5, *Command6, *Command1, *Command4;
     void Command5_Click();  // Setup New Client(s)
     void Command6_Click();  // Edit or Delete Client(s)
     void Command1_Click();  // Import DOS Clients
     void Command4_Click();  // Cancel
+
+private:
+    OpenReturns& returns_;
 };
 
 class frmSiteNewOrEdit : public QDialog {

@@ -2,7 +2,6 @@
 #include "clients/windows/frmSiteSetup.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 
 #include "clients/ClientGlobals.h"
 #include "clients/RateChooser.h"
@@ -23,7 +22,6 @@ namespace vesk {
 namespace {
 
 using K = controls::ControlKind;
-QPointer<frmSiteSetup> openWindow;
 const QChar kCR(u'\r');
 
 const controls::ControlSpec kControls[] = {
@@ -67,12 +65,9 @@ const controls::ControlSpec kControls[] = {
 
 }  // namespace
 
-frmSiteSetup* frmSiteSetup::current() { return openWindow; }
-
 frmSiteSetup::frmSiteSetup(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmSiteSetup"));
     setWindowTitle(QStringLiteral("Setup/Edit ST-2 Site"));
-    openWindow = this;
     set_ = controls::buildControls(this, kControls);
     controls::setClientSizeTwips(this, 9600, 5400);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
@@ -184,6 +179,7 @@ void frmSiteSetup::fpCombo1_Pick() {
     ctlSiteName->setText(text("SiteName"));
     chooser->model.ctlClientName = text("SiteName");
     chooser->model.showStoredRecord(rs->value("StClairMEDFlag"), rs->value("GenRateX"));
+    med_ = chooser->choice().med;
 }
 
 void frmSiteSetup::ctlMethodRate_Click() {
@@ -193,7 +189,13 @@ void frmSiteSetup::ctlMethodRate_Click() {
         chooser->model.ctlClientName = ctlSiteName->text();
         chooser->showModel();
     }
-    runModal(chooser);
+    const clients::RateChoice choice = chooser->choose();
+    med_ = choice.med;
+    if (!choice.accepted) return;
+    // The chosen location, and the first site code of it.
+    ctlLocCode->setText(choice.locCode);
+    ctlTownName->setText(choice.townName);
+    ctlSiteCode->setText(QStringLiteral("001"));
 }
 
 void frmSiteSetup::OK_Click() {
@@ -244,7 +246,7 @@ void frmSiteSetup::OK_Click() {
     site.SiteCode = ctlSiteCode->text();
     site.TownName = ctlTownName->text();
     site.GenRateX = g.gblGenRateX;
-    site.StClairMEDFlag = chooser->model.med() ? 1 : 0;
+    site.StClairMEDFlag = med_ ? 1 : 0;
     const clients::SiteSaveResult result = clients::saveSiteIdentity(*rs, site, setup);
     if (result.outcome == clients::SiteSaveOutcome::Duplicate) {
         clients::showDuplicateSiteMessage();
@@ -266,6 +268,7 @@ void frmSiteSetup::OK_Click() {
             ctlSiteCode->setText(QStringLiteral("001"));
             g.gblGenRateX.clear();
             chooser->model.clearLocation();
+            med_ = false;
             ctlSiteName->setFocus();
         } else {
             Cancel_Click();

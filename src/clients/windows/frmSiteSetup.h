@@ -17,7 +17,6 @@ class frmSiteSetup : public QDialog {
 public:
     explicit frmSiteSetup(QWidget* owner = nullptr);
     ~frmSiteSetup() override;
-    static frmSiteSetup* current();
 
     controls::PickCombo* fpCombo1;
     controls::MaskEdit *ctlSiteName, *ctlLocCode, *ctlSiteCode;
@@ -41,6 +40,7 @@ private:
     void setCaption();
     void emptySiteFields();
     controls::ControlSet set_;
+    bool med_ = false;     // the site's St. Clair MED box, as the rate chooser handed it back
     bool picked_ = false;  // the last look-up found a site: it is the current row
 };
 

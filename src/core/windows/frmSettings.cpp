@@ -2,6 +2,7 @@
 #include "core/windows/frmSettings.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <iterator>
 
@@ -119,6 +120,7 @@ frmSettings::frmSettings(QWidget* owner) : QDialog(owner) {
     QFont bold = font();
     bold.setBold(true);
     set_.widget("lblMust")->setFont(bold);
+    set_.get<QLabel>("lblNetwork")->setWordWrap(true);  // two lines
     for (QPushButton* b : {OK, Cancel}) b->setAutoDefault(false);  // neither reacts to Enter or Escape by itself
 
     // Enter moves to the next field in every data-entry control.

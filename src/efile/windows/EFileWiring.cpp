@@ -15,19 +15,12 @@
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
 
 namespace vesk {
 
-namespace {
-
-void acknowledgementCycle() {
-    if (MainView* view = mainView()) efile::RunAcknowledgementCycle(view->returnBook());
-}
-
-}  // namespace
-
-void installEFileHooks(WidgetWindowHost& host) {
+void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
     registerEFileWindows(host);
     efile::EFileHooks& hooks = efile::efileHooks();
     hooks.setBusyPointer = [](bool busy) {
@@ -52,8 +45,9 @@ void installEFileHooks(WidgetWindowHost& host) {
     ack.refillClientPickList = [] {
         if (MainView* view = mainView()) FillClientPickList(view->pickList());
     };
-    startupHooks().acknowledgementCycle = acknowledgementCycle;
-    worksheetHooks().getAcknowledgments = acknowledgementCycle;
+    // The cycle works on the main window's return.
+    startupHooks().acknowledgementCycle = [&returns] { efile::RunAcknowledgementCycle(returns.main().book()); };
+    worksheetHooks().getAcknowledgments = [](OpenReturns& r) { efile::RunAcknowledgementCycle(r.main().book()); };
 }
 
 }  // namespace vesk

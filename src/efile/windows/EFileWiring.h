@@ -5,9 +5,11 @@
 
 namespace vesk {
 
+class OpenReturns;
 class WidgetWindowHost;
 
-// Registers the status windows and sets the e-file hooks (call after installWorksheetHooks).
-void installEFileHooks(WidgetWindowHost& host);
+// Registers the status windows and sets the e-file hooks (call after installWorksheetHooks); the
+// acknowledgement cycle works on returns.main().
+void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns);
 
 }  // namespace vesk

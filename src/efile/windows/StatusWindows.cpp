@@ -20,7 +20,7 @@ namespace vesk {
 namespace {
 
 // The client area's width: 6030 twips.
-constexpr int kClientWidth = twipsToPixels(6030);
+constexpr int kClientWidthTwips = 6030;
 
 template <typename W>
 W* named(W* widget, const char* name) {
@@ -51,7 +51,7 @@ EFileStatusWindow::EFileStatusWindow(QWidget* owner, const char* name, const QSt
     layout->setSpacing(twipsToPixels(180));
     // A fixed border: the window takes the size its contents need, at least the client width.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(kClientWidth);
+    setMinimumWidth(twipsToPixels(kClientWidthTwips));
 }
 
 QLabel* EFileStatusWindow::boldLabel(const char* name, const QString& text, bool wrap) {
@@ -65,7 +65,7 @@ QLabel* EFileStatusWindow::plainLabel(const char* name, const QString& text, boo
     if (!wrap) return l;
     l->setWordWrap(true);
     // Wrapped at the client width, so the window does not grow sideways with long texts.
-    l->setFixedWidth(kClientWidth - twipsToPixels(720));
+    l->setFixedWidth(twipsToPixels(kClientWidthTwips - 720));
     return l;
 }
 

@@ -6,8 +6,6 @@
 #include "multisite/SiteLoad.h"
 #include "multisite/windows/frmST2_Home.h"
 #include "platform/MsgBox.h"
-#include "printing/DataPage.h"
-#include "schedules/ScheduleFrame.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
@@ -31,12 +29,8 @@ void OpenST2Home(OpenReturns& returns, dao::Database& db, dao::Recordset& rsClie
     window.exec();
 }
 
-void installMultiSiteWindows(OpenReturns& returns) {
-    // Where the print, the letter and the schedule windows find the ST-2 returns.
-    printing::setST2HomeBookSource([&returns] { return &returns.st2Home().book(); });
-    schedules::setHomeBookSource([&returns] { return &returns.st2Home().book(); });
-    schedules::setSiteBookSource([&returns] { return &returns.st2Site().book(); });
-    worksheetHooks().multiSiteHandOver = [&returns] {
+void installMultiSiteWindows() {
+    worksheetHooks().multiSiteHandOver = [](OpenReturns& returns) {
         const ClientHandles h = clientHandles();
         if (h.dbClients && h.rsClient) OpenST2Home(returns, *h.dbClients, *h.rsClient);
     };

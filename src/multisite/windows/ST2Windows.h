@@ -15,7 +15,7 @@ class Recordset;
 // is told to the user and shows no window.
 void OpenST2Home(OpenReturns& returns, dao::Database& db, dao::Recordset& rsClient);
 
-// Sets the client pick's hand-over to OpenST2Home on the program's open returns.
-void installMultiSiteWindows(OpenReturns& returns);
+// Sets the client pick's hand-over to OpenST2Home on the open returns it is handed.
+void installMultiSiteWindows();
 
 }  // namespace vesk

@@ -223,7 +223,7 @@ void frmST2_Home::Command6_Click() {
     afterDialog([this] {
         returns_.st2Home().book().recalc();
         gbl().gblEFileNow = false;
-        runOrNotYet(worksheetHooks().printReturn, QStringLiteral("Printing returns"));
+        runOrNotYet(worksheetHooks().printReturn, returns_, QStringLiteral("Printing returns"));
     });
     gbl().gblReturnJustLoaded = false;
     focusWorkbook();
@@ -231,7 +231,7 @@ void frmST2_Home::Command6_Click() {
 
 void frmST2_Home::Command21_Click() {
     if (!haveSites()) return;
-    afterDialog([] { printing::PrintST2Transmittal(); });
+    afterDialog([this] { printing::PrintST2Transmittal(returns_.st2Home()); });
     gbl().gblReturnJustLoaded = false;
     focusWorkbook();
 }
@@ -256,7 +256,9 @@ void frmST2_Home::buttPST2_Click() {
 
 void frmST2_Home::buttVoucherPrint_Click() {
     if (haveSites() && voucherPaymentAllowed())
-        afterDialog([] { runOrNotYet(worksheetHooks().printPaymentVoucher, QStringLiteral("Printing the payment voucher")); });
+        afterDialog([this] {
+            runOrNotYet(worksheetHooks().printPaymentVoucher, returns_, QStringLiteral("Printing the payment voucher"));
+        });
     focusWorkbook();
 }
 

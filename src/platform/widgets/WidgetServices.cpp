@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace vesk {
 namespace {
@@ -81,12 +83,23 @@ void WidgetKeySender::send(Keystroke key, bool wait) {
 
 void WidgetWindowHost::registerWindow(const QString& name, Factory factory) { factories_.insert(name, std::move(factory)); }
 
-QWidget* WidgetWindowHost::create(const QString& name, QObject* owner) {
+QStringList WidgetWindowHost::names() const {
+    QStringList all = factories_.keys();
+    all.sort();
+    return all;
+}
+
+QWidget* WidgetWindowHost::build(const QString& name, QWidget* owner) const {
     const auto it = factories_.constFind(name);
     if (it == factories_.constEnd()) return nullptr;
-    QWidget* window = it.value()(qobject_cast<QWidget*>(owner));
+    QWidget* window = it.value()(owner);
+    if (window) window->setObjectName(name);
+    return window;
+}
+
+QWidget* WidgetWindowHost::create(const QString& name, QObject* owner) {
+    QWidget* window = build(name, qobject_cast<QWidget*>(owner));
     if (!window) return nullptr;
-    window->setObjectName(name);
     window->setAttribute(Qt::WA_DeleteOnClose);
     open_.removeAll(nullptr);
     open_.prepend(window);
@@ -152,6 +165,17 @@ int screenHeightTwips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return pixelsToTwips(screen ? screen->geometry().height() : 768);
 }
+
+double twipsScaleFor(const QFont& font) {
+    constexpr double kDesignCharWidth = 6.0, kDesignCharHeight = 13.0;
+    const QFontMetricsF m(font);
+    // The average width of the letters, as dialog units measure it.
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double width = m.horizontalAdvance(letters) / letters.size();
+    return std::max({1.0, width / kDesignCharWidth, m.height() / kDesignCharHeight});
+}
+
+void useApplicationFontForTwips() { setTwipsScale(twipsScaleFor(QApplication::font())); }
 
 void centreOnScreen(QWidget* window) {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -33,6 +33,11 @@ class WidgetWindowHost : public WindowHost {
 public:
     using Factory = std::function<QWidget*(QWidget* owner)>;
     void registerWindow(const QString& name, Factory factory);
+    // The names of the registered windows, sorted.
+    QStringList names() const;
+    // A fresh instance of a registered window, not shown and not among the open windows; the caller
+    // owns it. nullptr when the name is unknown.
+    QWidget* build(const QString& name, QWidget* owner = nullptr) const;
 
     int showModal(const QString& name, QObject* owner = nullptr) override;
     bool showModeless(const QString& name, QObject* owner = nullptr) override;
@@ -52,6 +57,13 @@ void installWidgetServices(WidgetWindowHost& host);
 // The screen's size in twips.
 int screenWidthTwips();
 int screenHeightTwips();
+
+// How much larger `font` is than the 8-point dialog font the windows' twips tables were drawn for
+// (an average character 6 pixels wide and 13 high at 96 dpi): the larger of the two ratios, and
+// never below 1. Includes the screen's font resolution, since the metrics are in pixels.
+double twipsScaleFor(const QFont& font);
+// Sets the program's twips scale for the application font.
+void useApplicationFontForTwips();
 
 // Moves a window to the centre of the screen (small dialogs do this when they load).
 void centreOnScreen(QWidget* window);

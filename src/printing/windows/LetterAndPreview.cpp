@@ -8,10 +8,13 @@
 
 namespace vesk {
 
-void installLetterAndPreviewHooks() { worksheetHooks().printTransmittalLetter = [] { printing::PrintTransmittalLetter(); }; }
+void installLetterAndPreviewHooks() {
+    worksheetHooks().printTransmittalLetter = [](OpenReturns& returns) { printing::PrintTransmittalLetter(returns); };
+}
 
-void registerPrintingWindows(WidgetWindowHost& host) {
-    host.registerWindow(QStringLiteral("frmPrintPreview"), [](QWidget* owner) { return new frmPrintPreview(owner); });
+void registerPrintingWindows(WidgetWindowHost& host, OpenReturns& returns) {
+    host.registerWindow(QStringLiteral("frmPrintPreview"),
+                        [&returns](QWidget* owner) { return new frmPrintPreview(returns, owner); });
 }
 
 }  // namespace vesk

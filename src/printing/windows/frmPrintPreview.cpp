@@ -8,6 +8,7 @@
 #include "printing/TransmittalLetter.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
 
 namespace vesk {
@@ -16,19 +17,9 @@ namespace {
 
 QRect twips(int l, int t, int w, int h) { return {twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h)}; }
 
-// The workbook the opener shows: its sheet F1Book1, else the main window's return.
-book::Workbook* openerWorkbook(QWidget* owner) {
-    if (owner) {
-        if (auto* sheet = owner->findChild<book::BookView*>(QStringLiteral("F1Book1"), Qt::FindDirectChildrenOnly))
-            return sheet->workbook();
-    }
-    MainView* view = mainView();
-    return view ? &view->returnBook() : nullptr;
-}
-
 }  // namespace
 
-frmPrintPreview::frmPrintPreview(QWidget* owner) : QDialog(owner) {
+frmPrintPreview::frmPrintPreview(OpenReturns& returns, QWidget* owner) : QDialog(owner), returns_(returns) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     resize(twipsToPixels(9375), twipsToPixels(6180));
@@ -72,7 +63,7 @@ frmPrintPreview::frmPrintPreview(QWidget* owner) : QDialog(owner) {
     connect(F1Book1, &book::BookView::focusReceived, this, &frmPrintPreview::F1Book1_GotFocus);
 
     // The open return as it stands, never editable here; the grid's wheel rule scrolls it.
-    F1Book1->attach(openerWorkbook(owner), true);
+    F1Book1->attach(&returns_.current().book(), true);
     const PreviewRegion& o = kPreviewOpening;
     F1Book1->setShownArea(o.firstRow, o.firstCol, o.lastRow, o.lastCol);
     F1Book1_GotFocus();
@@ -98,12 +89,9 @@ void frmPrintPreview::F1Book1_GotFocus() {
         if (g.gblST8Default != 0) ctlST8->setEnabled(printing::isQuarterEndPeriod(g.gblPeriodCode));
     } else {
         // The template's tire-tax marker B152 of the main window's return; a text that is no number is 0.
-        double marker = 0;
-        if (MainView* view = mainView()) {
-            bool ok = false;
-            marker = view->returnBook().text(152, 2).trimmed().toDouble(&ok);
-            if (!ok) marker = 0;
-        }
+        bool ok = false;
+        double marker = returns_.main().book().text(152, 2).trimmed().toDouble(&ok);
+        if (!ok) marker = 0;
         ctlST8->setEnabled(marker != 0);
     }
 }

@@ -9,6 +9,8 @@
 
 namespace vesk {
 
+class OpenReturns;
+
 // A region of the return workbook the preview shows (columns and rows counted from 1, inclusive).
 struct PreviewRegion {
     int firstCol, firstRow, lastCol, lastRow;
@@ -23,9 +25,9 @@ inline constexpr PreviewRegion kPreviewST14{57, 178, 65, 198};   // BE178:BM198
 class frmPrintPreview : public QDialog {
     Q_OBJECT
 public:
-    // Shows the workbook of `owner`'s sheet F1Book1 (the main window's or the ST-2 home window's), or the
-    // main window's return when the owner has none.
-    explicit frmPrintPreview(QWidget* owner = nullptr);
+    // Shows the open return, returns.current(): the main window's, or the consolidated ST-2 return while
+    // gblMultiLocFlag is not 0.
+    explicit frmPrintPreview(OpenReturns& returns, QWidget* owner = nullptr);
 
     QPushButton *Command11, *Command6, *Command2, *ctlST2, *ctlST14, *ctlST4, *ctlST8;
     book::BookView* F1Book1;
@@ -42,6 +44,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    OpenReturns& returns_;
 };
 
 }  // namespace vesk

@@ -12,7 +12,7 @@
 
 namespace vesk {
 
-frmPrintingMsg::frmPrintingMsg(QWidget* owner) : QDialog(owner) {
+frmPrintingMsg::frmPrintingMsg(OpenReturns& returns, QWidget* owner) : QDialog(owner), returns_(returns) {
     setObjectName(QStringLiteral("frmPrintingMsg"));
     setWindowTitle(QStringLiteral("Printing"));
     setModal(true);
@@ -34,12 +34,13 @@ void frmPrintingMsg::showEvent(QShowEvent* event) {
 
 void frmPrintingMsg::printAndClose() {
     repaint();
-    printing::PrintReturn();
+    printing::PrintReturn(returns_);
     accept();
 }
 
-void registerPrintReturnWindows(WidgetWindowHost& host) {
-    host.registerWindow(QStringLiteral("frmPrintingMsg"), [](QWidget* owner) { return new frmPrintingMsg(owner); });
+void registerPrintReturnWindows(WidgetWindowHost& host, OpenReturns& returns) {
+    host.registerWindow(QStringLiteral("frmPrintingMsg"),
+                        [&returns](QWidget* owner) { return new frmPrintingMsg(returns, owner); });
 }
 
 }  // namespace vesk

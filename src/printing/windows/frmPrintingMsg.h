@@ -7,12 +7,13 @@ class QLineEdit;
 
 namespace vesk {
 
+class OpenReturns;
 class WidgetWindowHost;
 
 class frmPrintingMsg : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrintingMsg(QWidget* owner = nullptr);
+    explicit frmPrintingMsg(OpenReturns& returns, QWidget* owner = nullptr);
 
 protected:
     // Once shown, the window paints its message, runs PrintReturn and closes itself.
@@ -21,11 +22,12 @@ protected:
 private:
     void printAndClose();
 
+    OpenReturns& returns_;
     QLineEdit* Text1 = nullptr;
     bool started_ = false;
 };
 
 // Registers frmPrintingMsg with the window host.
-void registerPrintReturnWindows(WidgetWindowHost& host);
+void registerPrintReturnWindows(WidgetWindowHost& host, OpenReturns& returns);
 
 }  // namespace vesk

@@ -3,10 +3,10 @@
 
 namespace vesk::schedules {
 
-CostScheduleDialog::CostScheduleDialog(const char* name, const char* caption, int widthTwips, int heightTwips,
-                                       QWidget* owner, std::span<const controls::ControlSpec> table,
+CostScheduleDialog::CostScheduleDialog(OpenReturns& returns, const char* name, const char* caption, int widthTwips,
+                                       int heightTwips, QWidget* owner, std::span<const controls::ControlSpec> table,
                                        const char* receipts, const char* cancel, const char* standard)
-    : ScheduleDialog(name, caption, widthTwips, heightTwips, owner) {
+    : ScheduleDialog(returns, name, caption, widthTwips, heightTwips, owner) {
     const controls::ControlSet ui = build(table);
     Frame1 = ui.get<QGroupBox>("Frame1");
     Frame2 = ui.get<QGroupBox>("Frame2");

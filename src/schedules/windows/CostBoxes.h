@@ -30,8 +30,8 @@ public:
 protected:
     // Builds the window from `table`, which names the receipts box `receipts`, the cancel check box
     // `cancel` and, for servicepersons, the standard option `standard` (else null).
-    CostScheduleDialog(const char* name, const char* caption, int widthTwips, int heightTwips, QWidget* owner,
-                       std::span<const controls::ControlSpec> table, const char* receipts, const char* cancel,
+    CostScheduleDialog(OpenReturns& returns, const char* name, const char* caption, int widthTwips, int heightTwips,
+                       QWidget* owner, std::span<const controls::ControlSpec> table, const char* receipts, const char* cancel,
                        const char* standard);
     // Load after centring: selects the method, enables its box and fills the boxes.
     void showLoad(const CostLoad& load);

@@ -13,8 +13,9 @@
 
 namespace vesk::schedules {
 
-ScheduleDialog::ScheduleDialog(const char* name, const char* caption, int widthTwips, int heightTwips, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+ScheduleDialog::ScheduleDialog(OpenReturns& returns, const char* name, const char* caption, int widthTwips,
+                               int heightTwips, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), returns_(returns) {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromLatin1(caption));
     setModal(true);

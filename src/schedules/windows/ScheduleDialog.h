@@ -3,9 +3,9 @@
 //
 // How a schedule window uses it:
 //   class frmFood : public ScheduleDialog { ... };
-//   ctor: ScheduleDialog("frmFood", "Food/Drug Receipts Entry", w, h, owner); ui = build(kTable);
+//   ctor: ScheduleDialog(returns, "frmFood", "Food/Drug Receipts Entry", w, h, owner); ui = build(kTable);
 //         enterActsAsTab({...input controls...}); connect OK to OK_Click; then Form_Load() which
-//         starts with centre() and reads its workbook through schedules::scheduleBook().
+//         starts with centre() and reads its workbook through schedules::scheduleBook(returns_, scope).
 //   OK_Click: if (!schedules::runScheduleOk(rs, writes)) return; set the gbl flag; finishOk();
 // The procedures (workbook and record by mode, cell writes, B23/B24 texts) are in
 // schedules/ScheduleFrame.h. registerScheduleWindowsA() and its siblings register the windows.
@@ -17,13 +17,19 @@
 
 #include "controls/ControlTable.h"
 
+namespace vesk {
+class OpenReturns;
+}
+
 namespace vesk::schedules {
 
 class ScheduleDialog : public QDialog {
     Q_OBJECT
 public:
     // `name` becomes the object name, `caption` the title; the inside is `widthTwips` x `heightTwips`.
-    ScheduleDialog(const char* name, const char* caption, int widthTwips, int heightTwips, QWidget* owner);
+    // The window works on `returns` (the sheet of its scope, see scheduleBook).
+    ScheduleDialog(OpenReturns& returns, const char* name, const char* caption, int widthTwips, int heightTwips,
+                   QWidget* owner);
 
     // Without a Cancel button or close box the window ignores Escape and a close request until its
     // OK has finished (finishOk) or the program unloads it (unloadNow).
@@ -51,6 +57,8 @@ protected:
     void closeAccepted();
 
     void closeEvent(QCloseEvent* event) override;
+
+    OpenReturns& returns_;
 
 private:
     bool closing_ = false;

@@ -10,13 +10,17 @@
 
 namespace vesk {
 
-void registerScheduleWindowsA(WidgetWindowHost& host) {
+void registerScheduleWindowsA(WidgetWindowHost& host, OpenReturns& returns) {
     using namespace schedules;
-    host.registerWindow(QStringLiteral("frmFood"), [](QWidget* owner) { return new frmFood(owner); });
-    host.registerWindow(QStringLiteral("frmPrescripts"), [](QWidget* owner) { return new frmPrescripts(owner); });
-    host.registerWindow(QStringLiteral("frmServicePerson"), [](QWidget* owner) { return new frmServicePerson(owner); });
-    host.registerWindow(QStringLiteral("frmOnTime"), [](QWidget* owner) { return new frmOnTime(owner); });
-    host.registerWindow(QStringLiteral("frmTaxCollected"), [](QWidget* owner) { return new frmTaxCollected(owner); });
+    host.registerWindow(QStringLiteral("frmFood"), [&returns](QWidget* owner) { return new frmFood(returns, owner); });
+    host.registerWindow(QStringLiteral("frmPrescripts"),
+                        [&returns](QWidget* owner) { return new frmPrescripts(returns, owner); });
+    host.registerWindow(QStringLiteral("frmServicePerson"),
+                        [&returns](QWidget* owner) { return new frmServicePerson(returns, owner); });
+    host.registerWindow(QStringLiteral("frmOnTime"),
+                        [&returns](QWidget* owner) { return new frmOnTime(returns, owner); });
+    host.registerWindow(QStringLiteral("frmTaxCollected"),
+                        [&returns](QWidget* owner) { return new frmTaxCollected(returns, owner); });
     setShowMainWindow(showMainWindowNow);
 }
 

@@ -4,10 +4,11 @@
 
 namespace vesk {
 
+class OpenReturns;
 class WidgetWindowHost;
 
 // Registers frmFood, frmPrescripts, frmServicePerson, frmOnTime and frmTaxCollected with the window
 // host and installs the main window's showing after a schedule window's OK.
-void registerScheduleWindowsA(WidgetWindowHost& host);
+void registerScheduleWindowsA(WidgetWindowHost& host, OpenReturns& returns);
 
 }  // namespace vesk

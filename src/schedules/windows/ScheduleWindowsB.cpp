@@ -10,13 +10,14 @@
 
 namespace vesk {
 
-void registerScheduleWindowsB(WidgetWindowHost& host) {
+void registerScheduleWindowsB(WidgetWindowHost& host, OpenReturns& returns) {
     using namespace schedules;
-    host.registerWindow(QStringLiteral("frmGas"), [](QWidget* owner) { return new frmGas(owner); });
-    host.registerWindow(QStringLiteral("frmPST2"), [](QWidget* owner) { return new frmPST2(owner); });
-    host.registerWindow(QStringLiteral("frmPrepaid"), [](QWidget* owner) { return new frmPrepaid(owner); });
-    host.registerWindow(QStringLiteral("frmST4"), [](QWidget* owner) { return new frmST4(owner); });
-    host.registerWindow(QStringLiteral("frmHR"), [](QWidget* owner) { return new frmHR(owner); });
+    host.registerWindow(QStringLiteral("frmGas"), [&returns](QWidget* owner) { return new frmGas(returns, owner); });
+    host.registerWindow(QStringLiteral("frmPST2"), [&returns](QWidget* owner) { return new frmPST2(returns, owner); });
+    host.registerWindow(QStringLiteral("frmPrepaid"),
+                        [&returns](QWidget* owner) { return new frmPrepaid(returns, owner); });
+    host.registerWindow(QStringLiteral("frmST4"), [&returns](QWidget* owner) { return new frmST4(returns, owner); });
+    host.registerWindow(QStringLiteral("frmHR"), [&returns](QWidget* owner) { return new frmHR(returns, owner); });
 }
 
 }  // namespace vesk

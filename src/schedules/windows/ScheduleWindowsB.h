@@ -4,9 +4,10 @@
 
 namespace vesk {
 
+class OpenReturns;
 class WidgetWindowHost;
 
 // Registers frmGas, frmPST2, frmPrepaid, frmST4 and frmHR with the window host.
-void registerScheduleWindowsB(WidgetWindowHost& host);
+void registerScheduleWindowsB(WidgetWindowHost& host, OpenReturns& returns);
 
 }  // namespace vesk

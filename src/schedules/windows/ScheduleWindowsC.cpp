@@ -10,14 +10,15 @@
 
 namespace vesk {
 
-void registerScheduleWindowsC(WidgetWindowHost& host) {
+void registerScheduleWindowsC(WidgetWindowHost& host, OpenReturns& returns) {
     using namespace schedules;
-    host.registerWindow(QStringLiteral("frmST8"), [](QWidget* owner) { return new frmST8(owner); });
-    host.registerWindow(QStringLiteral("frmST14"), [](QWidget* owner) { return new frmST14(owner); });
-    host.registerWindow(QStringLiteral("frmE911"), [](QWidget* owner) { return new frmE911(owner); });
-    host.registerWindow(QStringLiteral("frmBusDist"), [](QWidget* owner) { return new frmBusDist(owner); });
+    host.registerWindow(QStringLiteral("frmST8"), [&returns](QWidget* owner) { return new frmST8(returns, owner); });
+    host.registerWindow(QStringLiteral("frmST14"), [&returns](QWidget* owner) { return new frmST14(returns, owner); });
+    host.registerWindow(QStringLiteral("frmE911"), [&returns](QWidget* owner) { return new frmE911(returns, owner); });
+    host.registerWindow(QStringLiteral("frmBusDist"),
+                        [&returns](QWidget* owner) { return new frmBusDist(returns, owner); });
     host.registerWindow(QStringLiteral("frmDebitWithReturn"),
-                        [](QWidget* owner) { return new frmDebitWithReturn(owner); });
+                        [&returns](QWidget* owner) { return new frmDebitWithReturn(returns, owner); });
 }
 
 }  // namespace vesk

@@ -4,9 +4,10 @@
 
 namespace vesk {
 
+class OpenReturns;
 class WidgetWindowHost;
 
 // Registers frmST8, frmST14, frmE911, frmBusDist and frmDebitWithReturn with the window host.
-void registerScheduleWindowsC(WidgetWindowHost& host);
+void registerScheduleWindowsC(WidgetWindowHost& host, OpenReturns& returns);
 
 }  // namespace vesk

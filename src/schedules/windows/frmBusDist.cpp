@@ -33,7 +33,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmBusDist::frmBusDist(QWidget* owner) : ScheduleDialog("frmBusDist", "Business District Add-On", 6480, 5040, owner) {
+frmBusDist::frmBusDist(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmBusDist", "Business District Add-On", 6480, 5040, owner) {
     const controls::ControlSet ui = build(kControls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     ctlRate = ui.get<controls::CurrencyEdit>("ctlRate");
@@ -105,12 +106,11 @@ bool frmBusDist::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmBusDist::OK_Click() {
-    book::Workbook* book = requireScheduleBook();
-    if (!book) return;
+    book::Workbook& book = scheduleBook(returns_);
     BusDistEntry e;
     e.ctlRate = ctlRate->value();
     e.ctlCancelBD = ctlCancelBD->value() != 0;
-    if (OkBusDist(*book, scheduleRecord(), multiSite(), e)) finishOk();
+    if (OkBusDist(book, scheduleRecord(), multiSite(), e)) finishOk();
 }
 
 }  // namespace vesk::schedules

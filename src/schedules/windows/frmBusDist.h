@@ -15,7 +15,7 @@ namespace vesk::schedules {
 class frmBusDist : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmBusDist(QWidget* owner = nullptr);
+    explicit frmBusDist(OpenReturns& returns, QWidget* owner = nullptr);
 
     QGroupBox* Frame1;
     controls::CurrencyEdit* ctlRate;

@@ -36,8 +36,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmDebitWithReturn::frmDebitWithReturn(QWidget* owner)
-    : ScheduleDialog("frmDebitWithReturn", "Debit With eFile Return", 6480, 4140, owner) {
+frmDebitWithReturn::frmDebitWithReturn(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmDebitWithReturn", "Debit With eFile Return", 6480, 4140, owner) {
     const controls::ControlSet ui = build(kControls);
     Label1 = ui.get<QLabel>("Label1");
     Label2 = ui.get<QLabel>("Label2");
@@ -89,9 +89,7 @@ frmDebitWithReturn::frmDebitWithReturn(QWidget* owner)
 
 void frmDebitWithReturn::Form_Load() {
     centre();
-    const book::Workbook* book = scheduleBook(ReturnScope::Home);
-    shown_ = book ? LoadDebitWithReturn(*book) : DebitEntry{};
-    if (!book) shown_.ctlSettlementDate = gbl().gblDueDateText;
+    shown_ = LoadDebitWithReturn(scheduleBook(returns_, ReturnScope::Home));
     ctlSettlementDate->setText(shown_.ctlSettlementDate);
     ctlDebitWith_eFile->setValue(shown_.st1);
     const struct {
@@ -132,8 +130,7 @@ void frmDebitWithReturn::ctlOK_Click() {
         refused_ = false;
         return;
     }
-    book::Workbook* book = requireScheduleBook(ReturnScope::Home);
-    if (!book) return;
+    book::Workbook& book = scheduleBook(returns_, ReturnScope::Home);
     DebitEntry e = shown_;
     // Always the field's shown form, which the debit records turn into yyyymmdd.
     e.ctlSettlementDate = ctlSettlementDate->date().toString(ctlSettlementDate->displayFormat());
@@ -141,7 +138,7 @@ void frmDebitWithReturn::ctlOK_Click() {
     e.st4 = ctlDebitWith_eFileST4->value();
     e.st8 = ctlDebitWith_eFileST8->value();
     e.st14 = ctlDebitWith_eFileST14->value();
-    OkDebitWithReturn(*book, e);
+    OkDebitWithReturn(book, e);
     closeAccepted();
 }
 

@@ -15,7 +15,7 @@ namespace vesk::schedules {
 class frmDebitWithReturn : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmDebitWithReturn(QWidget* owner = nullptr);
+    explicit frmDebitWithReturn(OpenReturns& returns, QWidget* owner = nullptr);
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
     controls::DateEdit* ctlSettlementDate;

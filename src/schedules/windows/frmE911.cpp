@@ -21,8 +21,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmE911::frmE911(QWidget* owner)
-    : ScheduleDialog("frmE911", "E911 Surcharge on Prepaid Wireless Telecomm Service", 5160, 3180, owner) {
+frmE911::frmE911(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmE911", "E911 Surcharge on Prepaid Wireless Telecomm Service", 5160, 3180, owner) {
     const controls::ControlSet ui = build(kControls);
     ctlE911Sales = ui.get<controls::CurrencyEdit>("ctlE911Sales");
     ctlRate = ui.get<controls::TextEdit>("ctlRate");
@@ -42,21 +42,18 @@ frmE911::frmE911(QWidget* owner)
 
 void frmE911::Form_Load() {
     centre();
-    const book::Workbook* book = scheduleBook();
-    if (!book) return;
-    const E911Entry e = LoadE911(*book, multiSite());
+    const E911Entry e = LoadE911(scheduleBook(returns_), multiSite());
     ctlE911Sales->setValue(e.ctlE911Sales);
     ctlRate->setText(e.ctlRate);
     ctlCancelE911->setValue(false);
 }
 
 void frmE911::OK_Click() {
-    book::Workbook* book = requireScheduleBook();
-    if (!book) return;
+    book::Workbook& book = scheduleBook(returns_);
     E911Entry e;
     e.ctlE911Sales = ctlE911Sales->value();
     e.ctlCancelE911 = ctlCancelE911->value();
-    if (OkE911(*book, scheduleRecord(), multiSite(), e)) finishOk();
+    if (OkE911(book, scheduleRecord(), multiSite(), e)) finishOk();
 }
 
 }  // namespace vesk::schedules

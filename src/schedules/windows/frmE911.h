@@ -15,7 +15,7 @@ namespace vesk::schedules {
 class frmE911 : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmE911(QWidget* owner = nullptr);
+    explicit frmE911(OpenReturns& returns, QWidget* owner = nullptr);
 
     controls::CurrencyEdit* ctlE911Sales;
     controls::TextEdit* ctlRate;

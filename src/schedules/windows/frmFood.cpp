@@ -21,7 +21,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmFood::frmFood(QWidget* owner) : ScheduleDialog("frmFood", "Food/Drug Receipts Entry", 4140, 3900, owner) {
+frmFood::frmFood(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmFood", "Food/Drug Receipts Entry", 4140, 3900, owner) {
     const controls::ControlSet ui = build(kControls);
     ctlFoodAmt = ui.get<controls::CurrencyEdit>("ctlFoodAmt");
     Frame1 = ui.get<QGroupBox>("Frame1");
@@ -41,7 +42,7 @@ frmFood::frmFood(QWidget* owner) : ScheduleDialog("frmFood", "Food/Drug Receipts
 
 void frmFood::Form_Load() {
     centre();
-    const FoodLoad load = loadFood();
+    const FoodLoad load = loadFood(returns_);
     controls::OptionButton* option = load.form == FoodForm::TaxOnly      ? ctlTaxOnly
                                      : load.form == FoodForm::TaxIncluded ? ctlTaxIncl
                                                                           : ctlSalesOnly;
@@ -54,7 +55,7 @@ void frmFood::OK_Click() {
                           : ctlTaxOnly->value()  ? FoodForm::TaxOnly
                           : ctlTaxIncl->value()  ? FoodForm::TaxIncluded
                                                  : FoodForm::Cancel;
-    if (okFood(form, ctlFoodAmt->value())) finishOk();
+    if (okFood(returns_, form, ctlFoodAmt->value())) finishOk();
 }
 
 }  // namespace vesk::schedules

@@ -14,7 +14,7 @@ namespace vesk::schedules {
 class frmFood : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmFood(QWidget* owner = nullptr);
+    explicit frmFood(OpenReturns& returns, QWidget* owner = nullptr);
 
     controls::CurrencyEdit* ctlFoodAmt;
     QGroupBox* Frame1;

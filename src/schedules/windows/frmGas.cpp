@@ -89,7 +89,8 @@ void hideAndDisable(QWidget* w) {
 }
 }  // namespace
 
-frmGas::frmGas(QWidget* owner) : ScheduleDialog("frmGas", "Gas Station Motor Fuel Entry", 9240, 7500, owner) {
+frmGas::frmGas(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmGas", "Gas Station Motor Fuel Entry", 9240, 7500, owner) {
     const controls::ControlSet ui = build(kControls);
     auto box = [&ui](const char* name) { return ui.get<controls::CurrencyEdit>(QString::fromLatin1(name)); };
     FrameAmounts = ui.get<QGroupBox>("FrameAmounts");
@@ -152,10 +153,9 @@ void frmGas::Form_Load() {
     hideAndDisable(ctlGHolRec);
     hideAndDisable(ctl90_99BioDRec);
 
-    book::Workbook* book = scheduleBook(ReturnScope::Site);
     dao::Recordset* rs = scheduleRecord();
     GasFigures f;
-    if (book && rs) f = loadGasFigures(*book, *rs);
+    if (rs) f = loadGasFigures(scheduleBook(returns_, ReturnScope::Site), *rs);
     if (multiSite()) {
         for (QWidget* w : {static_cast<QWidget*>(ctlEnterViewPST2s), static_cast<QWidget*>(lblPrepaid),
                            static_cast<QWidget*>(lblAttachNote), static_cast<QWidget*>(ctlPrepaid)})
@@ -185,9 +185,8 @@ bool frmGas::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmGas::ctlEnterViewPST2s_GotFocus() {
-    book::Workbook* book = scheduleBook(ReturnScope::Site);
-    if (!book) return;
-    if (const std::optional<QString> total = pst2TotalForPrepaid(*book)) ctlPrepaid->setText(*total);
+    if (const std::optional<QString> total = pst2TotalForPrepaid(scheduleBook(returns_, ReturnScope::Site)))
+        ctlPrepaid->setText(*total);
 }
 
 void frmGas::ctlEnterViewPST2s_Click() {
@@ -198,9 +197,9 @@ void frmGas::ctlEnterViewPST2s_Click() {
 }
 
 void frmGas::OK_Click() {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Site);
+    book::Workbook& book = scheduleBook(returns_, ReturnScope::Site);
     dao::Recordset* rs = scheduleRecord();
-    if (!book || !rs) return;
+    if (!rs) return;
     GasFigures f;
     f.GHolGal = ctlGHolGal->value();
     f.GHolRec = ctlGHolRec->value();
@@ -217,7 +216,7 @@ void frmGas::OK_Click() {
     f.DieHR90_99 = ctl90_99DieHR->value();
     f.Prepaid = ctlPrepaid->value();
     f.cancel = ctlCancelGas->value() != 0;
-    if (!okGasFigures(*book, *rs, f)) return;
+    if (!okGasFigures(book, *rs, f)) return;
     finishOk();
 }
 

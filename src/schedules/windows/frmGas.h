@@ -15,7 +15,7 @@ namespace vesk::schedules {
 class frmGas : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmGas(QWidget* owner = nullptr);
+    explicit frmGas(OpenReturns& returns, QWidget* owner = nullptr);
 
     QGroupBox *FrameAmounts, *FrameRates;
     controls::CurrencyEdit *ctlGHolGal, *ctlGHolRec, *ctlGasGal, *ctlDieGal, *ctl90_99BioDGal, *ctl90_99BioDRec,

@@ -29,7 +29,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmHR::frmHR(QWidget* owner) : ScheduleDialog("frmHR", "Other Home Rule Tax Deduction", 6240, 3720, owner) {
+frmHR::frmHR(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmHR", "Other Home Rule Tax Deduction", 6240, 3720, owner) {
     const controls::ControlSet ui = build(kControls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     Frame2 = ui.get<QGroupBox>("Frame2");
@@ -56,10 +57,10 @@ frmHR::frmHR(QWidget* owner) : ScheduleDialog("frmHR", "Other Home Rule Tax Dedu
 
 void frmHR::Form_Load() {
     centre();
-    book::Workbook* book = scheduleBook(ReturnScope::Site);
+    book::Workbook& book = scheduleBook(returns_, ReturnScope::Site);
     dao::Recordset* rs = scheduleRecord();
     HrChoice choice;
-    if (book && rs) choice = loadHrChoice(*book, *rs);
+    if (rs) choice = loadHrChoice(book, *rs);
     {
         QSignalBlocker quietState(ctlSameAsState), quietEntered(ctlEnterBase);
         (choice.base == HrBase::State ? ctlSameAsState : ctlEnterBase)->setValue(true);
@@ -79,11 +80,11 @@ void frmHR::ctlSameAsState_Click() {
 }
 
 void frmHR::OK_Click() {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Site);
+    book::Workbook& book = scheduleBook(returns_, ReturnScope::Site);
     dao::Recordset* rs = scheduleRecord();
-    if (!book || !rs) return;
+    if (!rs) return;
     const HrBase base = ctlEnterBase->value() ? HrBase::Entered : HrBase::State;
-    if (!okHrChoice(*book, *rs, base, ctlRate->value(), ctlBase->value(), ctlCancelHR->value() != 0)) return;
+    if (!okHrChoice(book, *rs, base, ctlRate->value(), ctlBase->value(), ctlCancelHR->value() != 0)) return;
     finishOk();
 }
 

@@ -15,7 +15,7 @@ namespace vesk::schedules {
 class frmHR : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmHR(QWidget* owner = nullptr);
+    explicit frmHR(OpenReturns& returns, QWidget* owner = nullptr);
 
     QGroupBox *Frame1, *Frame2;
     controls::OptionButton *ctlSameAsState, *ctlEnterBase;

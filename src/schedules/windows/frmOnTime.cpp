@@ -33,7 +33,8 @@ const controls::ControlSpec kTaxCollectedControls[] = {
 };
 }  // namespace
 
-frmOnTime::frmOnTime(QWidget* owner) : ScheduleDialog("frmOnTime", "On-Time or Late Return", 5040, 3780, owner) {
+frmOnTime::frmOnTime(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmOnTime", "On-Time or Late Return", 5040, 3780, owner) {
     const controls::ControlSet ui = build(kOnTimeControls);
     Frame2 = ui.get<QGroupBox>("Frame2");
     ctlLate = ui.get<controls::OptionButton>("ctlLate");
@@ -47,17 +48,17 @@ frmOnTime::frmOnTime(QWidget* owner) : ScheduleDialog("frmOnTime", "On-Time or L
 
 void frmOnTime::Form_Load() {
     centre();
-    (returnIsOnTime() ? ctlOnTime : ctlLate)->setValue(true);
+    (returnIsOnTime(returns_) ? ctlOnTime : ctlLate)->setValue(true);
 }
 
 void frmOnTime::OK_Click() {
-    if (!okOnTime(ctlOnTime->value())) return;
+    okOnTime(returns_, ctlOnTime->value());
     closeAccepted();
     showReturnAfterOk();
 }
 
-frmTaxCollected::frmTaxCollected(QWidget* owner)
-    : ScheduleDialog("frmTaxCollected", "General Merchandise Tax Collected Entry", 4680, 2880, owner) {
+frmTaxCollected::frmTaxCollected(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmTaxCollected", "General Merchandise Tax Collected Entry", 4680, 2880, owner) {
     const controls::ControlSet ui = build(kTaxCollectedControls);
     Label1 = ui.get<QLabel>("Label1");
     Label2 = ui.get<QLabel>("Label2");
@@ -73,7 +74,8 @@ frmTaxCollected::frmTaxCollected(QWidget* owner)
 void frmTaxCollected::Form_Load() { centre(); }
 
 void frmTaxCollected::OK_Click() {
-    if (okTaxCollected(ctlTaxCollected->value())) finishOk();
+    okTaxCollected(returns_, ctlTaxCollected->value());
+    finishOk();
 }
 
 }  // namespace vesk::schedules

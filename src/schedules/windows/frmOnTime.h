@@ -14,7 +14,7 @@ namespace vesk::schedules {
 class frmOnTime : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmOnTime(QWidget* owner = nullptr);
+    explicit frmOnTime(OpenReturns& returns, QWidget* owner = nullptr);
 
     QGroupBox* Frame2;
     controls::OptionButton *ctlLate, *ctlOnTime;
@@ -30,7 +30,7 @@ public:
 class frmTaxCollected : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmTaxCollected(QWidget* owner = nullptr);
+    explicit frmTaxCollected(OpenReturns& returns, QWidget* owner = nullptr);
 
     QLabel *Label1, *Label2;
     controls::NumberEdit* ctlTaxCollected;

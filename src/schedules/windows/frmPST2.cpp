@@ -64,7 +64,8 @@ const controls::ControlSpec kControls[] = {
 const QString kNameMask = QString(59, QLatin1Char('&'));
 }  // namespace
 
-frmPST2::frmPST2(QWidget* owner) : ScheduleDialog("frmPST2", "PST-2's for eFile", 10080, 7440, owner) {
+frmPST2::frmPST2(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmPST2", "PST-2's for eFile", 10080, 7440, owner) {
     const controls::ControlSet ui = build(kControls);
     ctlOtherRate = ui.get<controls::CurrencyEdit>("ctlOtherRate");
     ctlGHolRate = ui.get<controls::CurrencyEdit>("ctlGHolRate");
@@ -102,9 +103,7 @@ frmPST2::frmPST2(QWidget* owner) : ScheduleDialog("frmPST2", "PST-2's for eFile"
 
 void frmPST2::Form_Load() {
     centre();
-    book::Workbook* book = scheduleBook(ReturnScope::Home);
-    if (!book) return;
-    const Pst2Figures f = loadPst2Figures(*book);
+    const Pst2Figures f = loadPst2Figures(scheduleBook(returns_, ReturnScope::Home));
     for (int i = 0; i < 4; ++i) {
         const Pst2Line& line = f.lines[size_t(i)];
         ctl_ResellerBusName[size_t(i)]->setText(line.name);
@@ -126,8 +125,7 @@ void frmPST2::Gallons_Change(int index) {
 }
 
 void frmPST2::OK_Click() {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Home);
-    if (!book) return;
+    book::Workbook& book = scheduleBook(returns_, ReturnScope::Home);
     Pst2Figures f;
     f.gholRate = ctlGHolRate->value();
     f.otherRate = ctlOtherRate->value();
@@ -136,7 +134,7 @@ void frmPST2::OK_Click() {
         f.lines[k] = {ctl_ResellerBusName[k]->text(), ctlIBTNo[k]->text(), ctlGHolGal[k]->value(),
                       ctlOtherGal[k]->value(), ctlPrepaid[k]->value()};
     }
-    okPst2Figures(*book, f);
+    okPst2Figures(book, f);
     closeAccepted();
 }
 

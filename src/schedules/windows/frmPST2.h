@@ -16,7 +16,7 @@ namespace vesk::schedules {
 class frmPST2 : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmPST2(QWidget* owner = nullptr);
+    explicit frmPST2(OpenReturns& returns, QWidget* owner = nullptr);
 
     controls::CurrencyEdit *ctlOtherRate, *ctlGHolRate;
     // Index 0 is line 1 (ctl_ResellerBusName1, ctlIBTNo1, ...).

@@ -23,7 +23,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmPrepaid::frmPrepaid(QWidget* owner) : ScheduleDialog("frmPrepaid", "Prepaid Sales Tax Entry", 6960, 2400, owner) {
+frmPrepaid::frmPrepaid(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmPrepaid", "Prepaid Sales Tax Entry", 6960, 2400, owner) {
     const controls::ControlSet ui = build(kControls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     ctlAccel = ui.get<controls::CurrencyEdit>("ctlAccel");
@@ -41,19 +42,17 @@ frmPrepaid::frmPrepaid(QWidget* owner) : ScheduleDialog("frmPrepaid", "Prepaid S
 
 void frmPrepaid::Form_Load() {
     centre();
-    if (book::Workbook* book = scheduleBook(ReturnScope::Home)) {
-        const PrepaidFigures f = loadPrepaidFigures(*book);
-        ctlAccel->setValue(f.accel);
-        ctlPrior->setValue(f.prior);
-    }
+    const PrepaidFigures f = loadPrepaidFigures(scheduleBook(returns_, ReturnScope::Home));
+    ctlAccel->setValue(f.accel);
+    ctlPrior->setValue(f.prior);
     ctlCancelPrepaid->setValue(0);
 }
 
 void frmPrepaid::OK_Click() {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Home);
+    book::Workbook& book = scheduleBook(returns_, ReturnScope::Home);
     dao::Recordset* rs = clientRecord();
-    if (!book || !rs) return;
-    if (!okPrepaidFigures(*book, *rs, {ctlAccel->value(), ctlPrior->value(), ctlCancelPrepaid->value() != 0})) return;
+    if (!rs) return;
+    if (!okPrepaidFigures(book, *rs, {ctlAccel->value(), ctlPrior->value(), ctlCancelPrepaid->value() != 0})) return;
     closeAccepted();
     showReturnAfterOk();
 }

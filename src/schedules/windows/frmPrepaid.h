@@ -15,7 +15,7 @@ namespace vesk::schedules {
 class frmPrepaid : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmPrepaid(QWidget* owner = nullptr);
+    explicit frmPrepaid(OpenReturns& returns, QWidget* owner = nullptr);
 
     QGroupBox* Frame1;
     controls::CurrencyEdit *ctlAccel, *ctlPrior;

@@ -25,16 +25,16 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmPrescripts::frmPrescripts(QWidget* owner)
-    : CostScheduleDialog("frmPrescripts", "Prescription-  Drugs/Medical Appliances Entry", 5880, 4200, owner, kControls,
-                         "ctlPrescriptRec", "ctlCancelPrescript", nullptr),
+frmPrescripts::frmPrescripts(OpenReturns& returns, QWidget* owner)
+    : CostScheduleDialog(returns, "frmPrescripts", "Prescription-  Drugs/Medical Appliances Entry", 5880, 4200, owner,
+                         kControls, "ctlPrescriptRec", "ctlCancelPrescript", nullptr),
       ctlPrescriptRec(receiptsBox), ctlCancelPrescript(cancelBox) {
     Form_Load();
 }
 
 void frmPrescripts::Form_Load() {
     centre();
-    showLoad(loadPrescripts());
+    showLoad(loadPrescripts(returns_));
 }
 
 }  // namespace vesk::schedules

@@ -9,7 +9,7 @@ namespace vesk::schedules {
 class frmPrescripts : public CostScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmPrescripts(QWidget* owner = nullptr);
+    explicit frmPrescripts(OpenReturns& returns, QWidget* owner = nullptr);
 
     controls::CurrencyEdit* ctlPrescriptRec;
     controls::CheckBox* ctlCancelPrescript;
@@ -17,7 +17,7 @@ public:
     void Form_Load();
 
 protected:
-    bool store(const CostEntry& entry) override { return okPrescripts(entry); }
+    bool store(const CostEntry& entry) override { return okPrescripts(returns_, entry); }
 };
 
 }  // namespace vesk::schedules

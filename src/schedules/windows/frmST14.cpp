@@ -23,8 +23,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmST14::frmST14(QWidget* owner)
-    : ScheduleDialog("frmST14", "ST-14 Chicago Soft Drink Tax Receipts Entry", 4680, 3840, owner) {
+frmST14::frmST14(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmST14", "ST-14 Chicago Soft Drink Tax Receipts Entry", 4680, 3840, owner) {
     const controls::ControlSet ui = build(kControls);
     ctlST14Amt = ui.get<controls::CurrencyEdit>("ctlST14Amt");
     Frame1 = ui.get<QGroupBox>("Frame1");
@@ -45,8 +45,7 @@ frmST14::frmST14(QWidget* owner)
 
 void frmST14::Form_Load() {
     centre();
-    const book::Workbook* book = scheduleBook();
-    const ST14Entry e = book ? LoadST14(*book, gbl().gblST14Default) : ST14Entry{};
+    const ST14Entry e = LoadST14(scheduleBook(returns_), gbl().gblST14Default);
     controls::OptionButton* option = e.kind == ST14Kind::TaxOnly  ? ctlTaxOnly
                                      : e.kind == ST14Kind::TaxIncl ? ctlTaxIncl
                                                                    : ctlSalesOnly;
@@ -55,16 +54,15 @@ void frmST14::Form_Load() {
 }
 
 void frmST14::OK_Click() {
-    book::Workbook* book = requireScheduleBook();
-    if (!book) return;
+    book::Workbook& book = scheduleBook(returns_);
     ST14Entry e;
     e.ctlST14Amt = ctlST14Amt->value();
     e.kind = ctlCancelST14->value() ? ST14Kind::Cancel
              : ctlSalesOnly->value() ? ST14Kind::SalesOnly
              : ctlTaxOnly->value()   ? ST14Kind::TaxOnly
                                      : ST14Kind::TaxIncl;
-    book::Workbook* home = multiSite() ? scheduleBook(ReturnScope::Home) : nullptr;
-    if (OkST14(*book, home, scheduleRecord(), e)) finishOk();
+    book::Workbook* home = multiSite() ? &scheduleBook(returns_, ReturnScope::Home) : nullptr;
+    if (OkST14(book, home, scheduleRecord(), e)) finishOk();
 }
 
 }  // namespace vesk::schedules

@@ -14,7 +14,7 @@ namespace vesk::schedules {
 class frmST14 : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmST14(QWidget* owner = nullptr);
+    explicit frmST14(OpenReturns& returns, QWidget* owner = nullptr);
 
     controls::CurrencyEdit* ctlST14Amt;
     QGroupBox* Frame1;

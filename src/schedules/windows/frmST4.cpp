@@ -25,7 +25,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmST4::frmST4(QWidget* owner) : ScheduleDialog("frmST4", "ST-4 MPEA Food & Beverage Tax", 4740, 3600, owner) {
+frmST4::frmST4(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmST4", "ST-4 MPEA Food & Beverage Tax", 4740, 3600, owner) {
     const controls::ControlSet ui = build(kControls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     Frame2 = ui.get<QGroupBox>("Frame2");
@@ -56,8 +57,7 @@ void frmST4::clearKinds() {
 
 void frmST4::Form_Load() {
     centre();
-    book::Workbook* book = scheduleBook(ReturnScope::Site);
-    const St4Choice choice = book ? loadSt4Choice(*book) : St4Choice{St4Base::State, 0};
+    const St4Choice choice = loadSt4Choice(scheduleBook(returns_, ReturnScope::Site));
     if (choice.base == St4Base::State) {
         ctlSameAsState->setValue(true);
         ctlEnterBase->setEnabled(true);
@@ -83,8 +83,7 @@ void frmST4::ctlEnterBase_Click() {
     ctlSalesOnly->setEnabled(true);
     ctlSalesOnly->setValue(true);
     ctlBase->setEnabled(true);
-    book::Workbook* book = scheduleBook(ReturnScope::Site);
-    ctlBase->setValue(book ? st4EnteredBase(*book) : 0);
+    ctlBase->setValue(st4EnteredBase(scheduleBook(returns_, ReturnScope::Site)));
 }
 
 void frmST4::ctlSameAsState_Click() {
@@ -97,12 +96,12 @@ void frmST4::ctlSameAsState_Click() {
 }
 
 void frmST4::OK_Click() {
-    book::Workbook* book = requireScheduleBook(ReturnScope::Site);
+    book::Workbook& book = scheduleBook(returns_, ReturnScope::Site);
     dao::Recordset* rs = scheduleRecord();
-    if (!book || !rs) return;
+    if (!rs) return;
     const St4Base base = ctlTaxIncl->value() ? St4Base::TaxIncluded : ctlSalesOnly->value() ? St4Base::SalesOnly
                                                                                               : St4Base::State;
-    if (!okSt4Choice(*book, *rs, base, ctlBase->value(), ctlCancelST4->value() != 0)) return;
+    if (!okSt4Choice(book, *rs, base, ctlBase->value(), ctlCancelST4->value() != 0)) return;
     finishOk();
 }
 

@@ -15,7 +15,7 @@ namespace vesk::schedules {
 class frmST4 : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmST4(QWidget* owner = nullptr);
+    explicit frmST4(OpenReturns& returns, QWidget* owner = nullptr);
 
     QGroupBox *Frame1, *Frame2;
     controls::OptionButton *ctlSameAsState, *ctlEnterBase, *ctlSalesOnly, *ctlTaxIncl;

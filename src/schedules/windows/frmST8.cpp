@@ -29,7 +29,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmST8::frmST8(QWidget* owner) : ScheduleDialog("frmST8", "ST-8 Tire User Fee Entry", 5880, 5160, owner) {
+frmST8::frmST8(OpenReturns& returns, QWidget* owner)
+    : ScheduleDialog(returns, "frmST8", "ST-8 Tire User Fee Entry", 5880, 5160, owner) {
     const controls::ControlSet ui = build(kControls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     Frame2 = ui.get<QGroupBox>("Frame2");
@@ -59,10 +60,7 @@ frmST8::frmST8(QWidget* owner) : ScheduleDialog("frmST8", "ST-8 Tire User Fee En
 
 void frmST8::Form_Load() {
     centre();
-    const book::Workbook* book = scheduleBook();
-    // Without the return's workbook the window opens on the state of a cancelled ST-8.
-    const int flag = book ? gbl().gblST8Default : 0;
-    const ST8Entry e = book ? LoadST8(*book, flag, multiSite()) : ST8Entry{};
+    const ST8Entry e = LoadST8(scheduleBook(returns_), gbl().gblST8Default, multiSite());
     ctlCreditMemo->setEnabled(!multiSite());
     (e.ctlEnterDeduct ? ctlEnterDeduct : ctlAll3Mo)->setValue(true);
     ctlTiresSold->setValue(e.ctlTiresSold);
@@ -80,8 +78,7 @@ void frmST8::ctlAll3Mo_Click() {
 void frmST8::ctlEnterDeduct_Click() { ctlDed->setEnabled(true); }
 
 void frmST8::OK_Click() {
-    book::Workbook* book = requireScheduleBook();
-    if (!book) return;
+    book::Workbook& book = scheduleBook(returns_);
     ST8Entry e;
     e.ctlTiresSold = ctlTiresSold->value();
     e.ctlDedTires = ctlDedTires->value();
@@ -89,7 +86,7 @@ void frmST8::OK_Click() {
     e.ctlDed = ctlDed->value();
     e.ctlEnterDeduct = ctlEnterDeduct->value();
     e.ctlCancelST8 = ctlCancelST8->value() != 0;
-    if (OkST8(*book, scheduleRecord(), e)) finishOk();
+    if (OkST8(book, scheduleRecord(), e)) finishOk();
 }
 
 }  // namespace vesk::schedules

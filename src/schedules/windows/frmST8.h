@@ -15,7 +15,7 @@ namespace vesk::schedules {
 class frmST8 : public ScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmST8(QWidget* owner = nullptr);
+    explicit frmST8(OpenReturns& returns, QWidget* owner = nullptr);
 
     QGroupBox *Frame1, *Frame2, *Frame3;
     controls::CurrencyEdit *ctlTiresSold, *ctlDedTires, *ctlCreditMemo, *ctlDed;

@@ -29,8 +29,8 @@ const controls::ControlSpec kControls[] = {
 };
 }  // namespace
 
-frmServicePerson::frmServicePerson(QWidget* owner)
-    : CostScheduleDialog("frmServicePerson", "Service Occupation Tax (SOT)", 6480, 5160, owner, kControls,
+frmServicePerson::frmServicePerson(OpenReturns& returns, QWidget* owner)
+    : CostScheduleDialog(returns, "frmServicePerson", "Service Occupation Tax (SOT)", 6480, 5160, owner, kControls,
                          "ctlServicePersonRec", "ctlCancelServiceperson", "ctlStandardMethod"),
       ctlServicePersonRec(receiptsBox), ctlStandardMethod(standardOption), ctlCancelServiceperson(cancelBox) {
     Form_Load();
@@ -38,7 +38,7 @@ frmServicePerson::frmServicePerson(QWidget* owner)
 
 void frmServicePerson::Form_Load() {
     centre();
-    showLoad(loadServicePerson());
+    showLoad(loadServicePerson(returns_));
 }
 
 }  // namespace vesk::schedules

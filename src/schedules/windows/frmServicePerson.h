@@ -9,7 +9,7 @@ namespace vesk::schedules {
 class frmServicePerson : public CostScheduleDialog {
     Q_OBJECT
 public:
-    explicit frmServicePerson(QWidget* owner = nullptr);
+    explicit frmServicePerson(OpenReturns& returns, QWidget* owner = nullptr);
 
     controls::CurrencyEdit* ctlServicePersonRec;
     controls::OptionButton* ctlStandardMethod;
@@ -18,7 +18,7 @@ public:
     void Form_Load();
 
 protected:
-    bool store(const CostEntry& entry) override { return okServicePerson(entry); }
+    bool store(const CostEntry& entry) override { return okServicePerson(returns_, entry); }
 };
 
 }  // namespace vesk::schedules

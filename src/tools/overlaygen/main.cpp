@@ -6,12 +6,17 @@
 
 #include <cstdio>
 
+#include "platform/CommandLine.h"
 #include "tools/overlaygen/FormScript.h"
 #include "tools/overlaygen/SoftFont.h"
 
 namespace {
 
 constexpr int kScanLineFontId = 101;
+
+const char* const kUsage =
+    "usage: overlaygen OUTPUT_FOLDER FORM...\n"
+    "  Writes each form's plain and soft-font overlays and T_fonts.dat into OUTPUT_FOLDER.\n";
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -25,11 +30,12 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto status = vesk::answerOptions("overlaygen", vesk::argumentsOf(argc, argv), {}, kUsage)) return *status;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: overlaygen OUTPUT_FOLDER FORM...\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const QString out = args[1];

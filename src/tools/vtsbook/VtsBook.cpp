@@ -3,6 +3,7 @@
 
 #include "book/Workbook.h"
 #include "platform/Clock.h"
+#include "platform/CommandLine.h"
 
 #include <memory>
 
@@ -20,11 +21,14 @@ const char* const kUsage =
     "  put FILE CELL=ENTRY... [-o OUT]   put entries as typed (a leading ' keeps a text), recalculate and\n"
     "                                write OUT (FILE itself without -o)\n"
     "  check FILE                    read the file; report errors, circular references and error cells\n"
-    "  names FILE                    the defined names\n";
+    "  names FILE                    the defined names\n"
+    "  --help                        this text\n";
 
 void showRange(const Workbook& wb, const RangeRef& r, QTextStream& out) {
-    for (int row = r.top; row <= std::min(r.bottom, wb.lastRow()); ++row) {
-        for (int col = r.left; col <= std::min(r.right, wb.lastCol()); ++col) {
+    const int bottom = std::min(r.bottom, wb.lastRow());
+    const int right = std::min(r.right, wb.lastCol());
+    for (int row = r.top; row <= bottom; ++row) {
+        for (int col = r.left; col <= right; ++col) {
             const QString entry = wb.entry(row, col);
             if (entry.isEmpty()) continue;
             const QString name = CellRef{row, col}.name();
@@ -38,6 +42,12 @@ void showRange(const Workbook& wb, const RangeRef& r, QTextStream& out) {
 
 int runVtsBook(const QStringList& argsIn, QTextStream& out, QTextStream& err) {
     QStringList args = argsIn;
+    QString unknown;
+    switch (checkOptions(args, {{"--today", true}, {"-o", true}}, &unknown)) {
+    case OptionCheck::Help: out << kUsage; return 0;
+    case OptionCheck::Refused: err << "vtsbook: unknown option " << unknown << "\n" << kUsage; return 2;
+    case OptionCheck::Run: break;
+    }
     std::unique_ptr<FixedClock> clock;
     if (args.size() >= 2 && args[0] == QLatin1String("--today")) {
         QDate day = QDate::fromString(args[1], Qt::ISODate);
@@ -108,8 +118,10 @@ int runVtsBook(const QStringList& argsIn, QTextStream& out, QTextStream& err) {
     }
     if (command == QLatin1String("check")) {
         int errors = 0;
-        for (int row = 1; row <= wb.lastRow(); ++row) {
-            for (int col = 1; col <= wb.lastCol(); ++col) {
+        const int lastRow = wb.lastRow();
+        const int lastCol = wb.lastCol();
+        for (int row = 1; row <= lastRow; ++row) {
+            for (int col = 1; col <= lastCol; ++col) {
                 if (wb.hasFormula(row, col) && wb.value(row, col).isError()) {
                     out << CellRef{row, col}.name() << "\t" << wb.entry(row, col) << "\t-> " << wb.text(row, col) << "\n";
                     ++errors;
@@ -117,7 +129,7 @@ int runVtsBook(const QStringList& argsIn, QTextStream& out, QTextStream& err) {
             }
         }
         if (wb.circular()) out << "circular references: yes\n";
-        out << "ok: " << wb.lastRow() << " rows, " << wb.lastCol() << " columns, " << errors << " formulas with errors\n";
+        out << "ok: " << lastRow << " rows, " << lastCol << " columns, " << errors << " formulas with errors\n";
         return 0;
     }
     if (command == QLatin1String("names")) {

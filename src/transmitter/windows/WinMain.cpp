@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/CommandLine.h"
 #include "transmitter/CommandLine.h"
 #include "transmitter/windows/Form1.h"
 #include "transmitter/windows/Form2.h"
@@ -18,6 +19,12 @@
 namespace vesk::transmitter {
 
 namespace {
+
+const char* const kUsage =
+    "usage: Carrowind LOGON-ID PASSWORD DOC-ID FILE 0\n"
+    "  Sends FILE to the state's filing gateway as the document DOC-ID and leaves the reply as Response.ack\n"
+    "  in the current folder; a PASSWORD of - is read as one line from standard input.\n"
+    "  Without arguments the transmitter opens its window.\n";
 
 // How long the password line may take to arrive on standard input.
 constexpr int kPasswordTimeoutMs = 30000;
@@ -70,6 +77,10 @@ int run(const QStringList& args, bool unattended) {
 int WinMain(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    // The fields are positional: only a first word that looks like an option is taken for one ("-" is a field).
+    if (!args.isEmpty() && args.first().size() > 1 && args.first().startsWith(u'-')) {
+        if (auto status = answerOptions("Carrowind", args.mid(0, 1), {}, kUsage)) return *status;
+    }
     const bool unattended = !args.isEmpty();
     // An unattended run needs no screen; without one it still sends, with its progress window off-screen.
     if (unattended && !haveDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,6 +7,7 @@ namespace vesk {
 
 namespace WorksheetLines {
 inline constexpr Cell a4 = a1("D10");  // locked for the tax-collected method
+inline constexpr Cell kTotalGenMerchRate = a1("E8");  // the total general merchandise rate the template computes
 }  // namespace WorksheetLines
 
 }  // namespace vesk

@@ -29,9 +29,9 @@ frmProgVar::frmProgVar(QWidget* owner) : QWidget(owner) {
     }
 }
 
-void registerWorksheetWindows(WidgetWindowHost& host) {
-    host.registerWindow(QStringLiteral("frmMain"), [](QWidget* owner) { return new frmMain(owner); });
-    host.registerWindow(QStringLiteral("frmDates"), [](QWidget* owner) { return new frmDates(owner); });
+void registerWorksheetWindows(WidgetWindowHost& host, OpenReturns& returns) {
+    host.registerWindow(QStringLiteral("frmMain"), [&returns](QWidget* owner) { return new frmMain(returns, owner); });
+    host.registerWindow(QStringLiteral("frmDates"), [&returns](QWidget* owner) { return new frmDates(returns, owner); });
     host.registerWindow(QStringLiteral("frmYTDSum"), [](QWidget* owner) { return new frmYTDSum(owner); });
     host.registerWindow(QStringLiteral("frmProgVar"), [](QWidget* owner) { return new frmProgVar(owner); });
 }

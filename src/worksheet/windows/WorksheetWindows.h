@@ -8,6 +8,7 @@
 
 namespace vesk {
 
+class OpenReturns;
 class WidgetWindowHost;
 
 // The hidden window whose workbook is the ScratchWorkbook (clients::scratchWorkbook()).
@@ -18,8 +19,8 @@ public:
     book::BookView* F1Book1;
 };
 
-// Registers frmMain, frmDates, frmYTDSum and frmProgVar.
-void registerWorksheetWindows(WidgetWindowHost& host);
+// Registers frmMain (showing returns.main()), frmDates, frmYTDSum and frmProgVar.
+void registerWorksheetWindows(WidgetWindowHost& host, OpenReturns& returns);
 
 // Sets what the worksheet answers for: the main window's part of the start-up (the shown area of
 // its workbook and the focus, after the hook that was set before), the client database handles

@@ -1,11 +1,10 @@
 // The period window.
 #include "worksheet/windows/frmDates.h"
 
-#include "book/view/BookView.h"
 #include "core/Globals.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
-#include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk {
 
@@ -13,7 +12,7 @@ namespace {
 QRect twips(int l, int t, int w, int h) { return {twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h)}; }
 }  // namespace
 
-frmDates::frmDates(QWidget* owner) : QDialog(owner) {
+frmDates::frmDates(OpenReturns& returns, QWidget* owner) : QDialog(owner), returns_(returns) {
     setObjectName(QStringLiteral("frmDates"));
     setWindowTitle(QStringLiteral("Manually Set Dates"));
     setFixedSize(twipsToPixels(6200), twipsToPixels(4200));
@@ -80,10 +79,7 @@ void frmDates::ChooseLiabilityPeriod_Click() {
     PeriodChoice choice = PeriodChoice::January;
     for (int i = 0; i < 17; ++i)
         if (periodButtons[i]->value()) choice = PeriodChoice(i);
-    // The window whose return the period belongs to: the main window or the ST-2 home window.
-    QObject* form = gbl().gblReturnForm.data();
-    auto* view = form ? form->findChild<book::BookView*>(QStringLiteral("F1Book1")) : nullptr;
-    if (view) ChooseLiabilityPeriod(*view->workbook(), year, choice);
+    ChooseLiabilityPeriod(returns_.current().book(), year, choice);
     accept();
 }
 

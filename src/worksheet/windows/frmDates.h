@@ -1,5 +1,5 @@
-// "Manually Set Dates": the period window. Its OK sets the liability period of the open return in
-// the window named by gblReturnForm.
+// "Manually Set Dates": the period window. Its OK sets the liability period of the open return
+// (the main window's, or the consolidated ST-2 return while gblMultiLocFlag is not 0).
 #pragma once
 
 #include <QDialog>
@@ -12,10 +12,12 @@
 
 namespace vesk {
 
+class OpenReturns;
+
 class frmDates : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDates(QWidget* owner = nullptr);
+    explicit frmDates(OpenReturns& returns, QWidget* owner = nullptr);
     QGroupBox *Frame1, *Frame2;
     QLabel *Label1, *Label2, *Label3;
     // Period buttons in PeriodChoice order: ctlJAN .. ctlDEC, ctl1Q .. ctl4Q, ctlANN.
@@ -27,6 +29,9 @@ public:
     void Form_Load();
     void ChooseLiabilityPeriod_Click();
     void Command4_Click();
+
+private:
+    OpenReturns& returns_;
 };
 
 }  // namespace vesk

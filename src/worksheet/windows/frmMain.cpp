@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/ArchiveCommands.h"
@@ -26,7 +27,7 @@ constexpr int kPictureWidth = 360;
 constexpr int kCaptionWidth = 648;
 }  // namespace
 
-frmMain::frmMain(QWidget* owner) : QMainWindow(owner), pickList_(nullptr) {
+frmMain::frmMain(OpenReturns& returns, QWidget* owner) : QMainWindow(owner), returns_(returns), pickList_(nullptr) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("VESK TAX - IL    by RORUREZ Software Solutions -         Main Screen"));
@@ -94,6 +95,7 @@ frmMain::frmMain(QWidget* owner) : QMainWindow(owner), pickList_(nullptr) {
 
     F1Book1 = new book::BookView(central);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
+    F1Book1->attach(&returns_.main().book(), false);
     F1Book1->setGeometry(twipsToPixels(120), twipsToPixels(1320), twipsToPixels(9495), twipsToPixels(5895));
     F1Book1->installEventFilter(this);
     QWidget::setTabOrder(fpCombo1, F1Book1);
@@ -202,16 +204,18 @@ void frmMain::buildMenus() {
 void frmMain::connectCommands() {
     auto on = [this](QPushButton* b, auto&& f) { connect(b, &QPushButton::clicked, this, f); };
     MainView& v = *this;
-    on(buttNew, [&v] { newCommand(v, false); });
-    on(buttOpen, [&v] { OpenSavedReturn(v); });
-    on(buttSave, [&v] {
+    OpenReturns& r = returns_;
+    OpenReturn& main = returns_.main();
+    on(buttNew, [&v, &main] { newCommand(v, main, false); });
+    on(buttOpen, [&v, &main] { OpenSavedReturn(v, main); });
+    on(buttSave, [&v, &main] {
         if (!clientCheck(v)) return;
-        saveCommand(v);
+        saveCommand(main);
         standardEnding(v);
     });
-    on(buttPrintPreview, [&v] { PrintPreviewReturn(v); });
-    on(buttPrint, [&v] { printCommand(v); });
-    on(buttTransmittal, [&v] { transmittalCommand(v); });
+    on(buttPrintPreview, [&v, &main] { PrintPreviewReturn(v, main); });
+    on(buttPrint, [&v, &r] { printCommand(v, r); });
+    on(buttTransmittal, [&v, &r] { transmittalCommand(v, r); });
     on(buttDates, [&v] { datesCommand(v); });
     on(buttST8, [&v] { st8Command(v); });
     const std::pair<QPushButton*, const char*> windows[] = {
@@ -223,24 +227,24 @@ void frmMain::connectCommands() {
         const QString window = QString::fromLatin1(name);
         on(button, [&v, window] { windowCommand(v, window); });
     }
-    on(buttClientSetup, [&v] {
+    on(buttClientSetup, [&v, &main] {
         // Client setup may change or delete the open client: settle the open return first.
-        if (!settleUnsavedChanges(v)) return;
+        if (!settleUnsavedChanges(main)) return;
         windowCommand(v, QStringLiteral("frmNewOrEdit"), false);
     });
     on(buttSettings, [&v] { windowCommand(v, QStringLiteral("frmSettings"), false); });
-    on(buttYTD, [&v] { ytdCommand(v); });
-    on(buttPrintArchivedRet, [&v] { PrintArchivedReturn(v); });
-    on(butt_eFileThisNow, [&v] {
+    on(buttYTD, [&v, &main] { ytdCommand(v, main); });
+    on(buttPrintArchivedRet, [&v, &main] { PrintArchivedReturn(v, main); });
+    on(butt_eFileThisNow, [&v, &r] {
         if (worksheetHooks().eFileThisNow)
-            worksheetHooks().eFileThisNow();
+            worksheetHooks().eFileThisNow(r);
         else if (clientCheck(v))
             notYetAvailable(QStringLiteral("Electronic filing"));
     });
-    on(buttGetAcks, [&v] { GetAcknowledgments(v); });
-    on(buttVoucherPrint, [&v] { PrintVoucherIfCheck(v); });
-    on(buttViewPending, [&v] { ViewPendingEFiles(v); });
-    on(buttReprintCFM, [&v] { ReprintConfirmation(v); });
+    on(buttGetAcks, [&v, &r] { GetAcknowledgments(v, r); });
+    on(buttVoucherPrint, [&v, &r] { PrintVoucherIfCheck(v, r); });
+    on(buttViewPending, [&v, &main] { ViewPendingEFiles(v, main); });
+    on(buttReprintCFM, [&v, &main] { ReprintConfirmation(v, main); });
     on(buttST1X, [&v] { windowCommand(v, QStringLiteral("frmST1X"), false); });
 
     // Menu items that share a button's command press that button.
@@ -260,10 +264,12 @@ void frmMain::connectCommands() {
         connect(menuItem(QString::fromLatin1(item)), &QAction::triggered, button, &QPushButton::click);
 
     auto item = [this](const char* name, auto&& f) { connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this, f); };
-    item("mnuFileNew", [&v] { newCommand(v, true); });
-    item("mnuFileOpen", [&v] { OpenSavedReturn(v); });
-    item("mnuFileSave", [&v] { saveCommand(v); });
-    item("mnuFileImport", [] { runOrNotYet(worksheetHooks().convertDosClients, QStringLiteral("Importing DOS clients")); });
+    item("mnuFileNew", [&v, &main] { newCommand(v, main, true); });
+    item("mnuFileOpen", [&v, &main] { OpenSavedReturn(v, main); });
+    item("mnuFileSave", [&main] { saveCommand(main); });
+    item("mnuFileImport", [&r] {
+        runOrNotYet(worksheetHooks().convertDosClients, r, QStringLiteral("Importing DOS clients"));
+    });
     item("mnuFileExit", [this] { mnuFileExit_Click(); });
     item("mnuHelpGetHelp", [this] {
         windowHost().showModal(QStringLiteral("frmHelp1"), this);
@@ -276,7 +282,12 @@ void frmMain::connectCommands() {
     connect(F1Book1, &book::BookView::focusReceived, this, &frmMain::F1Book1_GotFocus);
 }
 
-void frmMain::Form_Load() { FillClientPickList(pickList_); }
+void frmMain::Form_Load() {
+    FillClientPickList(pickList_);
+    // Until a client is picked or a return opened, the window shows the return template.
+    const Status s = showTemplate(*this, returns_.main());
+    if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
+}
 
 void frmMain::focusWorkbook() {
     if (F1Book1->hasFocus())
@@ -289,13 +300,13 @@ void frmMain::focusPickList() { fpCombo1->lineEdit()->setFocus(Qt::OtherFocusRea
 
 void frmMain::setShownArea(const book::RangeRef& a) { F1Book1->setShownArea(a.top, a.left, a.bottom, a.right); }
 
-void frmMain::F1Book1_GotFocus() { workbookGotFocus(*this); }
-void frmMain::F1Book1_LostFocus() { workbookLostFocus(*this); }
+void frmMain::F1Book1_GotFocus() { workbookGotFocus(*this, returns_.main()); }
+void frmMain::F1Book1_LostFocus() { workbookLostFocus(*this, returns_.main()); }
 
 void frmMain::fpCombo1_LostFocus() {
     if (picking_ || closing_) return;
     picking_ = true;
-    ClientPicked(*this);
+    ClientPicked(*this, returns_);
     picking_ = false;
 }
 
@@ -306,12 +317,12 @@ void frmMain::FitMainWindowToScreen() {
     const auto placement = bookPlacementFor(state, screenHeightTwips());
     if (!placement) return;
     F1Book1->setGeometry(twipsToPixels(placement->left), twipsToPixels(1320), twipsToPixels(placement->width),
-                         int(placement->height / kTwipsPerPixel));
+                         int(placement->height * twipsScale() / kTwipsPerPixel));
     F1Book1->setViewScale(placement->viewScale);
 }
 
 void frmMain::mnuFileExit_Click() {
-    if (!queryExit(*this)) return;
+    if (!queryExit(returns_.main())) return;
     closing_ = true;
     close();
 }
@@ -319,7 +330,7 @@ void frmMain::mnuFileExit_Click() {
 void frmMain::closeEvent(QCloseEvent* event) {
     // The user closing the window is asked about unsaved changes like Exit; a close by the program
     // (a restart) has asked already.
-    if (!closing_ && event->spontaneous() && !queryExit(*this)) {
+    if (!closing_ && event->spontaneous() && !queryExit(returns_.main())) {
         event->ignore();
         return;
     }

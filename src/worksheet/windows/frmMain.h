@@ -13,6 +13,7 @@
 #include "book/view/BookView.h"
 #include "controls/PickCombo.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/windows/PickListAdapter.h"
 
 namespace vesk {
@@ -20,7 +21,8 @@ namespace vesk {
 class frmMain : public QMainWindow, public MainView {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* owner = nullptr);
+    // F1Book1 shows returns.main(); the commands act on `returns`.
+    explicit frmMain(OpenReturns& returns, QWidget* owner = nullptr);
     ~frmMain() override;
 
     // Controls, under their names.
@@ -36,7 +38,6 @@ public:
     QAction* menuItem(const QString& name) const { return menuItems_.value(name); }
 
     // MainView
-    book::Workbook& returnBook() override { return *F1Book1->workbook(); }
     ClientPickList& pickList() override { return pickList_; }
     QObject* window() override { return this; }
     void focusWorkbook() override;
@@ -65,6 +66,7 @@ private:
     void connectCommands();
     void updateStatusBar();
 
+    OpenReturns& returns_;
     PickComboClients pickList_;
     QHash<QString, QAction*> menuItems_;
     QLabel *dateLabel_, *timeLabel_;

@@ -8,11 +8,13 @@
 #include "platform/Paths.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "worksheet/OpenReturn.h"
 
 using namespace vesk;
 
 TEST(frmST1X, ShowsItsControlsAndInstructions) {
-    frmST1X w;
+    OpenReturns returns;
+    frmST1X w(returns.main());
     EXPECT_EQ(w.windowTitle(), "ST-1-X");
     EXPECT_EQ(w.buttST1X_ColumnA->text(), "Save Original Return  ( Column A)");
     const QString text = frmST1X::instructions();
@@ -27,7 +29,8 @@ TEST(frmST1X, ColumnButtonsNeedAPickedClient) {
     QDir().mkpath(fixedPaths().pdfFolder);
     test::ScriptedMessageBoxes boxes;
     boxes.answer(vbOK).answer(vbOK);
-    frmST1X w;
+    OpenReturns returns;
+    frmST1X w(returns.main());
     w.buttST1X_ColumnA->click();
     w.buttST1X_ColumnB->click();
     ASSERT_EQ(boxes.shown().size(), 2);
@@ -43,7 +46,8 @@ TEST(frmST1X, ShowEditTellsWhenNothingWasSaved) {
     test::ScriptedMessageBoxes boxes;
     test::RecordingShell shell;
     boxes.answer(vbOK);
-    frmST1X w;
+    OpenReturns returns;
+    frmST1X w(returns.main());
     w.Open_ST1X->click();
     EXPECT_TRUE(QFile::exists(fixedPaths().pdfFolder + "/ST-1-X.pdf"));
     ASSERT_EQ(boxes.shown().size(), 1);

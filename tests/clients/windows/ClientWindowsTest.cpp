@@ -25,6 +25,7 @@
 #include "support/TestFolder.h"
 #include "support/StagedFiles.h"
 #include "support/ClientDatabase.h"
+#include "worksheet/OpenReturn.h"
 
 namespace vesk {
 namespace {
@@ -47,6 +48,9 @@ protected:
         h.rsST2Sites = h.dbClients->openTable("ST2Sites");
         ASSERT_TRUE(scratch.read(test::stagedFile("Prog.vts")));
         clients::setScratchWorkbookForTest(&scratch);
+        // Closing client setup loads the template into the main return.
+        QDir().mkpath(folder.programFolder());
+        ASSERT_TRUE(QFile::copy(test::stagedFile("Prog.vts"), folder.programFolder() + "/Prog.vts"));
         setWindowHost(&host);
         setModalRunner([this](QDialog* d) { return onModal ? onModal(d) : 0; });
     }
@@ -79,7 +83,7 @@ protected:
     // A new single-site client entered in a Setup window and saved (answering No to another).
     void addSingleClient(const QString& name, const QString& loc = "016-0001-1") {
         clientGlobals().gblClientSetupMode = "Setup";
-        frmClientSetup w;
+        frmClientSetup w{returns};
         w.ctlClientName->setText(name);
         w.ctlIBTNo->setText("12345678");
         pickLocation(LoadMethodRate(), loc);
@@ -96,12 +100,13 @@ protected:
     test::ScriptedMessageBoxes boxes;
     test::RecordingWindowHost host;
     book::Workbook scratch;
+    OpenReturns returns;
     std::function<int(QDialog*)> onModal;
 };
 
 TEST_F(ClientWindowsTest, WindowsOpenWithTheirControlsNamed) {
     clientGlobals().gblClientSetupMode = "Setup";
-    frmClientSetup client;
+    frmClientSetup client{returns};
     for (const char* name : {"fpCombo1", "ctlClientName", "ctlAddr1", "ctlAddr5", "ctlIBTNo", "ctlClientPhone",
                              "ctlOtherSvc", "ctlOther1", "ctlOther2", "ctlDiffTrans", "ctlTransAddr1", "ctlTransAddr5",
                              "ctlST_1", "ctlST_2", "ctlMo", "ctlQtr", "ctlYr", "ctlDefaultPrep", "ctlPrepDate",
@@ -127,7 +132,7 @@ TEST_F(ClientWindowsTest, WindowsOpenWithTheirControlsNamed) {
     EXPECT_EQ(chooser->ctlTotalRate->value(), 0);
     EXPECT_EQ(LoadMethodRate(), chooser);  // loading it again does nothing
 
-    frmNewOrEdit chooserOfClients;
+    frmNewOrEdit chooserOfClients{returns};
     for (const char* name : {"Command5", "Command6", "Command1", "Command4"})
         EXPECT_NE(chooserOfClients.findChild<QWidget*>(name), nullptr) << name;
     frmSiteNewOrEdit chooserOfSites;
@@ -169,6 +174,19 @@ TEST_F(ClientWindowsTest, ChooserPickComputesTheTemplateRateAndOkAsksWhenRatesDi
     EXPECT_EQ(boxes.shown()[0].title, "Fix Rate Problem?");
 }
 
+TEST_F(ClientWindowsTest, ChooserSaysWhenTheStateFileHasNoRateForTheLocation) {
+    frmMethodRate* chooser = LoadMethodRate();
+    pickLocation(chooser, "084-0001-6");  // Springfield: the rate varies by address
+    EXPECT_EQ(chooser->ctlGenRateIDORFile->text(), "");
+    EXPECT_TRUE(chooser->lblRateNote->text().contains("no location-wide rate")) << chooser->lblRateNote->text().toStdString();
+    EXPECT_TRUE(chooser->lblRateNote->text().contains("preprinted return"));
+    EXPECT_GT(chooser->model.ctlTotalRate, 6);  // the template's figure stays
+    chooser->OK_Click();  // nothing to compare: no question
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    pickLocation(chooser, "016-0001-1");
+    EXPECT_EQ(chooser->lblRateNote->text(), "");
+}
+
 TEST_F(ClientWindowsTest, TemplateRateAgreesWithTheStateRateOfEveryLocation) {
     auto rs = databases().dbST25->openDynaset(
         "SELECT LocCode, TownName, County, GenMerchRate, FoodRate FROM ST25 WHERE GenMerchRate IS NOT NULL "
@@ -179,7 +197,7 @@ TEST_F(ClientWindowsTest, TemplateRateAgreesWithTheStateRateOfEveryLocation) {
     int checked = 0;
     while (!rs->eof()) {
         const double fileRate = rs->value("GenMerchRate").toDouble();
-        model.pickLocation({rs->value("LocCode").toString(), {}, {}, {}, clients::idorRateText(fileRate)});
+        model.pickLocation({rs->value("LocCode").toString(), {}, {}, {}, clients::idorRateText(fileRate), "OK"});
         if (clients::rateNeedsFixQuestion(model.ctlTotalRate, clients::idorRateText(fileRate)))
             wrong << QString("%1 %2 %3").arg(rs->value("LocCode").toString()).arg(model.ctlTotalRate).arg(fileRate);
         ++checked;
@@ -192,7 +210,7 @@ TEST_F(ClientWindowsTest, TemplateRateAgreesWithTheStateRateOfEveryLocation) {
 TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
     clientGlobals().gblClientSetupMode = "Setup";
     {
-        frmClientSetup w;
+        frmClientSetup w{returns};
         w.ctlClientName->setText("Joe's Diner.");
         w.ctlIBTNo->setText("1234567");  // one digit short
         boxes.answer(vbOK);
@@ -225,7 +243,7 @@ TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
     UnloadMethodRate();
 
     clientGlobals().gblClientSetupMode = "Edit";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     EXPECT_FALSE(w.OK->isEnabled());
     EXPECT_FALSE(w.ctlMethodRate->isEnabled());
     w.fpCombo1->setText("Joe s Diner ");
@@ -246,9 +264,28 @@ TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+TEST_F(ClientWindowsTest, ClientSetupStoresWhatTheChooserHandedBack) {
+    addSingleClient("Alpha", "016-0001-1");
+    clientGlobals().gblClientSetupMode = "Edit";
+    frmClientSetup w{returns};
+    w.fpCombo1->setText("Alpha");
+    w.fpCombo1_Pick();
+    onModal = [&](QDialog* d) {
+        auto* chooser = qobject_cast<frmMethodRate*>(d);
+        EXPECT_NE(chooser, nullptr);
+        if (chooser) pickLocation(chooser, "022-0068-6");
+        return int(QDialog::Accepted);
+    };
+    w.ctlMethodRate_Click();
+    // The chooser stays loaded, hidden: what it holds afterwards is not the client's.
+    methodRateForm()->model.ctlLocCode = "001-0004-8";
+    ASSERT_TRUE(w.OK_Click());
+    EXPECT_EQ(field("Alpha", "LocCode").toString(), "022-0068-6");
+}
+
 TEST_F(ClientWindowsTest, HalfTypedLocationCodesAreNotStored) {
     clientGlobals().gblClientSetupMode = "Setup";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.ctlClientName->setText("Half");
     w.ctlIBTNo->setText("12345678");
     frmMethodRate* chooser = LoadMethodRate();
@@ -284,7 +321,7 @@ TEST_F(ClientWindowsTest, HalfTypedLocationCodesAreNotStored) {
 TEST_F(ClientWindowsTest, DuplicateNameSavesNothingAndSaysNoSaved) {
     addSingleClient("Alpha");
     clientGlobals().gblClientSetupMode = "Setup";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.ctlClientName->setText("ALPHA");
     w.ctlIBTNo->setText("99999999");
     pickLocation(LoadMethodRate(), "001-0004-8");
@@ -299,7 +336,7 @@ TEST_F(ClientWindowsTest, SwitchingToSingleSiteDeletesSitesOnlyAfterTheSave) {
     addSingleClient("Alpha");
     addSingleClient("Beta");
     clientGlobals().gblClientSetupMode = "Edit";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.fpCombo1->setText("Beta");
     w.fpCombo1_Pick();
     // To ST-2: stored at once; the client has no sites yet.
@@ -346,7 +383,7 @@ TEST_F(ClientWindowsTest, DecliningSiteSetupKeepsAnExistingClientButRemovesANewO
     folder.write("Alpha.CU", "saved return");
     {
         clientGlobals().gblClientSetupMode = "Edit";
-        frmClientSetup w;
+        frmClientSetup w{returns};
         w.fpCombo1->setText("Alpha");  // one site: no warning; the pick stores it again as multi-site
         w.fpCombo1_Pick();
         boxes.answer(vbNo);
@@ -360,7 +397,7 @@ TEST_F(ClientWindowsTest, DecliningSiteSetupKeepsAnExistingClientButRemovesANewO
 
     // A new multi-site client added in this window and left with fewer than two sites goes on No.
     clientGlobals().gblClientSetupMode = "Setup";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.ctlClientName->setText("Gamma");
     w.ctlIBTNo->setText("12345678");
     boxes.answer(vbOK);  // no sites yet
@@ -382,7 +419,7 @@ TEST_F(ClientWindowsTest, DecliningSiteSetupKeepsAnExistingClientButRemovesANewO
 TEST_F(ClientWindowsTest, DeleteRefusesTheLastClientAndTakesSitesAndReturn) {
     addSingleClient("Alpha");
     clientGlobals().gblClientSetupMode = "Edit";
-    frmClientSetup w;
+    frmClientSetup w{returns};
     w.fpCombo1->setText("Alpha");
     w.fpCombo1_Pick();
     boxes.answer(vbOK);
@@ -454,7 +491,7 @@ TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
     EXPECT_EQ(rs->value(0).toString(), "016-0001-1 002 CHICAGO");
 
     WidgetWindowHost windows;
-    registerClientWindows(windows);  // the site pick list's resolver
+    registerClientWindows(windows, returns);  // the site pick list's resolver
     setWindowHost(&host);
     clientGlobals().gblSiteSetupMode = "Edit";
     LoadMethodRate();
@@ -482,10 +519,8 @@ TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
 
 TEST_F(ClientWindowsTest, DosImportReportsAndOpensClientSetupInEditMode) {
     test::ScriptedFileDialogs dialogs;
-    QDir().mkpath(folder.programFolder());
-    ASSERT_TRUE(QFile::copy(test::stagedFile("Prog.vts"), folder.programFolder() + "/Prog.vts"));
     dialogs.answer("");  // cancelled: nothing happens
-    ConvertDosClients();
+    ConvertDosClients(returns);
     EXPECT_TRUE(host.shownNames().isEmpty());
 
     const QString rec1 = "\"Biz\",\"1 Main\",\"Town\",\"\",\"\",\"Svc\",\"Dos.One\",\"1234-5678\",\"016-0001-1\"\r\n"
@@ -493,7 +528,7 @@ TEST_F(ClientWindowsTest, DosImportReportsAndOpensClientSetupInEditMode) {
     folder.write("CLIENTS.VTC", toAnsi(rec1 + "\"cut\",\"short\"\r\n"));
     dialogs.answer(folder.file("CLIENTS.VTC"));
     boxes.answer(vbOK);
-    ConvertDosClients();
+    ConvertDosClients(returns);
     EXPECT_EQ(gbl().gblDialogFileName, folder.file("CLIENTS.VTC"));
     EXPECT_EQ(boxes.shown().last().title, "Finished Converting Clients");
     EXPECT_TRUE(boxes.shown().last().text.contains("1 client imported."));

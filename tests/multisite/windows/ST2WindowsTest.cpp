@@ -11,8 +11,6 @@
 #include "multisite/windows/ST2Windows.h"
 #include "multisite/windows/frmST2_Calc_Site.h"
 #include "multisite/windows/frmST2_Home.h"
-#include "printing/DataPage.h"
-#include "schedules/ScheduleFrame.h"
 #include "support/Fakes.h"
 #include "worksheet/WorksheetHooks.h"
 
@@ -30,9 +28,6 @@ protected:
     }
     void TearDown() override {
         worksheetHooks() = WorksheetHooks();
-        printing::setST2HomeBookSource({});
-        schedules::setHomeBookSource({});
-        schedules::setSiteBookSource({});
     }
     // Runs `step` on the next modal window that opens (once the current one is up).
     template <class W>
@@ -85,7 +80,7 @@ TEST_F(ST2WindowsTest, AClientWhoseSitesWereAllDeletedIsToldOnceAndCannotPrint) 
     EXPECT_FALSE(home.Command7->isEnabled());
     EXPECT_EQ(gbl().gblMultiLocFlag, 0);
     int printed = 0;
-    worksheetHooks().printReturn = [&] { ++printed; };
+    worksheetHooks().printReturn = [&](OpenReturns&) { ++printed; };
     desk.boxes.answer(vbOK);
     home.Command6->click();
     EXPECT_EQ(printed, 0);
@@ -184,14 +179,14 @@ TEST_F(ST2WindowsTest, AScheduleWindowIsNotOpenedOnASiteRenamedElsewhere) {
 }
 
 TEST_F(ST2WindowsTest, PickingAMultiSiteClientHandsItToTheHomeWindowUntilDone) {
-    installMultiSiteWindows(desk.returns);
+    installMultiSiteWindows();
     gbl().gblMultiLocFlag = 1;
     QString caption;
     onModal<frmST2_Home>([&](frmST2_Home* home) {
         caption = home->windowTitle();
         home->Command22->click();
     });
-    worksheetHooks().multiSiteHandOver();
+    worksheetHooks().multiSiteHandOver(desk.returns);
     EXPECT_EQ(caption, "VESK TAX - IL   Consolidated ST-1 for:   Joe's Market");
     EXPECT_EQ(gbl().gblMultiLocFlag, 0);
     EXPECT_EQ(desk.home.text("I65"), "Joe's Market");

@@ -15,6 +15,7 @@
 #include "printing/NoPickList.h"
 #include "support/TestFolder.h"
 #include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
 #include "support/StagedFiles.h"
 
@@ -22,15 +23,15 @@ using namespace vesk;
 
 namespace {
 
-// An opener window with its sheet F1Book1 holding the return, which is also the main window's.
+// The main window stand-in: its sheet F1Book1 shows the main return, read from the template.
 class Opener : public QWidget, public MainView {
 public:
-    Opener() {
+    explicit Opener(OpenReturns& returns) {
         sheet = new book::BookView(this);
         sheet->setObjectName(QStringLiteral("F1Book1"));
+        sheet->attach(&returns.main().book(), false);
         EXPECT_TRUE(sheet->workbook()->read(test::stagedFile("Prog.vts")));
     }
-    book::Workbook& returnBook() override { return *sheet->workbook(); }
     ClientPickList& pickList() override { return list; }
     QObject* window() override { return this; }
     void focusWorkbook() override {}
@@ -60,11 +61,12 @@ struct Preview : ::testing::Test {
     }
     test::TestFolder folder;
     test::RecordingWindowHost host;
-    Opener opener;
+    OpenReturns returns;
+    Opener opener{returns};
 };
 
 TEST_F(Preview, OpensReadOnlyOnTheOpenersReturn) {
-    frmPrintPreview w(&opener);
+    frmPrintPreview w(returns, &opener);
     EXPECT_EQ(w.windowTitle(), "Print Preview");
     EXPECT_EQ(w.F1Book1->workbook(), opener.sheet->workbook());
     EXPECT_TRUE(w.F1Book1->isReadOnly());
@@ -87,7 +89,7 @@ TEST_F(Preview, OpensReadOnlyOnTheOpenersReturn) {
 }
 
 TEST_F(Preview, SingleSiteWithoutCompanionsOffersOnlyTheST1) {
-    frmPrintPreview w(&opener);
+    frmPrintPreview w(returns, &opener);
     EXPECT_EQ(availability(w), (Availability{true, false, false, false, false}));
     w.F1Book1->scrollTo(100, 60);
     w.Command2->click();
@@ -104,7 +106,7 @@ TEST_F(Preview, SingleSiteST8FollowsTheTireTaxMarker) {
     ASSERT_EQ(wb.text(152, 2), "1");
     gbl().gblST4Flag = 1;
     gbl().gblST14Default = 1;
-    frmPrintPreview w(&opener);
+    frmPrintPreview w(returns, &opener);
     EXPECT_EQ(availability(w), (Availability{true, false, true, true, true}));
     w.ctlST8->click();
     EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST8));
@@ -119,10 +121,10 @@ TEST_F(Preview, MultiSiteST8InQuarterEndMonthsOnly) {
     gbl().gblMultiLocFlag = 2;
     gbl().gblST8Default = 1;
     gbl().gblPeriodCode = "0521";
-    frmPrintPreview may(&opener);
+    frmPrintPreview may(returns, &opener);
     EXPECT_EQ(availability(may), (Availability{true, true, false, false, false}));
     gbl().gblPeriodCode = "0621";
-    frmPrintPreview june(&opener);
+    frmPrintPreview june(returns, &opener);
     EXPECT_TRUE(june.ctlST8->isEnabled());
     june.ctlST8->click();
     EXPECT_EQ(june.F1Book1->shownArea(), area(kPreviewST8));
@@ -136,8 +138,15 @@ TEST_F(Preview, MultiSiteST8InQuarterEndMonthsOnly) {
     EXPECT_TRUE(june.ctlST8->isEnabled());
 }
 
+TEST_F(Preview, AMultiSiteReturnIsShownFromTheConsolidatedReturn) {
+    gbl().gblMultiLocFlag = 2;
+    frmPrintPreview w(returns, &opener);
+    EXPECT_EQ(w.F1Book1->workbook(), &returns.st2Home().book());
+    EXPECT_TRUE(w.F1Book1->isReadOnly());
+}
+
 TEST_F(Preview, PrintShowsThePrintingWindowAndClosesThePreview) {
-    auto* w = new frmPrintPreview(&opener);
+    auto* w = new frmPrintPreview(returns, &opener);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<frmPrintPreview> alive(w);
     w->show();
@@ -150,7 +159,7 @@ TEST_F(Preview, PrintShowsThePrintingWindowAndClosesThePreview) {
 
 TEST_F(Preview, RegisteredWithTheWindowHostAndTheLetterHookInstalled) {
     WidgetWindowHost widgets;
-    registerPrintingWindows(widgets);
+    registerPrintingWindows(widgets, returns);
     ASSERT_TRUE(widgets.showModeless(QStringLiteral("frmPrintPreview"), &opener));
     auto* w = qobject_cast<frmPrintPreview*>(widgets.find(QStringLiteral("frmPrintPreview")));
     ASSERT_NE(w, nullptr);
@@ -168,7 +177,8 @@ TEST_F(Preview, RegisteredWithTheWindowHostAndTheLetterHookInstalled) {
 TEST(LetterPrint, PrintsTheLetterBlockToAPdfFile) {
     test::TestFolder folder;
     folder.write("program/Trans.prn", "Thank you for your business.\r\nCall with any questions.\r\n");
-    Opener opener;
+    OpenReturns returns;
+    Opener opener(returns);
     setMainView(&opener);
     const QString pdf = folder.file("letter.pdf");
     worksheetHooks().printWorkbookArea = [&pdf](book::Workbook& wb, const QString& area) {
@@ -179,7 +189,7 @@ TEST(LetterPrint, PrintsTheLetterBlockToAPdfFile) {
         printer.setOutputFileName(pdf);
         EXPECT_TRUE(view.printRange(&printer, *book::RangeRef::parse(area)));
     };
-    printing::PrintTransmittalLetter();
+    printing::PrintTransmittalLetter(returns);
     worksheetHooks().printWorkbookArea = {};
     setMainView(nullptr);
 
@@ -188,7 +198,7 @@ TEST(LetterPrint, PrintsTheLetterBlockToAPdfFile) {
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n"), 1);  // the letter is one page
-    EXPECT_EQ(opener.returnBook().text(101, 1), "Thank you for your business.");
+    EXPECT_EQ(returns.main().book().text(101, 1), "Thank you for your business.");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(CompanionWindowsTest, ST8OptionsSwitchTheDeductionBox) {
     gbl().gblST8Default = 2;
     putNumber(main.book, ST8Block::kTiresSold, 120);
     putNumber(main.book, ST8Block::kST1Deduction, 75);
-    frmST8 w;
+    frmST8 w{returns};
     EXPECT_EQ(w.windowTitle(), "ST-8 Tire User Fee Entry");
     EXPECT_TRUE(w.ctlEnterDeduct->value());
     EXPECT_TRUE(w.ctlDed->isEnabled());
@@ -50,7 +50,7 @@ TEST_F(CompanionWindowsTest, ST8OptionsSwitchTheDeductionBox) {
 TEST_F(CompanionWindowsTest, ST8CancelledEarlierOpensOnTheWholeQuarter) {
     loadClient("Acme", {{"ST8Default", 0}});
     putNumber(main.book, ST8Block::kTiresSold, 120);
-    frmST8 w;
+    frmST8 w{returns};
     EXPECT_TRUE(w.ctlAll3Mo->value());
     EXPECT_FALSE(w.ctlDed->isEnabled());
     EXPECT_EQ(w.ctlTiresSold->text(), " 0");
@@ -64,7 +64,7 @@ TEST_F(CompanionWindowsTest, ST8SiteCreditBoxIsDisabledAndTheMainWindowStays) {
     loadSite("Joe's", "North", {{"ST8Default", 1}});
     gbl().gblST8Default = 1;
     putNumber(site, ST8Block::kCredit, 44);
-    frmST8 w;
+    frmST8 w{returns};
     EXPECT_FALSE(w.ctlCreditMemo->isEnabled());
     EXPECT_EQ(w.ctlCreditMemo->value(), 44);
     w.ctlCancelST8->setValue(1);
@@ -78,7 +78,7 @@ TEST_F(CompanionWindowsTest, ST14KindFollowsTheOption) {
     loadSite("Joe's", "North", {{"ST14Default", 1}});
     gbl().gblST14Default = 1;
     putNumber(site, st14cells::O32, 5150);
-    frmST14 w;
+    frmST14 w{returns};
     EXPECT_TRUE(w.ctlTaxIncl->value());
     EXPECT_EQ(w.ctlST14Amt->value(), 5150);
     w.ctlSalesOnly->setValue(true);
@@ -94,7 +94,7 @@ TEST_F(CompanionWindowsTest, E911ShowsTheLocationsRateAndCancels) {
     setTaxYearValues();  // the start-up's E911 rates
     loadClient("Acme");
     putText(main.book, ClientHeaderCells::LocCode, "016-0001-1");
-    frmE911 w;
+    frmE911 w{returns};
     EXPECT_EQ(w.ctlRate->text(), cellText(main.book, E911Block::kChicagoRate));
     EXPECT_FALSE(w.ctlCancelE911->value());
     w.ctlE911Sales->setValue(900);
@@ -108,7 +108,7 @@ TEST_F(CompanionWindowsTest, E911ShowsTheLocationsRateAndCancels) {
 TEST_F(CompanionWindowsTest, BusDistLoadedRateTakesTheFocusOnOk) {
     loadSite("Joe's", "North", {{"STFlag2", 25}});
     gbl().gblBusDistRate = "25";
-    frmBusDist w;
+    frmBusDist w{returns};
     EXPECT_EQ(w.ctlRate->value(), 0.25);
     EXPECT_EQ(w.Label3->font().underline(), true);
     w.show();
@@ -122,7 +122,7 @@ TEST_F(CompanionWindowsTest, BusDistLoadedRateTakesTheFocusOnOk) {
 TEST_F(CompanionWindowsTest, BusDistLinkOpensTheRateFinder) {
     loadClient("Acme");
     RecordingShell shell;
-    frmBusDist w;
+    frmBusDist w{returns};
     QTest::mouseClick(w.Label3, Qt::LeftButton);
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_TRUE(shell.opened[0].endsWith("/app/trii/"));
@@ -137,7 +137,7 @@ TEST_F(CompanionWindowsTest, DebitShowsTheFiledFormsAndWritesOnOk) {
     g.gblST14Default = 2;
     putNumber(main.book, debitcells::H47, 1234);
     putNumber(main.book, debitcells::S40, 30);
-    frmDebitWithReturn w;
+    frmDebitWithReturn w{returns};
     EXPECT_EQ(w.ctlSettlementDate->text(), "07/20/2021");
     EXPECT_EQ(w.ctlDebitWith_eFile->text(), "$1,234");
     EXPECT_TRUE(w.ctlDebitWith_eFileST4->isHidden());
@@ -159,7 +159,7 @@ TEST_F(CompanionWindowsTest, DebitShowsTheFiledFormsAndWritesOnOk) {
 TEST_F(CompanionWindowsTest, DebitRefusesAnInvalidDateWhenOkTakesTheFocus) {
     loadClient("Acme");
     gbl().gblEFileNow = true;
-    frmDebitWithReturn w;
+    frmDebitWithReturn w{returns};
     w.show();
     QApplication::setActiveWindow(&w);
     w.ctlSettlementDate->setText("13/45/2021");

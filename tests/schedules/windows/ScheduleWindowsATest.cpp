@@ -26,11 +26,11 @@ protected:
 TEST_F(ScheduleWindowsATest, WindowsHaveTheirCaptionsAndControls) {
     loadClient("Acme");
     struct Case { QDialog* w; const char* caption; QStringList controls; };
-    frmFood food;
-    frmPrescripts scripts;
-    frmServicePerson sot;
-    frmOnTime onTime;
-    frmTaxCollected collected;
+    frmFood food{returns};
+    frmPrescripts scripts{returns};
+    frmServicePerson sot{returns};
+    frmOnTime onTime{returns};
+    frmTaxCollected collected{returns};
     for (const Case& c : {Case{&food, "Food/Drug Receipts Entry",
                                {"ctlFoodAmt", "Frame1", "ctlSalesOnly", "ctlTaxIncl", "ctlTaxOnly", "ctlCancelFoodDrug", "OK", "Label2"}},
                           Case{&scripts, "Prescription-  Drugs/Medical Appliances Entry",
@@ -55,7 +55,7 @@ TEST_F(ScheduleWindowsATest, FoodOpensOnTheRememberedFormAndOkClosesToTheMainWin
     loadClient("Acme", {{"FoodDefault", 3}});
     gbl().gblFoodDefault = 3;
     putEntry(main.book, {280, 16}, "42.5");
-    frmFood w;
+    frmFood w{returns};
     EXPECT_TRUE(w.ctlTaxOnly->isChecked());
     EXPECT_EQ(w.ctlFoodAmt->value(), 42.5);
     w.reject();  // Escape: the window has no Cancel
@@ -73,7 +73,7 @@ TEST_F(ScheduleWindowsATest, PrescriptsMethodClicksZeroTheOtherBox) {
     loadClient("Acme", {{"PrescriptDefault", 1}, {"PrescriptPercentCost", 60}});
     gbl().gblPrescriptDefault = 1;
     putEntry(main.book, {18, 9}, "10000");
-    frmPrescripts w;
+    frmPrescripts w{returns};
     EXPECT_TRUE(w.ctlPercentMethod->isChecked());
     EXPECT_EQ(w.ctlPercentCost->value(), 60);
     EXPECT_EQ(w.ctlPrescriptRec->value(), 10000);
@@ -98,7 +98,7 @@ TEST_F(ScheduleWindowsATest, ServicePersonOnASiteClosesWithoutTheMainWindow) {
     loadSite("Chain", "Store 1", {{"ServicePersonDefault", 2}, {"ServicePersonPercent", 40}});
     gbl().gblServicePersonDefault = 2;
     putEntry(site, {13, 9}, "7000");
-    frmServicePerson w;
+    frmServicePerson w{returns};
     EXPECT_TRUE(w.ctlPercentMethod->isChecked());
     EXPECT_EQ(w.ctlPercentCost->value(), 40);
     EXPECT_EQ(w.ctlServicePersonRec->value(), 7000);
@@ -120,7 +120,7 @@ TEST_F(ScheduleWindowsATest, OnTimeOnAMultiSiteReturnFocusesTheHomeWindow) {
     setFocusHomeWindow([&] { ++homeFocus; });
     gbl().gblMultiLocFlag = 2;
     putEntry(home, {73, 18}, "1");
-    frmOnTime w;
+    frmOnTime w{returns};
     EXPECT_TRUE(w.ctlLate->isChecked());
     w.ctlOnTime->click();
     w.OK->click();
@@ -134,7 +134,7 @@ TEST_F(ScheduleWindowsATest, OnTimeOnAMultiSiteReturnFocusesTheHomeWindow) {
 // types the amount and presses OK.
 TEST_F(ScheduleWindowsATest, TheWalkAsksATaxCollectedClientForTheTax) {
     WidgetWindowHost widgets;
-    registerScheduleWindowsA(widgets);
+    registerScheduleWindowsA(widgets, returns);
     setShowMainWindow([this] { ++mainShown; });
     setWindowHost(&widgets);
     loadClient("Acme");

@@ -23,11 +23,11 @@ protected:
 
 TEST_F(ScheduleWindowsBTest, WindowsHaveTheirCaptionsAndControls) {
     loadClient("Pat's Fuel");
-    frmGas gas;
-    frmPST2 pst2;
-    frmPrepaid prepaid;
-    frmST4 st4;
-    frmHR hr;
+    frmGas gas{returns};
+    frmPST2 pst2{returns};
+    frmPrepaid prepaid{returns};
+    frmST4 st4{returns};
+    frmHR hr{returns};
     struct Case { QDialog* w; const char* caption; QStringList controls; };
     for (const Case& c :
          {Case{&gas, "Gas Station Motor Fuel Entry",
@@ -63,7 +63,7 @@ TEST_F(ScheduleWindowsBTest, GasForAPaperClientShowsStoredRatesAndWritesOnOk) {
     gbl().gblFilingType = "Paper";
     putEntry(main.book, {312, 14}, "0.09");  // N312: not what the window shows
     putEntry(main.book, {313, 14}, "1000");  // N313
-    frmGas w;
+    frmGas w{returns};
     EXPECT_TRUE(w.ctlEnterViewPST2s->isHidden());
     EXPECT_FALSE(w.lblAttachNote->isHidden());
     EXPECT_TRUE(w.ctlGHolRec->isHidden());
@@ -85,7 +85,7 @@ TEST_F(ScheduleWindowsBTest, GasForAnEFileClientTakesThePst2Total) {
     loadClient("Pat's Fuel");
     gbl().gblFilingType = "eFile";
     putEntry(main.book, {39, 8}, "5");  // H39 typed over
-    frmGas w;
+    frmGas w{returns};
     EXPECT_FALSE(w.ctlEnterViewPST2s->isHidden());
     EXPECT_TRUE(w.lblAttachNote->isHidden());
     EXPECT_EQ(w.ctlPrepaid->value(), 5);
@@ -111,7 +111,7 @@ TEST_F(ScheduleWindowsBTest, GasOnASiteHidesThePrepaidRowAndKeepsTheMainWindowBa
     loadSite("Chain", "North", {{"DieHR", 0.02}, {"CancelGas", 0}});
     gbl().gblFilingType = "eFile";
     putEntry(site, {39, 8}, "77");
-    frmGas w;
+    frmGas w{returns};
     EXPECT_TRUE(w.ctlEnterViewPST2s->isHidden());
     EXPECT_TRUE(w.ctlPrepaid->isHidden());
     EXPECT_TRUE(w.lblPrepaid->isHidden());
@@ -128,7 +128,7 @@ TEST_F(ScheduleWindowsBTest, GasOnASiteHidesThePrepaidRowAndKeepsTheMainWindowBa
 
 TEST_F(ScheduleWindowsBTest, Pst2TotalsFollowTheGallonsAndOkWritesTheHomeBlock) {
     loadSite("Chain", "North");
-    frmPST2 w;
+    frmPST2 w{returns};
     EXPECT_DOUBLE_EQ(w.ctlGHolRate->value(), 0.09);
     EXPECT_DOUBLE_EQ(w.ctlOtherRate->value(), 0.11);
     w.ctlGHolGal[0]->setValue(1000);
@@ -155,7 +155,7 @@ TEST_F(ScheduleWindowsBTest, PrepaidOnAMultiSiteReturnWritesTheHomeWorkbookAndTh
     setFocusHomeWindow([&] { ++homeFocus; });
     loadSite("Chain", "North");
     putEntry(home, {46, 8}, "35");
-    frmPrepaid w;
+    frmPrepaid w{returns};
     EXPECT_EQ(w.ctlPrior->value(), 35);
     EXPECT_EQ(w.ctlCancelPrepaid->value(), 0);
     w.ctlAccel->setValue(1200);
@@ -174,7 +174,7 @@ TEST_F(ScheduleWindowsBTest, St4OptionsFollowTheBaseCells) {
     loadClient("Pat's Fuel", {{"ST4Flag", 1}});
     gbl().gblST4Flag = 1;
     main.book.setText(21, 15, "2000");  // O21
-    frmST4 w;
+    frmST4 w{returns};
     EXPECT_TRUE(w.ctlEnterBase->isChecked());
     EXPECT_TRUE(w.ctlTaxIncl->isChecked());
     EXPECT_EQ(w.ctlBase->value(), 2000);
@@ -200,7 +200,7 @@ TEST_F(ScheduleWindowsBTest, HrOpensOnTheEnteredBaseAndOffersNoneOnASiteWhenSwit
     gbl().gblOtherHRDefault = 2;
     putEntry(main.book, {252, 16}, "35000");
     {
-        frmHR w;
+        frmHR w{returns};
         EXPECT_TRUE(w.ctlEnterBase->isChecked());
         EXPECT_TRUE(w.ctlBase->isEnabled());
         EXPECT_EQ(w.ctlBase->value(), 35000);
@@ -216,7 +216,7 @@ TEST_F(ScheduleWindowsBTest, HrOpensOnTheEnteredBaseAndOffersNoneOnASiteWhenSwit
     }
     loadSite("Chain", "North");
     gbl().gblOtherHRDefault = 0;
-    frmHR w;
+    frmHR w{returns};
     EXPECT_TRUE(w.ctlSameAsState->isChecked());
     EXPECT_FALSE(w.ctlEnterBase->isEnabled());
     EXPECT_FALSE(w.ctlBase->isEnabled());

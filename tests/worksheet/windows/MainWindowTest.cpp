@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeMainView.h"
+#include "clients/ClientSave.h"
 #include "clients/ScratchWorkbook.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
@@ -34,7 +35,7 @@ struct MainWindow : test::DeskFixture, ::testing::Test {
             QFile::remove(folder.file("program/Prog.vts"));
             QFile::copy(built, folder.file("program/Prog.vts"));
         }
-        window = new frmMain;
+        window = new frmMain(returns);
         window->show();
     }
     ~MainWindow() override {
@@ -63,9 +64,30 @@ TEST_F(MainWindow, ControlsAndMenusUnderTheirNames) {
     EXPECT_EQ(window->fpCombo1->List(1), "Acme\t12345678\tMo\t");
 }
 
+TEST_F(MainWindow, ItStartsOnTheReturnTemplate) {
+    // Until a client is picked, the workbook is the template: its captions in columns A to H, the
+    // shown area, no changes.
+    book::Workbook templ;
+    ASSERT_TRUE(templ.read(folder.file("program/Prog.vts")));
+    book::Workbook& wb = *window->F1Book1->workbook();
+    int captions = 0;
+    for (int row = 1; row <= 54; ++row) {
+        for (int col = 1; col <= 8; ++col) {
+            EXPECT_EQ(wb.text(row, col), templ.text(row, col)) << "row " << row << ", column " << col;
+            if (!templ.text(row, col).isEmpty()) ++captions;
+        }
+    }
+    EXPECT_GT(captions, 50);
+    EXPECT_EQ(window->F1Book1->shownArea(), (book::ShownArea{1, 1, 54, 8}));
+    EXPECT_FALSE(wb.modified());
+    EXPECT_FALSE(clientIsPicked());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(MainWindow, APickLoadsTheReturnIntoTheWorkbook) {
     pickInWindow("Acme");
     book::Workbook& wb = *window->F1Book1->workbook();
+    EXPECT_EQ(&wb, &returns.main().book());  // the window shows the program's main return
     EXPECT_EQ(cellText(wb, ClientHeaderCells::ClientName), "Acme");
     EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "JUN 2021");
     EXPECT_EQ(cellText(wb, YtdSummaryRow::kPeriod), "JUN 2021");
@@ -88,7 +110,7 @@ TEST_F(MainWindow, AMenuItemPressesItsButtonWithTheClientCheck) {
 TEST_F(MainWindow, ThePeriodWindowWritesTheMainWorkbook) {
     pickInWindow("Acme");
     gbl().gblReturnForm = window;
-    frmDates dates(window);
+    frmDates dates(returns, window);
     EXPECT_TRUE(dates.yearButtons[0]->value());
     EXPECT_TRUE(dates.periodButtons[0]->value());
     dates.yearButtons[2]->setValue(true);    // 2019
@@ -98,9 +120,9 @@ TEST_F(MainWindow, ThePeriodWindowWritesTheMainWorkbook) {
     EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "OCT 1 - DEC 31, 2019");
     EXPECT_EQ(cellText(wb, PeriodCells::kDueDate), "JAN 20, 2020");
     EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2019.2);
-    EXPECT_TRUE(returnHasChanges(*window));
+    EXPECT_TRUE(returnHasChanges(returns.main()));
 
-    frmDates cancelled(window);
+    frmDates cancelled(returns, window);
     cancelled.periodButtons[5]->setValue(true);
     cancelled.Command4_Click();
     EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "OCT 1 - DEC 31, 2019");
@@ -176,7 +198,7 @@ TEST_F(MainWindowKeys, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
     QPointer<frmMain> guard(window);
     window->menuItem("mnuFileExit")->trigger();
     QApplication::processEvents();
-    EXPECT_TRUE(QFile::exists(savedReturnPath("Acme")));
+    EXPECT_TRUE(QFile::exists(clients::savedReturnPath("Acme")));
     if (!guard) window = nullptr;  // closed and deleted
 }
 

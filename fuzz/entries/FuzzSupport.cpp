@@ -1,0 +1,54 @@
+// The scratch folder and the checks of the fuzz entries.
+#include "FuzzSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+
+namespace vesk::fuzz {
+namespace {
+
+// Nobody is there to answer: every box takes its default button, silently.
+class SilentBoxes : public MessageBoxService {
+public:
+    int show(const MessageBoxRequest& request) override { return msgBoxDefaultAnswer(request.style); }
+};
+
+}  // namespace
+
+const QString& scratchFolder() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString root = dir.path();
+        QDir().mkpath(root + "/program");
+        QDir().mkpath(root + "/home/.config");
+        setProgramFolder(root + "/program");
+        setHomeFolder(root + "/home");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root + "/home/.config");
+        static SilentBoxes boxes;
+        setMessageBoxService(&boxes);
+        return root;
+    }();
+    return path;
+}
+
+void writeScratchFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write a scratch file");
+    require(file.write(bytes) == bytes.size(), "cannot write a scratch file");
+}
+
+void require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+}  // namespace vesk::fuzz

@@ -1,0 +1,357 @@
+// The checks before e-filing and the confirmation.
+#include "efile/EFileChecks.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+#include "book/NumberFormat.h"
+#include "core/Databases.h"
+#include "core/Globals.h"
+#include "dao/Recordset.h"
+#include "efile/EFileCells.h"
+#include "efile/EFileSet.h"
+#include "efile/ReturnTail.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+
+namespace vesk::efile {
+
+namespace {
+
+using namespace ecells;
+
+const QChar kCR(u'\r');
+constexpr char kNotEFiled[] = "Return has NOT been eFiled!";
+
+QString lines(std::initializer_list<const char*> parts) {
+    QStringList l;
+    for (const char* p : parts) l << QString::fromLatin1(p);
+    return l.join(kCR);
+}
+
+Refusal settingsRefusal(const char* title, const char* setting) {
+    return {QString::fromLatin1(title),
+            QStringLiteral("Need to have eFile %1 entered in Settings.").arg(QString::fromLatin1(setting)) + kCR +
+                QStringLiteral("Can't eFile any returns without it!") + kCR + kCR + QString::fromLatin1(kNotEFiled),
+            false};
+}
+
+// A value the e-file records cannot carry as it stands: what it is, what is wrong, how to mend it.
+Refusal valueRefusal(const QString& what, const QString& problem, const QString& fix, bool focusReturn = false) {
+    return {QStringLiteral("Value can't be eFiled"),
+            what + QLatin1Char(' ') + problem + QLatin1Char('.') + kCR + fix + kCR + kCR + QString::fromLatin1(kNotEFiled),
+            focusReturn};
+}
+
+bool allDigits(const QString& s, int length) {
+    if (s.size() != length) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool blankText(const QString& s) { return s.trimmed().isEmpty(); }
+
+
+// The pending marker of an ST-1 return: "<ClientName> <taxpayer ID> <period end> ST-1.efr".
+QString st1MarkerName(const QString& clientName, const QString& taxpayerId, const QString& periodEnd) {
+    return clientName + QLatin1Char(' ') + taxpayerId + QLatin1Char(' ') + periodEnd + QStringLiteral(" ST-1.efr");
+}
+
+// The pending marker of the return, looked for as a plain file of exactly that name.
+bool markerExists(const QString& folder, const QString& name) {
+    if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) return false;
+    const QFileInfo f(folder + name);
+    return f.isFile();
+}
+
+std::optional<Refusal> dueDateRefusal() {
+    const std::optional<double> due = book::parseDateText(gbl().gblDueDateText);
+    if (!due)
+        return valueRefusal(QStringLiteral("The due date of the liability period"), QStringLiteral("is not a date"),
+                            QStringLiteral("Set the liability period again with Dates."));
+    if (std::floor(*due) - book::dateSerial(today()) < -344)
+        return Refusal{QStringLiteral("Liability too old to eFile"),
+                       lines({"Liability period is over a year old.", "Must paper file this return.", ""}) + kCR +
+                           QString::fromLatin1(kNotEFiled),
+                       false};
+    return std::nullopt;
+}
+
+Refusal sameReturnRefusal(const char* state) {
+    return {QStringLiteral("Can't eFile 2 returns for same client"),
+            lines({"A return for the same Client and", "same liability period has already been ", state, "",
+                   "Return has NOT been re-eFiled!"}),
+            true};
+}
+
+// ---- Figures of the e-files that the records carry without a sign.
+
+struct Figure {
+    const char* label;
+    const char* cells;  // one cell, or two joined by "+"
+    double limit = 99999999999.0;  // the largest whole number the field holds
+};
+
+constexpr double kGallonLimit = 999999999.0;
+constexpr double kCountLimit = 9999999999999.0;
+
+// The ST-1's unsigned figures: the front page (line 20 carries a sign; lines 23 and 25 follow it) and
+// Schedules A and B.
+constexpr Figure kST1Figures[] = {
+    {"ST-1 Step 1 A (alcoholic liquor purchases)", "D8"}, {"ST-1 line 1 (total receipts)", "J8"},
+    {"ST-1 line 2 (deductions)", "H15"}, {"ST-1 line 3 (taxable receipts)", "J9"}, {"ST-1 line 4a", "F18"},
+    {"ST-1 line 4b", "H18"}, {"ST-1 line 5a", "F20"}, {"ST-1 line 5b", "H20"}, {"ST-1 line 6a", "F22"},
+    {"ST-1 line 6b", "H22"}, {"ST-1 line 7a", "F24"}, {"ST-1 line 7b", "H24"}, {"ST-1 line 8a", "F26"},
+    {"ST-1 line 8b", "H26"}, {"ST-1 line 9 (tax due on receipts)", "H27"}, {"ST-1 line 10 (discount)", "H28"},
+    {"ST-1 line 11", "H29"}, {"ST-1 line 12a", "F31"}, {"ST-1 line 12b", "H31"}, {"ST-1 line 13a", "F33"},
+    {"ST-1 line 13b", "H33"}, {"ST-1 line 14a", "F35"}, {"ST-1 line 14b", "H35"}, {"ST-1 line 15", "H36"},
+    {"ST-1 line 16", "H37"}, {"ST-1 line 16a", "H38"}, {"ST-1 line 17 (prepaid tax)", "H39"},
+    {"ST-1 line 18 (quarter-monthly payments)", "H40"}, {"ST-1 line 19 (total prepayments)", "H41"},
+    {"ST-1 line 21 (E911 surcharge)", "H43"}, {"ST-1 line 22 (excess tax collected)", "H44"},
+    {"ST-1 line 24 (credit memorandum)", "H46"},
+    {"Schedule A line 1", "H9+H10"}, {"Schedule A line 2", "H11+H12"}, {"Schedule A line 3", "H13"},
+    {"Schedule A line 4 (resale)", "D10"}, {"Schedule A line 5", "D11"}, {"Schedule A line 6", "D12"},
+    {"Schedule A line 7", "D13"}, {"Schedule A line 8", "D14"}, {"Schedule A line 9", "D15"},
+    {"Schedule A line 10a", "D16"}, {"Schedule A line 10b", "D17"}, {"Schedule A line 11a", "D18"},
+    {"Schedule A line 11b", "D19"}, {"Schedule A line 12", "D20"}, {"Schedule A line 13", "D21"},
+    {"Schedule A line 14 (uncollectible debt)", "D22"}, {"Schedule A line 15 (sales of service)", "D23"},
+    {"Schedule A line 16 (other deductions)", "D24"}, {"Schedule A line 17", "D25"},
+    {"Schedule A gasoline gallons", "B26", kGallonLimit}, {"Schedule A gasoline", "D26"},
+    {"Schedule A gasohol gallons", "B27", kGallonLimit}, {"Schedule A gasohol", "D27"},
+    {"Schedule A diesel gallons", "B28", kGallonLimit}, {"Schedule A diesel", "D28"},
+    {"Schedule A dieselhol gallons", "B29", kGallonLimit}, {"Schedule A dieselhol", "D29"},
+    {"Schedule A LNG gallons", "B30", kGallonLimit}, {"Schedule A LNG", "D30"},
+    {"Schedule A line 28 (total Section 2)", "D32"}, {"Schedule A line 29 (total deductions)", "D34"},
+    {"Schedule B line 1", "BR118"}, {"Schedule B line 2a", "BP120"}, {"Schedule B line 2b", "BR120"},
+    {"Schedule B line 4", "BR122"}, {"Schedule B line 5a", "BP124"}, {"Schedule B line 5b", "BR124"},
+    {"Schedule B line 7", "BR126"}, {"Schedule B line 8", "BR128"}, {"Schedule B line 9", "BR129"},
+    {"Schedule B line 10", "BR130"},
+};
+
+constexpr Figure kST4Figures[] = {
+    {"ST-4 line 1 (MPEA receipts)", "D39"}, {"ST-4 line 2 (deductions)", "D40"},
+    {"ST-4 line 3 (taxable MPEA receipts)", "D41"}, {"ST-4 line 4 (MPEA tax)", "D42"},
+    {"ST-4 line 5 (discount)", "D43"}, {"ST-4 line 6 (MPEA due on receipts)", "D44"},
+    {"ST-4 line 12 (excess MPEA collected)", "D50"}, {"ST-4 line 13 (total)", "D51"},
+    {"ST-4 line 14 (credit memorandum)", "D52"}, {"ST-4 line 15 (payment due)", "D53"},
+};
+
+constexpr Figure kST8Figures[] = {
+    {"ST-8 line 1 (tires sold)", "B165", kCountLimit}, {"ST-8 line 2 (deductible tires)", "C165", kCountLimit},
+    {"ST-8 line 3 (tires subject to the fee)", "D165", kCountLimit}, {"ST-8 line 4 (tire fee collected)", "E165"},
+    {"ST-8 line 5 (collection allowance)", "F165"}, {"ST-8 line 6 (net amount due)", "B166"},
+    {"ST-8 line 8 (total)", "C166"}, {"ST-8 line 9 (credit memorandum)", "D166"},
+    {"ST-8 line 10 (payment due)", "E166"},
+};
+
+constexpr Figure kST14Figures[] = {
+    {"ST-14 line 1 (total receipts)", "N40"}, {"ST-14 line 2 (deductions)", "O40"},
+    {"ST-14 line 3 (taxable receipts)", "BN159"}, {"ST-14 line 4 (tax due)", "BN160"},
+    {"ST-14 line 5 (discount)", "BN161"}, {"ST-14 line 6 (payment due)", "BN163"},
+};
+
+double figureValue(const book::Workbook& book, const char* cells) {
+    double sum = 0;
+    for (const QString& part : QString::fromLatin1(cells).split(QLatin1Char('+'))) sum += book.number(part);
+    return sum;
+}
+
+QString shownAmount(double x) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(x, 'f', 2); }
+
+std::optional<Refusal> figureRefusal(const book::Workbook& book, std::span<const Figure> figures) {
+    for (const Figure& f : figures) {
+        const double x = std::round(figureValue(book, f.cells));
+        const QString what = QString::fromLatin1(f.label);
+        if (x < 0)
+            return valueRefusal(what, QStringLiteral("is below zero (%1)").arg(shownAmount(x)),
+                                QStringLiteral("The eFile has no place for a negative amount on this line. Correct the "
+                                               "return, or change the client's Type of Filing to Paper Return and "
+                                               "file a paper return."),
+                                true);
+        if (x > f.limit)
+            return valueRefusal(what, QStringLiteral("is too large for the eFile (%1)").arg(shownAmount(x)),
+                                QStringLiteral("Correct the return, or file a paper return."), true);
+    }
+    return std::nullopt;
+}
+
+// Lines 23 and 25 go as zeros when below zero, which the gateway reads with the sign of line 20; below
+// zero without a negative line 20 they would be sent as a figure the return does not print.
+std::optional<Refusal> totalsRefusal(const book::Workbook& book) {
+    if (std::round(book.number(QStringLiteral("H42"))) < 0) return std::nullopt;
+    constexpr Figure totals[] = {{"ST-1 line 23 (total tax due)", "H45"}, {"ST-1 line 25 (payment due)", "H47"}};
+    return figureRefusal(book, totals);
+}
+
+// A rate the records write as "0" and five decimals.
+std::optional<Refusal> rateRefusal(const book::Workbook& book) {
+    const struct {
+        const char* label;
+        double rate;
+    } rates[] = {{"The general merchandise rate of ST-1 line 4", book.number(QStringLiteral("N180"))},
+                 {"The food, drug and medical appliance rate of ST-1 line 5", book.number(QStringLiteral("N284")) - 1}};
+    for (const auto& r : rates) {
+        const double scaled = r.rate * 100000;
+        if (!(r.rate >= 0 && r.rate < 1) || std::fabs(scaled - std::round(scaled)) > 1e-6)
+            return valueRefusal(QString::fromLatin1(r.label),
+                                QStringLiteral("(%1) is not a rate the eFile can carry").arg(r.rate, 0, 'g', 10),
+                                QStringLiteral("Check the client's location and rate code in Client Setup."), true);
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> clientValueRefusal(const book::Workbook& book) {
+    const Globals& g = gbl();
+    const QString setup = QStringLiteral("Correct it in Client Setup.");
+    const QString signer = g.gblTaxPayerSigner;
+    if (blankText(signer))
+        return valueRefusal(QStringLiteral("The taxpayer's signer name"), QStringLiteral("is empty"),
+                            QStringLiteral("Enter the name of the person who signs the return in Client Setup."));
+    if (signer.size() > 40 && !blankText(signer.mid(40)))
+        return valueRefusal(QStringLiteral("The taxpayer's signer name"), QStringLiteral("is longer than 40 characters"),
+                            setup);
+    if (!allDigits(g.gblEFileSignCode, 6))
+        return valueRefusal(QStringLiteral("The client's eFile signature code"), QStringLiteral("must be 6 digits"),
+                            QStringLiteral("Enter the taxpayer's signature code in Client Setup."));
+    if (preparerShown(currentPrepFlag())) {
+        if (g.gblEFilePreparerName.size() > 30 && !blankText(g.gblEFilePreparerName.mid(30)))
+            return valueRefusal(QStringLiteral("The eFile preparer name in Settings"),
+                                QStringLiteral("is longer than 30 characters"), QStringLiteral("Shorten it in Settings."));
+        if (!allDigits(g.gblEFilePreparerPhone, 10))
+            return valueRefusal(QStringLiteral("The eFile preparer phone in Settings"),
+                                QStringLiteral("must be 10 digits with the area code"),
+                                QStringLiteral("Enter it in Settings, or leave the preparer off the client's forms."));
+    }
+    const QString phone = cellText(book, BL246);
+    if (!allDigits(phone, 10) && !blankText(phone))
+        return valueRefusal(QStringLiteral("The client's telephone"), QStringLiteral("must be 10 digits with the area code"),
+                            setup, true);
+    if (!allDigits(cellText(book, BF206), 8))
+        return valueRefusal(QStringLiteral("The client's IBT number"), QStringLiteral("must be 8 digits, as 1234-5678"),
+                            setup, true);
+    if (!allDigits(cellText(book, PeriodCells::kStart), 8) || !allDigits(cellText(book, PeriodCells::kEnd), 8))
+        return valueRefusal(QStringLiteral("The liability period"), QStringLiteral("has no start or end date"),
+                            QStringLiteral("Set the liability period again with Dates."), true);
+    const struct {
+        const char* label;
+        Cell cell;
+    } addresses[] = {{"Address line 3 of the client", BF261}, {"Address line 4 of the client", BF262}};
+    for (const auto& a : addresses)
+        if (cellText(book, a.cell).size() > 35)
+            return valueRefusal(QString::fromLatin1(a.label), QStringLiteral("is longer than 35 characters"),
+                                QStringLiteral("Shorten it in Client Setup."), true);
+    return std::nullopt;
+}
+
+std::optional<Refusal> bankRefusal() {
+    const Globals& g = gbl();
+    if (g.gblTypeOfPmt != QLatin1String("Debit")) return std::nullopt;
+    const QString fix = QStringLiteral("Edit client and correct the bank info, or choose a different Payment Method.");
+    if (!allDigits(g.gblBankRoutingNum, 9))
+        return valueRefusal(QStringLiteral("The client's bank routing number"), QStringLiteral("must be 9 digits"), fix);
+    if (g.gblBankAcctNum.size() > 17 && !blankText(g.gblBankAcctNum.mid(17)))
+        return valueRefusal(QStringLiteral("The client's bank account number"),
+                            QStringLiteral("is longer than 17 characters"), fix);
+    if (g.gblBankAcctName.size() > 45 && !blankText(g.gblBankAcctName.mid(45)))
+        return valueRefusal(QStringLiteral("The client's bank account name"),
+                            QStringLiteral("is longer than 45 characters"), fix);
+    if (g.gblBankAcctType != QLatin1String("C") && g.gblBankAcctType != QLatin1String("S"))
+        return valueRefusal(QStringLiteral("The client's bank account type"),
+                            QStringLiteral("must be Checking or Savings"), fix);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Refusal> layoutRefusal(const book::Workbook& book) {
+    if (auto r = clientValueRefusal(book)) return r;
+    if (auto r = bankRefusal()) return r;
+    if (auto r = rateRefusal(book)) return r;
+    if (auto r = figureRefusal(book, kST1Figures)) return r;
+    if (auto r = totalsRefusal(book)) return r;
+    for (CompanionForm form : singleSiteCompanions(book)) {
+        const std::span<const Figure> figures = form == CompanionForm::ST4   ? std::span<const Figure>(kST4Figures)
+                                                : form == CompanionForm::ST8 ? std::span<const Figure>(kST8Figures)
+                                                                             : std::span<const Figure>(kST14Figures);
+        if (auto r = figureRefusal(book, figures)) return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> firstRefusal(const book::Workbook& book) {
+    const Globals& g = gbl();
+    if (g.gblFilingType != QLatin1String("eFile"))
+        return Refusal{QStringLiteral("Can't eFile if Paper Return in Client Setup"),
+                       lines({"Client Setup says Paper Return.", "Need to change Type of Filing to eFile Return",
+                              "in Client Setup.", "", kNotEFiled}),
+                       false};
+    if (g.gblEFIN.size() != 6) return settingsRefusal("No EFIN in Settings", "EFIN");
+    if (g.gblETIN.size() != 5) return settingsRefusal("No ETIN in Settings", "ETIN");
+    if (g.gblEFilePassword.size() != 6) return settingsRefusal("No Password in Settings", "Password");
+    if (auto r = dueDateRefusal()) return r;
+
+    const QString clientName = databases().rsClient && databases().rsClient->hasCurrent()
+                                   ? databases().rsClient->value(QStringLiteral("ClientName")).toString()
+                                   : g.gblClientName;
+    const QString marker = st1MarkerName(clientName, cellText(book, BF206), cellText(book, PeriodCells::kEnd));
+    if (markerExists(g.gblDataPath, marker)) return sameReturnRefusal("transmitted. Can't transmit another one.");
+    if (markerExists(g.gblArchiveYearPath + QLatin1Char('/'), marker))
+        return sameReturnRefusal("Accepted. Can't transmit another one.");
+
+    if (book.number(QStringLiteral("H46")) <= -0.5 || book.number(QStringLiteral("F18")) <= -0.5)
+        return Refusal{QStringLiteral("Can't eFile return with negative amounts."),
+                       lines({"Cannot eFile a return with negative", "amounts on the ST-1.  If you need to file ",
+                              "a return with negative amounts, change the", "client's Type of Filing to Paper Return and ",
+                              "file a paper return.", "", kNotEFiled}),
+                       true};
+    const char* const tail[] = {"description for it before efiling. ", "", "You can also set a default for",
+                                "this in the client's setup so you ", "don't have to type it in each return.", "", kNotEFiled};
+    QStringList tailLines;
+    for (const char* t : tail) tailLines << QString::fromLatin1(t);
+    if (book.number(QStringLiteral("D23")) > 0 && book.text(QStringLiteral("B23")).isEmpty())
+        return Refusal{QStringLiteral("Need text description for Service."),
+                       lines({"You have an amount for Sales of Service ", "Sched A Line 15. You need to add a text "}) +
+                           kCR + tailLines.join(kCR),
+                       true};
+    if (book.number(QStringLiteral("D24")) > 0 && book.text(QStringLiteral("B24")).isEmpty())
+        return Refusal{QStringLiteral("Need text description for 'Other'."),
+                       lines({"You have an amount for 'Other' Deduction ", "Sched A Line 16. You need to add a text "}) +
+                           kCR + tailLines.join(kCR),
+                       true};
+    if (g.gblTypeOfPmt == QLatin1String("Debit")) {
+        const auto missing = [](const QString& v, int width) { return v.isEmpty() || v == QString(width, QLatin1Char(' ')); };
+        if (missing(g.gblBankRoutingNum, 9) || missing(g.gblBankAcctNum, 17) || missing(g.gblBankAcctName, 45))
+            return Refusal{QStringLiteral("Need bank info to include payment."),
+                           lines({"Cannot include debit payment with return ",
+                                  "without bank info. Edit client and add bank info ",
+                                  "or choose different Payment Method.", "", kNotEFiled}),
+                           true};
+    }
+    const double line17 = book.number(QStringLiteral("H39"));
+    if (line17 > 0 && std::nearbyint(book.number(QStringLiteral("BF354"))) != std::nearbyint(line17))
+        return Refusal{QStringLiteral("Can't eFile with incorrect PST-2 info"),
+                       lines({"There is Prepaid Sales Tax (Line 17)", "on this return, but it doesn't match PST-2 info. ",
+                              "Enter matching PST-2 info before eFiling.", "", kNotEFiled}),
+                       true};
+    return layoutRefusal(book);
+}
+
+CheckOutcome RunMainWindowEFileChecks(const book::Workbook& book) {
+    Globals& g = gbl();
+    g.gblEFileNow = true;
+    if (const std::optional<Refusal> r = firstRefusal(book)) {
+        MsgBox(r->text, vbOKOnly, r->title);
+        g.gblEFileNow = false;
+        return r->focusReturn ? CheckOutcome::StoppedOnReturn : CheckOutcome::Stopped;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to eFile this") + kCR + QStringLiteral("Sales Tax return now?"),
+               vbYesNo + vbQuestion + vbDefaultButton1, QStringLiteral("Transmit Return?")) != vbYes) {
+        g.gblEFileNow = false;
+        return CheckOutcome::Declined;
+    }
+    return CheckOutcome::Go;
+}
+
+}  // namespace vesk::efile

@@ -1,0 +1,48 @@
+// The checks an e-file command makes before anything is written: the open client, the e-file settings,
+// the liability period, an earlier e-file of the same return, the figures the state refuses, the bank
+// data of a debit, and every value the e-file records cannot carry as it stands (a value of the wrong
+// length, a figure below zero or too large where the record has no place for it). A failed check shows
+// one message box with an OK button and no icon and ends the command; nothing has been written then.
+// The last step is the question "Transmit Return?".
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace vesk {
+namespace book {
+class Workbook;
+}
+}  // namespace vesk
+
+namespace vesk::efile {
+
+// What became of the checks.
+enum class CheckOutcome {
+    Go,              // every check passed and the user answered Yes: gblEFileNow stays set
+    Stopped,         // a check failed (message shown, gblEFileNow cleared)
+    StoppedOnReturn, // a check of the return's figures failed: the caller gives the return the focus
+    Declined,        // the user answered No (gblEFileNow cleared)
+};
+
+// A failed check: its message box and whether the return gets the focus afterwards.
+struct Refusal {
+    QString title;
+    QString text;  // lines joined by CR
+    bool focusReturn = false;
+};
+
+// The checks of the main window's e-file command on `book`, the picked single-site client's return,
+// in their order after the client check; then the confirmation. Sets gblEFileNow and clears it again
+// when a check fails or the user answers No.
+CheckOutcome RunMainWindowEFileChecks(const book::Workbook& book);
+
+// The first failed check of the return and settings after the client check, or nothing
+// (the message box is the caller's). gblEFileNow is not touched.
+std::optional<Refusal> firstRefusal(const book::Workbook& book);
+
+// The checks of the values the e-file records carry, in the order they are made: settings, client,
+// period, taxpayer, bank data of a debit, then the figures of each e-file written with this return.
+std::optional<Refusal> layoutRefusal(const book::Workbook& book);
+
+}  // namespace vesk::efile

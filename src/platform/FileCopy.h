@@ -1,0 +1,17 @@
+// Copying a file over another atomically, and removing a file, as steps of the platform's writes.
+#pragma once
+
+#include <QString>
+
+#include "platform/Status.h"
+
+namespace vesk {
+
+// Copies `from` over `to` atomically: `to` is either what it was or the whole copy, never a part
+// and never missing. Refuses when `from` cannot be read.
+Status replaceWithCopy(const QString& from, const QString& to);
+
+// Removes a file; true when it is gone.
+bool removeFile(const QString& path);
+
+}  // namespace vesk

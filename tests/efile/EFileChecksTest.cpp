@@ -1,0 +1,257 @@
+// The checks before e-filing on the main window: each refusal is one message box (OK only, no icon)
+// naming what is wrong and how to mend it, clears gblEFileNow and leaves nothing written; the
+// confirmation follows when every check passes.
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+
+#include "EFileFixture.h"
+#include "core/Globals.h"
+#include "efile/EFileChecks.h"
+#include "platform/Paths.h"
+#include "support/Fakes.h"
+
+namespace vesk::test {
+namespace {
+
+using namespace efile;
+
+class EFileChecksTest : public EFileFixture {
+public:
+    // The cases below change the return through these.
+    using EFileFixture::entry;
+    using EFileFixture::payByDebit;
+    using EFileFixture::text;
+
+protected:
+    void SetUp() override {
+        EFileFixture::SetUp();
+        fillCompanionReturn();
+        pickClient({{"PrepFlag", "UseDefault"}});
+        Globals& g = gbl();
+        g.gblFilingType = "eFile";
+        g.gblEFilePassword = "SECRET";
+        g.gblDataPath = folder.file("data/");
+        rebuildArchivePaths();
+        QDir().mkpath(g.gblDataPath);
+    }
+    // Runs the checks answering the confirmation with `answer` when it comes.
+    CheckOutcome run(int answer = vbYes) {
+        boxes.answer(answer);
+        const CheckOutcome outcome = RunMainWindowEFileChecks(wb);
+        return outcome;
+    }
+    bool nothingWritten() const { return !QFileInfo::exists(fixedPaths().eFileWorkFolder); }
+    void marker(const QString& folderPath, const QString& name) {
+        QDir().mkpath(folderPath);
+        QFile f(folderPath + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    FixedClockScope clock{QDateTime(QDate(2021, 4, 12), QTime(9, 0))};
+    ScriptedMessageBoxes boxes;
+};
+
+TEST_F(EFileChecksTest, EveryCheckPassesThenTheConfirmation) {
+    EXPECT_EQ(run(vbYes), CheckOutcome::Go);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Transmit Return?");
+    EXPECT_EQ(boxes.shown()[0].text, "Are you sure you want to eFile this\rSales Tax return now?");
+    EXPECT_EQ(boxes.shown()[0].style, vbYesNo + vbQuestion);
+    EXPECT_TRUE(gbl().gblEFileNow);
+}
+
+TEST_F(EFileChecksTest, NoAtTheConfirmation) {
+    EXPECT_EQ(run(vbNo), CheckOutcome::Declined);
+    EXPECT_FALSE(gbl().gblEFileNow);
+    EXPECT_TRUE(nothingWritten());
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(EFileChecksTest&)> make;
+    const char* title;
+    const char* text;  // the whole text, or its first line when it ends in "..."
+    bool focusReturn;
+};
+
+const char kValue[] = "Value can't be eFiled";
+
+std::vector<RefusalCase> refusalCases() {
+    const auto g = []() -> Globals& { return gbl(); };
+    return {
+        {"paper filer", [g](auto&) { g().gblFilingType = "Paper"; }, "Can't eFile if Paper Return in Client Setup",
+         "Client Setup says Paper Return.\rNeed to change Type of Filing to eFile Return\rin Client Setup.\r\r"
+         "Return has NOT been eFiled!", false},
+        {"filing type in another case", [g](auto&) { g().gblFilingType = "efile"; },
+         "Can't eFile if Paper Return in Client Setup", "Client Setup says Paper Return....", false},
+        {"EFIN of 5", [g](auto&) { g().gblEFIN = "12345"; }, "No EFIN in Settings",
+         "Need to have eFile EFIN entered in Settings.\rCan't eFile any returns without it!\r\rReturn has NOT been eFiled!",
+         false},
+        {"all three settings wrong", [g](auto&) { g().gblEFIN = ""; g().gblETIN = ""; g().gblEFilePassword = ""; },
+         "No EFIN in Settings", "Need to have eFile EFIN entered in Settings....", false},
+        {"ETIN of 6", [g](auto&) { g().gblETIN = "T12345"; }, "No ETIN in Settings",
+         "Need to have eFile ETIN entered in Settings....", false},
+        {"password of 5", [g](auto&) { g().gblEFilePassword = "SECRE"; }, "No Password in Settings",
+         "Need to have eFile Password entered in Settings....", false},
+        {"due 345 days ago", [g](auto&) { g().gblDueDateText = "05/02/2020"; }, "Liability too old to eFile",
+         "Liability period is over a year old.\rMust paper file this return.\r\rReturn has NOT been eFiled!", false},
+        {"line 4a of -0.5", [](EFileChecksTest& t) { t.entry("F18", "-0.5"); },
+         "Can't eFile return with negative amounts.",
+         "Cannot eFile a return with negative\ramounts on the ST-1.  If you need to file \ra return with negative "
+         "amounts, change the\rclient's Type of Filing to Paper Return and \rfile a paper return.\r\rReturn has NOT "
+         "been eFiled!", true},
+        {"credit of -1", [](EFileChecksTest& t) { t.entry("H46", "-1"); }, "Can't eFile return with negative amounts.",
+         "Cannot eFile a return with negative...", true},
+        {"service without description", [](EFileChecksTest& t) { t.text("B23", ""); t.entry("D23", "10"); },
+         "Need text description for Service.",
+         "You have an amount for Sales of Service \rSched A Line 15. You need to add a text \rdescription for it before "
+         "efiling. \r\rYou can also set a default for\rthis in the client's setup so you \rdon't have to type it in "
+         "each return.\r\rReturn has NOT been eFiled!", true},
+        {"other without description", [](EFileChecksTest& t) { t.text("B24", ""); t.entry("D24", "10"); },
+         "Need text description for 'Other'.", "You have an amount for 'Other' Deduction ...", true},
+        {"debit without account name", [g](EFileChecksTest& t) { t.payByDebit(); g().gblBankAcctName = QString(45, ' '); },
+         "Need bank info to include payment.",
+         "Cannot include debit payment with return \rwithout bank info. Edit client and add bank info \ror choose "
+         "different Payment Method.\r\rReturn has NOT been eFiled!", true},
+        {"PST-2 not matching", [](EFileChecksTest& t) { t.entry("H39", "101.5"); t.entry("BF354", "101.4"); },
+         "Can't eFile with incorrect PST-2 info",
+         "There is Prepaid Sales Tax (Line 17)\ron this return, but it doesn't match PST-2 info. \rEnter matching "
+         "PST-2 info before eFiling.\r\rReturn has NOT been eFiled!", true},
+        // The values the e-file records cannot carry as they stand.
+        {"no signer", [g](auto&) { g().gblTaxPayerSigner = QString(40, ' '); }, kValue,
+         "The taxpayer's signer name is empty.\rEnter the name of the person who signs the return in Client Setup."
+         "\r\rReturn has NOT been eFiled!", false},
+        {"signer of 41", [g](auto&) { g().gblTaxPayerSigner = QString(41, 'x'); }, kValue,
+         "The taxpayer's signer name is longer than 40 characters....", false},
+        {"no signature code", [g](auto&) { g().gblEFileSignCode = ""; }, kValue,
+         "The client's eFile signature code must be 6 digits....", false},
+        {"signature code of 5", [g](auto&) { g().gblEFileSignCode = "42424"; }, kValue,
+         "The client's eFile signature code must be 6 digits....", false},
+        {"preparer phone of 9 digits", [g](auto&) { g().gblEFilePreparerPhone = "217555010"; }, kValue,
+         "The eFile preparer phone in Settings must be 10 digits with the area code.\rEnter it in Settings, or leave "
+         "the preparer off the client's forms.\r\rReturn has NOT been eFiled!", false},
+        {"preparer phone blank", [g](auto&) { g().gblEFilePreparerPhone = QString(10, ' '); }, kValue,
+         "The eFile preparer phone in Settings must be 10 digits with the area code....", false},
+        {"client telephone of 9 digits", [](EFileChecksTest& t) { t.text("G57", "(217)555-012"); }, kValue,
+         "The client's telephone must be 10 digits with the area code....", true},
+        {"IBT number short", [](EFileChecksTest& t) { t.text("C2", "123-567"); }, kValue,
+         "The client's IBT number must be 8 digits, as 1234-5678....", true},
+        {"no period end", [](EFileChecksTest& t) { t.text("BI205", ""); }, kValue,
+         "The liability period has no start or end date....", true},
+        {"address line 3 of 36", [](EFileChecksTest& t) { t.text("B7", QString(36, 'a')); }, kValue,
+         "Address line 3 of the client is longer than 35 characters....", true},
+        {"routing number of 8", [g](EFileChecksTest& t) { t.payByDebit(); g().gblBankRoutingNum = "07100001 "; }, kValue,
+         "The client's bank routing number must be 9 digits.\rEdit client and correct the bank info, or choose a "
+         "different Payment Method.\r\rReturn has NOT been eFiled!", false},
+        {"account type", [g](EFileChecksTest& t) { t.payByDebit(); g().gblBankAcctType = ""; }, kValue,
+         "The client's bank account type must be Checking or Savings....", false},
+        {"negative resale", [](EFileChecksTest& t) { t.entry("D10", "-300"); }, kValue,
+         "Schedule A line 4 (resale) is below zero (-300.00).\rThe eFile has no place for a negative amount on this "
+         "line. Correct the return, or change the client's Type of Filing to Paper Return and file a paper return."
+         "\r\rReturn has NOT been eFiled!", true},
+        {"negative payment due", [](EFileChecksTest& t) { t.entry("H46", "0"); t.entry("D52", "0"); t.entry("H44", "-900"); },
+         kValue, "ST-1 line 22 (excess tax collected) is below zero (-900.00)....", true},
+        {"negative ST-4 line", [](EFileChecksTest& t) { t.entry("D47", "-5000"); }, kValue,
+         "ST-4 line 13 (total) is below zero (-4,...", true},
+        {"negative deductions in total", [](EFileChecksTest& t) { t.entry("D10", "-3756"); }, kValue,
+         "ST-1 line 2 (deductions) is below zero (-1,345.00)....", true},
+        // More deductible tires than tires sold: the negative fee reaches the ST-1's line 16 first.
+        {"negative ST-8 tires", [](EFileChecksTest& t) { t.entry("C153", "200"); }, kValue,
+         "Schedule A line 16 (other deductions) is below zero (-70.00)....", true},
+        {"negative ST-8 credit memorandum", [](EFileChecksTest& t) { t.entry("E153", "-50"); }, kValue,
+         "ST-8 line 9 (credit memorandum) is below zero (-50.00)....", true},
+        {"payment due below zero by a credit memo", [](EFileChecksTest& t) { t.entry("H46", "5000"); }, kValue,
+         "ST-1 line 25 (payment due) is below zero...", true},
+    };
+}
+
+TEST_F(EFileChecksTest, EachRefusalIsOneMessageAndNothingIsWritten) {
+    for (const RefusalCase& c : refusalCases()) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.make(*this);
+        wb.recalc();
+        ScriptedMessageBoxes own;
+        own.answer(vbOK);
+        const CheckOutcome outcome = RunMainWindowEFileChecks(wb);
+        EXPECT_EQ(outcome, c.focusReturn ? CheckOutcome::StoppedOnReturn : CheckOutcome::Stopped);
+        ASSERT_EQ(own.shown().size(), 1);
+        const MessageBoxRequest& box = own.shown()[0];
+        EXPECT_EQ(box.title, c.title);
+        EXPECT_EQ(box.style, vbOKOnly);
+        const QString text = QString::fromLatin1(c.text);
+        if (text.endsWith("..."))
+            EXPECT_TRUE(box.text.startsWith(text.chopped(3))) << box.text.toStdString();
+        else
+            EXPECT_EQ(box.text, text);
+        EXPECT_FALSE(gbl().gblEFileNow);
+        EXPECT_TRUE(nothingWritten());
+    }
+}
+
+TEST_F(EFileChecksTest, WhatPasses) {
+    // Each of these is the edge that still passes.
+    const std::pair<const char*, std::function<void(EFileChecksTest&)>> cases[] = {
+        {"due 344 days ago", [](auto&) { gbl().gblDueDateText = "05/03/2020"; }},
+        {"line 4a of -0.49", [](EFileChecksTest& t) { t.entry("F18", "-0.49"); }},
+        {"service of 0 without description", [](EFileChecksTest& t) { t.text("B23", ""); t.entry("D23", "0"); }},
+        {"description of one blank", [](EFileChecksTest& t) { t.text("B23", " "); }},
+        {"PST-2 within rounding", [](EFileChecksTest& t) { t.entry("H39", "100.4"); t.entry("BF354", "100"); }},
+        {"check payment without bank data", [](auto&) { gbl().gblBankAcctName.clear(); }},
+        {"no preparer on the forms, no preparer phone",
+         [](auto&) { gbl().gblPrepOnForms = "PrepNothing"; gbl().gblEFilePreparerPhone = QString(10, ' '); }},
+        {"placeholder telephone", [](EFileChecksTest& t) { t.text("G57", "__________________"); }},
+        {"signer stored shorter than 40", [](auto&) { gbl().gblTaxPayerSigner = "Maria Lopez"; }},
+        {"net tax due below zero with lines 23 and 25", [](EFileChecksTest& t) { t.entry("H40", "5000"); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        make(*this);
+        wb.recalc();
+        ScriptedMessageBoxes own;
+        own.answer(vbYes);
+        EXPECT_EQ(RunMainWindowEFileChecks(wb), CheckOutcome::Go);
+        ASSERT_EQ(own.shown().size(), 1);
+        EXPECT_EQ(own.shown()[0].title, "Transmit Return?") << own.shown()[0].text.toStdString();
+    }
+}
+
+TEST_F(EFileChecksTest, EarlierEFileOfTheSameReturn) {
+    const QString name = "Corner Market 12345678 20210331 ST-1.efr";
+    const QString data = gbl().gblDataPath;
+    const QString archive = gbl().gblArchiveYearPath;
+    struct Case { QStringList dataFiles, archiveFiles; const char* stateLine; } cases[] = {
+        {{name}, {}, "transmitted. Can't transmit another one."},
+        {{}, {name}, "Accepted. Can't transmit another one."},
+        {{name}, {name}, "transmitted. Can't transmit another one."},
+        {{name + "REJECTED", "Corner Market 12345678 20210228 ST-1.efr", "Corner Market 12345678 20210331 ST-4.efr"},
+         {},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        QDir(data).removeRecursively();
+        QDir(archive).removeRecursively();
+        for (const QString& f : c.dataFiles) marker(data, f);
+        for (const QString& f : c.archiveFiles) marker(archive, f);
+        ScriptedMessageBoxes own;
+        own.answer(c.stateLine ? vbOK : vbYes);
+        const CheckOutcome outcome = RunMainWindowEFileChecks(wb);
+        ASSERT_EQ(own.shown().size(), 1);
+        if (!c.stateLine) {
+            EXPECT_EQ(outcome, CheckOutcome::Go);
+            continue;
+        }
+        EXPECT_EQ(outcome, CheckOutcome::StoppedOnReturn);
+        EXPECT_EQ(own.shown()[0].title, "Can't eFile 2 returns for same client");
+        EXPECT_EQ(own.shown()[0].text, QString("A return for the same Client and\rsame liability period has already been \r") +
+                                           c.stateLine + "\r\rReturn has NOT been re-eFiled!");
+        EXPECT_FALSE(gbl().gblEFileNow);
+    }
+}
+
+}  // namespace
+}  // namespace vesk::test

@@ -1,0 +1,92 @@
+// Nothing half-written: each write that matters runs in a child process that is killed (SIGKILL)
+// just before each of its write steps in turn, file and database alike; after every kill the
+// folders hold the old or the new state, whole, and the program opens them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <cstdio>
+#include <set>
+
+#include "ScenarioChecks.h"
+#include "support/TestFolder.h"
+
+namespace vesk::test {
+namespace {
+
+struct ChildRun {
+    bool killed = false;
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+ChildRun runChild(const QString& mode, const QString& scenario, const QString& root, long killAt = 0) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VESK_KILL_AT_STEP", QString::number(killAt));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(VESK_WRITE_CHILD), {mode, scenario, root});
+    EXPECT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
+    return {child.exitStatus() == QProcess::CrashExit, child.exitCode(), child.readAllStandardOutput(),
+            child.readAllStandardError()};
+}
+
+void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDir().mkpath(to);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir()) QDir().mkpath(target);
+        else ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    }
+}
+
+// The scenario's folders, made afresh from the prepared copy. The settings name the data folders by
+// their full path, so every run works in the same place.
+void restore(const QString& prepared, const QString& work) {
+    QDir(work).removeRecursively();
+    copyTree(prepared, work);
+}
+
+class KillAtEveryStep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
+    const QString scenario = GetParam();
+    TestFolder folder;
+    const QString work = folder.file("work");
+    const QString prepared = folder.file("prepared");
+    const ChildRun prepare = runChild("prepare", scenario, work);
+    ASSERT_EQ(prepare.exitCode, 0) << prepare.err.toStdString();
+    EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), "old");
+    copyTree(work, prepared);
+
+    // The whole write, to count its steps and see the new state.
+    const ChildRun whole = runChild("run", scenario, work);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    ASSERT_TRUE(whole.out.startsWith("steps ")) << whole.out.toStdString();
+    const long steps = whole.out.mid(6).trimmed().toLong();
+    ASSERT_GT(steps, 0);
+    EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), "new");
+
+    std::set<QString> seen;
+    for (long step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("killed before write step " + std::to_string(step) + " of " + std::to_string(steps));
+        restore(prepared, work);
+        const ChildRun killed = runChild("run", scenario, work, step);
+        ASSERT_TRUE(killed.killed) << "the child was not killed: " << killed.err.toStdString();
+        seen.insert(checkScenarioState(scenario, ScenarioFolders(work)));
+        if (HasFailure()) break;  // the first state that is not whole says enough
+    }
+    EXPECT_TRUE(seen.count("old")) << "no kill left the old state";
+    QStringList states(seen.begin(), seen.end());
+    std::printf("%s: killed at each of %ld write steps; states left: %s\n", qPrintable(scenario), steps,
+                qPrintable(states.join(", ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, KillAtEveryStep,
+                         ::testing::Values("return", "client", "ytd", "move", "merge", "archive"));
+
+}  // namespace
+}  // namespace vesk::test

@@ -1,0 +1,213 @@
+// The accepted states of the crash-test scenarios.
+#include "ScenarioChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+#include "ScenarioData.h"
+#include "book/Workbook.h"
+#include "core/Databases.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "platform/Paths.h"
+
+namespace vesk::test {
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString integrity(dao::Database& db) {
+    return db.openDynaset(QStringLiteral("PRAGMA integrity_check"))->value(0).toString();
+}
+
+QStringList clientNames(dao::Database& db) {
+    QStringList names;
+    for (auto rs = db.openDynaset(QStringLiteral("SELECT ClientName FROM Client ORDER BY ClientName")); !rs->eof();
+         rs->moveNext())
+        names << rs->value(0).toString();
+    return names;
+}
+
+// The client's row holds every field the save wrote, as written in the folder `origin`.
+void expectWholeClient(dao::Database& db, const QString& name, const QString& origin) {
+    const ClientSetupValues v = clientValues(name, origin);
+    auto rs = db.openDynaset(QStringLiteral("SELECT * FROM Client WHERE ClientName = ?"), {name});
+    ASSERT_FALSE(rs->eof()) << name.toStdString();
+    EXPECT_EQ(rs->value("Addr1").toString(), v.Addr1);
+    EXPECT_EQ(rs->value("Addr2").toString(), v.Addr2);
+    EXPECT_EQ(rs->value("IBTNo").toString(), v.IBTNo);
+    EXPECT_EQ(rs->value("ClientPhone").toString(), v.ClientPhone);
+    EXPECT_EQ(rs->value("ServiceDed").toString(), v.ServiceDed);
+}
+
+// The client's sites: the first `count` of North, South, each whole.
+QStringList wholeSites(dao::Database& db, const QString& client) {
+    QStringList names;
+    auto rs = db.openDynaset(QStringLiteral("SELECT * FROM ST2Sites WHERE ClientName = ? ORDER BY SiteName"), {client});
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString site = rs->value("SiteName").toString();
+        names << site;
+        EXPECT_EQ(rs->value("Addr1").toString(), siteIdentity(client, site).Addr1) << site.toStdString();
+    }
+    return names;
+}
+
+// A data folder's database and files as makeDataFolder left them; `clients` maps each name to the
+// folder it came from.
+void expectWholeDataFolder(const ScenarioFolders& f, const QString& data, const std::map<QString, QString>& clients) {
+    auto db = dao::Database::open(data + "vesk_il.cdb");
+    EXPECT_EQ(integrity(*db), "ok");
+    QStringList expected;
+    for (const auto& [name, origin] : clients) expected << name;
+    EXPECT_EQ(clientNames(*db), expected) << data.toStdString();
+    for (const auto& [name, origin] : clients) {
+        expectWholeClient(*db, name, origin);
+        EXPECT_EQ(wholeSites(*db, name), QStringList({name + " North", name + " South"}));
+        EXPECT_EQ(readYtdRows(*db, name), ytdRows(name, 3));
+        EXPECT_EQ(bytesOf(f.archiveYear(data) + '/' + name + " JAN2021.PDF"), archivedPdf(name, 1));
+        const QByteArray cu = bytesOf(data + name + ".CU");
+        EXPECT_TRUE(cu == returnBytes(name, origin) || cu == returnBytes(name, data)) << name.toStdString();
+    }
+}
+
+// The data folder the program starts with, as the settings give it.
+QString startFolder(const ScenarioFolders& f) {
+    useScenarioFolders(f);
+    resetGlobals();
+    LoadSettings();
+    return gbl().gblDataPath;
+}
+
+QString checkReturn(const ScenarioFolders& f) {
+    book::Workbook book;
+    const Status read = book.read(f.dataA() + "Acme.CU");
+    EXPECT_TRUE(read.isOk()) << read.message().toStdString();
+    EXPECT_EQ(book.number(10, 4), 2 * book.number(9, 4));
+    if (book.text(1, 1) == "Acme A" && book.number(9, 4) == 100) return "old";
+    if (book.text(1, 1) == "Acme A changed" && book.number(9, 4) == 250) return "new";
+    ADD_FAILURE() << "a saved return that is neither the old nor the new one: " << book.text(1, 1).toStdString();
+    return "broken";
+}
+
+QString checkClient(const ScenarioFolders& f) {
+    auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
+    EXPECT_EQ(integrity(*db), "ok");
+    const QStringList names = clientNames(*db);
+    const bool newco = names.contains("Newco"), acme = names.contains("Acme");
+    if (newco) {
+        expectWholeClient(*db, "Newco", f.dataA());
+    }
+    const QStringList sites = wholeSites(*db, "Newco");
+    EXPECT_EQ(sites, QStringList({"Newco North", "Newco South"}).mid(0, sites.size()));
+    if (!sites.isEmpty()) {
+        EXPECT_TRUE(newco) << "sites without their client";
+    }
+    if (acme) {
+        // A client that is still there keeps its sites and its saved return.
+        EXPECT_EQ(wholeSites(*db, "Acme"), QStringList({"Acme North", "Acme South"}));
+        EXPECT_EQ(bytesOf(f.dataA() + "Acme.CU"), returnBytes("Acme", f.dataA()));
+    } else {
+        EXPECT_TRUE(wholeSites(*db, "Acme").isEmpty()) << "sites of a deleted client";
+        EXPECT_EQ(sites.size(), 2);
+    }
+    db->close();
+    EXPECT_TRUE(programOpensDataFolder(f, f.dataA()));
+    if (!newco) return "old";
+    if (!acme) return QFileInfo::exists(f.dataA() + "Acme.CU") ? "client deleted, its return not yet" : "new";
+    return QStringLiteral("new client with %1 sites").arg(sites.size());
+}
+
+QString checkYtd(const ScenarioFolders& f) {
+    auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
+    EXPECT_EQ(integrity(*db), "ok");
+    const std::vector<YtdRow> rows = readYtdRows(*db, "Acme");
+    std::vector<YtdRow> printed = ytdRows("Acme", 3);
+    printed.push_back(printedYtdRow());
+    if (rows == ytdRows("Acme", 3)) return "old";
+    if (rows == printed) return "printed";
+    if (rows == editedYtdRows()) return "new";
+    ADD_FAILURE() << "year-to-date rows that are neither old nor new: " << rows.size() << " rows";
+    return "broken";
+}
+
+QString checkMove(const ScenarioFolders& f) {
+    const QString data = startFolder(f);
+    expectWholeDataFolder(f, f.dataA(), {{"Acme", f.dataA()}, {"Beta", f.dataA()}});
+    EXPECT_TRUE(data == f.dataA() || data == f.dataB()) << data.toStdString();
+    EXPECT_TRUE(programOpensDataFolder(f, data));
+    if (data != f.dataB()) return "old";
+    expectWholeDataFolder(f, f.dataB(), {{"Acme", f.dataA()}, {"Beta", f.dataA()}});
+    EXPECT_EQ(bytesOf(f.dataB() + "Acme.efr"), "pending e-file of Acme\r\n");
+    return "new";
+}
+
+QString checkMerge(const ScenarioFolders& f) {
+    const QString data = startFolder(f);
+    expectWholeDataFolder(f, f.dataA(), {{"Acme", f.dataA()}, {"Beta", f.dataA()}});
+    EXPECT_TRUE(data == f.dataA() || data == f.dataB()) << data.toStdString();
+    EXPECT_TRUE(programOpensDataFolder(f, data));
+    auto db = dao::Database::open(f.dataB() + "vesk_il.cdb");
+    const bool merged = clientNames(*db).contains("Beta");
+    db->close();
+    // The new folder's own clients stay as they were; the old folder's new ones come in whole.
+    if (!merged) {
+        expectWholeDataFolder(f, f.dataB(), {{"Acme", f.dataB()}, {"Zeta", f.dataB()}});
+        EXPECT_EQ(data, f.dataA()) << "switched to a folder without the merged clients";
+        return "old";
+    }
+    db = dao::Database::open(f.dataB() + "vesk_il.cdb");
+    EXPECT_EQ(integrity(*db), "ok");
+    EXPECT_EQ(clientNames(*db), QStringList({"Acme", "Beta", "Zeta"}));
+    expectWholeClient(*db, "Acme", f.dataB());
+    expectWholeClient(*db, "Beta", f.dataA());
+    EXPECT_EQ(wholeSites(*db, "Beta"), QStringList({"Beta North", "Beta South"}));
+    EXPECT_EQ(readYtdRows(*db, "Beta"), ytdRows("Beta", 3));
+    EXPECT_EQ(readYtdRows(*db, "Acme"), ytdRows("Acme", 3));
+    if (data != f.dataB()) return "clients added, folder not yet switched";
+    EXPECT_EQ(bytesOf(f.dataB() + "Beta.efr"), "pending e-file of Beta\r\n");
+    EXPECT_EQ(bytesOf(f.dataB() + "Beta.CU"), returnBytes("Beta", f.dataA()));
+    EXPECT_EQ(bytesOf(f.dataB() + "Acme.CU"), returnBytes("Acme", f.dataB()));
+    EXPECT_EQ(bytesOf(f.archiveYear(f.dataB()) + "/Beta JAN2021.PDF"), archivedPdf("Beta", 1));
+    return "new";
+}
+
+QString checkArchive(const ScenarioFolders& f) {
+    const QByteArray pdf = bytesOf(f.archiveYear(f.dataA()) + "/Acme JAN2021.PDF");
+    if (pdf == archivedPdf("Acme", 1)) return "old";
+    if (pdf == archivedPdf("Acme", 2)) return "new";
+    ADD_FAILURE() << "an archived PDF that is neither the old nor the new one: " << pdf.size() << " bytes";
+    return "broken";
+}
+
+}  // namespace
+
+bool programOpensDataFolder(const ScenarioFolders& f, const QString& data) {
+    useScenarioFolders(f);
+    resetGlobals();
+    gbl().gblDataPath = data;
+    OpenDatabases();
+    const bool opened = databases().rsClient && databases().rsClientList;
+    CloseDatabases();
+    return opened;
+}
+
+QString checkScenarioState(const QString& scenario, const ScenarioFolders& folders) {
+    if (scenario == "return") return checkReturn(folders);
+    if (scenario == "client") return checkClient(folders);
+    if (scenario == "ytd") return checkYtd(folders);
+    if (scenario == "move") return checkMove(folders);
+    if (scenario == "merge") return checkMerge(folders);
+    if (scenario == "archive") return checkArchive(folders);
+    ADD_FAILURE() << "no such scenario";
+    return QString();
+}
+
+}  // namespace vesk::test

@@ -1,0 +1,19 @@
+// What the crash tests accept as the state of a scenario's folders after the child ended: each
+// check fails the test on a state that is neither old nor new (or not whole) and returns the name
+// of the state it found.
+#pragma once
+
+#include <QString>
+
+#include "WriteScenarios.h"
+
+namespace vesk::test {
+
+// "old", "new", or the name of a whole intermediate state (a scenario of several saves).
+QString checkScenarioState(const QString& scenario, const ScenarioFolders& folders);
+
+// Opens the client database of `data` as the program's start does; true when the client table and
+// the pick list opened.
+bool programOpensDataFolder(const ScenarioFolders& folders, const QString& data);
+
+}  // namespace vesk::test

@@ -1,0 +1,44 @@
+// The program set up for window tests.
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "app/Program.h"
+#include "platform/ModuleState.h"
+#include "platform/Install.h"
+
+namespace vesk::test {
+namespace {
+
+// The hooks setUpProgram wires are module state: after each reset the program is wired again.
+bool wired = false;
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { wired = false; });
+
+}  // namespace
+
+void stageProgramFolder(const TestFolder& folder) {
+    for (const char* name : {"Prog.vts", "st25.mdb", "empty/vesk_il.cdb"}) {
+        const QString to = folder.programFolder() + '/' + name;
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::remove(to);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_STAGE_DIR) + '/' + name, to)) << name;
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ASSERT_TRUE(installDataFolders());
+}
+
+WidgetWindowHost& programWindowHost() {
+    static WidgetWindowHost host;
+    static OpenReturns returns;
+    if (!wired) {
+        setUpProgram(host, returns);
+        wired = true;
+    }
+    installWidgetServices(host);
+    return host;
+}
+
+}  // namespace vesk::test
