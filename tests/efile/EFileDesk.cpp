@@ -13,6 +13,7 @@
 #include "efile/TransmitterRun.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 
@@ -58,10 +59,9 @@ void EFileDesk::SetUp() {
     g.gblETIN = kDeskEtin;
     g.gblEFilePassword = kDeskPassword;
     g.gblNoPreview = "1";
-    efile::transmissionState() = efile::TransmissionState();
 
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), folder.file("program/Prog.vts")));
+    ASSERT_TRUE(QFile::link(stagedFile("Carrowind"), folder.file("program/Carrowind")));
+    ASSERT_TRUE(QFile::link(stagedFile("Prog.vts"), folder.file("program/Prog.vts")));
     gateway.writeTransmitterSettings(folder.programFolder());
     gateway.actAsStateService();
 
