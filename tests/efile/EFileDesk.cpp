@@ -43,9 +43,18 @@ QByteArray sampleEFile(const QString& form) {
     return out;
 }
 
-void EFileDesk::SetUp() {
+void stageTransmitter(const TestFolder& folder, TestGateway& gateway, FixedClock& clock, const int* limitMs) {
     for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
+    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
+    gateway.writeTransmitterSettings(folder.programFolder());
+    gateway.actAsStateService();
+    clock.onSleep = [limitMs](int) {
+        if (efile::TransmitterRun* run = efile::runningTransmitter()) run->waitForEnd(*limitMs);
+    };
+}
+
+void EFileDesk::SetUp() {
     // A home folder with a blank in its name, as many have: the work files' paths hold it.
     setHomeFolder(folder.file("home/Jane Doe"));
     resetGlobals();
@@ -60,10 +69,8 @@ void EFileDesk::SetUp() {
     g.gblNoPreview = "1";
     efile::transmissionState() = efile::TransmissionState();
 
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
+    stageTransmitter(folder, gateway, clock.clock, &stepLimitMs_);
     ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), folder.file("program/Prog.vts")));
-    gateway.writeTransmitterSettings(folder.programFolder());
-    gateway.actAsStateService();
 
     db = makeClientDatabase(g.gblDataPath + "vesk_il.cdb");
     addClient(*db, sampleClient(kDeskClient, {{"IBTNo", "1234-5678"}}));
@@ -77,9 +84,9 @@ void EFileDesk::SetUp() {
     book.setText(205, 61, "20210630"); // BI205, the period end
     book.recalc();
 
-    clock.clock.onSleep = [this](int) {
+    clock.clock.onSleep = [this, wait = clock.clock.onSleep](int ms) {
         ++steps;
-        if (efile::TransmitterRun* run = efile::runningTransmitter()) run->waitForEnd(stepLimitMs_);
+        wait(ms);
     };
     efile::ackHooks().printStatusPage = [this](book::Workbook& wb, bool) {
         printedTitles << wb.text(180, 2) + " | " + wb.text(192, 6);

@@ -27,6 +27,11 @@ inline constexpr char kDeskClient[] = "Corner Market";
 // lay out the head of each line.
 QByteArray sampleEFile(const QString& form);
 
+// Puts the real Carrowind into `folder`'s program folder, set to send to `gateway` playing the state's
+// service, and makes each 2-second step of `clock` last until the transmitter under way has ended
+// (at most *limitMs of real time).
+void stageTransmitter(const TestFolder& folder, TestGateway& gateway, FixedClock& clock, const int* limitMs);
+
 class EFileDesk : public ::testing::Test {
 protected:
     void SetUp() override;
