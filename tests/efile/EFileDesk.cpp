@@ -43,17 +43,6 @@ QByteArray sampleEFile(const QString& form) {
     return out;
 }
 
-void stageTransmitter(const TestFolder& folder, TestGateway& gateway, FixedClock& clock, const int* limitMs) {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
-    gateway.writeTransmitterSettings(folder.programFolder());
-    gateway.actAsStateService();
-    clock.onSleep = [limitMs](int) {
-        if (efile::TransmitterRun* run = efile::runningTransmitter()) run->waitForEnd(*limitMs);
-    };
-}
-
 void EFileDesk::SetUp() {
     // A home folder with a blank in its name, as many have: the work files' paths hold it.
     setHomeFolder(folder.file("home/Jane Doe"));

@@ -16,6 +16,7 @@
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
 #include "support/gateway/TestGateway.h"
+#include "TransmitterStage.h"
 
 namespace vesk::test {
 
@@ -26,11 +27,6 @@ inline constexpr char kDeskClient[] = "Corner Market";
 // An e-file of `form` ("ST-1" ...) for IBT 12345678 and the period ending 2021-06-30, as its writers
 // lay out the head of each line.
 QByteArray sampleEFile(const QString& form);
-
-// Puts the real Carrowind into `folder`'s program folder, set to send to `gateway` playing the state's
-// service, and makes each 2-second step of `clock` last until the transmitter under way has ended
-// (at most *limitMs of real time).
-void stageTransmitter(const TestFolder& folder, TestGateway& gateway, FixedClock& clock, const int* limitMs);
 
 class EFileDesk : public ::testing::Test {
 protected:
