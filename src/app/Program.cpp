@@ -17,6 +17,7 @@
 #include "efile/EFileCommand.h"
 #include "efile/windows/EFileWiring.h"
 #include "multisite/windows/ST2Windows.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -65,10 +66,13 @@ void wireHooks(WidgetWindowHost& host, OpenReturns& returns) {
     SettingsHooks& settings = settingsHooks();
     settings.defaultPrinterName = [] {
         QString name;
-        (void)printers::defaultDestination(name);  // no print server: no default printer
+        ignoreFailure("no print server: no default printer", printers::defaultDestination(name));
         return name;
     };
-    settings.loadSoftFonts = [](const QString& printer, const QString&) { (void)printing::sendSoftFonts(printer); };
+    settings.loadSoftFonts = [](const QString& printer, const QString&) {
+        ignoreFailure("without the soft font the printer keeps its own fonts; the start goes on",
+                      printing::sendSoftFonts(printer));
+    };
     StartupHooks& s = startupHooks();
     s.openDatabases = [] { OpenDatabases(); };
     s.mainWindowShown = [] { QGuiApplication::setQuitOnLastWindowClosed(true); };

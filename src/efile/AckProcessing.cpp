@@ -17,6 +17,7 @@
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
+#include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
@@ -170,8 +171,8 @@ private:
         putText(book_, kPendingName, w_.pendingName);
         putText(book_, kStatus, w_.status);
         putText(book_, kConfirmation, w_.confirmation);
-        putText(book_, cells::F188, w_.ibtText);
-        putText(book_, cells::F190, w_.periodText);
+        putText(book_, AckStatusBlock::kLines[4], w_.ibtText);
+        putText(book_, AckStatusBlock::kLines[5], w_.periodText);
     }
 
     void rtn(const QString& text) {
@@ -228,7 +229,7 @@ private:
         putText(book_, kPageCorner, QString());
         putText(book_, kTitle, w_.title);
         book_.recalc();
-        book_.setPrintArea(QString::fromLatin1(kAckStatusPrintArea));
+        book_.setPrintArea(QString::fromLatin1(AckStatusBlock::kPrintArea));
         book_.setPrintFit(true);
         book_.setPrintGridLines(false);
         ++result_.returns;
@@ -293,6 +294,10 @@ EFileAckHooks& ackHooks() {
     static EFileAckHooks hooks;
     return hooks;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { ackHooks() = EFileAckHooks(); });
+}  // namespace
 
 QString ackInProgressPath() { return QDir(programFolder()).filePath(QStringLiteral("AckProcessing.txt")); }
 

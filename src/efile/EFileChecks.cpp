@@ -226,7 +226,7 @@ std::optional<Refusal> clientValueRefusal(const book::Workbook& book) {
     if (!allDigits(cellText(book, BF206), 8))
         return valueRefusal(QStringLiteral("The client's IBT number"), QStringLiteral("must be 8 digits, as 1234-5678"),
                             setup, true);
-    if (!allDigits(cellText(book, BM200), 8) || !allDigits(cellText(book, BI205), 8))
+    if (!allDigits(cellText(book, PeriodCells::kStart), 8) || !allDigits(cellText(book, PeriodCells::kEnd), 8))
         return valueRefusal(QStringLiteral("The liability period"), QStringLiteral("has no start or end date"),
                             QStringLiteral("Set the liability period again with Dates."), true);
     const struct {
@@ -298,7 +298,7 @@ std::optional<Refusal> earlierEFileRefusal(const book::Workbook& book, const cha
                                    ? databases().rsClient->value(QStringLiteral("ClientName")).toString()
                                    : g.gblClientName;
     const QString marker =
-        pendingMarkerName(clientName, cellText(book, BF206), cellText(book, BI205), formFiles(EFileForm::ST1).formType);
+        pendingMarkerName(clientName, cellText(book, BF206), cellText(book, PeriodCells::kEnd), formFiles(EFileForm::ST1).formType);
     if (markerExists(g.gblDataPath, marker))
         return sameReturnRefusal("transmitted. Can't transmit another one.", lastLine);
     if (markerExists(g.gblArchiveYearPath + QLatin1Char('/'), marker))

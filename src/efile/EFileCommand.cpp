@@ -12,6 +12,7 @@
 #include "efile/EFileRecord.h"
 #include "efile/EFileSet.h"
 #include "efile/ReturnTail.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
@@ -97,7 +98,8 @@ QString workFileOf(EFileForm form) {
 }
 
 void removeWorkFiles(const QList<CompanionForm>& companions) {
-    for (EFileForm form : sendingOrder(companions)) (void)QFile::remove(workFileOf(form));  // a missing file is no fault
+    for (EFileForm form : sendingOrder(companions))
+        ignoreFailure("a form not written has no work file", QFile::remove(workFileOf(form)));
 }
 
 SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions) {
@@ -106,14 +108,14 @@ SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionFor
         const QString formType = formFiles(form).formType;
         if (!result.stoppedAt.isEmpty()) {
             // Nothing of a form not sent stays behind: its e-file (with the bank data of a debit) goes.
-            (void)QFile::remove(workFileOf(form));
+            ignoreFailure("a form not written has no work file", QFile::remove(workFileOf(form)));
             result.notSent << formType;
             continue;
         }
         if (TransmitEFile(openReturn, form) == TransmitOutcome::Received) {
             result.received << formType;
         } else {
-            (void)QFile::remove(workFileOf(form));  // already gone after a failed wait
+            ignoreFailure("the failed wait has removed it already", QFile::remove(workFileOf(form)));
             result.stoppedAt = formType;
         }
     }
@@ -164,7 +166,7 @@ void EFileThisNow(OpenReturns& returns, MainView& view) {
     }
     // A reply left from an earlier transmission is no receipt: the wait takes only the reply of a
     // transmitter it started itself, so it is not deleted here.
-    (void)SendEFiles(book, companions);
+    SendEFiles(book, companions);
     // The return is printed as filed whatever became of the transmissions (gblEFileNow still set).
     const QDateTime pdfBefore = returnPdfTime();
     printing::PrintReturn(returns);

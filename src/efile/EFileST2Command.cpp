@@ -72,7 +72,7 @@ void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
     }
     // The home window's commands wait while its e-files are sent; an old reply is left alone.
     view.setSending(true);
-    (void)SendEFiles(home, companions);
+    SendEFiles(home, companions);
     printing::PrintReturn(returns);
     view.setSending(false);
     g.gblEFileNow = false;

@@ -31,7 +31,7 @@ constexpr std::array kReturnHeader{
     constant("constant 00000001", 31, 8, "00000001"),
     fromCell("taxpayer ID", 39, 8, BF206),
     constant("blanks", 47, 5, ""),
-    fromCell("period end", 52, 8, BI205),
+    fromCell("period end", 52, 8, PeriodCells::kEnd),
     constant("blanks", 60, 16, ""),
 };
 
@@ -42,7 +42,7 @@ constexpr std::array kTransmissionTrailer{
     computed("sequence number", 31, 8),
     fromCell("taxpayer ID", 39, 8, BF206),
     constant("blanks", 47, 5, ""),
-    fromCell("period end", 52, 8, BI205),
+    fromCell("period end", 52, 8, PeriodCells::kEnd),
     constant("return records", 60, 8, "00000001"),
     computed("site records", 68, 8),
     computed("schedule records", 76, 8),

@@ -10,6 +10,7 @@
 #include "dao/Recordset.h"
 #include "efile/EFileCells.h"
 #include "efile/TransmitterRun.h"
+#include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
@@ -45,7 +46,7 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     (void)QFile::remove(replyFilePath());  // the receipt is not read
     const QString work = workFilePath(t.gblEFileName);
     const QString marker = pendingMarkerName(currentClientName(), cellText(openReturn, ecells::BF206),
-                                             cellText(openReturn, ecells::BI205), t.gblEFileFormType);
+                                             cellText(openReturn, PeriodCells::kEnd), t.gblEFileFormType);
     const QString target = gbl().gblDataPath + marker;
     // The work file goes only once its pending copy is there: a return the state has received is
     // never left without a record of it. The same return sent again replaces its older marker.
@@ -89,6 +90,10 @@ TransmissionState& transmissionState() {
     static TransmissionState state;
     return state;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { transmissionState() = TransmissionState(); });
+}  // namespace
 
 EFileFormFiles formFiles(EFileForm form) {
     switch (form) {

@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "efile/AckCycle.h"
 #include "efile/AckProcessing.h"
+#include "efile/AckStatusCells.h"
 #include "efile/CompanionEFiles.h"
 #include "efile/EFileCommand.h"
 #include "efile/Transmission.h"
@@ -97,7 +98,7 @@ protected:
         // The acknowledgement cycle fills its status pages from the template.
         ASSERT_TRUE(QFile::link(stage + "/Prog.vts", folder.file("program/Prog.vts")));
         efile::ackHooks().printStatusPage = [this](book::Workbook& status, bool) {
-            statusPages << status.text(192, 6);  // F192, the final status
+            statusPages << cellText(status, efile::ackcells::kFinalStatus);
         };
     }
     void TearDown() override {

@@ -5,7 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include "../worksheet/ClientDatabase.h"
+#include "support/ClientDatabase.h"
 #include "clients/ClientRecord.h"
 #include "core/Globals.h"
 #include "efile/AckProcessing.h"

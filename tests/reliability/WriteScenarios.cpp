@@ -160,11 +160,11 @@ void runScenario(const QString& scenario, const ScenarioFolders& f) {
         auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
         book::Workbook printed;
         const YtdRow row = printedYtdRow();
-        printed.setText(cells::A125.row, cells::A125.col, row.liabilityPeriod);
-        printed.setNumber(cells::B125.row, cells::B125.col, row.totReceipts);
-        printed.setNumber(cells::C125.row, cells::C125.col, row.useTax);
-        printed.setNumber(cells::D125.row, cells::D125.col, row.st4_14_8Tax);
-        printed.setNumber(cells::E125.row, cells::E125.col, row.st1Tax);
+        printed.setText(YtdSummaryRow::kPeriod.row, YtdSummaryRow::kPeriod.col, row.liabilityPeriod);
+        printed.setNumber(YtdSummaryRow::kTotReceipts.row, YtdSummaryRow::kTotReceipts.col, row.totReceipts);
+        printed.setNumber(YtdSummaryRow::kUseTax.row, YtdSummaryRow::kUseTax.col, row.useTax);
+        printed.setNumber(YtdSummaryRow::kCompanionTax.row, YtdSummaryRow::kCompanionTax.col, row.st4_14_8Tax);
+        printed.setNumber(YtdSummaryRow::kST1Tax.row, YtdSummaryRow::kST1Tax.col, row.st1Tax);
         UpdateYtdSummary(*db, QStringLiteral("Acme"), printed);
         need(bool(saveYtdRows(*db, QStringLiteral("Acme"), editedYtdRows())), "the year-to-date rows were not saved");
     } else if (scenario == "move") {

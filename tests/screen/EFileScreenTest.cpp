@@ -5,16 +5,18 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 
+#include "core/Databases.h"
+#include "core/Globals.h"
 #include "efile/TransmitterRun.h"
 #include "efile/TransmitterStage.h"
 #include "multisite/SiteDesk.h"
 #include "multisite/windows/frmST2_Home.h"
-#include "core/Databases.h"
-#include "core/Globals.h"
-#include "worksheet/MainView.h"
 #include "support/ProgramFolder.h"
 #include "support/XScreen.h"
 #include "support/gateway/TestGateway.h"
+#include "worksheet/MainView.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ClientHeaderCells.h"
 
 namespace vesk::test {
 namespace {
@@ -28,7 +30,7 @@ TEST_F(EFileScreenTest, HomeWindowSendsWithItsStatusWindowsOnScreen) {
     desk.setSiteFields("Avenue", {{"ST1_1", 1000}});
     desk.setSiteFields("Bridge", {{"ST1_1", 500}});
     desk.openClient();
-    desk.home.setText(57, 7, "(217)555-0199");  // G57 as the client setup's phone field stores it
+    putText(desk.home, ClientHeaderCells::ClientPhone, "(217)555-0199");  // as the client setup stores it
     TestGateway gateway{"T1234", "SECRET"};
     int limitMs = 20000;
     stageTransmitter(desk.folder, gateway, desk.clock.clock, &limitMs);

@@ -7,9 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
+#include "platform/ModuleState.h"
 #include "platform/Install.h"
 
 namespace vesk::test {
+namespace {
+
+// The hooks setUpProgram wires are module state: after each reset the program is wired again.
+bool wired = false;
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { wired = false; });
+
+}  // namespace
 
 void stageProgramFolder(const TestFolder& folder) {
     for (const char* name : {"Prog.vts", "st25.mdb", "empty/vesk_il.cdb"}) {
@@ -25,7 +33,6 @@ void stageProgramFolder(const TestFolder& folder) {
 WidgetWindowHost& programWindowHost() {
     static WidgetWindowHost host;
     static OpenReturns returns;
-    static bool wired = false;
     if (!wired) {
         setUpProgram(host, returns);
         wired = true;

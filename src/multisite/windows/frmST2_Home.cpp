@@ -217,7 +217,7 @@ bool frmST2_Home::haveSites() {
 void frmST2_Home::focusWorkbook() { focusSheetAtD9(F1Book1); }
 
 void frmST2_Home::F1Book1_GotFocus() {
-    returns_.st2Home().book().setActiveCell(cells::D9.row, cells::D9.col);
+    returns_.st2Home().book().setActiveCell(TotReceipts.row, TotReceipts.col);
 }
 
 void frmST2_Home::Command7_Click() {

@@ -17,6 +17,9 @@
 #include "multisite/windows/frmST2_Home.h"
 #include "platform/Paths.h"
 #include "support/Fakes.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ClientHeaderCells.h"
+#include "worksheet/cells/PeriodCells.h"
 #include "worksheet/WorksheetHooks.h"
 
 namespace vesk {
@@ -121,7 +124,7 @@ TEST_F(ST2WindowsTest, EFileSendsTheConsolidatedReturnWithItsSites) {
     g.gblEFilePreparerPhone = "2175550100";
     g.gblPrintMethod = "PDF";
     g.gblNoPreview = "1";
-    desk.home.setText(57, 7, "(217)555-0199");  // G57 as the client setup's phone field stores it
+    putText(desk.home, ClientHeaderCells::ClientPhone, "(217)555-0199");  // as the client setup stores it
     frmST2_Home home(desk.returns, *desk.db);
     home.show();
     QApplication::processEvents();
@@ -143,7 +146,7 @@ TEST_F(ST2WindowsTest, EFileSendsTheConsolidatedReturnWithItsSites) {
     EXPECT_EQ(st1.count("***ST1V3.0***RTNST2     "), 2) << "one ST2 record per site";
     EXPECT_EQ(host.shownNames(), QStringList({"frm_eFileWaiting", "frm_eFileReceived"}));
     EXPECT_EQ(reachable, QList<bool>({false, false}));
-    const QString marker = QString("Joe's Market 98765432 %1 ST-1.efr").arg(desk.home.text("BI205"));
+    const QString marker = QString("Joe's Market 98765432 %1 ST-1.efr").arg(cellText(desk.home, PeriodCells::kEnd));
     EXPECT_TRUE(QFileInfo::exists(g.gblDataPath + marker)) << marker.toStdString();
     EXPECT_TRUE(QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files).isEmpty());
     // Printed as filed; the window is back in reach, still open for more work.
