@@ -62,7 +62,7 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     if (efileHooks().focusOpenReturn) efileHooks().focusOpenReturn();
 }
 
-void WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openReturn) {
+TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openReturn) {
     setBusy(true);
     windowHost().showModeless(kWaitingWindow);
     for (int k = 1; k <= kWaitSteps; ++k) {
@@ -76,13 +76,14 @@ void WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openRetu
     setBusy(false);
     if (run.hasReply()) {
         FileTransmittedReturn(openReturn);
-        return;
+        return TransmitOutcome::Received;
     }
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
     ignoreFailure("a work file left behind is written over by the next e-file",
                   QFile::remove(workFilePath(transmissionState().gblEFileName)));
     ignoreFailure("the receipt is not read", QFile::remove(replyFilePath()));
+    return TransmitOutcome::Failed;
 }
 
 }  // namespace
@@ -133,12 +134,12 @@ bool copyFileWhole(const QString& source, const QString& target) {
     return writeFileAtomic(target, bytes).isOk();
 }
 
-void TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
+TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
     if (runningTransmitter()) {
         MsgBox(QStringLiteral("Another transmission to IDOR is still under way. The %1 return was not sent.")
                    .arg(formFiles(form).formType),
                vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
-        return;
+        return TransmitOutcome::NotStarted;
     }
     TransmissionState& t = transmissionState();
     const EFileFormFiles files = formFiles(form);
@@ -146,7 +147,7 @@ void TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
     t.gblEFileName = files.fileName;
     TransmitterRun run;
     run.start(QStringLiteral("DocID"), workFilePath(files.fileName));
-    WaitForTransmitResponse(run, openReturn);
+    return WaitForTransmitResponse(run, openReturn);
 }
 
 }  // namespace vesk::efile
