@@ -136,7 +136,10 @@ void BM_Memory(benchmark::State& state, Source source) {
     for (auto _ : state) {
         size_t before = mallinfo2().uordblks;
         auto wb = std::make_unique<Workbook>();
-        wb->fromBytes(bytes);
+        if (!wb->fromBytes(bytes)) {
+            state.SkipWithError("the workbook did not read");
+            return;
+        }
         size_t after = mallinfo2().uordblks;
         state.counters["bytes_per_workbook"] = double(after - before);
         state.counters["lines"] = double(bytes.count('\n'));

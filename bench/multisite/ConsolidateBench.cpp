@@ -40,7 +40,8 @@ struct Desk {
         vesk::gbl().gblClientName = QStringLiteral("Chain Stores");
         vesk::gbl().gblFilingType = QStringLiteral("eFile");
         vesk::OpenClientSites(db.get());
-        home.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"));
+        if (const vesk::Status s = home.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")); !s)
+            qWarning("%s", qPrintable(s.message()));
     }
     QTemporaryDir dir;
     std::unique_ptr<vesk::dao::Database> db;

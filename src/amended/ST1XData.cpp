@@ -8,6 +8,7 @@
 
 #include "book/Workbook.h"
 #include "platform/Paths.h"
+#include "book/CellRef.h"
 
 namespace vesk::amended {
 
@@ -17,89 +18,89 @@ enum class Rule { Amount, Rate, Name, First4, Last4, Year, Month, Day, Unchanged
 
 struct FieldSource {
     const char* name;
-    const char* cell;
+    Cell cell;
     Rule rule;
 };
 
 // Column A in the order the data file holds it.
 constexpr FieldSource kColumnA[] = {
-    {"8", "BF59", Rule::Name}, {"2", "BF6", Rule::First4}, {"3", "BF6", Rule::Last4},
-    {"4mo", "BM200", Rule::Month}, {"4day", "BM200", Rule::Day}, {"4year", "BM200", Rule::Year},
-    {"5mo", "BI205", Rule::Month}, {"5day", "BI205", Rule::Day}, {"5year", "BI205", Rule::Year},
-    {"45", "BF12", Rule::Amount}, {"47", "BI15", Rule::Amount}, {"97", "BM20", Rule::Amount},
-    {"49", "BI17", Rule::Amount}, {"51", "BI19", Rule::Amount}, {"101", "BM22", Rule::Amount},
-    {"103", "BM24", Rule::Amount}, {"53", "BF24", Rule::Amount}, {"55", "BH24", Rule::Rate},
-    {"56", "BC24", Rule::Amount}, {"105", "BM26", Rule::Amount}, {"58", "BF26", Rule::Amount},
-    {"60", "BH26", Rule::Rate}, {"61", "BC26", Rule::Amount}, {"107", "BM28", Rule::Amount},
-    {"109", "BM32", Rule::Amount}, {"63", "BF30", Rule::Amount}, {"65", "BI30", Rule::Amount},
-    {"67", "BF32", Rule::Amount}, {"69", "BI32", Rule::Amount}, {"111", "BM34", Rule::Amount},
-    {"113", "BM36", Rule::Amount}, {"115", "BM38", Rule::Amount}, {"71", "BF36", Rule::Amount},
-    {"74", "BI36", Rule::Amount}, {"76", "BI38", Rule::Amount}, {"117", "BM40", Rule::Amount},
-    {"78", "BI42", Rule::Amount}, {"80", "BI44", Rule::Amount}, {"82", "BK10", Rule::Amount},
-    {"84", "BM10", Rule::Amount}, {"86", "BK12", Rule::Amount}, {"88", "BM12", Rule::Amount},
-    {"90", "BK14", Rule::Amount}, {"93", "BM14", Rule::Amount}, {"95", "BM16", Rule::Amount},
-    {"99", "BM21", Rule::Amount},
-    {"1a", "BF6", Rule::First4}, {"1b", "BF6", Rule::Last4},
-    {"mo", "BM200", Rule::Month}, {"day", "BM200", Rule::Day}, {"year", "BM200", Rule::Year},
-    {"mo1", "BI205", Rule::Month}, {"day1", "BI205", Rule::Day}, {"year1", "BI205", Rule::Year},
-    {"scha1", "BL77", Rule::Amount}, {"scha2", "BL78", Rule::Amount}, {"scha3", "BL79", Rule::Amount},
-    {"scha4", "BL80", Rule::Amount}, {"scha5", "BL81", Rule::Amount}, {"scha6", "BL82", Rule::Amount},
-    {"scha7", "BL83", Rule::Amount}, {"scha8", "BL84", Rule::Amount}, {"scha9", "BL85", Rule::Amount},
-    {"scha10", "BL87", Rule::Amount}, {"scha11", "BL88", Rule::Amount}, {"scha12", "BL90", Rule::Amount},
-    {"scha13", "BL91", Rule::Amount}, {"scha14", "BL92", Rule::Amount}, {"scha15", "BL93", Rule::Amount},
-    {"scha16", "BL94", Rule::Amount}, {"schaline15ident", "BG95", Rule::Unchanged},
-    {"scha16-5", "BL95", Rule::Amount}, {"schaline16ident", "BF97", Rule::Fixed50},
-    {"scha17", "BL97", Rule::Amount}, {"scha18", "BL98", Rule::Amount}, {"scha19", "BI101", Rule::Amount},
-    {"scha20", "BL101", Rule::Amount}, {"scha21", "BI102", Rule::Amount}, {"scha22", "BL102", Rule::Amount},
-    {"scha23", "BI103", Rule::Amount}, {"scha24", "BL103", Rule::Amount}, {"scha25", "BI104", Rule::Amount},
-    {"scha26", "BL104", Rule::Amount}, {"scha27", "BI105", Rule::Amount}, {"scha28", "BL105", Rule::Amount},
-    {"scha29", "BI107", Rule::Amount}, {"scha30", "BL107", Rule::Amount}, {"scha31", "BI108", Rule::Amount},
-    {"scha32", "BL108", Rule::Amount}, {"scha33", "BI109", Rule::Amount}, {"scha34", "BL109", Rule::Amount},
-    {"scha35", "BI110", Rule::Amount}, {"scha36", "BL110", Rule::Amount}, {"scha37", "BI111", Rule::Amount},
-    {"scha38", "BL111", Rule::Amount}, {"scha39", "BL112", Rule::Amount}, {"scha40", "BL113", Rule::Amount},
-    {"scha41", "BL115", Rule::Amount},
-    {"1c", "BF6", Rule::First4}, {"1d", "BF6", Rule::Last4},
-    {"mo2", "BM200", Rule::Month}, {"day2", "BM200", Rule::Day}, {"year2", "BM200", Rule::Year},
-    {"mo3", "BI205", Rule::Month}, {"day3", "BI205", Rule::Day}, {"year3", "BI205", Rule::Year},
-    {"schbl", "BL119", Rule::Amount}, {"schbl1", "BI121", Rule::Amount}, {"schbline2rate", "BJ121", Rule::Rate},
-    {"schbl2", "BL121", Rule::Amount}, {"schbl5", "BL123", Rule::Amount}, {"schbl6", "BI125", Rule::Amount},
-    {"schbline5rate", "BJ125", Rule::Rate}, {"schbl7", "BL125", Rule::Amount}, {"schbl10", "BL127", Rule::Amount},
-    {"schblhh", "BL129", Rule::Amount}, {"schbl11", "BL130", Rule::Amount}, {"schbljj", "BL131", Rule::Amount},
+    {"8", a1("BF59"), Rule::Name}, {"2", a1("BF6"), Rule::First4}, {"3", a1("BF6"), Rule::Last4},
+    {"4mo", a1("BM200"), Rule::Month}, {"4day", a1("BM200"), Rule::Day}, {"4year", a1("BM200"), Rule::Year},
+    {"5mo", a1("BI205"), Rule::Month}, {"5day", a1("BI205"), Rule::Day}, {"5year", a1("BI205"), Rule::Year},
+    {"45", a1("BF12"), Rule::Amount}, {"47", a1("BI15"), Rule::Amount}, {"97", a1("BM20"), Rule::Amount},
+    {"49", a1("BI17"), Rule::Amount}, {"51", a1("BI19"), Rule::Amount}, {"101", a1("BM22"), Rule::Amount},
+    {"103", a1("BM24"), Rule::Amount}, {"53", a1("BF24"), Rule::Amount}, {"55", a1("BH24"), Rule::Rate},
+    {"56", a1("BC24"), Rule::Amount}, {"105", a1("BM26"), Rule::Amount}, {"58", a1("BF26"), Rule::Amount},
+    {"60", a1("BH26"), Rule::Rate}, {"61", a1("BC26"), Rule::Amount}, {"107", a1("BM28"), Rule::Amount},
+    {"109", a1("BM32"), Rule::Amount}, {"63", a1("BF30"), Rule::Amount}, {"65", a1("BI30"), Rule::Amount},
+    {"67", a1("BF32"), Rule::Amount}, {"69", a1("BI32"), Rule::Amount}, {"111", a1("BM34"), Rule::Amount},
+    {"113", a1("BM36"), Rule::Amount}, {"115", a1("BM38"), Rule::Amount}, {"71", a1("BF36"), Rule::Amount},
+    {"74", a1("BI36"), Rule::Amount}, {"76", a1("BI38"), Rule::Amount}, {"117", a1("BM40"), Rule::Amount},
+    {"78", a1("BI42"), Rule::Amount}, {"80", a1("BI44"), Rule::Amount}, {"82", a1("BK10"), Rule::Amount},
+    {"84", a1("BM10"), Rule::Amount}, {"86", a1("BK12"), Rule::Amount}, {"88", a1("BM12"), Rule::Amount},
+    {"90", a1("BK14"), Rule::Amount}, {"93", a1("BM14"), Rule::Amount}, {"95", a1("BM16"), Rule::Amount},
+    {"99", a1("BM21"), Rule::Amount},
+    {"1a", a1("BF6"), Rule::First4}, {"1b", a1("BF6"), Rule::Last4},
+    {"mo", a1("BM200"), Rule::Month}, {"day", a1("BM200"), Rule::Day}, {"year", a1("BM200"), Rule::Year},
+    {"mo1", a1("BI205"), Rule::Month}, {"day1", a1("BI205"), Rule::Day}, {"year1", a1("BI205"), Rule::Year},
+    {"scha1", a1("BL77"), Rule::Amount}, {"scha2", a1("BL78"), Rule::Amount}, {"scha3", a1("BL79"), Rule::Amount},
+    {"scha4", a1("BL80"), Rule::Amount}, {"scha5", a1("BL81"), Rule::Amount}, {"scha6", a1("BL82"), Rule::Amount},
+    {"scha7", a1("BL83"), Rule::Amount}, {"scha8", a1("BL84"), Rule::Amount}, {"scha9", a1("BL85"), Rule::Amount},
+    {"scha10", a1("BL87"), Rule::Amount}, {"scha11", a1("BL88"), Rule::Amount}, {"scha12", a1("BL90"), Rule::Amount},
+    {"scha13", a1("BL91"), Rule::Amount}, {"scha14", a1("BL92"), Rule::Amount}, {"scha15", a1("BL93"), Rule::Amount},
+    {"scha16", a1("BL94"), Rule::Amount}, {"schaline15ident", a1("BG95"), Rule::Unchanged},
+    {"scha16-5", a1("BL95"), Rule::Amount}, {"schaline16ident", a1("BF97"), Rule::Fixed50},
+    {"scha17", a1("BL97"), Rule::Amount}, {"scha18", a1("BL98"), Rule::Amount}, {"scha19", a1("BI101"), Rule::Amount},
+    {"scha20", a1("BL101"), Rule::Amount}, {"scha21", a1("BI102"), Rule::Amount}, {"scha22", a1("BL102"), Rule::Amount},
+    {"scha23", a1("BI103"), Rule::Amount}, {"scha24", a1("BL103"), Rule::Amount}, {"scha25", a1("BI104"), Rule::Amount},
+    {"scha26", a1("BL104"), Rule::Amount}, {"scha27", a1("BI105"), Rule::Amount}, {"scha28", a1("BL105"), Rule::Amount},
+    {"scha29", a1("BI107"), Rule::Amount}, {"scha30", a1("BL107"), Rule::Amount}, {"scha31", a1("BI108"), Rule::Amount},
+    {"scha32", a1("BL108"), Rule::Amount}, {"scha33", a1("BI109"), Rule::Amount}, {"scha34", a1("BL109"), Rule::Amount},
+    {"scha35", a1("BI110"), Rule::Amount}, {"scha36", a1("BL110"), Rule::Amount}, {"scha37", a1("BI111"), Rule::Amount},
+    {"scha38", a1("BL111"), Rule::Amount}, {"scha39", a1("BL112"), Rule::Amount}, {"scha40", a1("BL113"), Rule::Amount},
+    {"scha41", a1("BL115"), Rule::Amount},
+    {"1c", a1("BF6"), Rule::First4}, {"1d", a1("BF6"), Rule::Last4},
+    {"mo2", a1("BM200"), Rule::Month}, {"day2", a1("BM200"), Rule::Day}, {"year2", a1("BM200"), Rule::Year},
+    {"mo3", a1("BI205"), Rule::Month}, {"day3", a1("BI205"), Rule::Day}, {"year3", a1("BI205"), Rule::Year},
+    {"schbl", a1("BL119"), Rule::Amount}, {"schbl1", a1("BI121"), Rule::Amount}, {"schbline2rate", a1("BJ121"), Rule::Rate},
+    {"schbl2", a1("BL121"), Rule::Amount}, {"schbl5", a1("BL123"), Rule::Amount}, {"schbl6", a1("BI125"), Rule::Amount},
+    {"schbline5rate", a1("BJ125"), Rule::Rate}, {"schbl7", a1("BL125"), Rule::Amount}, {"schbl10", a1("BL127"), Rule::Amount},
+    {"schblhh", a1("BL129"), Rule::Amount}, {"schbl11", a1("BL130"), Rule::Amount}, {"schbljj", a1("BL131"), Rule::Amount},
 };
 static_assert(std::size(kColumnA) == 118);
 
 // Column B: amounts only.
 constexpr FieldSource kColumnB[] = {
-    {"46", "BF12", Rule::Amount}, {"48", "BI15", Rule::Amount}, {"98", "BM20", Rule::Amount},
-    {"50", "BI17", Rule::Amount}, {"52", "BI19", Rule::Amount}, {"102", "BM22", Rule::Amount},
-    {"104", "BM24", Rule::Amount}, {"54", "BF24", Rule::Amount}, {"57", "BC24", Rule::Amount},
-    {"106", "BM26", Rule::Amount}, {"59", "BF26", Rule::Amount}, {"62", "BC26", Rule::Amount},
-    {"108", "BM28", Rule::Amount}, {"110", "BM32", Rule::Amount}, {"64", "BF30", Rule::Amount},
-    {"66", "BI30", Rule::Amount}, {"68", "BF32", Rule::Amount}, {"70", "BI32", Rule::Amount},
-    {"112", "BM34", Rule::Amount}, {"114", "BM36", Rule::Amount}, {"116", "BM38", Rule::Amount},
-    {"72", "BF36", Rule::Amount}, {"75", "BI36", Rule::Amount}, {"77", "BI38", Rule::Amount},
-    {"118", "BM40", Rule::Amount}, {"79", "BI42", Rule::Amount}, {"81", "BI44", Rule::Amount},
-    {"83", "BK10", Rule::Amount}, {"85", "BM10", Rule::Amount}, {"87", "BK12", Rule::Amount},
-    {"89", "BM12", Rule::Amount}, {"91", "BK14", Rule::Amount}, {"94", "BM14", Rule::Amount},
-    {"96", "BM16", Rule::Amount}, {"100", "BM21", Rule::Amount},
-    {"scha1a", "BL77", Rule::Amount}, {"scha2a", "BL78", Rule::Amount}, {"scha3a", "BL79", Rule::Amount},
-    {"scha4a", "BL80", Rule::Amount}, {"scha5a", "BL81", Rule::Amount}, {"scha6a", "BL82", Rule::Amount},
-    {"scha7a", "BL83", Rule::Amount}, {"scha8a", "BL84", Rule::Amount}, {"scha9a", "BL85", Rule::Amount},
-    {"scha10a", "BL87", Rule::Amount}, {"scha11a", "BL88", Rule::Amount}, {"scha12a", "BL90", Rule::Amount},
-    {"scha13a", "BL91", Rule::Amount}, {"scha14a", "BL92", Rule::Amount}, {"scha15a", "BL93", Rule::Amount},
-    {"scha16a", "BL94", Rule::Amount}, {"scha16-5a", "BL95", Rule::Amount}, {"scha17a", "BL97", Rule::Amount},
-    {"scha18a", "BL98", Rule::Amount}, {"scha19a", "BI101", Rule::Amount}, {"scha20a", "BL101", Rule::Amount},
-    {"scha21a", "BI102", Rule::Amount}, {"scha22a", "BL102", Rule::Amount}, {"scha23a", "BI103", Rule::Amount},
-    {"scha24a", "BL103", Rule::Amount}, {"scha25a", "BI104", Rule::Amount}, {"scha26a", "BL104", Rule::Amount},
-    {"scha27a", "BI105", Rule::Amount}, {"scha28a", "BL105", Rule::Amount}, {"scha29a", "BI107", Rule::Amount},
-    {"scha30a", "BL107", Rule::Amount}, {"scha31a", "BI108", Rule::Amount}, {"scha32a", "BL108", Rule::Amount},
-    {"scha33a", "BI109", Rule::Amount}, {"scha34a", "BL109", Rule::Amount}, {"scha35a", "BI110", Rule::Amount},
-    {"scha36a", "BL110", Rule::Amount}, {"scha37a", "BI111", Rule::Amount}, {"scha38a", "BL111", Rule::Amount},
-    {"scha39a", "BL112", Rule::Amount}, {"scha40a", "BL113", Rule::Amount}, {"scha41a", "BL115", Rule::Amount},
-    {"scha41aa", "BL119", Rule::Amount}, {"scha41as", "BI121", Rule::Amount}, {"scha41ad", "BL121", Rule::Amount},
-    {"scha41ah", "BL123", Rule::Amount}, {"scha41aj", "BI125", Rule::Amount}, {"scha41ak", "BL125", Rule::Amount},
-    {"scha41ao", "BL127", Rule::Amount}, {"scha41ai", "BL129", Rule::Amount}, {"scha41au", "BL130", Rule::Amount},
-    {"scha41ay", "BL131", Rule::Amount},
+    {"46", a1("BF12"), Rule::Amount}, {"48", a1("BI15"), Rule::Amount}, {"98", a1("BM20"), Rule::Amount},
+    {"50", a1("BI17"), Rule::Amount}, {"52", a1("BI19"), Rule::Amount}, {"102", a1("BM22"), Rule::Amount},
+    {"104", a1("BM24"), Rule::Amount}, {"54", a1("BF24"), Rule::Amount}, {"57", a1("BC24"), Rule::Amount},
+    {"106", a1("BM26"), Rule::Amount}, {"59", a1("BF26"), Rule::Amount}, {"62", a1("BC26"), Rule::Amount},
+    {"108", a1("BM28"), Rule::Amount}, {"110", a1("BM32"), Rule::Amount}, {"64", a1("BF30"), Rule::Amount},
+    {"66", a1("BI30"), Rule::Amount}, {"68", a1("BF32"), Rule::Amount}, {"70", a1("BI32"), Rule::Amount},
+    {"112", a1("BM34"), Rule::Amount}, {"114", a1("BM36"), Rule::Amount}, {"116", a1("BM38"), Rule::Amount},
+    {"72", a1("BF36"), Rule::Amount}, {"75", a1("BI36"), Rule::Amount}, {"77", a1("BI38"), Rule::Amount},
+    {"118", a1("BM40"), Rule::Amount}, {"79", a1("BI42"), Rule::Amount}, {"81", a1("BI44"), Rule::Amount},
+    {"83", a1("BK10"), Rule::Amount}, {"85", a1("BM10"), Rule::Amount}, {"87", a1("BK12"), Rule::Amount},
+    {"89", a1("BM12"), Rule::Amount}, {"91", a1("BK14"), Rule::Amount}, {"94", a1("BM14"), Rule::Amount},
+    {"96", a1("BM16"), Rule::Amount}, {"100", a1("BM21"), Rule::Amount},
+    {"scha1a", a1("BL77"), Rule::Amount}, {"scha2a", a1("BL78"), Rule::Amount}, {"scha3a", a1("BL79"), Rule::Amount},
+    {"scha4a", a1("BL80"), Rule::Amount}, {"scha5a", a1("BL81"), Rule::Amount}, {"scha6a", a1("BL82"), Rule::Amount},
+    {"scha7a", a1("BL83"), Rule::Amount}, {"scha8a", a1("BL84"), Rule::Amount}, {"scha9a", a1("BL85"), Rule::Amount},
+    {"scha10a", a1("BL87"), Rule::Amount}, {"scha11a", a1("BL88"), Rule::Amount}, {"scha12a", a1("BL90"), Rule::Amount},
+    {"scha13a", a1("BL91"), Rule::Amount}, {"scha14a", a1("BL92"), Rule::Amount}, {"scha15a", a1("BL93"), Rule::Amount},
+    {"scha16a", a1("BL94"), Rule::Amount}, {"scha16-5a", a1("BL95"), Rule::Amount}, {"scha17a", a1("BL97"), Rule::Amount},
+    {"scha18a", a1("BL98"), Rule::Amount}, {"scha19a", a1("BI101"), Rule::Amount}, {"scha20a", a1("BL101"), Rule::Amount},
+    {"scha21a", a1("BI102"), Rule::Amount}, {"scha22a", a1("BL102"), Rule::Amount}, {"scha23a", a1("BI103"), Rule::Amount},
+    {"scha24a", a1("BL103"), Rule::Amount}, {"scha25a", a1("BI104"), Rule::Amount}, {"scha26a", a1("BL104"), Rule::Amount},
+    {"scha27a", a1("BI105"), Rule::Amount}, {"scha28a", a1("BL105"), Rule::Amount}, {"scha29a", a1("BI107"), Rule::Amount},
+    {"scha30a", a1("BL107"), Rule::Amount}, {"scha31a", a1("BI108"), Rule::Amount}, {"scha32a", a1("BL108"), Rule::Amount},
+    {"scha33a", a1("BI109"), Rule::Amount}, {"scha34a", a1("BL109"), Rule::Amount}, {"scha35a", a1("BI110"), Rule::Amount},
+    {"scha36a", a1("BL110"), Rule::Amount}, {"scha37a", a1("BI111"), Rule::Amount}, {"scha38a", a1("BL111"), Rule::Amount},
+    {"scha39a", a1("BL112"), Rule::Amount}, {"scha40a", a1("BL113"), Rule::Amount}, {"scha41a", a1("BL115"), Rule::Amount},
+    {"scha41aa", a1("BL119"), Rule::Amount}, {"scha41as", a1("BI121"), Rule::Amount}, {"scha41ad", a1("BL121"), Rule::Amount},
+    {"scha41ah", a1("BL123"), Rule::Amount}, {"scha41aj", a1("BI125"), Rule::Amount}, {"scha41ak", a1("BL125"), Rule::Amount},
+    {"scha41ao", a1("BL127"), Rule::Amount}, {"scha41ai", a1("BL129"), Rule::Amount}, {"scha41au", a1("BL130"), Rule::Amount},
+    {"scha41ay", a1("BL131"), Rule::Amount},
 };
 static_assert(std::size(kColumnB) == 87);
 
@@ -129,7 +130,7 @@ QList<XfdfField> readFields(const book::Workbook& book, const FieldSource (&tabl
     QList<XfdfField> fields;
     fields.reserve(N);
     for (const FieldSource& f : table)
-        fields.append({QString::fromLatin1(f.name), applyRule(f.rule, book.text(QString::fromLatin1(f.cell)))});
+        fields.append({QString::fromLatin1(f.name), applyRule(f.rule, book.text(f.cell.row, f.cell.col))});
     return fields;
 }
 

@@ -14,8 +14,10 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "efile/EFileCommand.h"
 #include "efile/windows/EFileWiring.h"
 #include "multisite/windows/ST2Windows.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -28,6 +30,7 @@
 #include "schedules/windows/ScheduleWindowsC.h"
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
+#include "worksheet/WorksheetHooks.h"
 #include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
@@ -63,10 +66,13 @@ void wireHooks(WidgetWindowHost& host, OpenReturns& returns) {
     SettingsHooks& settings = settingsHooks();
     settings.defaultPrinterName = [] {
         QString name;
-        (void)printers::defaultDestination(name);  // no print server: no default printer
+        ignoreFailure("no print server: no default printer", printers::defaultDestination(name));
         return name;
     };
-    settings.loadSoftFonts = [](const QString& printer, const QString&) { (void)printing::sendSoftFonts(printer); };
+    settings.loadSoftFonts = [](const QString& printer, const QString&) {
+        ignoreFailure("without the soft font the printer keeps its own fonts; the start goes on",
+                      printing::sendSoftFonts(printer));
+    };
     StartupHooks& s = startupHooks();
     s.openDatabases = [] { OpenDatabases(); };
     s.mainWindowShown = [] { QGuiApplication::setQuitOnLastWindowClosed(true); };
@@ -83,6 +89,10 @@ void wireHooks(WidgetWindowHost& host, OpenReturns& returns) {
     installLetterAndPreviewHooks();
     installPrintingHooks();  // after the start-up hooks above: it chains to them
     installEFileHooks(host, returns);
+    // The main window's "eFile Now" (the command makes its own client check).
+    worksheetHooks().eFileThisNow = [](OpenReturns& r) {
+        if (MainView* view = mainView()) efile::EFileThisNow(r, *view);
+    };
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // runs the start-up procedure.
 #include <QApplication>
 #include <QTimer>
+#include <cstdlib>
 #include <vector>
 
 #include "app/Program.h"
@@ -11,6 +12,7 @@
 #include "platform/FolderLock.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
+#include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 
 namespace {
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     vesk::setUpProgram(host, returns);
+    // The libraries ask for the end of the program through this hook; only the program itself ends the process.
+    vesk::setEndProgramHook([](int code) { std::exit(code); });
     // --exit-after-start: start up to the main window, then end (used to measure the start).
     const bool exitAfterStart = QCoreApplication::arguments().contains(QStringLiteral("--exit-after-start"));
     QTimer::singleShot(0, [exitAfterStart] {

@@ -16,11 +16,13 @@ QString columnName(int col);
 // 4 for "D" or "d"; 0 when the letters name no column of the sheet.
 int columnNumber(QStringView letters);
 
+// A cell of sheet 1. The return's named cells are CellRefs made at compile time from their A1 names
+// (see a1()), one header per cell group of the template.
 struct CellRef {
     int row = 0;
     int col = 0;
 
-    bool isValid() const { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols; }
+    constexpr bool isValid() const { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols; }
     // "D9"
     QString name() const;
     // Reads "D9", "$D$9" (case-insensitive, no blanks).
@@ -28,6 +30,20 @@ struct CellRef {
     static std::optional<CellRef> parse(const QString& text) { return parse(QStringView(text)); }
     friend bool operator==(const CellRef&, const CellRef&) = default;
 };
+
+// The cell of an A1 name ("BC4" is row 4, column 55), worked out at compile time: a name that is not a
+// cell of the sheet does not compile.
+consteval CellRef a1(const char* name) {
+    int col = 0;
+    int i = 0;
+    for (; name[i] >= 'A' && name[i] <= 'Z'; ++i) col = col * 26 + (name[i] - 'A' + 1);
+    int row = 0;
+    const int digits = i;
+    for (; name[i] >= '0' && name[i] <= '9'; ++i) row = row * 10 + (name[i] - '0');
+    const CellRef cell{row, col};
+    if (name[i] != '\0' || digits == 0 || i == digits || !cell.isValid()) throw "not an A1 cell name";
+    return cell;
+}
 
 struct RangeRef {
     int top = 0;
@@ -54,3 +70,9 @@ struct RangeRef {
 };
 
 }  // namespace vesk::book
+
+namespace vesk {
+// The name the procedures give the cell type of their named cells.
+using Cell = book::CellRef;
+using book::a1;
+}  // namespace vesk

@@ -1,5 +1,6 @@
 // Module-wide values of the client and site windows.
 #include "clients/ClientGlobals.h"
+#include "platform/ModuleState.h"
 
 namespace vesk {
 
@@ -9,5 +10,9 @@ ClientGlobals state;
 
 ClientGlobals& clientGlobals() { return state; }
 void resetClientGlobals() { state = ClientGlobals(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset(&resetClientGlobals);
+}  // namespace
 
 }  // namespace vesk

@@ -5,6 +5,7 @@
 
 #include "clients/ClientRecord.h"
 #include "dao/Recordset.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 namespace {
@@ -77,17 +78,19 @@ Status AppendClientDatabase(dao::Database& dbClients, const QString& newDatabase
 
         appendRows(dbClients, QStringLiteral("Client"), clientFields);
 
-        // Sites and year-to-date rows: a table the new database cannot take is left out, as before.
+        // Sites and year-to-date rows: a table the new database cannot take is left out, as the merge always did.
         const QStringList siteFields = fieldNames(dbClients, QStringLiteral("ST2Sites"));
         const QSet<QString> targetSites = targetFieldNames(dbClients, QStringLiteral("ST2Sites"));
         bool sitesFit = true;
         for (const QString& f : siteFields) sitesFit = sitesFit && targetSites.contains(f.toLower());
         if (sitesFit) {
-            try { appendRows(dbClients, QStringLiteral("ST2Sites"), siteFields); } catch (const dao::DaoError&) {}
+            ignoreFailure<dao::DaoError>("a site table the new database cannot take is left out",
+                                         [&] { appendRows(dbClients, QStringLiteral("ST2Sites"), siteFields); });
         }
         QStringList ytdFields = fieldNames(dbClients, QStringLiteral("YTDSum"));
         ytdFields.removeAll(QStringLiteral("RecordNum"));  // the new database numbers them
-        try { appendRows(dbClients, QStringLiteral("YTDSum"), ytdFields); } catch (const dao::DaoError&) {}
+        ignoreFailure<dao::DaoError>("a year-to-date table the new database cannot take is left out",
+                                     [&] { appendRows(dbClients, QStringLiteral("YTDSum"), ytdFields); });
 
         // Signature codes were protected with the old folder's key.
         auto codes = dbClients.openDynaset(QStringLiteral(
@@ -105,7 +108,8 @@ Status AppendClientDatabase(dao::Database& dbClients, const QString& newDatabase
         return Status::ok();
     } catch (const dao::DaoError& e) {
         if (attached) {
-            try { dbClients.detach(QLatin1String(kTarget)); } catch (const dao::DaoError&) {}
+            ignoreFailure<dao::DaoError>("the merge's own failure is the one reported",
+                                         [&] { dbClients.detach(QLatin1String(kTarget)); });
         }
         skipped.clear();
         return Status::error(e.description());

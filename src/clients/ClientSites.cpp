@@ -9,6 +9,8 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -27,6 +29,12 @@ std::function<SitePickList*(QObject*)>& resolver() {
     return r;
 }
 
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    clientSites().reset();
+    st4Sites().reset();
+    resolver() = {};
+});
+
 const char kSiteQuery[] =
     "SELECT ST2Sites.* FROM ST2Sites INNER JOIN Client ON ST2Sites.ClientName = Client.ClientName "
     "WHERE ST2Sites.ClientName = ? ORDER BY ST2Sites.SiteName";
@@ -38,11 +46,10 @@ const char kST4SiteQuery[] =
 
 // Before the first row: no site is current.
 void beforeFirst(dao::Recordset& rs) {
-    try {
+    ignoreFailure<dao::DaoError>("the next read of the site list meets the same fault and says so", [&] {
         rs.moveFirst();
         rs.movePrevious();
-    } catch (const dao::DaoError&) {
-    }
+    });
 }
 
 QString amountText(const QVariant& v) {

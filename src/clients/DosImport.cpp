@@ -11,6 +11,7 @@
 #include "dao/Recordset.h"
 #include "platform/AnsiText.h"
 #include "platform/FileDialog.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/MsgBox.h"
 
 namespace vesk::clients {
@@ -30,12 +31,10 @@ const char* const kFieldOfValue[kDosValuesPerRecord] = {
     "TransAddr1", "TransAddr2", "TransAddr3", "OtherDed1", "OtherDed2", "ClientPhone", "StClairMEDFlag",
     "GenRateX", "KOB"};
 
-// Sets a field; a value the field cannot take leaves it as a new row has it.
+// Sets a field of an old client file's row.
 void trySet(dao::Recordset& rs, const char* field, const QVariant& value) {
-    try {
-        rs.setValue(QLatin1String(field), value);
-    } catch (const dao::DaoError&) {
-    }
+    ignoreFailure<dao::DaoError>("a value the field cannot take leaves it as a new row has it",
+                                 [&] { rs.setValue(QLatin1String(field), value); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Paths.h"
+#include "platform/ModuleState.h"
 
 namespace vesk::clients {
 
@@ -16,6 +17,8 @@ book::Workbook*& borrowed() {
     static book::Workbook* book = nullptr;
     return book;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset(&UnloadProgVarScratchWorkbook);
 }  // namespace
 
 Status LoadProgVarScratchWorkbook() {

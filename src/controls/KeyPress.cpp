@@ -1,7 +1,7 @@
 // The key-press notification shared by the edit controls.
 #include "controls/KeyPress.h"
 
-#include "core/SmallRoutines.h"
+#include "platform/WindowHost.h"
 
 namespace vesk::controls {
 

@@ -11,6 +11,8 @@
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 namespace {
@@ -41,7 +43,8 @@ void copyArchiveFiles(const QString& from, const QString& to) {
         for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
             const QString dest = target + '/' + name;
             if (sameFileOrFolder(source + '/' + name, dest)) continue;
-            (void)replaceWithCopy(source + '/' + name, dest);  // the old folder keeps its file
+            ignoreFailure("a file that cannot be copied is skipped: the old folder keeps its file",
+                          replaceWithCopy(source + '/' + name, dest));
         }
     }
 }
@@ -79,6 +82,13 @@ ClientDatabaseOps& clientDatabaseOps() {
     static ClientDatabaseOps ops;
     return ops;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    clientDatabaseOps() = ClientDatabaseOps();
+    gAppendTarget.clear();
+});
+}  // namespace
 
 void SwitchDataFolder(const QString& newFolder) {
     Globals& g = gbl();

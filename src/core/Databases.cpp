@@ -11,6 +11,8 @@
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowHost.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 namespace {
@@ -46,6 +48,10 @@ OpenDatabaseHandles& databases() {
     return handles;
 }
 
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { databases() = OpenDatabaseHandles(); });
+}  // namespace
+
 void OpenDatabases() {
     Globals& g = gbl();
     if (!clientDatabaseThere(g.gblDataPath)) {
@@ -69,11 +75,8 @@ void OpenDatabases() {
             rebuildArchivePaths();
         }
     }
-    try {
-        openFrom(g.gblDataPath);
-    } catch (const dao::DaoError&) {
-        // The start goes on with what could be opened; commands that need more say so.
-    }
+    ignoreFailure<dao::DaoError>("the start goes on with what could be opened; commands that need more say so",
+                                 [&] { openFrom(g.gblDataPath); });
 }
 
 void CloseClientDatabase() {
@@ -82,7 +85,7 @@ void CloseClientDatabase() {
     h.rsClientList.reset();
     h.rsST2Sites.reset();
     if (h.dbClients) {
-        try { h.dbClients->close(); } catch (const dao::DaoError&) {}
+        ignoreFailure<dao::DaoError>("the handle is dropped either way", [&] { h.dbClients->close(); });
         h.dbClients.reset();
     }
 }
@@ -91,14 +94,14 @@ void CloseDatabases() {
     CloseClientDatabase();
     OpenDatabaseHandles& h = databases();
     if (h.dbST25) {
-        try { h.dbST25->close(); } catch (const dao::DaoError&) {}
+        ignoreFailure<dao::DaoError>("the handle is dropped either way", [&] { h.dbST25->close(); });
         h.dbST25.reset();
     }
 }
 
-bool ClientPicked() {
-    const auto& rs = databases().rsClient;
-    return rs && rs->hasCurrent();
+void ReportDataFileProblem(const QString& what, const dao::DaoError& error) {
+    MsgBox(what + QStringLiteral("\r\r") + error.description(), vbOKOnly + vbExclamation,
+           QStringLiteral("Data File Problem"));
 }
 
 bool RequireClientDatabase() {
@@ -115,10 +118,8 @@ void installClientDatabaseOps() {
     ClientDatabaseOps& ops = clientDatabaseOps();
     ops.closeClientDatabase = [] { CloseClientDatabase(); };
     ops.reopenClientDatabase = [] {
-        try {
-            openFrom(gbl().gblDataPath);
-        } catch (const dao::DaoError&) {
-        }
+        ignoreFailure<dao::DaoError>("as at the start: commands that need the database say so",
+                                     [] { openFrom(gbl().gblDataPath); });
     };
     ops.copyClientDatabase = [](const QString& from, const QString& to) {
         try {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "dao/DaoError.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 
@@ -30,11 +31,12 @@ void CloseDatabases();
 // Closes the client database and its recordsets only.
 void CloseClientDatabase();
 
-// True when a client is picked: rsClient stands on a row.
-bool ClientPicked();
-
 // Says plainly that the client database is not open, for commands that need it. True when it is open.
 bool RequireClientDatabase();
+
+// Tells the user that the client or rate database could not be read: "<what>" and the engine's reason,
+// under "Data File Problem". For the reads whose failure leaves a command unable to go on.
+void ReportDataFileProblem(const QString& what, const dao::DaoError& error);
 
 // Installs the data-folder operations on the open client database (close, reopen, backup copy).
 void installClientDatabaseOps();

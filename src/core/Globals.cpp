@@ -1,5 +1,6 @@
 // The module-wide state and the tax year's values.
 #include "core/Globals.h"
+#include "platform/ModuleState.h"
 
 namespace vesk {
 
@@ -19,6 +20,10 @@ Globals& gbl() {
 }
 
 void resetGlobals() { gbl() = Globals(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset(&resetGlobals);
+}  // namespace
 
 void rebuildArchivePaths() {
     Globals& g = gbl();

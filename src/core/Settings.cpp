@@ -15,6 +15,8 @@
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 namespace {
@@ -144,6 +146,13 @@ SettingsHooks& settingsHooks() {
     return hooks;
 }
 
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    settingsHooks() = SettingsHooks();
+    gPasswordUnreadableTold = false;
+});
+}  // namespace
+
 QString settingsNumberText(int value) {
     return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(value)) + QLatin1Char(' ');
 }
@@ -224,8 +233,8 @@ void SaveSettingsFile() {
         settingsNumberText(g.gblNoHardCopy),
         g.gblPrintMethod,
     };
-    // A program folder that cannot be written leaves the file as it was; nothing to tell.
-    (void)writeAnsiLines(programFile(QLatin1String(kSettingsFileName)), lines);
+    ignoreFailure("a program folder that cannot be written leaves the file as it was; the start says so",
+                  writeAnsiLines(programFile(QLatin1String(kSettingsFileName)), lines));
 }
 
 }  // namespace vesk

@@ -1,15 +1,8 @@
 // Small shared routines.
 #include "core/SmallRoutines.h"
 
-#include "platform/WindowHost.h"
 
 namespace vesk {
-
-void EnterToTab(std::int16_t& keyAscii) {
-    if (keyAscii != 13) return;
-    SendKeystroke(Keystroke::Tab, false);
-    keyAscii = 0;
-}
 
 QVariant NzValue(const QVariant& value, const QVariant& defaultValue) {
     return value.isNull() ? defaultValue : value;

@@ -7,10 +7,6 @@
 
 namespace vesk {
 
-// Enter moves to the next field: for key code 13 sends Tab to the active window (without waiting)
-// and sets the key code to 0 so the Enter is not typed; any other key is left alone.
-void EnterToTab(std::int16_t& keyAscii);
-
 // The default when `value` is Null (a null QVariant), otherwise the value unchanged.
 QVariant NzValue(const QVariant& value, const QVariant& defaultValue);
 

@@ -10,6 +10,8 @@
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 namespace {
@@ -26,6 +28,10 @@ StartupHooks& startupHooks() {
     static StartupHooks hooks;
     return hooks;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { startupHooks() = StartupHooks(); });
+}  // namespace
 
 void Main() {
     windowHost().showModeless(QStringLiteral("frmSplash"));

@@ -9,6 +9,7 @@
 
 #include "dao/Connection.h"
 #include "dao/Recordset.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/WriteSteps.h"
 
 #include <cstdio>
@@ -323,11 +324,7 @@ void Database::changeFieldType(const QString& table, const QString& field, const
 
 Transaction::~Transaction() {
     if (done_) return;
-    try {
-        db_.rollback();
-    } catch (const DaoError&) {
-        // Rolling back a transaction that the engine already ended: nothing is left to undo.
-    }
+    ignoreFailure<DaoError>("a transaction the engine already ended has nothing left to undo", [this] { db_.rollback(); });
 }
 
 void Transaction::commit() {

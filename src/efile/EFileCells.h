@@ -1,20 +1,10 @@
 // The cells of the return workbook that the e-file records read (EFileStagingBlock, ST2PageBlock slot 1,
-// ST2EFileBlock and PST2Block), by their A1 names.
+// ST2EFileBlock), by their A1 names; the period cells are PeriodCells and the PST-2 cells PST2Block.
 #pragma once
 
 #include "worksheet/ReturnCells.h"
 
 namespace vesk::efile {
-
-// The (row, column) of an A1 name such as "BI200", worked out at compile time.
-constexpr Cell a1(const char* name) {
-    int col = 0;
-    int i = 0;
-    for (; name[i] >= 'A' && name[i] <= 'Z'; ++i) col = col * 26 + (name[i] - 'A' + 1);
-    int row = 0;
-    for (; name[i] >= '0' && name[i] <= '9'; ++i) row = row * 10 + (name[i] - '0');
-    return Cell{row, col};
-}
 
 namespace ecells {
 
@@ -26,8 +16,6 @@ VESK_CELL(BI202);  // "ST1     "
 VESK_CELL(BI203);  // "00000001"
 VESK_CELL(BI207);  // five blanks
 VESK_CELL(BF206);  // taxpayer ID
-VESK_CELL(BM200);  // period start yyyymmdd
-VESK_CELL(BI205);  // period end yyyymmdd
 VESK_CELL(BN206);  // today as yyyyddd
 VESK_CELL(BN205);  // today
 VESK_CELL(BL246);  // taxpayer telephone, 10 digits
@@ -72,16 +60,5 @@ VESK_CELL(AR79);
 #undef VESK_CELL
 
 }  // namespace ecells
-
-// PST2Block: PST-2 line k (1 to 4) has its inputs on row 349 + k and its e-file texts on row 355 + k.
-inline constexpr int kPSTInputRow = 349;
-inline constexpr int kPSTFormattedRow = 355;
-inline constexpr int kColBA = a1("BA1").col;  // reseller name
-inline constexpr int kColBB = a1("BB1").col;  // reseller IBT number
-inline constexpr int kColBC = a1("BC1").col;  // gasohol gallons
-inline constexpr int kColBD = a1("BD1").col;  // other motor fuel gallons
-inline constexpr int kColBF = a1("BF1").col;  // total prepaid tax
-inline constexpr int kColBI = a1("BI1").col;  // prepaid gasohol tax
-inline constexpr int kColBK = a1("BK1").col;  // prepaid other motor fuel tax
 
 }  // namespace vesk::efile

@@ -7,6 +7,7 @@
 #include "efile/EFileCells.h"
 #include "efile/RecordTables.h"
 #include "platform/AnsiText.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::efile {
 
@@ -31,7 +32,7 @@ constexpr std::array kReturnHeader{
     constant("constant 00000001", 31, 8, "00000001"),
     fromCell("taxpayer ID", 39, 8, BF206),
     constant("blanks", 47, 5, ""),
-    fromCell("period end", 52, 8, BI205),
+    fromCell("period end", 52, 8, PeriodCells::kEnd),
     constant("blanks", 60, 16, ""),
 };
 
@@ -42,7 +43,7 @@ constexpr std::array kTransmissionTrailer{
     computed("sequence number", 31, 8),
     fromCell("taxpayer ID", 39, 8, BF206),
     constant("blanks", 47, 5, ""),
-    fromCell("period end", 52, 8, BI205),
+    fromCell("period end", 52, 8, PeriodCells::kEnd),
     constant("return records", 60, 8, "00000001"),
     computed("site records", 68, 8),
     computed("schedule records", 76, 8),
@@ -77,8 +78,8 @@ EFileFamily st1Family() {
 QString countField(int count) { return fitField(QString::number(count), 8, Pad::Zeros); }
 
 Status writeFileHeader(const EFileFamily& family, const book::Workbook& book) {
-    // The folder normally exists already; a failure shows when the file cannot be created.
-    (void)makeEFileWorkFolder();
+    ignoreFailure("the folder normally exists already; a failure shows when the file cannot be created",
+                  makeEFileWorkFolder());
     const ComputedValues values{
         {QStringLiteral("version marker"), family.marker},
         {QStringLiteral("transmitter ID"), gbl().gblETIN},

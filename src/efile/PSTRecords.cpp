@@ -15,11 +15,11 @@ namespace {
 
 using namespace ecells;
 
-constexpr int kPSTLines = 4;
+constexpr int kPSTLines = PST2Block::kLines;
 
-// The record of PST-2 line k, whose e-file texts stand on row kPSTFormattedRow + k.
+// The record of PST-2 line k, from its e-file texts.
 constexpr std::array<RecordField, 22> pstTable(int k) {
-    const int row = kPSTFormattedRow + k;
+    using namespace PST2Block;
     return {
         fromCell("version marker", 1, 13, BI200),
         fromCell("record class", 14, 3, BI201),
@@ -28,21 +28,21 @@ constexpr std::array<RecordField, 22> pstTable(int k) {
         computed("form number", 33, 5),
         fromCell("taxpayer ID", 38, 8, BF206),
         constant("blanks", 46, 5, ""),
-        fromCell("period end", 51, 8, BI205),
-        fromCell("reseller name", 59, 60, Cell{row, kColBA}),
-        fromCell("reseller IBT number", 119, 8, Cell{row, kColBB}),
+        fromCell("period end", 51, 8, PeriodCells::kEnd),
+        fromCell("reseller name", 59, 60, formattedCell(k, kResellerName)),
+        fromCell("reseller IBT number", 119, 8, formattedCell(k, kResellerIBT)),
         constant("blanks", 127, 5, ""),
-        fromCell("period end", 132, 8, BI205),
+        fromCell("period end", 132, 8, PeriodCells::kEnd),
         fromCell("taxpayer name", 140, 60, BF259),
         fromCell("taxpayer address", 200, 35, BF260),
         fromCell("taxpayer ID", 235, 8, BF206),
         constant("blanks", 243, 5, ""),
         fromCell("taxpayer telephone", 248, 10, BL246),
-        fromCell("gasohol gallons", 258, 9, Cell{row, kColBC}, Pad::Zeros),
-        fromCell("prepaid tax on gasohol", 267, 13, Cell{row, kColBI}, Pad::Zeros),
-        fromCell("other motor fuel gallons", 280, 9, Cell{row, kColBD}, Pad::Zeros),
-        fromCell("prepaid tax on other motor fuel", 289, 13, Cell{row, kColBK}, Pad::Zeros),
-        fromCell("total prepaid tax", 302, 13, Cell{row, kColBF}, Pad::Zeros),
+        fromCell("gasohol gallons", 258, 9, formattedCell(k, kGasoholGallons), Pad::Zeros),
+        fromCell("prepaid tax on gasohol", 267, 13, formattedCell(k, kGasoholTax), Pad::Zeros),
+        fromCell("other motor fuel gallons", 280, 9, formattedCell(k, kOtherGallons), Pad::Zeros),
+        fromCell("prepaid tax on other motor fuel", 289, 13, formattedCell(k, kOtherTax), Pad::Zeros),
+        fromCell("total prepaid tax", 302, 13, formattedCell(k, kPrepaidTotal), Pad::Zeros),
     };
 }
 
@@ -51,7 +51,7 @@ constexpr std::array<std::array<RecordField, 22>, kPSTLines> kPST{pstTable(1), p
 Status writePSTRecords(const book::Workbook& book) {
     Globals& g = gbl();
     for (int k = 1; k <= kPSTLines; ++k) {
-        if (!(book.number(kPSTInputRow + k, kColBF) > 0)) continue;
+        if (!(cellNumber(book, PST2Block::inputCell(k, PST2Block::kPrepaidTotal)) > 0)) continue;
         const ComputedValues values{
             {QStringLiteral("sequence number"), QString::number(k)},
             {QStringLiteral("form number"), g.gblST1FormNo},

@@ -22,7 +22,7 @@ constexpr std::array kST1B{
     computed("form number", 33, 5),
     fromCell("taxpayer ID", 38, 8, BF206),
     fromCell("blanks", 46, 5, BI207),
-    fromCell("period end", 51, 8, BI205),
+    fromCell("period end", 51, 8, PeriodCells::kEnd),
     // Schedule A, Section 1.
     amountField("A1 taxes collected, general merchandise", 59, a1("BL272")),
     amountField("A2 taxes collected, food and drugs", 72, a1("BL273")),

@@ -26,10 +26,10 @@ constexpr std::array kST1Return{
     computed("form number", 33, 5),
     fromCell("taxpayer ID", 38, 8, BF206),
     fromCell("blanks", 46, 5, BI207),
-    fromCell("period end", 51, 8, BI205),
+    fromCell("period end", 51, 8, PeriodCells::kEnd),
     constant("blanks", 59, 42, ""),
-    fromCell("period start", 101, 8, BM200),
-    fromCell("period end", 109, 8, BI205),
+    fromCell("period start", 101, 8, PeriodCells::kStart),
+    fromCell("period end", 109, 8, PeriodCells::kEnd),
     computed("code", 117, 2),
     constant("constant 002", 119, 3, "002"),
     fromCell("address line 1", 122, 30, BF259),
@@ -97,7 +97,7 @@ constexpr std::array kST1Return{
 
 // Returns for periods ending before 31 August 2017 carry the older layout code.
 QString layoutCode(const book::Workbook& book) {
-    return cellText(book, BI205).toDouble() < 20170831 ? QStringLiteral("07") : QStringLiteral("08");
+    return cellText(book, PeriodCells::kEnd).toDouble() < 20170831 ? QStringLiteral("07") : QStringLiteral("08");
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ constexpr std::array kST2Site{
     computed("period end digits", 51, 8, Pad::Zeros),
     fromCell("taxpayer ID", 59, 8, AN81),
     constant("blanks", 67, 5, ""),
-    fromCell("period start", 72, 8, BM200),
-    fromCell("period end", 80, 8, BI205),
+    fromCell("period start", 72, 8, PeriodCells::kStart),
+    fromCell("period end", 80, 8, PeriodCells::kEnd),
     fromCell("location code digits", 88, 8, AK75),
     fromCell("site code", 96, 3, AL75),
     constant("zeros", 99, 3, "000"),
@@ -91,7 +91,7 @@ std::span<const RecordField> st2SiteFields() { return kST2Site; }
 Status WriteST2SiteRecord(book::Workbook& st2Home) {
     st2Home.recalc();
     // The period end goes in once more as plain digits, as the gateway has always been sent it.
-    const double periodEnd = cellNumber(st2Home, BI205);
+    const double periodEnd = cellNumber(st2Home, PeriodCells::kEnd);
     const ComputedValues values{
         {QStringLiteral("form number"), gbl().gblST1FormNo},
         {QStringLiteral("period end digits"), QString::number(std::llround(std::fabs(periodEnd)))},

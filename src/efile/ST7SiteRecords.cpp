@@ -28,8 +28,8 @@ constexpr std::array kST7Site{
     computed("period end digits", 51, 8, Pad::Zeros),
     fromCell("taxpayer ID", 59, 8, AN81),
     constant("blanks", 67, 5, ""),
-    fromCell("period start", 72, 8, BM200),
-    fromCell("period end", 80, 8, BI205),
+    fromCell("period start", 72, 8, PeriodCells::kStart),
+    fromCell("period end", 80, 8, PeriodCells::kEnd),
     computed("location code", 88, 8),
     computed("site code", 96, 3),
     computed("address line 1", 99, 30),
@@ -73,7 +73,7 @@ Status WriteST4SiteRecords(book::Workbook& st2Home, dao::Recordset& st4Sites) {
         const double line2 = siteAmount(st4Sites, "ST4_2");
         ++g.gblST7Counter;
         st2Home.recalc();
-        const double periodEnd = cellNumber(st2Home, BI205);
+        const double periodEnd = cellNumber(st2Home, PeriodCells::kEnd);
         const ComputedValues values{
             {QStringLiteral("sequence number"), QString::number(g.gblST7Counter)},
             {QStringLiteral("period end digits"), QString::number(std::llround(std::fabs(periodEnd)))},

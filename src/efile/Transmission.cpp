@@ -10,10 +10,12 @@
 #include "dao/Recordset.h"
 #include "efile/EFileCells.h"
 #include "efile/TransmitterRun.h"
+#include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
 #include "worksheet/MainView.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::efile {
 
@@ -42,15 +44,15 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     const TransmissionState& t = transmissionState();
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileReceived"));
-    (void)QFile::remove(replyFilePath());  // the receipt is not read
+    ignoreFailure("the receipt is not read", QFile::remove(replyFilePath()));
     const QString work = workFilePath(t.gblEFileName);
     const QString marker = pendingMarkerName(currentClientName(), cellText(openReturn, ecells::BF206),
-                                             cellText(openReturn, ecells::BI205), t.gblEFileFormType);
+                                             cellText(openReturn, PeriodCells::kEnd), t.gblEFileFormType);
     const QString target = gbl().gblDataPath + marker;
     // The work file goes only once its pending copy is there: a return the state has received is
     // never left without a record of it. The same return sent again replaces its older marker.
     if (copyFileWhole(work, target)) {
-        (void)QFile::remove(work);
+        ignoreFailure("a work file left behind is written over by the next e-file", QFile::remove(work));
     } else {
         MsgBox(QStringLiteral("The %1 return was received, but its pending eFile could not be kept in the data "
                               "folder as\r%2\r\rIts eFile stays in %3 until you move it there yourself.")
@@ -60,7 +62,7 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     if (efileHooks().focusOpenReturn) efileHooks().focusOpenReturn();
 }
 
-void WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openReturn) {
+TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openReturn) {
     setBusy(true);
     windowHost().showModeless(kWaitingWindow);
     for (int k = 1; k <= kWaitSteps; ++k) {
@@ -74,12 +76,14 @@ void WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openRetu
     setBusy(false);
     if (run.hasReply()) {
         FileTransmittedReturn(openReturn);
-        return;
+        return TransmitOutcome::Received;
     }
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
-    (void)QFile::remove(workFilePath(transmissionState().gblEFileName));
-    (void)QFile::remove(replyFilePath());
+    ignoreFailure("a work file left behind is written over by the next e-file",
+                  QFile::remove(workFilePath(transmissionState().gblEFileName)));
+    ignoreFailure("the receipt is not read", QFile::remove(replyFilePath()));
+    return TransmitOutcome::Failed;
 }
 
 }  // namespace
@@ -88,6 +92,10 @@ TransmissionState& transmissionState() {
     static TransmissionState state;
     return state;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { transmissionState() = TransmissionState(); });
+}  // namespace
 
 EFileFormFiles formFiles(EFileForm form) {
     switch (form) {
@@ -126,12 +134,12 @@ bool copyFileWhole(const QString& source, const QString& target) {
     return writeFileAtomic(target, bytes).isOk();
 }
 
-void TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
+TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
     if (runningTransmitter()) {
         MsgBox(QStringLiteral("Another transmission to IDOR is still under way. The %1 return was not sent.")
                    .arg(formFiles(form).formType),
                vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
-        return;
+        return TransmitOutcome::NotStarted;
     }
     TransmissionState& t = transmissionState();
     const EFileFormFiles files = formFiles(form);
@@ -139,7 +147,7 @@ void TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
     t.gblEFileName = files.fileName;
     TransmitterRun run;
     run.start(QStringLiteral("DocID"), workFilePath(files.fileName));
-    WaitForTransmitResponse(run, openReturn);
+    return WaitForTransmitResponse(run, openReturn);
 }
 
 }  // namespace vesk::efile

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
+#include "platform/ModuleState.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
 
@@ -31,6 +32,10 @@ EFileHooks& efileHooks() {
     static EFileHooks hooks;
     return hooks;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { efileHooks() = EFileHooks(); });
+}  // namespace
 
 TransmitterRun::~TransmitterRun() {
     stop();

@@ -14,6 +14,7 @@
 #include "multisite/SiteFields.h"
 #include "printing/ST2Page.h"
 #include "schedules/ScheduleFrame.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::multisite {
 namespace {
@@ -41,12 +42,10 @@ void putSums(book::Workbook& home, const dao::Recordset& sums, std::span<const S
 }
 
 void beforeFirst(dao::Recordset& rs) {
-    try {
+    ignoreFailure<dao::DaoError>("an empty recordset has no row to stand before", [&] {
         rs.moveFirst();
         rs.movePrevious();
-    } catch (const dao::DaoError&) {
-        // An empty recordset has no row to stand before.
-    }
+    });
 }
 
 }  // namespace
@@ -63,15 +62,13 @@ QString siteSumsQuery() {
 }
 
 void FillFirstST2Page(book::Workbook& home, dao::Recordset& sites) {
-    try {
+    ignoreFailure<dao::DaoError>("no site: the page keeps what it shows", [&] {
         sites.moveFirst();
         for (int slot = 1; slot <= printing::kST2SitesPerPage && !sites.eof(); ++slot) {
             printing::fillST2Slot(home, slot, sites);
             sites.moveNext();
         }
-    } catch (const dao::DaoError&) {
-        // No site: the page keeps what it shows.
-    }
+    });
     beforeFirst(sites);
 }
 
@@ -80,7 +77,7 @@ Status ConsolidateSitesToST1(book::Workbook& home, dao::Database& db, dao::Recor
     home.addSelection(kF26);
     home.addSelection(kH26);
     home.setSelectionProtection(true, true);
-    home.setActiveCell(cells::D9.row, cells::D9.col);
+    home.setActiveCell(TotReceipts.row, TotReceipts.col);
 
     if (!sites || (sites->bof() && sites->eof())) return Status::ok();
 
@@ -128,7 +125,7 @@ Status ConsolidateSitesToST1(book::Workbook& home, dao::Database& db, dao::Recor
     }
     if (sumOf(*sums, "ST8Default") > 0) {
         g.gblST8Default = 1;
-        putNumber(home, cells::I64, 1);
+        putNumber(home, ScheduleFlagCells::ST8Default, 1);
         schedules::AddAttachedSchedule(home, QStringLiteral("ST-8"));
     } else {
         g.gblST8Default = 0;
@@ -136,9 +133,9 @@ Status ConsolidateSitesToST1(book::Workbook& home, dao::Database& db, dao::Recor
 
     home.recalc();
     // The year-to-date row carries the companion returns' tax as a plain figure.
-    putNumber(home, cells::D125, cellNumber(home, kD46) + cellNumber(home, kD50) + cellNumber(home, kS40));
+    putNumber(home, YtdSummaryRow::kCompanionTax, cellNumber(home, kD46) + cellNumber(home, kD50) + cellNumber(home, kS40));
     g.gblMultiLocFlag = 2;
-    putNumber(home, cells::BC4, 2);
+    putNumber(home, MultiLocFlagCell, 2);
     FillFirstST2Page(home, *sites);
     home.setAutoRecalc(autoRecalc);
     home.recalc();

@@ -13,6 +13,7 @@
 #include "worksheet/Preparer.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/ScheduleWalk.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::multisite {
 namespace {
@@ -29,28 +30,26 @@ Byte flagByte(const dao::Recordset& rs, const char* field, int fallback = 0) {
 }
 
 void writeAddress(book::Workbook& wb, const dao::Recordset& rs) {
-    putText(wb, cells::B5, textField(rs, "Addr1"));
-    putText(wb, cells::B6, textField(rs, "Addr2"));
-    putText(wb, cells::B7, textField(rs, "Addr3"));
-    putText(wb, cells::F6, textField(rs, "Addr4"));
-    putText(wb, cells::F7, textField(rs, "Addr5"));
+    putText(wb, ClientHeaderCells::Addr1, textField(rs, "Addr1"));
+    putText(wb, ClientHeaderCells::Addr2, textField(rs, "Addr2"));
+    putText(wb, ClientHeaderCells::Addr3, textField(rs, "Addr3"));
+    putText(wb, ClientHeaderCells::Addr4, textField(rs, "Addr4"));
+    putText(wb, ClientHeaderCells::Addr5, textField(rs, "Addr5"));
 }
 
 // B23 and the attached-schedules text of B24 (B24 keeps the template's text when there is none).
 void writeDeductionTexts(book::Workbook& wb, const dao::Recordset& rs) {
-    putText(wb, cells::B23, textField(rs, "ServiceDed").trimmed());
+    putText(wb, DeductionTextCells::kServiceNames, textField(rs, "ServiceDed").trimmed());
     Globals& g = gbl();
     g.gblAttachedSchedules = otherDeductionsText(textField(rs, "OtherDed1"), textField(rs, "OtherDed2"));
-    if (!g.gblAttachedSchedules.isEmpty()) putText(wb, cells::B24, g.gblAttachedSchedules);
+    if (!g.gblAttachedSchedules.isEmpty()) putText(wb, DeductionTextCells::kAttachedSchedules, g.gblAttachedSchedules);
 }
 
 void leaveNoSiteCurrent(dao::Recordset& sites) {
-    try {
+    ignoreFailure<dao::DaoError>("no row to stand before: no site is current either way", [&] {
         sites.moveFirst();
         sites.movePrevious();
-    } catch (const dao::DaoError&) {
-        // No row to stand before: no site is current either way.
-    }
+    });
 }
 
 }  // namespace
@@ -58,28 +57,28 @@ void leaveNoSiteCurrent(dao::Recordset& sites) {
 void LoadMultiSiteClient(book::Workbook& home, const dao::Recordset& rs, const QByteArray& key) {
     Globals& g = gbl();
     g.gblMultiLocFlag = 1;
-    putNumber(home, cells::BC4, g.gblMultiLocFlag);
+    putNumber(home, MultiLocFlagCell, g.gblMultiLocFlag);
 
     // The location, rate code and schedule flags belong to the sites.
-    putText(home, cells::C2, textField(rs, "IBTNo"));
-    putText(home, cells::G4, textField(rs, "KOB"));
+    putText(home, ClientHeaderCells::IBTNo, textField(rs, "IBTNo"));
+    putText(home, ClientHeaderCells::KOB, textField(rs, "KOB"));
     writeAddress(home, rs);
     writeDeductionTexts(home, rs);
-    putText(home, cells::G57, textField(rs, "ClientPhone"));
-    putText(home, cells::C78, textField(rs, "TransAddr1"));
-    putText(home, cells::C79, textField(rs, "TransAddr2"));
-    putText(home, cells::C80, textField(rs, "TransAddr3"));
-    putText(home, cells::C81, textField(rs, "TransAddr4"));
-    putText(home, cells::C82, textField(rs, "TransAddr5"));
-    putText(home, cells::I65, textField(rs, "ClientName"));
+    putText(home, ClientHeaderCells::ClientPhone, textField(rs, "ClientPhone"));
+    putText(home, TransmittalBlock::TransAddr1, textField(rs, "TransAddr1"));
+    putText(home, TransmittalBlock::TransAddr2, textField(rs, "TransAddr2"));
+    putText(home, TransmittalBlock::TransAddr3, textField(rs, "TransAddr3"));
+    putText(home, TransmittalBlock::TransAddr4, textField(rs, "TransAddr4"));
+    putText(home, TransmittalBlock::TransAddr5, textField(rs, "TransAddr5"));
+    putText(home, ClientHeaderCells::ClientName, textField(rs, "ClientName"));
 
     SetReturnValuesFromClient(rs, key);
     if (g.gblFilingType == QLatin1String("Paper")) g.gblEFileNow = false;
 
     // The letter of a multi-site return names the ST-1 alone as e-filed; the companion lines carry their own texts.
     const PaymentTexts pay = paymentTexts(g.gblFilingType, g.gblTypeOfPmt);
-    if (pay.e90) putText(home, cells::E90, QStringLiteral("(ST-1 has been eFiled)"));
-    if (pay.e92) putText(home, cells::E92, *pay.e92);
+    if (pay.e90) putText(home, TransmittalBlock::kFiledNote, QStringLiteral("(ST-1 has been eFiled)"));
+    if (pay.e92) putText(home, TransmittalBlock::kPaymentNote, *pay.e92);
 
     SetPreparerOnForms(home, rs.value(QStringLiteral("PrepFlag")));
     SetLiabilityPeriod(textField(rs, "MoQtrYrPayer"));
@@ -119,16 +118,16 @@ bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& 
 
     g.gblMultiLocFlag = 2;
     // The template's formulas read 0 here on a site's sheet, as on a single-site return.
-    putNumber(site, cells::BC4, 0);
-    putText(site, cells::G1, textField(sites, "LocCode"));
-    putText(site, cells::I62, textField(sites, "GenRateX"));
+    putNumber(site, MultiLocFlagCell, 0);
+    putText(site, ClientHeaderCells::LocCode, textField(sites, "LocCode"));
+    putText(site, RateCodeCell, textField(sites, "GenRateX"));
     writeAddress(site, sites);
     writeDeductionTexts(site, sites);
-    putEntry(site, cells::I59, flagEntry(sites, "ST4Flag"));
-    putEntry(site, cells::I55, flagEntry(sites, "ST14Default"));
-    putEntry(site, cells::I64, flagEntry(sites, "ST8Default"));
-    putEntry(site, cells::I61, flagEntry(sites, "StClairMEDFlag"));
-    putText(site, cells::I65, textField(sites, "ClientName"));
+    putEntry(site, ScheduleFlagCells::ST4Flag, flagEntry(sites, "ST4Flag"));
+    putEntry(site, ScheduleFlagCells::ST14Default, flagEntry(sites, "ST14Default"));
+    putEntry(site, ScheduleFlagCells::ST8Default, flagEntry(sites, "ST8Default"));
+    putEntry(site, ScheduleFlagCells::StClairMEDFlag, flagEntry(sites, "StClairMEDFlag"));
+    putText(site, ClientHeaderCells::ClientName, textField(sites, "ClientName"));
 
     g.gblFoodDefault = flagByte(sites, "FoodDefault");
     g.gblCancelGas = flagByte(sites, "CancelGas", 1);
@@ -141,13 +140,13 @@ bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& 
     g.gblBusDistRate = NzValue(sites.value(QStringLiteral("STFlag2")), 0).toString();
     g.gblE911Flag = NzValue(sites.value(QStringLiteral("E911Flag")), 0).toString();
 
-    putNumber(site, cells::X433, cellNumber(home, cells::X433));
-    putText(site, cells::C3, g.gblPeriodText);
-    putText(site, cells::C4, g.gblDueDateText);
-    putText(site, cells::E4, g.gblPeriodCode);
+    putNumber(site, TownFlagCell, cellNumber(home, TownFlagCell));
+    putText(site, PeriodCells::kLabel, g.gblPeriodText);
+    putText(site, PeriodCells::kDueDate, g.gblDueDateText);
+    putText(site, PeriodCells::kCode, g.gblPeriodCode);
     site.setModified(false);
     // The site is computed with the rate period chosen for the client.
-    putNumber(site, cells::HR_FLAG, cellNumber(home, cells::HR_FLAG));
+    putNumber(site, HR_FLAG, cellNumber(home, HR_FLAG));
     site.setModified(false);
     ShowProFormaSpecials(site, mainBook);
     return true;

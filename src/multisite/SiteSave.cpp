@@ -12,6 +12,7 @@
 #include "dao/Recordset.h"
 #include "multisite/SiteFields.h"
 #include "platform/MsgBox.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::multisite {
 namespace {
@@ -39,19 +40,17 @@ bool rowIsLoadedSite(const dao::Recordset& sites) {
 }  // namespace
 
 bool confirmLoadedSite(dao::Recordset& sites) {
-    try {
+    bool loaded = false;
+    ignoreFailure<dao::DaoError>("an unreadable site list is told as a site that is gone", [&] {
         sites.requery(true);
-        if (rowIsLoadedSite(sites)) return true;
-    } catch (const dao::DaoError&) {
-        // Told as a site that is gone.
-    }
+        loaded = rowIsLoadedSite(sites);
+    });
+    if (loaded) return true;
     siteChangedMessage(gbl().gblSiteName);
-    try {
+    ignoreFailure<dao::DaoError>("no site left: none is current either way", [&] {
         sites.moveFirst();
         sites.movePrevious();
-    } catch (const dao::DaoError&) {
-        // No site left: none is current either way.
-    }
+    });
     return false;
 }
 
@@ -135,12 +134,10 @@ SaveSiteOutcome SaveSite(const book::Workbook& site, dao::Database& db, dao::Rec
     }
     if (refillList) refillList();
     // No site is current after a save: the next command on a site needs the site picked again.
-    try {
+    ignoreFailure<dao::DaoError>("nothing to stand before", [&] {
         sites.moveFirst();
         sites.movePrevious();
-    } catch (const dao::DaoError&) {
-        // Nothing to stand before.
-    }
+    });
     return SaveSiteOutcome::Saved;
 }
 
@@ -172,13 +169,11 @@ void offerToClearSiteAmounts(dao::Database& db, dao::Recordset* sites) {
         return;
     }
     if (!sites) return;
-    try {
+    ignoreFailure<dao::DaoError>("a client without sites: nothing to stand before, no site current either way", [&] {
         sites->requery();
         sites->moveFirst();
         sites->movePrevious();
-    } catch (const dao::DaoError&) {
-        // A client without sites: nothing to stand before, no site current either way.
-    }
+    });
 }
 
 }  // namespace vesk::multisite

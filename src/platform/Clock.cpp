@@ -1,5 +1,6 @@
 // The real clock and the stepped wait.
 #include "platform/Clock.h"
+#include "platform/ModuleState.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,6 +29,8 @@ Clock*& installed() {
     static Clock* clock = nullptr;
     return clock;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { installed() = nullptr; });
 
 }  // namespace
 

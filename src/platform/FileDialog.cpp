@@ -1,5 +1,6 @@
 // File-dialog service installation and filter translation.
 #include "platform/FileDialog.h"
+#include "platform/ModuleState.h"
 
 namespace vesk {
 namespace {
@@ -8,6 +9,8 @@ FileDialogService*& installed() {
     static FileDialogService* service = nullptr;
     return service;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { installed() = nullptr; });
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Message-box rules shared by the real service and the test responder.
 #include "platform/MsgBox.h"
+#include "platform/ModuleState.h"
 
 #include <QList>
 #include <QTextStream>
@@ -16,6 +17,11 @@ QString& title() {
     static QString t = QStringLiteral("VeskTaxIL");
     return t;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    installed() = nullptr;
+    title() = QStringLiteral("VeskTaxIL");
+});
 
 }  // namespace
 

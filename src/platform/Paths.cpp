@@ -1,5 +1,6 @@
 // The program folder and the table of fixed paths.
 #include "platform/Paths.h"
+#include "platform/ModuleState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +36,11 @@ FixedPaths& fixedPathsStore() {
     static FixedPaths paths = makeFixedPaths(QDir::homePath());
     return paths;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    programFolderOverride().clear();
+    fixedPathsStore() = makeFixedPaths(QDir::homePath());
+});
 
 }  // namespace
 

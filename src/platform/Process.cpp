@@ -8,10 +8,10 @@
 #include <vector>
 
 #include <cerrno>
-#include <pthread.h>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +66,25 @@ void writeAll(int fd, const QByteArray& bytes) {
     }
 }
 
+// Writes to a program's input without a SIGPIPE reaching the process when the program closed its input
+// early: the signal is blocked in this thread only, and one raised by this write is taken before the
+// thread's mask is restored. The process's disposition of SIGPIPE is never changed.
+void writeWithoutSigpipe(int fd, const QByteArray& bytes) {
+    sigset_t pipeOnly, before, pending;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+    ::pthread_sigmask(SIG_BLOCK, &pipeOnly, &before);
+    writeAll(fd, bytes);
+    if (!alreadyPending) {
+        const timespec none{0, 0};
+        while (::sigtimedwait(&pipeOnly, nullptr, &none) < 0 && errno == EINTR) {}
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 // Reads the exec error pipe: 0 when exec succeeded (the pipe closed on exec), else the errno.
 int readExecError(int fd) {
     int e = 0;
@@ -87,81 +106,67 @@ QString startError(const QString& program, int e) {
     return QStringLiteral("Cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(e)));
 }
 
-// Writes to a pipe whose reader may be gone already without the process receiving SIGPIPE: the
-// signal is held for this thread, a pending one is taken away, and the old mask comes back.
-void writeAllNoSignal(int fd, const QByteArray& bytes) {
-    sigset_t pipeSignal, old;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-    writeAll(fd, bytes);
-    sigset_t pending;
-    sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) && !sigismember(&old, SIGPIPE)) {
-        const timespec none{0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) {}
+// A started child: its pid, or why it did not start.
+struct Started {
+    pid_t pid = -1;
+    QString error;
+};
+
+// The one fork path. A detached start forks through an intermediate child that starts the program in
+// its own session and exits at once; the returned pid is then the intermediate's, already reaped.
+// Otherwise the program runs in its own process group, so a timeout ends whatever it started too.
+// The program's standard input is written and closed once it has started.
+Started startChild(const ProcessRequest& request, bool detached) {
+    const ExecPlan plan(request);
+    Pipes pipes;
+    if (!pipes.open()) { pipes.closeAll(); return {-1, startError(request.program, errno)}; }
+    const pid_t child = ::fork();
+    if (child < 0) { pipes.closeAll(); return {-1, startError(request.program, errno)}; }
+    if (child == 0) {
+        if (detached) {
+            ::setsid();  // its own session: closing our terminal or process group does not end it
+            const pid_t grandchild = ::fork();
+            if (grandchild < 0) { const int e = errno; [[maybe_unused]] auto n = ::write(pipes.err[1], &e, sizeof e); ::_exit(127); }
+            if (grandchild > 0) ::_exit(0);
+        } else {
+            ::setpgid(0, 0);
+        }
+        ::close(pipes.err[0]);
+        execChild(plan, pipes.in[0], pipes.in[1], pipes.err[1]);
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::close(pipes.in[0]);
+    ::close(pipes.err[1]);
+    if (detached) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+    }
+    const int e = readExecError(pipes.err[0]);
+    ::close(pipes.err[0]);
+    if (e == 0) writeWithoutSigpipe(pipes.in[1], request.standardInput);
+    ::close(pipes.in[1]);
+    if (e != 0) {
+        if (!detached) {
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+        }
+        return {-1, startError(request.program, e)};
+    }
+    return {child, QString()};
 }
 
 }  // namespace
 
 Status spawnDetached(const ProcessRequest& request) {
-    const ExecPlan plan(request);
-    Pipes pipes;
-    if (!pipes.open()) { pipes.closeAll(); return Status::error(startError(request.program, errno)); }
-
-    const pid_t middle = ::fork();
-    if (middle < 0) { pipes.closeAll(); return Status::error(startError(request.program, errno)); }
-    if (middle == 0) {
-        ::setsid();  // its own session: closing our terminal or process group does not end it
-        const pid_t grandchild = ::fork();
-        if (grandchild < 0) { const int e = errno; [[maybe_unused]] auto n = ::write(pipes.err[1], &e, sizeof e); ::_exit(127); }
-        if (grandchild > 0) ::_exit(0);
-        ::close(pipes.err[0]);
-        execChild(plan, pipes.in[0], pipes.in[1], pipes.err[1]);
-    }
-    ::close(pipes.in[0]);
-    ::close(pipes.err[1]);
-    int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {}
-    const int e = readExecError(pipes.err[0]);
-    ::close(pipes.err[0]);
-    if (e == 0) {
-        ::signal(SIGPIPE, SIG_IGN);
-        writeAll(pipes.in[1], request.standardInput);
-    }
-    ::close(pipes.in[1]);
-    if (e != 0) return Status::error(startError(request.program, e));
-    return Status::ok();
+    const Started started = startChild(request, /*detached=*/true);
+    return started.error.isEmpty() ? Status::ok() : Status::error(started.error);
 }
 
 ProcessResult runAndWait(const ProcessRequest& request, int timeoutMs) {
     ProcessResult result;
-    const ExecPlan plan(request);
-    Pipes pipes;
-    if (!pipes.open()) { pipes.closeAll(); result.error = startError(request.program, errno); return result; }
-    const pid_t child = ::fork();
-    if (child < 0) { pipes.closeAll(); result.error = startError(request.program, errno); return result; }
-    if (child == 0) {
-        ::setpgid(0, 0);  // its own process group, so a timeout ends whatever it started too
-        ::close(pipes.err[0]);
-        execChild(plan, pipes.in[0], pipes.in[1], pipes.err[1]);
-    }
-    ::close(pipes.in[0]);
-    ::close(pipes.err[1]);
-    const int e = readExecError(pipes.err[0]);
-    ::close(pipes.err[0]);
-    if (e == 0) {
-        ::signal(SIGPIPE, SIG_IGN);
-        writeAll(pipes.in[1], request.standardInput);
-    }
-    ::close(pipes.in[1]);
-    if (e != 0) {
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
-        result.error = startError(request.program, e);
+    const Started started = startChild(request, /*detached=*/false);
+    if (!started.error.isEmpty()) {
+        result.error = started.error;
         return result;
     }
+    const pid_t child = started.pid;
     result.started = true;
     QElapsedTimer timer;
     timer.start();
@@ -188,27 +193,9 @@ ChildProcess::~ChildProcess() {
 }
 
 Status ChildProcess::start(const ProcessRequest& request) {
-    const ExecPlan plan(request);
-    Pipes pipes;
-    if (!pipes.open()) { pipes.closeAll(); return Status::error(startError(request.program, errno)); }
-    const pid_t child = ::fork();
-    if (child < 0) { pipes.closeAll(); return Status::error(startError(request.program, errno)); }
-    if (child == 0) {
-        ::setpgid(0, 0);
-        ::close(pipes.err[0]);
-        execChild(plan, pipes.in[0], pipes.in[1], pipes.err[1]);
-    }
-    ::close(pipes.in[0]);
-    ::close(pipes.err[1]);
-    const int e = readExecError(pipes.err[0]);
-    ::close(pipes.err[0]);
-    if (e == 0) writeAllNoSignal(pipes.in[1], request.standardInput);
-    ::close(pipes.in[1]);
-    if (e != 0) {
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
-        return Status::error(startError(request.program, e));
-    }
-    pid_ = child;
+    const Started started = startChild(request, /*detached=*/false);
+    if (!started.error.isEmpty()) return Status::error(started.error);
+    pid_ = started.pid;
     done_ = false;
     return Status::ok();
 }
@@ -247,5 +234,6 @@ void ChildProcess::kill() {
 bool ChildProcess::exitedNormally() const { return done_ && status_ >= 0 && WIFEXITED(status_); }
 
 int ChildProcess::exitCode() const { return exitedNormally() ? WEXITSTATUS(status_) : -1; }
+
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 // The desktop shell through the freedesktop tools.
 #include "platform/Shell.h"
+#include "platform/ModuleState.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@ namespace vesk {
 namespace {
 
 ShellService* gShell = nullptr;
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { gShell = nullptr; });
 
 // The desktop's default program for a MIME type or a URL scheme handler ("x-scheme-handler/https"), as the
 // freedesktop query names it; empty when there is none or the query cannot run.

@@ -5,7 +5,8 @@
 
 namespace vesk {
 
-class Status {
+// A status must be looked at: a failure the caller does not want goes through ignoreFailure().
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status ok() { return Status(); }

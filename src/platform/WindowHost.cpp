@@ -1,8 +1,10 @@
 // Installation points of the window host, the key sender and the end-program hook.
 #include "platform/WindowHost.h"
 
+#include <QCoreApplication>
 #include <cmath>
-#include <cstdlib>
+
+#include "platform/ModuleState.h"
 
 namespace vesk {
 namespace {
@@ -21,6 +23,13 @@ double gTwipsScale = 1.0;
 KeySender* gKeys = nullptr;
 void (*gEndHook)(int) = nullptr;
 
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    gHost = nullptr;
+    gTwipsScale = 1.0;
+    gKeys = nullptr;
+    gEndHook = nullptr;
+});
+
 }  // namespace
 
 WindowHost& windowHost() {
@@ -35,7 +44,8 @@ void endProgram(int exitCode) {
         gEndHook(exitCode);
         return;
     }
-    std::exit(exitCode);
+    // Ending the process is the program's main's to decide (it installs the hook); a library only asks.
+    QCoreApplication::exit(exitCode);
 }
 
 void setEndProgramHook(void (*hook)(int)) { gEndHook = hook; }
@@ -44,6 +54,12 @@ void setKeySender(KeySender* sender) { gKeys = sender; }
 
 void SendKeystroke(Keystroke key, bool wait) {
     if (gKeys) gKeys->send(key, wait);
+}
+
+void EnterToTab(std::int16_t& keyAscii) {
+    if (keyAscii != 13) return;
+    SendKeystroke(Keystroke::Tab, false);
+    keyAscii = 0;
 }
 
 void setTwipsScale(double scale) { gTwipsScale = scale > 0 ? scale : 1.0; }

@@ -3,6 +3,8 @@
 // instance, which is discarded when it closes.
 #pragma once
 
+#include <cstdint>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,8 @@ public:
 WindowHost& windowHost();
 void setWindowHost(WindowHost* host);
 
-// Ends the program at once (the original's End). Tests install a hook to observe it.
+// Ends the program (the original's End) through the hook the program's main installs, which ends the
+// process at once; without a hook the event loop is asked to end. Tests install a hook to observe it.
 void endProgram(int exitCode = 0);
 void setEndProgramHook(void (*hook)(int));
 
@@ -53,5 +56,9 @@ void setTwipsScale(double scale);
 double twipsScale();
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
+
+// Enter moves to the next field: for key code 13 sends Tab to the active window (without waiting)
+// and sets the key code to 0 so the Enter is not typed; any other key is left alone.
+void EnterToTab(std::int16_t& keyAscii);
 
 }  // namespace vesk

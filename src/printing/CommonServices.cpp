@@ -8,6 +8,7 @@
 #include "platform/Printers.h"
 #include "printing/AppError.h"
 #include "printing/PrintJobs.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::printing {
 namespace {
@@ -19,7 +20,7 @@ constexpr qint64 kSendBlock = 10000;
 
 QString defaultPrinterOrEmpty() {
     QString name;
-    (void)printers::defaultDestination(name);  // no server or no default: the name stays empty
+    ignoreFailure("no server or no default: the name stays empty", printers::defaultDestination(name));
     return name;
 }
 

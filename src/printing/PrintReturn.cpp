@@ -25,6 +25,8 @@
 #include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/YtdSummary.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ST8Block.h"
 
 namespace vesk::printing {
 namespace {
@@ -93,7 +95,7 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
         if (Status s = addFormPage(book, kST14Page, WriteST14Data, toPrinter, pdfJob); !s) return s;
     }
     const bool st8 = g.gblST8Default != 0 &&
-                     (g.gblMultiLocFlag != 0 ? quarterMonth(g.gblPeriodCode) : book.number("B152") == 1);
+                     (g.gblMultiLocFlag != 0 ? quarterMonth(g.gblPeriodCode) : cellNumber(book, ST8Block::kMarker) == 1);
     if (st8) {
         if (Status s = addFormPage(book, kST8Page, WriteST8Data, toPrinter, pdfJob); !s) return s;
     }
@@ -130,7 +132,7 @@ void recordPrint(OpenReturns& returns, book::Workbook& book) {
         if (handles.dbClients) UpdateYtdSummary(*handles.dbClients, clientName, book);
         if (g.gblFilingType != "eFile") {
             rsClient.edit();
-            rsClient.setValue("DateOfCurrentRet", book.text("BI6"));
+            rsClient.setValue("DateOfCurrentRet", cellText(book, PeriodCells::kPrintedLabel));
             rsClient.update();
         }
     } catch (const dao::DaoError& e) {
@@ -173,7 +175,7 @@ Status archiveReturnPdf(const book::Workbook& book) {
     for (QChar& c : clientName) {
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = '_';
     }
-    const QString period = book.text("C3");
+    const QString period = cellText(book, PeriodCells::kLabel);
     const QString target = folder + '/' + clientName + ' ' + period.left(4) + period.right(4) + ".PDF";
     const QString pdf = findFileNoCase(fixedPaths().pdfFolder, kPdfFile);
     if (pdf.isEmpty()) return Status::error("The PDF of the return was not made");

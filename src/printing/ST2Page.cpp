@@ -13,6 +13,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
 #include "printing/PrintJobs.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::printing {
 namespace {
@@ -89,12 +90,10 @@ PageTable buildST2Table() {
 
 // Before the first row: no site is current, as every walk of the sites leaves them.
 void beforeFirst(dao::Recordset& rs) {
-    try {
+    ignoreFailure<dao::DaoError>("an empty recordset has no row to stand before; it has no current row either way", [&] {
         rs.moveFirst();
         rs.movePrevious();
-    } catch (const dao::DaoError&) {
-        // An empty recordset has no row to stand before; it has no current row either way.
-    }
+    });
 }
 
 Status writePage(const book::Workbook& home, PdfJob& pdfJob, bool toPrinter) {

@@ -13,6 +13,8 @@
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::schedules {
 
@@ -25,6 +27,11 @@ std::function<void()>& homeFocus() {
     static std::function<void()> focus;
     return focus;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    mainShower() = {};
+    homeFocus() = {};
+});
 }  // namespace
 
 bool multiSite() { return gbl().gblMultiLocFlag != 0; }
@@ -72,11 +79,11 @@ QString amountEntry(double amount) {
 void enterAmount(book::Workbook& book, Cell cell, double amount) { enterCell(book, cell, amountEntry(amount)); }
 
 void addServiceName(book::Workbook& book, const QString& name) {
-    const QString now = cellText(book, cells::B23);
+    const QString now = cellText(book, DeductionTextCells::kServiceNames);
     if (now.isEmpty())
-        putText(book, cells::B23, name);
+        putText(book, DeductionTextCells::kServiceNames, name);
     else if (!now.contains(name))
-        putText(book, cells::B23, now + QStringLiteral(", ") + name);
+        putText(book, DeductionTextCells::kServiceNames, now + QStringLiteral(", ") + name);
 }
 
 bool AddAttachedSchedule(book::Workbook& book, const QString& name) {
@@ -87,7 +94,7 @@ bool AddAttachedSchedule(book::Workbook& book, const QString& name) {
         list += QStringLiteral(", ") + name;
     else
         return false;
-    putText(book, cells::B24, list);
+    putText(book, DeductionTextCells::kAttachedSchedules, list);
     return true;
 }
 
@@ -98,10 +105,9 @@ bool runScheduleOk(dao::Recordset* rs, const std::function<void(dao::Recordset* 
         if (rs) rs->update();
         return true;
     } catch (const dao::DaoError& e) {
-        try {
+        ignoreFailure<dao::DaoError>("the save's own failure is the one reported", [&] {
             if (rs && rs->editing()) rs->cancelUpdate();
-        } catch (const dao::DaoError&) {
-        }
+        });
         MsgBox(QStringLiteral("The schedule's choices could not be saved in the client database (error %1: %2). "
                               "Nothing was changed in the record; try OK again or close the other program "
                               "using the database.")
@@ -131,10 +137,7 @@ int OpenSiteSchedule(const QString& window, QObject* owner, const std::function<
                      const std::function<void()>& afterClose) {
     dao::Recordset* sites = rsClientSites();
     bool loaded = false;
-    try {
-        loaded = sites && sites->hasCurrent();
-    } catch (const dao::DaoError&) {
-    }
+    ignoreFailure<dao::DaoError>("a closed site list has no current site", [&] { loaded = sites && sites->hasCurrent(); });
     if (!loaded) {
         MsgBox(QStringLiteral("Have to pick a site before you can do this..."), vbOKOnly,
                QStringLiteral("No Current Site to Calc"));

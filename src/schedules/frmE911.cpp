@@ -7,10 +7,9 @@
 
 namespace vesk::schedules {
 
-using namespace e911cells;
 
 bool isChicagoLocation(const book::Workbook& book, bool multiSite) {
-    const QString code = cellText(book, cells::G1);
+    const QString code = cellText(book, ClientHeaderCells::LocCode);
     const QString chicago = QString::fromLatin1(kChicagoLocCode);
     return multiSite ? code.left(10) == chicago : code == chicago;
 }
@@ -26,9 +25,9 @@ QString singleText(float value) {
 
 E911Entry LoadE911(const book::Workbook& book, bool multiSite) {
     E911Entry e;
-    const double sales = cellNumber(book, BR118);
+    const double sales = cellNumber(book, E911Block::kReceipts);
     if (sales > 0) e.ctlE911Sales = sales;
-    e.ctlRate = cellText(book, isChicagoLocation(book, multiSite) ? BP114 : BP115);
+    e.ctlRate = cellText(book, isChicagoLocation(book, multiSite) ? E911Block::kChicagoRate : E911Block::kNonChicagoRate);
     return e;
 }
 
@@ -36,12 +35,12 @@ bool OkE911(book::Workbook& book, dao::Recordset* rs, bool multiSite, const E911
     return runScheduleOk(rs, [&](dao::Recordset* record) {
         const int flag = entry.ctlCancelE911 ? 0 : 1;
         if (!entry.ctlCancelE911) {
-            putText(book, BR118, amountEntry(entry.ctlE911Sales));
-            enterCell(book, BP116, isChicagoLocation(book, multiSite) ? QStringLiteral("0") : QStringLiteral("1"));
+            putText(book, E911Block::kReceipts, amountEntry(entry.ctlE911Sales));
+            enterCell(book, E911Block::kRateMarker, isChicagoLocation(book, multiSite) ? QStringLiteral("0") : QStringLiteral("1"));
         } else {
-            putText(book, BP114, singleText(gbl().gblE911Rate1));
-            putText(book, BP115, singleText(gbl().gblE911Rate2));
-            putText(book, BR118, QStringLiteral("0"));
+            putText(book, E911Block::kChicagoRate, singleText(gbl().gblE911Rate1));
+            putText(book, E911Block::kNonChicagoRate, singleText(gbl().gblE911Rate2));
+            putText(book, E911Block::kReceipts, QStringLiteral("0"));
         }
         if (record)
             record->setValue(QStringLiteral("E911Flag"), multiSite ? QVariant(flag) : QVariant(QString::number(flag)));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "worksheet/ReturnCells.h"
+#include "worksheet/cells/E911Block.h"
 
 namespace vesk {
 
@@ -13,13 +14,6 @@ class Recordset;
 }
 
 namespace schedules {
-
-namespace e911cells {
-inline constexpr Cell BP114{114, 68};  // "Chicago Rate->"
-inline constexpr Cell BP115{115, 68};  // "NonChicago Rate->"
-inline constexpr Cell BP116{116, 68};  // "Rate Marker->": 0 Chicago, 1 elsewhere
-inline constexpr Cell BR118{118, 70};  // "Line 1->": the receipts
-}  // namespace e911cells
 
 // The location code of Chicago.
 inline constexpr char kChicagoLocCode[] = "016-0001-1";

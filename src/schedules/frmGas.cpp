@@ -21,7 +21,6 @@ constexpr Cell P312{312, 16};
 constexpr Cell Q312{312, 17}, Q313{313, 17}, Q314{314, 17}, Q319{319, 17};
 constexpr Cell R314{314, 18}, S314{314, 19}, T314{314, 20};
 constexpr Cell H39{39, 8};
-constexpr Cell BF354{354, 58};
 }  // namespace gas
 
 double read(const book::Workbook& book, Cell c) { return cellTextNumber(book, c.row, c.col); }
@@ -94,8 +93,8 @@ bool okGasFigures(book::Workbook& book, dao::Recordset& record, const GasFigures
 
 std::optional<QString> pst2TotalForPrepaid(const book::Workbook& mainBook) {
     if (gbl().gblMultiLocFlag != 0) return std::nullopt;
-    if (cellNumber(mainBook, gas::BF354) == 0) return std::nullopt;
-    return cellText(mainBook, gas::BF354);
+    if (cellNumber(mainBook, PST2Block::kTotal) == 0) return std::nullopt;
+    return cellText(mainBook, PST2Block::kTotal);
 }
 
 }  // namespace vesk::schedules

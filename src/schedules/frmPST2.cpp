@@ -7,13 +7,13 @@
 #include "core/Globals.h"
 #include "schedules/ScheduleCellsB.h"
 #include "schedules/ScheduleFrame.h"
+#include "worksheet/ReturnCells.h"
 
 namespace vesk::schedules {
 
 namespace {
-constexpr int kColBA = 53, kColBB = 54, kColBC = 55, kColBD = 56, kColBF = 58;
-constexpr int kRowGHolRate = 347, kRowOtherRate = 348, kRowTotal = 354;
-int lineRow(int index) { return 350 + index; }  // index 0..3
+using namespace PST2Block;
+int lineRow(int index) { return kInputRow + 1 + index; }  // index 0..3
 
 // A single-precision start-up rate as the four-decimal figure it stands for (0.09, not 0.0900000036).
 double rateOf(float rate) { return std::round(double(rate) * 10000.0) / 10000.0; }
@@ -24,17 +24,17 @@ Pst2Figures loadPst2Figures(const book::Workbook& book) {
     for (int i = 0; i < 4; ++i) {
         const int r = lineRow(i);
         Pst2Line& line = f.lines[size_t(i)];
-        line.name = book.text(r, kColBA);
-        line.ibt = book.text(r, kColBB);
-        line.gholGal = cellTextNumber(book, r, kColBC);
-        line.otherGal = cellTextNumber(book, r, kColBD);
+        line.name = book.text(r, kResellerName);
+        line.ibt = book.text(r, kResellerIBT);
+        line.gholGal = cellTextNumber(book, r, kGasoholGallons);
+        line.otherGal = cellTextNumber(book, r, kOtherGallons);
     }
-    f.gholRate = book.number(kRowGHolRate, kColBA) == 0 ? rateOf(gbl().gblPST2GasoholRate)
-                                                         : cellTextNumber(book, kRowGHolRate, kColBA);
-    f.otherRate = book.number(kRowOtherRate, kColBA) == 0 ? rateOf(gbl().gblPST2OtherRate)
-                                                           : cellTextNumber(book, kRowOtherRate, kColBA);
-    if (book.number(kRowTotal, kColBF) != 0)
-        for (int i = 0; i < 4; ++i) f.lines[size_t(i)].prepaid = cellTextNumber(book, lineRow(i), kColBF);
+    f.gholRate = cellNumber(book, kGasoholRate) == 0 ? rateOf(gbl().gblPST2GasoholRate)
+                                                         : cellTextNumber(book, kGasoholRate.row, kGasoholRate.col);
+    f.otherRate = cellNumber(book, kOtherRate) == 0 ? rateOf(gbl().gblPST2OtherRate)
+                                                           : cellTextNumber(book, kOtherRate.row, kOtherRate.col);
+    if (cellNumber(book, kTotal) != 0)
+        for (int i = 0; i < 4; ++i) f.lines[size_t(i)].prepaid = cellTextNumber(book, lineRow(i), kPrepaidTotal);
     return f;
 }
 
@@ -46,13 +46,13 @@ void okPst2Figures(book::Workbook& book, const Pst2Figures& f) {
     for (int i = 0; i < 4; ++i) {
         const int r = lineRow(i);
         const Pst2Line& line = f.lines[size_t(i)];
-        book.setText(r, kColBA, line.name);
-        book.setText(r, kColBB, line.ibt);
-        book.setText(r, kColBC, amountEntry(line.gholGal));
-        book.setText(r, kColBD, amountEntry(line.otherGal));
+        book.setText(r, kResellerName, line.name);
+        book.setText(r, kResellerIBT, line.ibt);
+        book.setText(r, kGasoholGallons, amountEntry(line.gholGal));
+        book.setText(r, kOtherGallons, amountEntry(line.otherGal));
     }
-    book.setText(kRowGHolRate, kColBA, amountEntry(f.gholRate));
-    book.setText(kRowOtherRate, kColBA, amountEntry(f.otherRate));
+    putText(book, kGasoholRate, amountEntry(f.gholRate));
+    putText(book, kOtherRate, amountEntry(f.otherRate));
 }
 
 }  // namespace vesk::schedules

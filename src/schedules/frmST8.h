@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ST8Block.h"
 
 namespace vesk {
 
@@ -12,16 +13,6 @@ class Recordset;
 }
 
 namespace schedules {
-
-namespace st8cells {
-inline constexpr Cell B152{152, 2};  // ST-8 marker ("<-TIRE TAX MARKER")
-inline constexpr Cell U84{84, 21};   // the marker's twin of the macro texts
-inline constexpr Cell B153{153, 2};  // tires sold
-inline constexpr Cell C153{153, 3};  // deductible tires
-inline constexpr Cell D153{153, 4};  // prior overpayment (no box of its own)
-inline constexpr Cell E153{153, 5};  // credit amount
-inline constexpr Cell D148{148, 4};  // "user entered ST-1 deduct->"
-}  // namespace st8cells
 
 // The window's boxes and choices.
 struct ST8Entry {

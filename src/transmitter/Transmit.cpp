@@ -6,6 +6,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::transmitter {
 
@@ -52,7 +53,7 @@ QString TransmitSession::replyPath() const {
 }
 
 void TransmitSession::writeLog() const {
-    (void)writeRunLog(LogPath(), logMemo_.lines());  // the log is best-effort: a failure is silent
+    ignoreFailure("the log is best-effort", writeRunLog(LogPath(), logMemo_.lines()));
 }
 
 void TransmitSession::fail(int status) {
@@ -75,7 +76,7 @@ void TransmitSession::updateProgress() {
 bool TransmitSession::Transmit(const TransmitInputs& inputs) {
     requestFailure_ = 0;
     // Any earlier reply goes first, so the main program never takes an old reply for this one.
-    (void)QFile::remove(replyPath());  // a missing file is no error
+    ignoreFailure("a missing file is no error", QFile::remove(replyPath()));
     isSending_ = !isAckRequest(inputs.docId);
     std::optional<QByteArray> body;
     if (isSending_) {

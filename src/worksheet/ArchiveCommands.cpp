@@ -20,6 +20,7 @@
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
 #include "worksheet/WorksheetState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -37,21 +38,19 @@ Confirmation readConfirmationFile(const QString& path) {
 }
 
 void putConfirmation(book::Workbook& wb, const Confirmation& c) {
-    static const Cell targets[13] = {cells::F182, cells::F184, cells::F185, cells::F186, cells::F188,
-                                     cells::F190, cells::F192, cells::F193, cells::F195, cells::F196,
-                                     cells::F197, cells::F198, cells::F200};
+    const auto& targets = AckStatusBlock::kLines;
     for (int i = 0; i < 13 && i < c.lines.size(); ++i) {
         if (i == 8) {
-            putText(wb, cells::F195, QStringLiteral(" "));  // line 9 is not shown
+            putText(wb, AckStatusBlock::kLines[8], QStringLiteral(" "));  // line 9 is not shown
         } else if (i == 10) {
             bool ok = false;
             const double amount = c.lines[i].trimmed().toDouble(&ok);
-            if (ok) putNumber(wb, cells::F197, amount);  // no number: the template's formula stays
+            if (ok) putNumber(wb, AckStatusBlock::kLines[10], amount);  // no number: the template's formula stays
         } else {
             putText(wb, targets[i], c.lines[i]);
         }
     }
-    putText(wb, cells::B180, c.title.isEmpty() ? kDefaultConfirmationTitle : c.title);
+    putText(wb, AckStatusBlock::kTitle, c.title.isEmpty() ? kDefaultConfirmationTitle : c.title);
 }
 
 bool isPendingEFile(const QString& path) {
@@ -77,7 +76,7 @@ void PrintArchivedReturn(MainView& view, OpenReturn& main) {
     const QString form = findFileNoCase(programFolder(), QStringLiteral("ST-1-X.pdf"));
     if (!form.isEmpty()) {
         const QString copy = QDir(g.gblArchiveYearPath).filePath(QStringLiteral("ST-1-X.pdf"));
-        (void)replaceWithCopy(form, copy);  // a form held open by a viewer stays as it is
+        ignoreFailure("a form held open by a viewer stays as it is", replaceWithCopy(form, copy));
     }
     if (!shell().openDocument(path))
         MsgBox(QStringLiteral("No program is set up to open this file:\r") + path, vbOKOnly + vbExclamation);
@@ -105,11 +104,11 @@ void ReprintConfirmation(MainView& view, OpenReturn& main) {
     if (path.isEmpty()) return;
     putConfirmation(wb, readConfirmationFile(path));
     wb.recalc();
-    wb.setPrintArea(QString::fromLatin1(kAckStatusPrintArea));
+    wb.setPrintArea(QString::fromLatin1(AckStatusBlock::kPrintArea));
     wb.setPrintFit(true);
     wb.setPrintGridLines(false);
     if (worksheetHooks().printWorkbookArea)
-        worksheetHooks().printWorkbookArea(wb, QString::fromLatin1(kAckStatusPrintArea));
+        worksheetHooks().printWorkbookArea(wb, QString::fromLatin1(AckStatusBlock::kPrintArea));
     else
         notYetAvailable(QStringLiteral("Printing"));
     view.focusWorkbook();
@@ -129,7 +128,7 @@ void ViewPendingEFiles(MainView& view, OpenReturn& main) {
                                          "Note: Pending eFiles are normally automatically moved to the\r"
                                          "           archived folder when IDOR acknowledgment is received."),
                           vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Delete File?")) == vbYes) {
-            (void)QFile::remove(path);  // a file that cannot be deleted simply stays
+            ignoreFailure("a file that cannot be deleted simply stays", QFile::remove(path));
         }
     }
     view.focusWorkbook();

@@ -17,6 +17,7 @@
 #include "worksheet/SavedReturns.h"
 #include "worksheet/ScheduleWalk.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -92,51 +93,51 @@ Status loadTemplate(book::Workbook& book) {
 void loadSingleSiteClient(book::Workbook& wb, const dao::Recordset& rs, const QByteArray& key) {
     Globals& g = gbl();
     g.gblMultiLocFlag = 0;
-    putNumber(wb, cells::BC4, 0);
+    putNumber(wb, MultiLocFlagCell, 0);
 
-    putText(wb, cells::C2, textField(rs, "IBTNo"));
-    putText(wb, cells::G1, textField(rs, "LocCode"));
-    putText(wb, cells::I62, textField(rs, "GenRateX"));
-    putText(wb, cells::G4, textField(rs, "KOB"));
-    putText(wb, cells::B5, textField(rs, "Addr1"));
-    putText(wb, cells::B6, textField(rs, "Addr2"));
-    putText(wb, cells::B7, textField(rs, "Addr3"));
-    putText(wb, cells::F6, textField(rs, "Addr4"));
-    putText(wb, cells::F7, textField(rs, "Addr5"));
-    putText(wb, cells::B23, textField(rs, "ServiceDed").trimmed());
+    putText(wb, ClientHeaderCells::IBTNo, textField(rs, "IBTNo"));
+    putText(wb, ClientHeaderCells::LocCode, textField(rs, "LocCode"));
+    putText(wb, RateCodeCell, textField(rs, "GenRateX"));
+    putText(wb, ClientHeaderCells::KOB, textField(rs, "KOB"));
+    putText(wb, ClientHeaderCells::Addr1, textField(rs, "Addr1"));
+    putText(wb, ClientHeaderCells::Addr2, textField(rs, "Addr2"));
+    putText(wb, ClientHeaderCells::Addr3, textField(rs, "Addr3"));
+    putText(wb, ClientHeaderCells::Addr4, textField(rs, "Addr4"));
+    putText(wb, ClientHeaderCells::Addr5, textField(rs, "Addr5"));
+    putText(wb, DeductionTextCells::kServiceNames, textField(rs, "ServiceDed").trimmed());
 
     g.gblAttachedSchedules = otherDeductionsText(textField(rs, "OtherDed1"), textField(rs, "OtherDed2"));
-    if (!g.gblAttachedSchedules.isEmpty()) putText(wb, cells::B24, g.gblAttachedSchedules);
+    if (!g.gblAttachedSchedules.isEmpty()) putText(wb, DeductionTextCells::kAttachedSchedules, g.gblAttachedSchedules);
 
-    putText(wb, cells::G57, textField(rs, "ClientPhone"));
-    putText(wb, cells::C78, textField(rs, "TransAddr1"));
-    putText(wb, cells::C79, textField(rs, "TransAddr2"));
-    putText(wb, cells::C80, textField(rs, "TransAddr3"));
-    putText(wb, cells::C81, textField(rs, "TransAddr4"));
-    putText(wb, cells::C82, textField(rs, "TransAddr5"));
-    putEntry(wb, cells::I59, flagEntry(rs, "ST4Flag"));
-    putEntry(wb, cells::I55, flagEntry(rs, "ST14Default"));
-    putEntry(wb, cells::I64, flagEntry(rs, "ST8Default"));
-    putEntry(wb, cells::I61, flagEntry(rs, "StClairMEDFlag"));
-    putText(wb, cells::I65, textField(rs, "ClientName"));
+    putText(wb, ClientHeaderCells::ClientPhone, textField(rs, "ClientPhone"));
+    putText(wb, TransmittalBlock::TransAddr1, textField(rs, "TransAddr1"));
+    putText(wb, TransmittalBlock::TransAddr2, textField(rs, "TransAddr2"));
+    putText(wb, TransmittalBlock::TransAddr3, textField(rs, "TransAddr3"));
+    putText(wb, TransmittalBlock::TransAddr4, textField(rs, "TransAddr4"));
+    putText(wb, TransmittalBlock::TransAddr5, textField(rs, "TransAddr5"));
+    putEntry(wb, ScheduleFlagCells::ST4Flag, flagEntry(rs, "ST4Flag"));
+    putEntry(wb, ScheduleFlagCells::ST14Default, flagEntry(rs, "ST14Default"));
+    putEntry(wb, ScheduleFlagCells::ST8Default, flagEntry(rs, "ST8Default"));
+    putEntry(wb, ScheduleFlagCells::StClairMEDFlag, flagEntry(rs, "StClairMEDFlag"));
+    putText(wb, ClientHeaderCells::ClientName, textField(rs, "ClientName"));
 
     SetReturnValuesFromClient(rs, key);
     if (g.gblFilingType == QLatin1String("Paper")) g.gblEFileNow = false;
 
     SetPreparerOnForms(wb, rs.value(QStringLiteral("PrepFlag")));
-    putText(wb, cells::X433, QStringLiteral("0"));
+    putText(wb, TownFlagCell, QStringLiteral("0"));
     SetLiabilityPeriod(rs.value(QStringLiteral("MoQtrYrPayer")).toString());
     writePeriodCells(wb);
 
     const PaymentTexts pay = paymentTexts(g.gblFilingType, g.gblTypeOfPmt);
-    if (pay.e90) putText(wb, cells::E90, *pay.e90);
-    if (pay.e92) putText(wb, cells::E92, *pay.e92);
+    if (pay.e90) putText(wb, TransmittalBlock::kFiledNote, *pay.e90);
+    if (pay.e92) putText(wb, TransmittalBlock::kPaymentNote, *pay.e92);
 
     // Rate codes of the tax-collected method ("XRTCW.X") force line a4: keep it from being typed over.
-    if (cellText(wb, cells::I62).mid(2, 1) == QLatin1String("T")) {
-        wb.setActiveCell(cells::D10.row, cells::D10.col);
+    if (cellText(wb, RateCodeCell).mid(2, 1) == QLatin1String("T")) {
+        wb.setActiveCell(WorksheetLines::a4.row, WorksheetLines::a4.col);
         wb.setSelectionProtection(true, true);
-        wb.setActiveCell(cells::D9.row, cells::D9.col);
+        wb.setActiveCell(TotReceipts.row, TotReceipts.col);
     }
     wb.recalc();
     markReturnUnchanged(wb);
@@ -172,12 +173,11 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
     if (!found) {
         MsgBox(QStringLiteral("Client not found!"));
         // The open return stays; so does its client, so that a save still goes to that client.
-        const QString sheetClient = cellText(returns.main().book(), cells::I65);
+        const QString sheetClient = cellText(returns.main().book(), ClientHeaderCells::ClientName);
         bool back = false;
-        try {
+        ignoreFailure<dao::DaoError>("a client that cannot be found again is left unpicked", [&] {
             back = h.rsClient && !sheetClient.isEmpty() && FindClient(*h.rsClient, sheetClient);
-        } catch (const dao::DaoError&) {
-        }
+        });
         if (!back) unpickClient();
         view.focusWorkbook();
         return;
@@ -205,11 +205,8 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
     }
     showFreshTemplate(view);
     QByteArray key;
-    try {
-        key = DataFolderKey(*h.dbClients);
-    } catch (const dao::DaoError&) {
-        // Without the folder's key a protected signature code reads as empty; the load goes on.
-    }
+    ignoreFailure<dao::DaoError>("without the folder's key a protected signature code reads as empty; the load goes on",
+                                 [&] { key = DataFolderKey(*h.dbClients); });
     loadSingleSiteClient(wb, *h.rsClient, key);
     ShowProFormaSpecials(wb, wb);
 }
@@ -222,8 +219,8 @@ void ClientPicked(MainView& view, OpenReturns& returns) {
     }
     Globals& g = gbl();
     g.gblReturnJustLoaded = true;
-    g.gblSheetRow = cells::D9.row;
-    g.gblSheetCol = cells::D9.col;
+    g.gblSheetRow = TotReceipts.row;
+    g.gblSheetCol = TotReceipts.col;
     if (!view.pickList().text().isEmpty()) PickClientRetrieve(view, returns);
     FillClientPickList(view.pickList());
 }

@@ -37,7 +37,7 @@ void workbookGotFocus(MainView& view, OpenReturn& main) {
     // Right after a load the total receipts line is where the work starts. The changed flag is left
     // alone: the load cleared it, and anything typed since is a real change.
     if (g.gblReturnJustLoaded)
-        wb.setActiveCell(cells::D9.row, cells::D9.col);
+        wb.setActiveCell(TotReceipts.row, TotReceipts.col);
     else if (g.gblSheetRow > 0 && g.gblSheetCol > 0)
         wb.setActiveCell(g.gblSheetRow, g.gblSheetCol);
 }

@@ -132,12 +132,12 @@ ChosenPeriod choosePeriod(int year, PeriodChoice choice) {
 
 void writePeriodCells(book::Workbook& book) {
     const Globals& g = gbl();
-    putText(book, cells::C3, g.gblPeriodText);
-    putText(book, cells::C4, g.gblDueDateText);
-    putText(book, cells::E4, g.gblPeriodCode);
-    putText(book, cells::BI205, g.gblPeriodEnd);
-    putText(book, cells::BM200, g.gblPeriodStart);
-    putNumber(book, cells::HR_FLAG, hrFlagForPeriodEnd(g.gblPeriodEnd));
+    putText(book, PeriodCells::kLabel, g.gblPeriodText);
+    putText(book, PeriodCells::kDueDate, g.gblDueDateText);
+    putText(book, PeriodCells::kCode, g.gblPeriodCode);
+    putText(book, PeriodCells::kEnd, g.gblPeriodEnd);
+    putText(book, PeriodCells::kStart, g.gblPeriodStart);
+    putNumber(book, HR_FLAG, hrFlagForPeriodEnd(g.gblPeriodEnd));
 }
 
 void ChooseLiabilityPeriod(book::Workbook& target, int year, PeriodChoice choice) {

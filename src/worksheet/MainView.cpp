@@ -4,6 +4,8 @@
 #include "clients/ClientRecord.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
+#include "platform/ModuleState.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -20,6 +22,11 @@ MainView*& theMainView() {
     static MainView* view = nullptr;
     return view;
 }
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    handlesSource() = {};
+    resolver() = {};
+    theMainView() = nullptr;
+});
 }  // namespace
 
 void setClientHandlesSource(std::function<ClientHandles()> source) { handlesSource() = std::move(source); }
@@ -44,11 +51,8 @@ bool clientIsPicked() {
 void unpickClient() {
     dao::Recordset* rs = clientHandles().rsClient;
     if (!rs) return;
-    try {
-        SetNoCurrentClient(*rs);
-    } catch (const dao::DaoError&) {
-        // A closed or unreadable table has no current row to leave.
-    }
+    ignoreFailure<dao::DaoError>("a closed or unreadable table has no current row to leave",
+                                 [&] { SetNoCurrentClient(*rs); });
 }
 
 }  // namespace vesk

@@ -15,14 +15,14 @@ int preparerChoice(const QString& prepFlag, const QString& prepOnForms) {
 
 void SetPreparerOnForms(book::Workbook& target, const QVariant& prepFlag) {
     const Globals& g = gbl();
-    putText(target, cells::A74, g.gblPrepTrans1);
-    putText(target, cells::A75, g.gblPrepTrans2);
-    putText(target, cells::A76, g.gblPrepTrans3);
+    putText(target, PreparerCells::PrepTrans1, g.gblPrepTrans1);
+    putText(target, PreparerCells::PrepTrans2, g.gblPrepTrans2);
+    putText(target, PreparerCells::PrepTrans3, g.gblPrepTrans3);
     const QString flag = prepFlag.isNull() ? QStringLiteral("UseDefault") : prepFlag.toString();
     const int choice = preparerChoice(flag, g.gblPrepOnForms);
-    putText(target, cells::D58, choice == 3 ? QString() : g.gblPrep1);
-    putText(target, cells::D59, choice == 3 ? QString() : g.gblPrep2);
-    putNumber(target, cells::R337, choice);
+    putText(target, PreparerCells::Prep1, choice == 3 ? QString() : g.gblPrep1);
+    putText(target, PreparerCells::Prep2, choice == 3 ? QString() : g.gblPrep2);
+    putNumber(target, PreparerCells::kChoice, choice);
 }
 
 }  // namespace vesk

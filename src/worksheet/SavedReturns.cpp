@@ -17,6 +17,8 @@
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
+#include "platform/IgnoreFailure.h"
+#include "core/Databases.h"
 
 namespace vesk {
 
@@ -86,8 +88,8 @@ QString replacedReturnNote(book::Workbook& open) {
     if (!QFileInfo(path).isFile()) return {};
     book::Workbook saved;
     if (!saved.read(path)) return {};
-    const QString savedPeriod = cellText(saved, cells::C3).trimmed();
-    const QString openPeriod = cellText(open, cells::C3).trimmed();
+    const QString savedPeriod = cellText(saved, PeriodCells::kLabel).trimmed();
+    const QString openPeriod = cellText(open, PeriodCells::kLabel).trimmed();
     if (savedPeriod.isEmpty() || savedPeriod == openPeriod) return {};
     return QStringLiteral("\r\rYes replaces the saved return of %1 for %2 with this return of %3.")
         .arg(savedPeriod, name, openPeriod.isEmpty() ? QStringLiteral("no period") : openPeriod);
@@ -179,17 +181,20 @@ void OpenSavedReturn(MainView& view, OpenReturn& main) {
                vbOKOnly + vbExclamation, QStringLiteral("File Not Opened"));
         return;
     }
-    wb.setActiveCell(cells::D9.row, cells::D9.col);
+    wb.setActiveCell(TotReceipts.row, TotReceipts.col);
     g.gblMultiLocFlag = 0;  // a saved return is a single-site client's
 
     const ClientHandles h = clientHandles();
     bool found = false;
+    bool readable = true;
     try {
-        found = h.rsClient && FindClient(*h.rsClient, cellText(wb, cells::I65));
-    } catch (const dao::DaoError&) {
+        found = h.rsClient && FindClient(*h.rsClient, cellText(wb, ClientHeaderCells::ClientName));
+    } catch (const dao::DaoError& e) {
+        ReportDataFileProblem(QStringLiteral("The return's client could not be looked up."), e);
+        readable = false;
     }
     if (!found) {
-        MsgBox(QStringLiteral("Client no longer available!"));
+        if (readable) MsgBox(QStringLiteral("Client no longer available!"));
         unpickClient();
     } else {
         const dao::Recordset& rs = *h.rsClient;
@@ -204,20 +209,18 @@ void OpenSavedReturn(MainView& view, OpenReturn& main) {
             g.gblTypeOfPmt = pmt;
         g.gblTaxPayerSigner = text("TaxPayerSigner");
         QByteArray key;
-        try {
-            key = DataFolderKey(*h.dbClients);
-        } catch (const dao::DaoError&) {
-        }
+        ignoreFailure<dao::DaoError>("without the folder's key a protected signature code reads as empty; the open goes on",
+                                     [&] { key = DataFolderKey(*h.dbClients); });
         g.gblEFileSignCode = UnprotectSignCode(key, rs.value(QStringLiteral("eFileSignCode"))).text;
-        g.gblDueDateText = cellText(wb, cells::C4);
+        g.gblDueDateText = cellText(wb, PeriodCells::kDueDate);
         g.gblBankRoutingNum = text("BankRoutingNum");
         g.gblBankAcctNum = text("BankAcctNum");
         g.gblBankAcctName = text("BankAcctName");
         g.gblBankAcctType = text("BankAcctType");
     }
     g.gblReturnJustLoaded = false;
-    g.gblSheetRow = cells::D9.row;
-    g.gblSheetCol = cells::D9.col;
+    g.gblSheetRow = TotReceipts.row;
+    g.gblSheetCol = TotReceipts.col;
     view.focusWorkbook();
     markReturnUnchanged(wb);
 }

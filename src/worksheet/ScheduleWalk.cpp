@@ -57,14 +57,14 @@ QStringList proFormaWindows() {
 }
 
 void ShowProFormaSpecials(book::Workbook& active, book::Workbook& mainBook) {
-    if (cellText(active, cells::N63) == QLatin1String("T")) {
+    if (cellText(active, MethodFlagCell) == QLatin1String("T")) {
         windowHost().showModal(QStringLiteral("frmTaxCollected"));
         // The tax-collected method forces line a4 from the tax collected: keep it from being typed over.
-        active.setActiveCell(cells::D10.row, cells::D10.col);
-        book::CellFormat f = active.format(cells::D10.row, cells::D10.col);
+        active.setActiveCell(WorksheetLines::a4.row, WorksheetLines::a4.col);
+        book::CellFormat f = active.format(WorksheetLines::a4.row, WorksheetLines::a4.col);
         f.locked = true;
-        active.setFormat(cells::D10.row, cells::D10.col, f);
-        active.setActiveCell(cells::D9.row, cells::D9.col);
+        active.setFormat(WorksheetLines::a4.row, WorksheetLines::a4.col, f);
+        active.setActiveCell(TotReceipts.row, TotReceipts.col);
     }
     mainBook.setModified(false);
     gbl().gblReturnModified = false;

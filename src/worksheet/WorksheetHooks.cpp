@@ -5,6 +5,7 @@
 
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
+#include "platform/ModuleState.h"
 
 namespace vesk {
 
@@ -12,6 +13,10 @@ WorksheetHooks& worksheetHooks() {
     static WorksheetHooks hooks;
     return hooks;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { worksheetHooks() = WorksheetHooks(); });
+}  // namespace
 
 void notYetAvailable(const QString& feature) {
     MsgBox(feature + QStringLiteral(" is not yet available in this version."), vbOKOnly + vbInformation);

@@ -1,5 +1,6 @@
 // Module-wide values of the worksheet procedures.
 #include "worksheet/WorksheetState.h"
+#include "platform/ModuleState.h"
 
 namespace vesk {
 
@@ -9,5 +10,9 @@ WorksheetState& worksheetState() {
 }
 
 void resetWorksheetState() { worksheetState() = WorksheetState{}; }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = registerStateReset(&resetWorksheetState);
+}  // namespace
 
 }  // namespace vesk

@@ -51,8 +51,8 @@ std::vector<YtdRow> readYtdRows(dao::Database& db, const QString& clientName) {
 }
 
 void UpdateYtdSummary(dao::Database& db, const QString& clientName, const book::Workbook& printed) {
-    const YtdRow row{cellText(printed, cells::A125), cellNumber(printed, cells::B125), cellNumber(printed, cells::C125),
-                     cellNumber(printed, cells::D125), cellNumber(printed, cells::E125)};
+    const YtdRow row{cellText(printed, YtdSummaryRow::kPeriod), cellNumber(printed, YtdSummaryRow::kTotReceipts), cellNumber(printed, YtdSummaryRow::kUseTax),
+                     cellNumber(printed, YtdSummaryRow::kCompanionTax), cellNumber(printed, YtdSummaryRow::kST1Tax)};
     dao::Transaction t(db);
     auto rs = db.openDynaset(kSelectRows, {clientName}, QStringLiteral("YTDSum"));
     if (rs->recordCount() > 0) {

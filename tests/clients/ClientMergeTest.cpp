@@ -7,6 +7,7 @@
 #include "clients/ClientRecord.h"
 #include "dao/Recordset.h"
 #include "support/TestFolder.h"
+#include "support/ClientDatabase.h"
 
 using namespace vesk;
 
@@ -22,8 +23,7 @@ struct MergeFixture : ::testing::Test {
         newPath = folder.file("new's folder/vesk_il.cdb");  // an apostrophe in the path is no problem
         QDir().mkpath(folder.file("new's folder"));
         for (const QString& p : {oldPath, newPath}) {
-            QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", p);
-            QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_TRUE(test::copyEmptyClientDatabase(p));
         }
         oldDb = dao::Database::open(oldPath);
         const QVariant code = ProtectSignCode(DataFolderKey(*oldDb), "123456");

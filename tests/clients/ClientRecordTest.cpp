@@ -5,17 +5,13 @@
 #include "clients/ClientRecord.h"
 #include "core/Globals.h"
 #include "support/TestFolder.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk {
 namespace {
 
 using dao::Database;
 using test::TestFolder;
-
-std::unique_ptr<Database> makeClientDatabase(const QString& path) {
-    Database::create(path)->executeScript(QString::fromUtf8(test::sourceFile("data/clientdb/vesk_il.sql")));
-    return Database::open(path, dao::Access::ReadWrite, 200);
-}
 
 ClientSetupValues sample(const QString& name) {
     ClientSetupValues v;
@@ -50,8 +46,7 @@ ClientSetupValues sample(const QString& name) {
 class ClientRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        db = makeClientDatabase(folder.file("vesk_il.cdb"));
+        db = test::makeDatabase(folder.file("vesk_il.cdb"), test::kClientSchema, 200);
         rsClient = db->openTable("Client");
         rsClient->setIndex("PrimaryKey");
     }
@@ -219,7 +214,7 @@ TEST_F(ClientRecordTest, TheKeyBelongsToTheDatabaseAndEveryWorkstationReadsIt) {
     EXPECT_EQ(ReadClientFields(*otherClient, DataFolderKey(*other)).eFileSignCode, "123456");
 
     // A copied file keeps its key; another data folder's key cannot open the code.
-    auto elsewhere = makeClientDatabase(folder.file("elsewhere.cdb"));
+    auto elsewhere = test::makeDatabase(folder.file("elsewhere.cdb"), test::kClientSchema, 200);
     EXPECT_NE(DataFolderKey(*elsewhere), DataFolderKey(*db));
     bool unreadable = false;
     EXPECT_EQ(ReadClientFields(*otherClient, DataFolderKey(*elsewhere), &unreadable).eFileSignCode, "");

@@ -12,6 +12,7 @@
 #include "platform/AnsiText.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk::clients {
 namespace {
@@ -19,10 +20,8 @@ namespace {
 class ClientDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
         gbl().gblDataPath = folder.path() + "/";
-        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
-        QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(test::copyEmptyClientDatabase(folder.file("vesk_il.cdb")));
         db = dao::Database::open(folder.file("vesk_il.cdb"));
         rsClient = db->openTable("Client");
         rsClient->setIndex("PrimaryKey");

@@ -9,6 +9,7 @@
 #include "clients/ClientSites.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk {
 namespace {
@@ -27,9 +28,7 @@ public:
 class ClientSitesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
-        QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(test::copyEmptyClientDatabase(folder.file("vesk_il.cdb")));
         db = dao::Database::open(folder.file("vesk_il.cdb"));
         db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES (?, 1)", {QString("Joe's Shops")});
         db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Empty', 1)");

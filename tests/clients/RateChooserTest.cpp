@@ -13,6 +13,7 @@
 #include "dao/Recordset.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::clients {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 class RateChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        resetClientGlobals();
         // E8 stands in for the template's total rate: 8.5% in the MED district, else by the region letter.
         book.setFormula(8, 5, "IF(I61=1,0.085,IF(MID(I62,4,1)=\"C\",0.1025,0.0625))");
         setScratchWorkbookForTest(&book);
@@ -191,9 +190,7 @@ TEST_F(RateChooserTest, FixRateQuestionOnlyWhenBothRatesDiffer) {
 class RateDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        resetClientGlobals();
-        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/st25.mdb", folder.file("st25.mdb")));
+        ASSERT_TRUE(QFile::copy(test::stagedFile("st25.mdb"), folder.file("st25.mdb")));
         db = dao::Database::open(folder.file("st25.mdb"), dao::Access::ReadOnly);
     }
     test::TestFolder folder;

@@ -7,6 +7,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "support/TestFolder.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk::clients {
 namespace {
@@ -24,8 +25,7 @@ TEST(SiteLocCode, JoinedAndReadBack) {
 
 TEST(SiteSave, DuplicateNamesAndLocationPairsAreRefused) {
     test::TestFolder folder;
-    ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
-    QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(test::copyEmptyClientDatabase(folder.file("vesk_il.cdb")));
     auto db = dao::Database::open(folder.file("vesk_il.cdb"));
     db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Multi', 1)");
     db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Other', 1)");

@@ -12,8 +12,8 @@
 #include "controls/NumberEdit.h"
 #include "controls/PickCombo.h"
 #include "controls/TextEdit.h"
-#include "core/SmallRoutines.h"
 #include "platform/widgets/WidgetServices.h"
+#include "platform/WindowHost.h"
 
 namespace vesk::controls {
 namespace {

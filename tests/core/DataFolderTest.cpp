@@ -21,7 +21,6 @@ struct DataFolderFixture : ::testing::Test {
     QString oldFolder, newFolder;
 
     DataFolderFixture() {
-        resetGlobals();
         oldFolder = folder.file("old/");
         newFolder = folder.file("new/");
         gbl().gblDataPath = oldFolder;

@@ -12,6 +12,8 @@
 #include "platform/SettingsStore.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "support/ClientDatabase.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 
@@ -23,10 +25,9 @@ struct DatabasesFixture : ::testing::Test {
     test::TestFolder folder;
     test::ScriptedMessageBoxes boxes;
     DatabasesFixture() {
-        resetGlobals();
         gEnded = -1;
         setEndProgramHook([](int code) { gEnded = code; });
-        QFile::copy(VESK_STAGE_DIR "/st25.mdb", programFile("st25.mdb"));
+        QFile::copy(test::stagedFile("st25.mdb"), programFile("st25.mdb"));
         gbl().gblDataPath = folder.file("data/");
         setTaxYearValues();
     }
@@ -36,8 +37,7 @@ struct DatabasesFixture : ::testing::Test {
     }
     void installClientDatabase(const QString& folderPath) {
         QDir().mkpath(folderPath);
-        ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folderPath + "vesk_il.cdb"));
-        QFile::setPermissions(folderPath + "vesk_il.cdb", QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(test::copyEmptyClientDatabase(folderPath + "vesk_il.cdb"));
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(DatabasesFixture, OpensEverythingWithNoClientPicked) {
     OpenDatabases();
     const OpenDatabaseHandles& h = databases();
     ASSERT_TRUE(h.dbClients && h.dbST25 && h.rsClient && h.rsClientList && h.rsST2Sites);
-    EXPECT_FALSE(ClientPicked());
+    EXPECT_FALSE(h.rsClient->hasCurrent());
     EXPECT_TRUE(h.rsClient->bof());
     EXPECT_EQ(h.rsClientList->recordCount(), 2);
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -63,7 +63,7 @@ TEST_F(DatabasesFixture, EmptyClientTableOpensToo) {
     installClientDatabase(gbl().gblDataPath);
     OpenDatabases();
     ASSERT_TRUE(databases().rsST2Sites);
-    EXPECT_FALSE(ClientPicked());
+    EXPECT_FALSE(databases().rsClient->hasCurrent());
 }
 
 TEST_F(DatabasesFixture, FallsBackToTheDefaultFolderOnYes) {
@@ -101,7 +101,7 @@ TEST_F(DatabasesFixture, NoOpensNothingAndCommandsSaySo) {
     EXPECT_EQ(gbl().gblDataPath, folder.file("data/"));
     boxes.answer(vbOK);
     EXPECT_FALSE(RequireClientDatabase());
-    EXPECT_FALSE(ClientPicked());
+    EXPECT_FALSE(databases().rsClient);
 }
 
 TEST_F(DatabasesFixture, OlderLayoutIsUpgradedBeforeTheRecordsetsOpen) {

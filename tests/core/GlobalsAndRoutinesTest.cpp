@@ -4,14 +4,22 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "core/DataFolder.h"
+#include "core/Databases.h"
 #include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
 #include "core/SmallRoutines.h"
+#include "platform/ModuleState.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
 #include "platform/WindowHost.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
 
 using namespace vesk;
 
 TEST(Globals, TaxYearValuesAndArchiveFolders) {
-    resetGlobals();
     gbl().gblDataPath = "/home/u/My VeskTaxIL Data/";
     gbl().gblMultiLocFlag = 2;
     gbl().gblClientName = "kept";
@@ -28,6 +36,35 @@ TEST(Globals, TaxYearValuesAndArchiveFolders) {
     EXPECT_NEAR(static_cast<double>(gbl().gblPST2GasoholRate), 0.0900000036, 1e-10);
     resetGlobals();
     EXPECT_TRUE(gbl().gblClientName.isEmpty());
+}
+
+// One reset puts every library's module-wide state back as the program has it at start: what a test
+// leaves behind never reaches the next.
+TEST(ModuleState, OneResetReachesEveryModule) {
+    test::TestFolder folder;
+    gbl().gblClientName = "left over";
+    gbl().gblMultiLocFlag = 2;
+    databases().dbClients = dao::Database::create(folder.file("left.cdb"));
+    startupHooks().openDatabases = [] {};
+    settingsHooks().defaultPrinterName = [] { return QStringLiteral("Office"); };
+    clientDatabaseOps().closeClientDatabase = [] {};
+    test::RecordingWindowHost host;
+    test::ScriptedMessageBoxes boxes;
+    setProgramFolder(folder.file("elsewhere"));
+    setEndProgramHook([](int) {});
+
+    resetModuleState();
+
+    EXPECT_TRUE(gbl().gblClientName.isEmpty());
+    EXPECT_EQ(gbl().gblMultiLocFlag, 0);
+    EXPECT_FALSE(databases().dbClients);
+    EXPECT_FALSE(startupHooks().openDatabases);
+    EXPECT_FALSE(settingsHooks().defaultPrinterName);
+    EXPECT_FALSE(clientDatabaseOps().closeClientDatabase);
+    EXPECT_NE(&windowHost(), static_cast<WindowHost*>(&host));
+    EXPECT_NE(programFolder(), folder.file("elsewhere"));
+    EXPECT_EQ(MsgBox(QStringLiteral("nobody answers")), vbOK);  // no responder left installed
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST(SmallRoutines, CleanFileName) {
@@ -59,24 +96,3 @@ TEST(SmallRoutines, NzValueAndBlankToZero) {
     EXPECT_TRUE(BlankToZero(QVariant()).isNull());
 }
 
-namespace {
-class PostingKeys : public KeySender {
-public:
-    int tabs = 0;
-    void send(Keystroke key, bool) override { if (key == Keystroke::Tab) ++tabs; }
-};
-}  // namespace
-
-TEST(SmallRoutines, EnterBecomesTabAndIsNotTyped) {
-    PostingKeys keys;
-    setKeySender(&keys);
-    std::int16_t key = 13;
-    EnterToTab(key);
-    EXPECT_EQ(key, 0);
-    EXPECT_EQ(keys.tabs, 1);
-    key = 'A';
-    EnterToTab(key);
-    EXPECT_EQ(key, 'A');
-    EXPECT_EQ(keys.tabs, 1);
-    setKeySender(nullptr);
-}

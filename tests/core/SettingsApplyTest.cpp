@@ -26,7 +26,6 @@ struct ApplyFixture : ::testing::Test {
     test::ScriptedMessageBoxes boxes;
     test::RecordingWindowHost host;
     ApplyFixture() {
-        resetGlobals();
         settingsHooks().defaultPrinterName = [] { return QStringLiteral("Office"); };
         SaveSetting("DataPath", folder.file("data"));
         folder.write("data/vesk_il.cdb", "db");

@@ -19,7 +19,6 @@ struct SettingsFixture : ::testing::Test {
     test::TestFolder folder;
     QStringList fontLoads;
     SettingsFixture() {
-        resetGlobals();
         settingsHooks().defaultPrinterName = [] { return QStringLiteral("HP_LaserJet"); };
         settingsHooks().loadSoftFonts = [this](const QString& printer, const QString& file) {
             fontLoads << printer + "|" + file;

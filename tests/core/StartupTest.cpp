@@ -24,7 +24,6 @@ struct StartupFixture : ::testing::Test {
     QStringList calls;
 
     StartupFixture() {
-        resetGlobals();
         settingsHooks().defaultPrinterName = [] { return QString(); };
         startupHooks().openDatabases = [this] { calls << "open"; };
         startupHooks().mainWindowShown = [this] { calls << "shown"; };

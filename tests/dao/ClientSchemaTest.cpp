@@ -2,10 +2,11 @@
 // fixture scripts, and on databases that are locked or lack a table.
 #include <gtest/gtest.h>
 
-#include "DaoFixtures.h"
+#include "support/ClientDatabase.h"
 #include "dao/ClientSchema.h"
 #include "dao/Recordset.h"
 #include "support/TestFolder.h"
+#include "support/StagedFiles.h"
 
 namespace vesk {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(ClientSchemaTest, TheCurrentLayoutIsCurrentAndTheUpgradeLeavesItAlone) {
 }
 
 TEST_F(ClientSchemaTest, TheBuildsEmptyDatabaseIsCurrent) {
-    auto db = Database::open(QStringLiteral(VESK_STAGE_DIR "/empty/vesk_il.cdb"), dao::Access::ReadOnly);
+    auto db = Database::open(test::stagedFile("empty/vesk_il.cdb"), dao::Access::ReadOnly);
     EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
     EXPECT_EQ(db->openTable("Client")->recordCount(), 0);
     EXPECT_FALSE(db->openDynaset("SELECT * FROM DataFolderKey")->hasCurrent());  // no key shipped

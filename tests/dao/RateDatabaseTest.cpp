@@ -3,13 +3,14 @@
 
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::dao {
 namespace {
 
 class RateDatabaseTest : public ::testing::Test {
 protected:
-    std::unique_ptr<Database> db = Database::open(QStringLiteral(VESK_STAGE_DIR "/st25.mdb"), Access::ReadOnly);
+    std::unique_ptr<Database> db = Database::open(test::stagedFile("st25.mdb"), Access::ReadOnly);
 };
 
 TEST_F(RateDatabaseTest, EveryLocationIsThereWithItsRatesAsFractions) {

@@ -2,7 +2,7 @@
 // numbered errors, and other connections writing while a recordset is open.
 #include <gtest/gtest.h>
 
-#include "DaoFixtures.h"
+#include "support/ClientDatabase.h"
 #include "dao/Recordset.h"
 #include "support/TestFolder.h"
 

@@ -8,11 +8,11 @@
 #include "core/Globals.h"
 #include "schedules/frmDebitWithReturn.h"
 #include "efile/EFileRecord.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk::test {
 
 void EFileFixture::SetUp() {
-    resetGlobals();
     setTaxYearValues();
     TemplateSheet::SetUp();
     Globals& g = gbl();
@@ -52,8 +52,7 @@ void EFileFixture::fillCheckReturn() {
 }
 
 std::unique_ptr<dao::Database> EFileFixture::openMultiSiteClient() {
-    EXPECT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", folder.file("vesk_il.cdb")));
-    QFile::setPermissions(folder.file("vesk_il.cdb"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(test::copyEmptyClientDatabase(folder.file("vesk_il.cdb")));
     std::unique_ptr<dao::Database> db = dao::Database::open(folder.file("vesk_il.cdb"));
     db->execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Corner Market', 1)");
     gbl().gblClientName = "Corner Market";
@@ -102,9 +101,7 @@ void EFileFixture::debitClient() {
 
 void EFileFixture::pickClient(const QVariantMap& fields) {
     const QString path = folder.file("clients.cdb");
-    QFile::remove(path);
-    ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(test::copyEmptyClientDatabase(path));
     OpenDatabaseHandles& h = databases();
     h.dbClients = dao::Database::open(path);
     QStringList names{"ClientName", "MultiLoc"};

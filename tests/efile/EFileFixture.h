@@ -8,7 +8,7 @@
 #include "dao/Database.h"
 
 #include "support/TestFolder.h"
-#include "template/TemplateSheet.h"
+#include "support/TemplateSheet.h"
 
 namespace vesk::test {
 

@@ -11,6 +11,7 @@
 #include "clients/ClientSites.h"
 #include "support/Fakes.h"
 #include "support/Golden.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk::test {
 namespace {

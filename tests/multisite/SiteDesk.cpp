@@ -14,12 +14,13 @@
 #include "multisite/SiteFields.h"
 #include "multisite/SiteLoad.h"
 #include "multisite/SiteSave.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 
 SiteDesk::SiteDesk(const QString& name, const QString& filingType, const QString& typeOfPmt)
     : PrintDesk(filingType, typeOfPmt), client(name) {
-    EXPECT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), programFile("Prog.vts")));
+    EXPECT_TRUE(QFile::link(stagedFile("Prog.vts"), programFile("Prog.vts")));
     ClientSetupValues v;
     v.ClientName = client;
     v.IBTNo = "9876-5432";

@@ -2,7 +2,7 @@
 // staged template and a real client database.
 #include <gtest/gtest.h>
 
-#include "../worksheet/ClientDatabase.h"
+#include "support/ClientDatabase.h"
 #include "clients/ClientSites.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "pcltopdf/Converter.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk::pcl;
 
@@ -15,7 +16,7 @@ namespace {
 
 const QByteArray kSetup = "\x1b&l0o0e0l6D\x1b(8U\x1b(s0p10h12v0s0b3T\x1b&a0l0r0C";
 const QByteArray kScanLine = "\x1b(0O\x1b(s0p10h12v0s0b0T\x1b*p850x3192Y";
-const QString kStage = QStringLiteral(VESK_STAGE_DIR);
+const QString kStage = vesk::test::stagedFile(QString());
 
 QByteArray readFile(const QString& path) {
     QFile f(path);

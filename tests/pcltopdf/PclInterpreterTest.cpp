@@ -6,6 +6,7 @@
 
 #include "pcltopdf/PclInterpreter.h"
 #include "pcltopdf/PclParser.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk::pcl;
 
@@ -160,7 +161,7 @@ TEST(PclInterpreter, RandomBytesNeverStopIt) {
 }
 
 TEST(PclInterpreter, TheShippedSoftFontIsAWellFormedDownload) {
-    QFile f(QStringLiteral(VESK_STAGE_DIR "/T_fonts.dat"));
+    QFile f(vesk::test::stagedFile("T_fonts.dat"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray fonts = f.readAll();
     Parser parser(fonts);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "platform/Process.h"
@@ -49,4 +50,30 @@ TEST(Process, WaitGivesExitStatusAndIsBounded) {
     const ProcessResult slow = runAndWait({"/bin/sh", {"-c", "sleep 10"}, QString(), QByteArray()}, 200);
     EXPECT_TRUE(slow.started);
     EXPECT_FALSE(slow.finished);
+}
+
+// A program that closes its input before reading it all: the starter neither dies of SIGPIPE nor has its
+// own handling of SIGPIPE changed, whichever way the program was started.
+TEST(Process, InputClosedEarlyLeavesTheCallersSigpipeAlone) {
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &before), 0);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ASSERT_EQ(::sigaction(SIGPIPE, &byDefault, nullptr), 0);
+
+    const QByteArray lots(4 << 20, 'x');  // far more than a pipe holds
+    const ProcessResult waited = runAndWait({"/bin/sh", {"-c", "exec 0<&-; exit 4"}, QString(), lots}, 5000);
+    EXPECT_TRUE(waited.finished);
+    EXPECT_EQ(waited.exitCode, 4);
+    EXPECT_TRUE(spawnDetached({"/bin/sh", {"-c", "exec 0<&-"}, QString(), lots}));
+
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+    ::sigaction(SIGPIPE, &before, nullptr);
 }

@@ -1,11 +1,13 @@
 // Message boxes, file dialogs, the window host and the clock, through the test stand-ins.
 #include <QElapsedTimer>
+#include <stdexcept>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/WindowHost.h"
 #include "support/Fakes.h"
 
@@ -97,4 +99,39 @@ TEST(EndProgram, HookObservesTheEnd) {
     endProgram(3);
     setEndProgramHook(nullptr);
     EXPECT_EQ(ended, 3);
+}
+
+namespace {
+class PostingKeys : public KeySender {
+public:
+    int tabs = 0;
+    void send(Keystroke key, bool) override { if (key == Keystroke::Tab) ++tabs; }
+};
+}  // namespace
+
+TEST(KeySender, EnterBecomesTabAndIsNotTyped) {
+    PostingKeys keys;
+    setKeySender(&keys);
+    std::int16_t key = 13;
+    EnterToTab(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(keys.tabs, 1);
+    key = 'A';
+    EnterToTab(key);
+    EXPECT_EQ(key, 'A');
+    EXPECT_EQ(keys.tabs, 1);
+    setKeySender(nullptr);
+}
+
+// A failure dropped on purpose is only the one named; any other error still reaches the caller.
+TEST(IgnoreFailure, DropsOnlyTheNamedError) {
+    bool ran = false;
+    ignoreFailure<std::runtime_error>("a test of the helper", [&] {
+        ran = true;
+        throw std::runtime_error("harmless");
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_THROW(ignoreFailure<std::runtime_error>("a test of the helper", [] { throw std::logic_error("misuse"); }),
+                 std::logic_error);
+    ignoreFailure("a test of the helper", Status::error("harmless"));
 }

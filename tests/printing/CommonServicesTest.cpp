@@ -6,10 +6,11 @@
 #include "platform/Printers.h"
 #include "printing/AppError.h"
 #include "printing/CommonServices.h"
-#include "printing/CupsServer.h"
+#include "support/CupsServer.h"
 #include "printing/TestBytes.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 using namespace vesk::printing;
@@ -156,7 +157,7 @@ TEST_F(PrintThroughCups, UnknownPrinterIsShownAndNothingSpooled) {
 
 TEST_F(PrintThroughCups, LoadFontSendsTheFileOnceAndRaisesItsFailures) {
     // The shipped soft fonts, byte for byte.
-    QFile shipped(QStringLiteral(VESK_STAGE_DIR "/T_fonts.dat"));
+    QFile shipped(test::stagedFile("T_fonts.dat"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray fonts = shipped.readAll();
     ASSERT_FALSE(fonts.isEmpty());

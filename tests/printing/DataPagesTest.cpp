@@ -8,6 +8,7 @@
 #include "printing/DataPage.h"
 #include "printing/PrintDesk.h"
 #include "support/Golden.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 using namespace vesk::printing;
@@ -84,7 +85,7 @@ TEST(DataPages, AColumnTheLineAlreadyReachesStartsANewLine) {
 TEST(DataPages, AMultiSiteClientsPagesComeFromTheST2HomeReturn) {
     test::PrintDesk desk;
     book::Workbook& st2Home = desk.returns.st2Home().book();
-    ASSERT_TRUE(st2Home.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
+    ASSERT_TRUE(st2Home.read(test::stagedFile("Prog.vts")));
     test::fillSampleReturn(st2Home);
     st2Home.setText(5, 2, "ACME HOLDINGS");
     st2Home.recalc();

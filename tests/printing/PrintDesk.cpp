@@ -4,11 +4,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "../worksheet/ClientDatabase.h"
+#include "support/ClientDatabase.h"
 #include "clients/ClientRecord.h"
 #include "core/Globals.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/WorksheetHooks.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 
@@ -53,7 +54,6 @@ void fillSampleReturn(book::Workbook& book) {
 }
 
 PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
-    resetGlobals();
     Globals& g = gbl();
     g.gblDataPath = folder.file("data/");
     QDir().mkpath(g.gblDataPath + "Archived Returns");
@@ -65,11 +65,10 @@ PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
     g.gblCopies = 1;
     g.gblPeriodCode = "0321";
 
-    const QString stage = QStringLiteral(VESK_STAGE_DIR);
-    for (const QString& name : QDir(stage).entryList({"*.pcl", "*.PCL"}, QDir::Files)) {
-        EXPECT_TRUE(QFile::link(stage + '/' + name, programFile(name))) << name.toStdString();
+    for (const QString& name : QDir(stagedFile(QString())).entryList({"*.pcl", "*.PCL"}, QDir::Files)) {
+        EXPECT_TRUE(QFile::link(stagedFile(name), programFile(name))) << name.toStdString();
     }
-    EXPECT_TRUE(QFile::link(stage + "/pcltopdf", programFile("pcltopdf")));
+    EXPECT_TRUE(QFile::link(stagedFile("pcltopdf"), programFile("pcltopdf")));
 
     db = makeClientDatabase(g.gblDataPath + "vesk_il.cdb");
     addClient(*db, acmeFoods(filingType, typeOfPmt));
@@ -78,7 +77,7 @@ PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
     rsClientList = db->openDynaset("SELECT ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet FROM ClientList");
     setClientHandlesSource([this] { return ClientHandles{db.get(), rsClient.get(), rsClientList.get()}; });
     setMainView(&view);
-    EXPECT_TRUE(view.book.read(stage + "/Prog.vts"));
+    EXPECT_TRUE(view.book.read(stagedFile("Prog.vts")));
     // The return as the client load leaves it (header, rate code, period of the clock's today), then the figures.
     g.gblPrep1 = "PAT PREPARER";
     g.gblPrep2 = "TAX SHOP";

@@ -6,6 +6,7 @@
 #include "printing/PrintJobs.h"
 #include "printing/TestBytes.h"
 #include "support/TestFolder.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 using namespace vesk::printing;
@@ -114,7 +115,7 @@ TEST(PrintJobs, ConverterCommandLine) {
 
 TEST(PrintJobs, TheConverterMakesTheJobsPdfAndIsWaitedFor) {
     test::TestFolder folder;
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/pcltopdf"), folder.file("program/pcltopdf")));
+    ASSERT_TRUE(QFile::link(test::stagedFile("pcltopdf"), folder.file("program/pcltopdf")));
     folder.write("home/VeskTaxPDF/VTPDF.job", "\x1b&l0o0e0l6D\x1b(8U\x1b(s0p10h12v0s0b3T\x1b&a0l0r0C\r\nPAGE\r\n\x0c\r\n");
     folder.write("home/VeskTaxPDF/VTPDF.pdf", "an older PDF");
     const Status s = runPdfConverter(folder.file("home/VeskTaxPDF"));

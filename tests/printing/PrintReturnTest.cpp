@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
-#include "printing/CupsServer.h"
+#include "support/CupsServer.h"
 #include "printing/PrintDesk.h"
 #include "printing/PrintJobs.h"
 #include "printing/PrintReturn.h"

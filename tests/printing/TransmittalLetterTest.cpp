@@ -12,6 +12,7 @@
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 using namespace vesk::printing;
@@ -34,9 +35,8 @@ public:
 
 struct Letter : ::testing::Test {
     Letter() {
-        resetGlobals();
-        EXPECT_TRUE(main.book.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
-        EXPECT_TRUE(home.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
+        EXPECT_TRUE(main.book.read(test::stagedFile("Prog.vts")));
+        EXPECT_TRUE(home.read(test::stagedFile("Prog.vts")));
         setMainView(&main);
         worksheetHooks().printWorkbookArea = [this](book::Workbook& wb, const QString& area) {
             printed.append({&wb, area});
@@ -46,7 +46,6 @@ struct Letter : ::testing::Test {
         worksheetHooks().printWorkbookArea = {};
         setMainView(nullptr);
         clients::UnloadProgVarScratchWorkbook();
-        resetGlobals();
     }
     void writeBody(int lines) {
         QByteArray text;
@@ -115,7 +114,7 @@ TEST_F(Letter, MissingOrEmptyBodyFilePrintsWithAnEmptyBody) {
 TEST_F(Letter, ScratchWorkbookIsReadThroughAndUnloaded) {
     // A scratch workbook that a rate look-up left loaded with the template (its A1:A12 hold the worksheet's
     // labels) gives none of its cells to a short body.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), folder.file("program/Prog.vts")));
+    ASSERT_TRUE(QFile::copy(test::stagedFile("Prog.vts"), folder.file("program/Prog.vts")));
     ASSERT_TRUE(clients::LoadProgVarScratchWorkbook());
     ASSERT_FALSE(clients::scratchWorkbook()->text(5, 1).isEmpty());
     writeBody(2);
@@ -145,7 +144,7 @@ TEST_F(Letter, CompanionPaymentTextsOfASingleSiteClient) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.filing) + "/" + c.payment + "/" + c.period);
-        EXPECT_TRUE(main.book.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
+        EXPECT_TRUE(main.book.read(test::stagedFile("Prog.vts")));
         attach(main.book, c.st4, c.st14, c.st8, c.period);
         gbl().gblFilingType = c.filing;
         gbl().gblTypeOfPmt = c.payment;
@@ -191,7 +190,7 @@ TEST_F(Letter, ST2TransmittalWritesTheST8LineInQuarterEndMonths) {
     EXPECT_EQ(printed[0].area, "$A$71:$G$112");
 
     // May: row 95 as the template leaves it.
-    EXPECT_TRUE(home.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
+    EXPECT_TRUE(home.read(test::stagedFile("Prog.vts")));
     gbl().gblPeriodCode = "0521";
     gbl().gblTypeOfPmt = "EFT";
     gbl().gblFilingType = "Paper";

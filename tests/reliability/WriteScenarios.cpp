@@ -23,6 +23,7 @@
 #include "worksheet/ReturnCells.h"
 #include "worksheet/YtdSummary.h"
 #include "ScenarioData.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -31,10 +32,8 @@ void need(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
 }
 
-void copyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    need(QFile::copy(from, to), "cannot copy a fixture file");
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+void copyStaged(const QString& relative, const QString& to) {
+    need(test::copyStagedFile(relative, to), "cannot copy a fixture file");
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -60,7 +59,7 @@ void addSites(dao::Database& db, const QString& client, const QStringList& sites
 // A data folder with its client database, clients, sites, year-to-date rows and files.
 void makeDataFolder(const ScenarioFolders& f, const QString& data, const QStringList& names) {
     QDir().mkpath(f.archiveYear(data));
-    copyFile(QStringLiteral(VESK_STAGE_DIR "/empty/vesk_il.cdb"), data + "vesk_il.cdb");
+    copyStaged("empty/vesk_il.cdb", data + "vesk_il.cdb");
     auto db = dao::Database::open(data + "vesk_il.cdb");
     auto rs = clientTable(*db);
     for (const QString& name : names) {
@@ -109,7 +108,7 @@ QStringList scenarioNames() { return {"return", "client", "ytd", "move", "merge"
 void prepareScenario(const QString& scenario, const ScenarioFolders& f) {
     useScenarioFolders(f);
     resetGlobals();
-    copyFile(QStringLiteral(VESK_STAGE_DIR "/st25.mdb"), f.program() + "/st25.mdb");
+    copyStaged("st25.mdb", f.program() + "/st25.mdb");
     if (scenario == "return") {
         QDir().mkpath(f.dataA());
         book::Workbook book;
@@ -160,11 +159,11 @@ void runScenario(const QString& scenario, const ScenarioFolders& f) {
         auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
         book::Workbook printed;
         const YtdRow row = printedYtdRow();
-        printed.setText(cells::A125.row, cells::A125.col, row.liabilityPeriod);
-        printed.setNumber(cells::B125.row, cells::B125.col, row.totReceipts);
-        printed.setNumber(cells::C125.row, cells::C125.col, row.useTax);
-        printed.setNumber(cells::D125.row, cells::D125.col, row.st4_14_8Tax);
-        printed.setNumber(cells::E125.row, cells::E125.col, row.st1Tax);
+        printed.setText(YtdSummaryRow::kPeriod.row, YtdSummaryRow::kPeriod.col, row.liabilityPeriod);
+        printed.setNumber(YtdSummaryRow::kTotReceipts.row, YtdSummaryRow::kTotReceipts.col, row.totReceipts);
+        printed.setNumber(YtdSummaryRow::kUseTax.row, YtdSummaryRow::kUseTax.col, row.useTax);
+        printed.setNumber(YtdSummaryRow::kCompanionTax.row, YtdSummaryRow::kCompanionTax.col, row.st4_14_8Tax);
+        printed.setNumber(YtdSummaryRow::kST1Tax.row, YtdSummaryRow::kST1Tax.col, row.st1Tax);
         UpdateYtdSummary(*db, QStringLiteral("Acme"), printed);
         need(bool(saveYtdRows(*db, QStringLiteral("Acme"), editedYtdRows())), "the year-to-date rows were not saved");
     } else if (scenario == "move") {

@@ -50,7 +50,7 @@ TEST_F(ST14Test, EachKindPutsTheAmountInItsOwnBase) {
         putNumber(book, O32, 5150);
     }
     EXPECT_EQ(gbl().gblAttachedSchedules, "ST-14");
-    EXPECT_EQ(cellText(book, cells::B24), "ST-14");
+    EXPECT_EQ(cellText(book, DeductionTextCells::kAttachedSchedules), "ST-14");
 }
 
 TEST_F(ST14Test, SalesOnlyCarriesTheTaxIntoTheReturn) {

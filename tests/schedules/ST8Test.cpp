@@ -8,13 +8,12 @@ namespace vesk::test {
 namespace {
 
 using namespace schedules;
-using namespace schedules::st8cells;
 
 class ST8Test : public CompanionTest {
 protected:
     void SetUp() override {
         CompanionTest::SetUp();
-        for (auto [c, v] : {std::pair{B153, 100.0}, {C153, 20.0}, {D153, 10.0}, {E153, 5.0}, {D148, 40.0}})
+        for (auto [c, v] : {std::pair{ST8Block::kTiresSold, 100.0}, {ST8Block::kDeductibleTires, 20.0}, {ST8Block::kPriorOverpayment, 10.0}, {ST8Block::kCredit, 5.0}, {ST8Block::kST1Deduction, 40.0}})
             putNumber(book, c, v);
     }
 };
@@ -42,15 +41,15 @@ TEST_F(ST8Test, WholeQuarterDeductsTheFeeOnLine16) {
     e.ctlDedTires = 20;
     e.ctlCreditMemo = 5;
     ASSERT_TRUE(OkST8(book, client(), e));
-    EXPECT_EQ(cellText(book, B152), "1");
-    EXPECT_FALSE(book.hasFormula(B152.row, B152.col));
-    EXPECT_EQ(cellNumber(book, U84), 1);
-    EXPECT_EQ(cellNumber(book, D148), 0);
-    EXPECT_EQ(cellNumber(book, D153), 10);  // the typed prior overpayment stays
+    EXPECT_EQ(cellText(book, ST8Block::kMarker), "1");
+    EXPECT_FALSE(book.hasFormula(ST8Block::kMarker.row, ST8Block::kMarker.col));
+    EXPECT_EQ(cellNumber(book, ST8Block::kMarkerTwin), 1);
+    EXPECT_EQ(cellNumber(book, ST8Block::kST1Deduction), 0);
+    EXPECT_EQ(cellNumber(book, ST8Block::kPriorOverpayment), 10);  // the typed prior overpayment stays
     // 80 taxable tires at 2.50 less the overpayment and the credit.
     EXPECT_EQ(cellNumber(book, Cell{149, 4}), 200 - 10 - 5);
     EXPECT_EQ(gbl().gblAttachedSchedules, "ST-14, ST-8");
-    EXPECT_EQ(cellText(book, cells::B24), "ST-14, ST-8");
+    EXPECT_EQ(cellText(book, DeductionTextCells::kAttachedSchedules), "ST-14, ST-8");
     EXPECT_EQ(gbl().gblST8Default, 1);
     EXPECT_EQ(clientField("ST8Default").toInt(), 1);
 }
@@ -59,44 +58,44 @@ TEST_F(ST8Test, EnteredDeductionReplacesTheQuarter) {
     ST8Entry e = LoadST8(book, 2, false);
     e.ctlDed = 60;
     ASSERT_TRUE(OkST8(book, client(), e));
-    EXPECT_EQ(cellNumber(book, D148), 60);
+    EXPECT_EQ(cellNumber(book, ST8Block::kST1Deduction), 60);
     EXPECT_EQ(clientField("ST8Default").toInt(), 2);
     EXPECT_EQ(gbl().gblST8Default, 2);
 
     // An entered 0 still stores the choice, and the whole quarter's figure is deducted.
     e.ctlDed = 0;
     ASSERT_TRUE(OkST8(book, client(), e));
-    EXPECT_EQ(cellNumber(book, D148), 0);
+    EXPECT_EQ(cellNumber(book, ST8Block::kST1Deduction), 0);
     EXPECT_EQ(clientField("ST8Default").toInt(), 2);
 }
 
 TEST_F(ST8Test, CancelZeroesEveryCellAndLeavesTheList) {
     gbl().gblST8Default = 2;
-    putText(book, cells::B24, "typed by hand");
+    putText(book, DeductionTextCells::kAttachedSchedules, "typed by hand");
     ST8Entry e = LoadST8(book, 2, false);
     e.ctlCancelST8 = true;
     ASSERT_TRUE(OkST8(book, client(), e));
-    for (Cell c : {B152, U84, B153, C153, D153, E153, D148}) EXPECT_EQ(cellText(book, c), "0") << c.row << "," << c.col;
+    for (Cell c : {ST8Block::kMarker, ST8Block::kMarkerTwin, ST8Block::kTiresSold, ST8Block::kDeductibleTires, ST8Block::kPriorOverpayment, ST8Block::kCredit, ST8Block::kST1Deduction}) EXPECT_EQ(cellText(book, c), "0") << c.row << "," << c.col;
     EXPECT_EQ(cellNumber(book, Cell{149, 4}), 0);
     EXPECT_EQ(gbl().gblAttachedSchedules, "");
-    EXPECT_EQ(cellText(book, cells::B24), "typed by hand");
+    EXPECT_EQ(cellText(book, DeductionTextCells::kAttachedSchedules), "typed by hand");
     EXPECT_EQ(gbl().gblST8Default, 0);
     EXPECT_EQ(clientField("ST8Default").toInt(), 0);
 }
 
 TEST_F(ST8Test, NameAlreadyListedLeavesB24) {
     gbl().gblAttachedSchedules = "ST-8";
-    putText(book, cells::B24, "edited");
+    putText(book, DeductionTextCells::kAttachedSchedules, "edited");
     ASSERT_TRUE(OkST8(book, client(), LoadST8(book, 1, false)));
     EXPECT_EQ(gbl().gblAttachedSchedules, "ST-8");
-    EXPECT_EQ(cellText(book, cells::B24), "edited");
+    EXPECT_EQ(cellText(book, DeductionTextCells::kAttachedSchedules), "edited");
 }
 
 TEST_F(ST8Test, SiteRowKeepsTheChoice) {
     dao::Recordset& site = loadSite("South");
     ST8Entry e = LoadST8(book, 1, true);
     ASSERT_TRUE(OkST8(book, &site, e));
-    EXPECT_EQ(cellNumber(book, E153), 5);  // the disabled credit box writes its value back
+    EXPECT_EQ(cellNumber(book, ST8Block::kCredit), 5);  // the disabled credit box writes its value back
     EXPECT_EQ(siteField("South", "ST8Default").toInt(), 1);
     EXPECT_TRUE(clientField("ST8Default").isNull());
 }

@@ -18,6 +18,8 @@
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
 #include "worksheet/MainView.h"
+#include "support/ClientDatabase.h"
+#include "support/StagedFiles.h"
 #include "worksheet/OpenReturn.h"
 
 namespace vesk::test {
@@ -49,17 +51,15 @@ public:
 class ScheduleBench : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
         gbl().gblDataPath = folder.path() + "/";
         const QString db = folder.file("vesk_il.cdb");
-        ASSERT_TRUE(QFile::copy(QString(VESK_STAGE_DIR) + "/empty/vesk_il.cdb", db));
-        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(test::copyEmptyClientDatabase(db));
         OpenDatabaseHandles& h = databases();
         h.dbClients = dao::Database::open(db);
         h.rsClient = h.dbClients->openTable("Client");
         h.rsClient->setIndex("PrimaryKey");
         h.rsST2Sites = h.dbClients->openTable("ST2Sites");
-        const QString prog = QString(VESK_STAGE_DIR) + "/Prog.vts";
+        const QString prog = test::stagedFile("Prog.vts");
         ASSERT_TRUE(main.book.read(prog));
         ASSERT_TRUE(site.read(prog));
         ASSERT_TRUE(home.read(prog));

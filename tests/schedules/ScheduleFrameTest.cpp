@@ -42,28 +42,28 @@ TEST_F(ScheduleFrameTest, TheServiceLineNamesEachScheduleOnce) {
     struct Case { const char* before; const char* after; };
     for (const Case& c : {Case{"", "Prescriptions"}, Case{"Service", "Service, Prescriptions"},
                           Case{"Prescriptions, Labor", "Prescriptions, Labor"}}) {
-        putText(main.book, cells::B23, c.before);
+        putText(main.book, DeductionTextCells::kServiceNames, c.before);
         addServiceName(main.book, "Prescriptions");
-        EXPECT_EQ(cellText(main.book, cells::B23), c.after) << c.before;
+        EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), c.after) << c.before;
         addServiceName(main.book, "Prescriptions");
-        EXPECT_EQ(cellText(main.book, cells::B23), c.after) << c.before;
+        EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), c.after) << c.before;
     }
 }
 
 TEST_F(ScheduleFrameTest, AnAttachedScheduleIsAddedOnceAndB24WrittenOnlyThen) {
     EXPECT_TRUE(AddAttachedSchedule(main.book, "ST-4"));
     EXPECT_EQ(gbl().gblAttachedSchedules, "ST-4");
-    EXPECT_EQ(cellText(main.book, cells::B24), "ST-4");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kAttachedSchedules), "ST-4");
     EXPECT_TRUE(AddAttachedSchedule(main.book, "ST-8"));
-    EXPECT_EQ(cellText(main.book, cells::B24), "ST-4, ST-8");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kAttachedSchedules), "ST-4, ST-8");
 
-    putText(main.book, cells::B24, "typed by hand");
+    putText(main.book, DeductionTextCells::kAttachedSchedules, "typed by hand");
     EXPECT_FALSE(AddAttachedSchedule(main.book, "ST-4"));
     EXPECT_EQ(gbl().gblAttachedSchedules, "ST-4, ST-8");
-    EXPECT_EQ(cellText(main.book, cells::B24), "typed by hand");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kAttachedSchedules), "typed by hand");
 
     EXPECT_TRUE(AddAttachedSchedule(main.book, "st-4"));  // the search is case-sensitive
-    EXPECT_EQ(cellText(main.book, cells::B24), "ST-4, ST-8, st-4");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kAttachedSchedules), "ST-4, ST-8, st-4");
 }
 
 TEST_F(ScheduleFrameTest, OkWritesTheRecordOrReportsAndKeepsItUnchanged) {

@@ -100,7 +100,7 @@ TEST_F(ScheduleProceduresTest, PrescriptsLoadByMethodAndSwitchTheDeductionOn) {
 
 TEST_F(ScheduleProceduresTest, PrescriptsOkStoresTheMethodAndNamesLine15Once) {
     loadClient("Acme");
-    putText(main.book, cells::B23, "");
+    putText(main.book, DeductionTextCells::kServiceNames, "");
     CostEntry e;
     e.method = CostMethod::Percent;
     e.receipts = 10000;
@@ -113,7 +113,7 @@ TEST_F(ScheduleProceduresTest, PrescriptsOkStoresTheMethodAndNamesLine15Once) {
     EXPECT_EQ(clientField("Acme", "PrescriptDefault").toInt(), 1);
     EXPECT_EQ(clientField("Acme", "PrescriptPercentCost").toDouble(), 60);
     EXPECT_EQ(gbl().gblPrescriptDefault, 1);
-    EXPECT_EQ(cellText(main.book, cells::B23), "Prescriptions");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Prescriptions");
     EXPECT_GT(num(main.book, "D23"), 0);  // the deduction reaches line 15
 
     e.method = CostMethod::Dollar;
@@ -122,28 +122,28 @@ TEST_F(ScheduleProceduresTest, PrescriptsOkStoresTheMethodAndNamesLine15Once) {
     ASSERT_TRUE(okPrescripts(returns, e));
     EXPECT_EQ(clientField("Acme", "PrescriptDefault").toInt(), 2);
     EXPECT_EQ(clientField("Acme", "PrescriptPercentCost").toDouble(), 0);
-    EXPECT_EQ(cellText(main.book, cells::B23), "Prescriptions");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Prescriptions");
 
-    putText(main.book, cells::B23, "Labor");
+    putText(main.book, DeductionTextCells::kServiceNames, "Labor");
     e.cancel = true;
     ASSERT_TRUE(okPrescripts(returns, e));
     for (Cell c : {kL19, kJ19, kI18, kP395}) EXPECT_EQ(n(main.book, c), 0);
     EXPECT_EQ(clientField("Acme", "PrescriptDefault").toInt(), 0);
     EXPECT_EQ(gbl().gblPrescriptDefault, 0);
-    EXPECT_EQ(cellText(main.book, cells::B23), "Labor");  // a cancel leaves the description
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Labor");  // a cancel leaves the description
     EXPECT_EQ(num(main.book, "D23"), 0);
 }
 
 TEST_F(ScheduleProceduresTest, PrescriptsOnASiteLeaveTheSiteDescription) {
     loadSite("Chain", "Store 1");
-    putText(site, cells::B23, "Service");
+    putText(site, DeductionTextCells::kServiceNames, "Service");
     CostEntry e;
     e.method = CostMethod::Dollar;
     e.receipts = 800;
     e.dollar = 600;
     ASSERT_TRUE(okPrescripts(returns, e));
     EXPECT_EQ(n(site, kJ19), 600);
-    EXPECT_EQ(cellText(site, cells::B23), "Service");
+    EXPECT_EQ(cellText(site, DeductionTextCells::kServiceNames), "Service");
     EXPECT_EQ(siteField("Store 1", "PrescriptDefault").toInt(), 2);
     EXPECT_EQ(n(main.book, kI18), 0);
 }
@@ -172,7 +172,7 @@ TEST_F(ScheduleProceduresTest, ServicePersonLoadReadsOldAndNewMethodValues) {
 
 TEST_F(ScheduleProceduresTest, ServicePersonOkInBothModesNamesLine15) {
     loadClient("Acme", {{"ServicePersonDefault", 2}, {"ServicePersonPercent", 40}});
-    putText(main.book, cells::B23, "Service");
+    putText(main.book, DeductionTextCells::kServiceNames, "Service");
     CostEntry e;
     e.method = CostMethod::Standard;
     e.receipts = 5000;
@@ -183,17 +183,17 @@ TEST_F(ScheduleProceduresTest, ServicePersonOkInBothModesNamesLine15) {
     EXPECT_EQ(entry(main.book, kJ14), "0");
     EXPECT_EQ(clientField("Acme", "ServicePersonDefault").toInt(), 11);
     EXPECT_EQ(gbl().gblServicePersonDefault, 11);
-    EXPECT_EQ(cellText(main.book, cells::B23), "Service, ServicePerson");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Service, ServicePerson");
     EXPECT_GT(num(main.book, "D23"), 0);
     ASSERT_TRUE(okServicePerson(returns, e));
-    EXPECT_EQ(cellText(main.book, cells::B23), "Service, ServicePerson");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Service, ServicePerson");
 
     e.cancel = true;
     ASSERT_TRUE(okServicePerson(returns, e));
     for (Cell c : {kL14, kJ14, kI13, kQ381, kR381}) EXPECT_EQ(n(main.book, c), 0);
     EXPECT_EQ(clientField("Acme", "ServicePersonDefault").toInt(), 0);
     EXPECT_EQ(clientField("Acme", "ServicePersonPercent").toDouble(), 0);
-    EXPECT_EQ(cellText(main.book, cells::B23), "Service, ServicePerson");
+    EXPECT_EQ(cellText(main.book, DeductionTextCells::kServiceNames), "Service, ServicePerson");
 
     loadSite("Chain", "Store 1");
     e = CostEntry{};
@@ -201,7 +201,7 @@ TEST_F(ScheduleProceduresTest, ServicePersonOkInBothModesNamesLine15) {
     e.receipts = 900;
     e.percent = 55;
     ASSERT_TRUE(okServicePerson(returns, e));
-    EXPECT_EQ(cellText(site, cells::B23), "ServicePerson");
+    EXPECT_EQ(cellText(site, DeductionTextCells::kServiceNames), "ServicePerson");
     EXPECT_EQ(n(site, kL14), 55);
     EXPECT_EQ(siteField("Store 1", "ServicePersonDefault").toInt(), 12);
     EXPECT_EQ(siteField("Store 1", "ServicePersonPercent").toDouble(), 55);
@@ -226,7 +226,7 @@ TEST_F(ScheduleProceduresTest, AFailedStoreLeavesTheFlagAndTellsTheUser) {
 }
 
 TEST_F(ScheduleProceduresTest, LateDropsTheDiscountsOfTheWholeReturn) {
-    putEntry(main.book, cells::D9, "100000");
+    putEntry(main.book, TotReceipts, "100000");
     main.book.recalc();
     EXPECT_TRUE(returnIsOnTime(returns));
     const double discount = num(main.book, "H28");

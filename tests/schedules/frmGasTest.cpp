@@ -2,6 +2,7 @@
 #include "ScheduleBFixture.h"
 
 #include "schedules/frmGas.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(GasTest, LocalGasolineDeductionAttachesHrMftOnce) {
     dao::Recordset& rs = singleSite();
     for (const Case& c : {Case{"", "HR MFT", true}, Case{"ST-4", "ST-4, HR MFT", true},
                           Case{"ST-4, HR MFT", "ST-4, HR MFT", false}}) {
-        ASSERT_TRUE(book.read(QString(VESK_STAGE_DIR) + "/Prog.vts"));
+        ASSERT_TRUE(book.read(test::stagedFile("Prog.vts")));
         gbl().gblAttachedSchedules = c.before;
         enter("B24", "typed by hand");
         GasFigures f = loadGasFigures(book, rs);

@@ -2,6 +2,7 @@
 #include "ScheduleBFixture.h"
 
 #include "schedules/frmPrepaid.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(PrepaidTest, OkWritesLinesAndTheClientFlagByMode) {
     };
     dao::Recordset& rs = singleSite();
     for (const Case& c : cases) {
-        ASSERT_TRUE(book.read(QString(VESK_STAGE_DIR) + "/Prog.vts"));
+        ASSERT_TRUE(book.read(test::stagedFile("Prog.vts")));
         rs.edit();
         rs.setValue("AccelFlag", c.flagBefore);
         rs.update();

@@ -7,17 +7,24 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
+#include "platform/ModuleState.h"
 #include "platform/Install.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
+namespace {
+
+// The hooks setUpProgram wires are module state: after each reset the program is wired again.
+bool wired = false;
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { wired = false; });
+
+}  // namespace
 
 void stageProgramFolder(const TestFolder& folder) {
     for (const char* name : {"Prog.vts", "st25.mdb", "empty/vesk_il.cdb"}) {
         const QString to = folder.programFolder() + '/' + name;
         QDir().mkpath(QFileInfo(to).path());
-        QFile::remove(to);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_STAGE_DIR) + '/' + name, to)) << name;
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(copyStagedFile(QString::fromLatin1(name), to)) << name;
     }
     ASSERT_TRUE(installDataFolders());
 }
@@ -25,7 +32,6 @@ void stageProgramFolder(const TestFolder& folder) {
 WidgetWindowHost& programWindowHost() {
     static WidgetWindowHost host;
     static OpenReturns returns;
-    static bool wired = false;
     if (!wired) {
         setUpProgram(host, returns);
         wired = true;

@@ -1,15 +1,24 @@
-// The main of every test executable: a QApplication on the offscreen platform, then the tests.
+// The main of every test executable: a QApplication on the offscreen platform, then the tests, each
+// starting from every library's module-wide state as the program has it at start.
 // Built a second time as the main of the window tests (VESK_X_SCREEN): those run on a real X
 // display started for the executable (Xvfb with openbox), on the xcb platform.
 #include <QApplication>
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "platform/ModuleState.h"
+
 #ifdef VESK_X_SCREEN
 #include "support/XScreen.h"
+#endif
 
 namespace {
 
+class ResetModuleStateBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { vesk::resetModuleState(); }
+};
+
+#ifdef VESK_X_SCREEN
 bool listingOnly(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
@@ -30,9 +39,9 @@ void startScreen(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 }
+#endif
 
 }  // namespace
-#endif
 
 int main(int argc, char** argv) {
 #ifdef VESK_X_SCREEN
@@ -43,6 +52,7 @@ int main(int argc, char** argv) {
     {
         QApplication app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ResetModuleStateBeforeEachTest);
         result = RUN_ALL_TESTS();
     }
 #ifdef VESK_X_SCREEN

@@ -1,6 +1,6 @@
 // The return computation: the worked examples of the ST-1 lines, the schedules and the companion returns,
 // each figured by hand in its comment.
-#include "TemplateSheet.h"
+#include "support/TemplateSheet.h"
 
 namespace vesk::test {
 

@@ -1,6 +1,6 @@
 // The template's layout: sheet, defined names, shown formats, cell protection; and the rate codes that a
 // location pick derives, which the town table is built on.
-#include "TemplateSheet.h"
+#include "support/TemplateSheet.h"
 
 #include "book/CellRef.h"
 #include "clients/RateCode.h"

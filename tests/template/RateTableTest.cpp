@@ -1,6 +1,6 @@
 // The template's rates: the twelve rate codes against the rate cells, and the general merchandise and food rates
 // against the state's 2021 rate of every location that has one, with the rate code its pick derives.
-#include "TemplateSheet.h"
+#include "support/TemplateSheet.h"
 
 #include "clients/RateCode.h"
 

@@ -1,6 +1,6 @@
 // Print images and e-file staging texts: the worked text forms, and the width of every image and staging text
 // for a zero, a typical, a negative and a large return.
-#include "TemplateSheet.h"
+#include "support/TemplateSheet.h"
 
 #include "clients/RateCode.h"
 

@@ -1,5 +1,6 @@
 // Runs the real Carrowind executable for a test.
 #include "CarrowindProcess.h"
+#include "support/StagedFiles.h"
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
@@ -7,7 +8,7 @@
 namespace vesk::test {
 
 QString carrowindPath() {
-    return QStringLiteral(VESK_STAGE_DIR "/Carrowind");
+    return stagedFile("Carrowind");
 }
 
 std::unique_ptr<QProcess> startCarrowind(const QString& workDir, const QStringList& args, const QByteArray& input) {

@@ -54,27 +54,27 @@ TEST_F(ClientLoad, ASingleSiteClientFillsTheReturn) {
     gbl().gblEFileNow = true;
     pick("acme");  // names are found without regard to case
     book::Workbook& wb = view.book;
-    EXPECT_EQ(cellText(wb, cells::I65), "Acme");
-    EXPECT_EQ(cellText(wb, cells::C2), "12345678");
-    EXPECT_EQ(cellText(wb, cells::G1), "083-0000-0");
-    EXPECT_EQ(cellText(wb, cells::I62), "XRDR.X");
-    EXPECT_EQ(cellText(wb, cells::B23), "Service");
-    EXPECT_EQ(cellText(wb, cells::B24), "Other (template)");  // both other deductions empty
-    EXPECT_EQ(cellText(wb, cells::G57), "217-555-0100");
-    EXPECT_EQ(cellText(wb, cells::C78), "Attn: Owner");
-    EXPECT_TRUE(wb.value(cells::I59.row, cells::I59.col).isNumber());
-    EXPECT_EQ(cellText(wb, cells::X433), "0");
-    EXPECT_EQ(cellText(wb, cells::C3), "JUN 2021");
-    EXPECT_EQ(cellText(wb, cells::C4), "JUL 20, 2021");
-    EXPECT_EQ(cellText(wb, cells::E4), "0621");
-    EXPECT_EQ(cellText(wb, cells::BM200), "20210601");
-    EXPECT_EQ(cellText(wb, cells::BI205), "20210630");
-    EXPECT_EQ(cellText(wb, cells::E90), "Return(s) have been eFiled");
-    EXPECT_EQ(cellText(wb, cells::E92), "will debit on due date");
-    EXPECT_EQ(cellText(wb, cells::D58), "Pat Preparer");
-    EXPECT_EQ(cellText(wb, cells::A125), "JUN 2021");  // recalculated
-    EXPECT_EQ(cellText(wb, cells::N63), "D");
-    EXPECT_FALSE(wb.format(cells::D10.row, cells::D10.col).hidden);
+    EXPECT_EQ(cellText(wb, ClientHeaderCells::ClientName), "Acme");
+    EXPECT_EQ(cellText(wb, ClientHeaderCells::IBTNo), "12345678");
+    EXPECT_EQ(cellText(wb, ClientHeaderCells::LocCode), "083-0000-0");
+    EXPECT_EQ(cellText(wb, RateCodeCell), "XRDR.X");
+    EXPECT_EQ(cellText(wb, DeductionTextCells::kServiceNames), "Service");
+    EXPECT_EQ(cellText(wb, DeductionTextCells::kAttachedSchedules), "Other (template)");  // both other deductions empty
+    EXPECT_EQ(cellText(wb, ClientHeaderCells::ClientPhone), "217-555-0100");
+    EXPECT_EQ(cellText(wb, TransmittalBlock::TransAddr1), "Attn: Owner");
+    EXPECT_TRUE(wb.value(ScheduleFlagCells::ST4Flag.row, ScheduleFlagCells::ST4Flag.col).isNumber());
+    EXPECT_EQ(cellText(wb, TownFlagCell), "0");
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "JUN 2021");
+    EXPECT_EQ(cellText(wb, PeriodCells::kDueDate), "JUL 20, 2021");
+    EXPECT_EQ(cellText(wb, PeriodCells::kCode), "0621");
+    EXPECT_EQ(cellText(wb, PeriodCells::kStart), "20210601");
+    EXPECT_EQ(cellText(wb, PeriodCells::kEnd), "20210630");
+    EXPECT_EQ(cellText(wb, TransmittalBlock::kFiledNote), "Return(s) have been eFiled");
+    EXPECT_EQ(cellText(wb, TransmittalBlock::kPaymentNote), "will debit on due date");
+    EXPECT_EQ(cellText(wb, PreparerCells::Prep1), "Pat Preparer");
+    EXPECT_EQ(cellText(wb, YtdSummaryRow::kPeriod), "JUN 2021");  // recalculated
+    EXPECT_EQ(cellText(wb, MethodFlagCell), "D");
+    EXPECT_FALSE(wb.format(WorksheetLines::a4.row, WorksheetLines::a4.col).hidden);
     EXPECT_FALSE(wb.modified());
     EXPECT_TRUE(host.shownNames().isEmpty());  // no schedule for this client
 
@@ -96,14 +96,14 @@ TEST_F(ClientLoad, PaperClientOfTheTaxCollectedMethod) {
     gbl().gblEFileNow = true;
     pick("A/B Foods, Inc.");
     book::Workbook& wb = view.book;
-    EXPECT_EQ(cellText(wb, cells::B24), "Bottle deposits, Rentals");
+    EXPECT_EQ(cellText(wb, DeductionTextCells::kAttachedSchedules), "Bottle deposits, Rentals");
     EXPECT_EQ(gbl().gblAttachedSchedules, "Bottle deposits, Rentals");
-    EXPECT_EQ(cellText(wb, cells::C3), "APR 1 - JUN 30, 2021");
-    EXPECT_EQ(cellText(wb, cells::E90), "");
-    EXPECT_EQ(cellText(wb, cells::E92), "");
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "APR 1 - JUN 30, 2021");
+    EXPECT_EQ(cellText(wb, TransmittalBlock::kFiledNote), "");
+    EXPECT_EQ(cellText(wb, TransmittalBlock::kPaymentNote), "");
     EXPECT_FALSE(gbl().gblEFileNow);
     // "XRTCW.X": the tax-collected method locks line a4 and the walk offers the tax-collected window.
-    EXPECT_TRUE(wb.format(cells::D10.row, cells::D10.col).hidden);
+    EXPECT_TRUE(wb.format(WorksheetLines::a4.row, WorksheetLines::a4.col).hidden);
     EXPECT_EQ(host.shownNames(), QStringList{"frmTaxCollected"});
 }
 
@@ -125,13 +125,13 @@ TEST_F(ClientLoad, UnsavedChangesAreOfferedForSavingBeforeAnotherPick) {
     boxes.answer(vbCancel);
     pick("A/B Foods, Inc.");
     EXPECT_EQ(boxes.shown().last().title, "Save or Lose Changes");
-    EXPECT_EQ(cellText(view.book, cells::I65), "Acme");  // cancelled: the return stays
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "Acme");  // cancelled: the return stays
     EXPECT_DOUBLE_EQ(view.book.number(9, 4), 1234);
 
     boxes.answer(vbYes);
     pick("A/B Foods, Inc.");
     EXPECT_TRUE(QFile::exists(clients::savedReturnPath("Acme")));
-    EXPECT_EQ(cellText(view.book, cells::I65), "A/B Foods, Inc.");
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "A/B Foods, Inc.");
 
     // Nothing typed since the load: no question.
     pick("Acme");
@@ -157,7 +157,7 @@ TEST_F(ClientLoad, AMultiSiteClientIsHandedOverAndLeavesNoClient) {
     pick("Acme");
     EXPECT_TRUE(handedOver);
     EXPECT_FALSE(clientIsPicked());
-    EXPECT_EQ(cellText(view.book, cells::I65), "");  // a fresh template
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "");  // a fresh template
     EXPECT_EQ(gbl().gblMultiLocFlag, 2);
     EXPECT_FALSE(view.book.modified());
 }

@@ -205,19 +205,19 @@ TEST(Confirmation, TitleLineAndDataLines) {
     folder.write("a.cfm", lines.join("\r\n").toLatin1() + "\r\n");
     book::Workbook wb;
     putConfirmation(wb, readConfirmationFile(folder.file("a.cfm")));
-    EXPECT_EQ(cellText(wb, cells::B180), "Electronically Filed IL ST-4 Final Status");
-    EXPECT_EQ(cellText(wb, cells::F182), "line1");
-    EXPECT_EQ(cellText(wb, cells::F193), "line8");
-    EXPECT_EQ(cellText(wb, cells::F195), " ");  // line 9 never reaches the sheet
-    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::F197), 125.5);
-    EXPECT_EQ(cellText(wb, cells::F200), "line13");
+    EXPECT_EQ(cellText(wb, AckStatusBlock::kTitle), "Electronically Filed IL ST-4 Final Status");
+    EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[0]), "line1");
+    EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[7]), "line8");
+    EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[8]), " ");  // line 9 never reaches the sheet
+    EXPECT_DOUBLE_EQ(cellNumber(wb, AckStatusBlock::kLines[10]), 125.5);
+    EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[12]), "line13");
 
     folder.write("b.cfm", "Client B\r\nDate\r\n");  // short, no title
     book::Workbook wb2;
     putConfirmation(wb2, readConfirmationFile(folder.file("b.cfm")));
-    EXPECT_EQ(cellText(wb2, cells::B180), "Electronically Filed IL ST-1/ST-2 Final Status");
-    EXPECT_EQ(cellText(wb2, cells::F182), "Client B");
-    EXPECT_EQ(cellText(wb2, cells::F185), "");
+    EXPECT_EQ(cellText(wb2, AckStatusBlock::kTitle), "Electronically Filed IL ST-1/ST-2 Final Status");
+    EXPECT_EQ(cellText(wb2, AckStatusBlock::kLines[0]), "Client B");
+    EXPECT_EQ(cellText(wb2, AckStatusBlock::kLines[2]), "");
 }
 
 TEST_F(Commands, ReprintConfirmLeavesNoClientAndPrintsTheStatusPage) {
@@ -227,7 +227,7 @@ TEST_F(Commands, ReprintConfirmLeavesNoClientAndPrintsTheStatusPage) {
     QString printedArea;
     worksheetHooks().printWorkbookArea = [&](book::Workbook& wb, const QString& area) {
         printedArea = area;
-        EXPECT_EQ(cellText(wb, cells::F182), "Acme");
+        EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[0]), "Acme");
     };
     ReprintConfirmation(view, returns.main());
     EXPECT_EQ(printedArea, "$B$180:$H$200");

@@ -16,21 +16,19 @@ namespace vesk::test {
 void writeTestTemplate(const QString& path) {
     book::Workbook t;
     t.setSheetName("prog");
-    t.setFormula(cells::N63.row, cells::N63.col, "IF(MID(I62,3,1)=\"D\",\"D\",\"T\")");
-    t.setText(cells::B24.row, cells::B24.col, "Other (template)");
-    t.setNumber(cells::HR_FLAG.row, cells::HR_FLAG.col, 0);
-    t.setNumber(cells::R337.row, cells::R337.col, 1);
-    t.setFormula(cells::A125.row, cells::A125.col, "C3");
-    t.setFormula(cells::B125.row, cells::B125.col, "D9");
-    t.setFormula(cells::F197.row, cells::F197.col, "F177*1");
+    t.setFormula(MethodFlagCell.row, MethodFlagCell.col, "IF(MID(I62,3,1)=\"D\",\"D\",\"T\")");
+    t.setText(DeductionTextCells::kAttachedSchedules.row, DeductionTextCells::kAttachedSchedules.col, "Other (template)");
+    t.setNumber(HR_FLAG.row, HR_FLAG.col, 0);
+    t.setNumber(PreparerCells::kChoice.row, PreparerCells::kChoice.col, 1);
+    t.setFormula(YtdSummaryRow::kPeriod.row, YtdSummaryRow::kPeriod.col, "C3");
+    t.setFormula(YtdSummaryRow::kTotReceipts.row, YtdSummaryRow::kTotReceipts.col, "D9");
+    t.setFormula(AckStatusBlock::kLines[10].row, AckStatusBlock::kLines[10].col, "F177*1");
     t.defineName("TotReceipts", "$D$9");
     t.setModified(false);
     ASSERT_TRUE(t.write(path));
 }
 
 DeskFixture::DeskFixture() {
-    resetGlobals();
-    resetWorksheetState();
     Globals& g = gbl();
     g.gblDataPath = folder.file("data/");
     QDir().mkpath(g.gblDataPath);

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "ClientDatabase.h"
+#include "support/ClientDatabase.h"
 #include "book/Workbook.h"
 #include "dao/Recordset.h"
 #include "platform/WindowHost.h"

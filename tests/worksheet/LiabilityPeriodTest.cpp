@@ -5,6 +5,7 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "support/Fakes.h"
+#include "support/StagedFiles.h"
 #include "worksheet/LiabilityPeriod.h"
 #include "worksheet/ReturnCells.h"
 
@@ -54,7 +55,6 @@ TEST(LiabilityPeriod, DueDayOfMonthMapsOutOfRangeToJanuary) {
 }
 
 TEST(LiabilityPeriod, SetLiabilityPeriodUsesTheClock) {
-    resetGlobals();
     test::FixedClockScope clock(QDateTime(QDate(2021, 3, 18), QTime(9, 0)));
     SetLiabilityPeriod(QStringLiteral("Mo"));
     EXPECT_EQ(gbl().gblPeriodText, "FEB 2021");
@@ -94,18 +94,17 @@ TEST(LiabilityPeriod, DefaultPeriodStaysInTheLastTaxYear) {
     // Written into a return, the period selects the rates in force on its last day.
     book::Workbook wb;
     writePeriodCells(wb);
-    EXPECT_EQ(cellText(wb, cells::C3), "DEC 2021");
-    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 2021.2);
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "DEC 2021");
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2021.2);
 }
 
 // On the real template: a location whose rate changed on July 1, 2021 computes with its January rate for a period
 // of the first half of 2021 and with its July rate for one of the second half, however the period was set.
 TEST(LiabilityPeriod, PeriodsOfTheSecondHalfOf2021ComputeWithTheJulyRates) {
-    resetGlobals();
     book::Workbook wb;
-    ASSERT_TRUE(wb.read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
-    putText(wb, cells::G1, "016-0049-4");  // Oak Lawn: 9.75 %, 10.25 % from July 1, 2021
-    putText(wb, cells::I62, "XRDCH.X");
+    ASSERT_TRUE(wb.read(test::stagedFile("Prog.vts")));
+    putText(wb, ClientHeaderCells::LocCode, "016-0049-4");  // Oak Lawn: 9.75 %, 10.25 % from July 1, 2021
+    putText(wb, RateCodeCell, "XRDCH.X");
     struct Case {
         int year;
         PeriodChoice choice;
@@ -120,7 +119,7 @@ TEST(LiabilityPeriod, PeriodsOfTheSecondHalfOf2021ComputeWithTheJulyRates) {
         SCOPED_TRACE(QStringLiteral("%1 choice %2").arg(c.year).arg(int(c.choice)).toStdString());
         ChooseLiabilityPeriod(wb, c.year, c.choice);
         wb.recalc();
-        EXPECT_NEAR(cellNumber(wb, cells::E8), c.rate, 1e-12);
+        EXPECT_NEAR(cellNumber(wb, WorksheetLines::kTotalGenMerchRate), c.rate, 1e-12);
     }
     // The period a client's return opens with, today and past the last tax year.
     for (const auto& [day, rate] : {std::pair{QDate(2021, 10, 5), 0.1025}, std::pair{QDate(2021, 5, 3), 0.0975},
@@ -130,7 +129,7 @@ TEST(LiabilityPeriod, PeriodsOfTheSecondHalfOf2021ComputeWithTheJulyRates) {
         SetLiabilityPeriod(QStringLiteral("Qtr"));
         writePeriodCells(wb);
         wb.recalc();
-        EXPECT_NEAR(cellNumber(wb, cells::E8), rate, 1e-12);
+        EXPECT_NEAR(cellNumber(wb, WorksheetLines::kTotalGenMerchRate), rate, 1e-12);
     }
 }
 
@@ -177,20 +176,19 @@ TEST(LiabilityPeriod, PeriodWindowChoices) {
 }
 
 TEST(LiabilityPeriod, EveryChoiceReplacesAnEarlierHrFlag) {
-    resetGlobals();
     book::Workbook wb;
     ChooseLiabilityPeriod(wb, 2018, PeriodChoice::Quarter3);
-    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 2018.2);
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2018.2);
     ChooseLiabilityPeriod(wb, 2021, PeriodChoice::March);
-    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 0);
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 0);
     ChooseLiabilityPeriod(wb, 2021, PeriodChoice::Quarter3);
-    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 2021.2);
-    EXPECT_TRUE(wb.value(cells::HR_FLAG.row, cells::HR_FLAG.col).isNumber());
-    EXPECT_EQ(cellText(wb, cells::C3), "JUL 1 - SEP 30, 2021");
-    EXPECT_EQ(cellText(wb, cells::C4), "OCT 20, 2021");
-    EXPECT_EQ(cellText(wb, cells::E4), "0921");
-    EXPECT_EQ(cellText(wb, cells::BM200), "20210701");
-    EXPECT_EQ(cellText(wb, cells::BI205), "20210930");
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2021.2);
+    EXPECT_TRUE(wb.value(HR_FLAG.row, HR_FLAG.col).isNumber());
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "JUL 1 - SEP 30, 2021");
+    EXPECT_EQ(cellText(wb, PeriodCells::kDueDate), "OCT 20, 2021");
+    EXPECT_EQ(cellText(wb, PeriodCells::kCode), "0921");
+    EXPECT_EQ(cellText(wb, PeriodCells::kStart), "20210701");
+    EXPECT_EQ(cellText(wb, PeriodCells::kEnd), "20210930");
     EXPECT_EQ(gbl().gblPeriodCode, "0921");
     EXPECT_EQ(gbl().gblDueDateText, "OCT 20, 2021");
 }

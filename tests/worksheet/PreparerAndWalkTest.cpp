@@ -44,27 +44,26 @@ TEST(Preparer, LinesAndChoiceByFlagAndSetting) {
         g.gblPrepTrans3 = "T3";
         g.gblPrepOnForms = QString::fromLatin1(c.setting);
         book::Workbook wb;
-        putText(wb, cells::D58, "old");
+        putText(wb, PreparerCells::Prep1, "old");
         SetPreparerOnForms(wb, c.prepFlag);
-        EXPECT_EQ(cellText(wb, cells::D58), c.lines ? "J. Preparer" : "");
-        EXPECT_EQ(cellText(wb, cells::D59), c.lines ? "Tax Shop" : "");
-        EXPECT_EQ(cellNumber(wb, cells::R337), c.choice);
-        EXPECT_EQ(cellText(wb, cells::A74), "T1");
-        EXPECT_EQ(cellText(wb, cells::A75), "T2");
-        EXPECT_EQ(cellText(wb, cells::A76), "T3");
+        EXPECT_EQ(cellText(wb, PreparerCells::Prep1), c.lines ? "J. Preparer" : "");
+        EXPECT_EQ(cellText(wb, PreparerCells::Prep2), c.lines ? "Tax Shop" : "");
+        EXPECT_EQ(cellNumber(wb, PreparerCells::kChoice), c.choice);
+        EXPECT_EQ(cellText(wb, PreparerCells::PrepTrans1), "T1");
+        EXPECT_EQ(cellText(wb, PreparerCells::PrepTrans2), "T2");
+        EXPECT_EQ(cellText(wb, PreparerCells::PrepTrans3), "T3");
     }
 }
 
 class ScheduleWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
         gbl().gblCancelGas = 1;
         gbl().gblBusDistRate = "0";
         gbl().gblE911Flag = "0";
         gbl().gblPeriodCode = "0121";
         gbl().gblProForma = 1;
-        putText(active, cells::N63, "D");
+        putText(active, MethodFlagCell, "D");
     }
     QStringList walk() {
         main.setText(1, 1, "typed");  // a change the walk clears
@@ -85,9 +84,9 @@ TEST_F(ScheduleWalk, NothingForAPlainClient) {
 TEST_F(ScheduleWalk, TaxCollectedMethodShowsItsWindowAndLocksD10EvenWithoutProForma) {
     gbl().gblProForma = 0;
     gbl().gblCancelGas = 0;
-    putText(active, cells::N63, "T");
+    putText(active, MethodFlagCell, "T");
     EXPECT_EQ(walk(), QStringList{"frmTaxCollected"});
-    EXPECT_TRUE(active.format(cells::D10.row, cells::D10.col).locked);
+    EXPECT_TRUE(active.format(WorksheetLines::a4.row, WorksheetLines::a4.col).locked);
     EXPECT_EQ(active.activeCell(), (book::CellRef{9, 4}));
     EXPECT_FALSE(main.modified());
     for (const auto& s : host.shown()) EXPECT_EQ(s.owner, nullptr);
@@ -95,7 +94,7 @@ TEST_F(ScheduleWalk, TaxCollectedMethodShowsItsWindowAndLocksD10EvenWithoutProFo
 
 TEST_F(ScheduleWalk, EveryWindowInOrder) {
     Globals& g = gbl();
-    putText(active, cells::N63, "T");
+    putText(active, MethodFlagCell, "T");
     g.gblCancelGas = 0;
     g.gblFoodDefault = g.gblPrescriptDefault = g.gblServicePersonDefault = 1;
     g.gblST14Default = g.gblST4Flag = g.gblOtherHRDefault = g.gblST8Default = g.gblAccelFlag = 1;

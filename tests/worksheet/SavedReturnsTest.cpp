@@ -113,7 +113,7 @@ TEST_F(SavedReturns, ADamagedFileIsReportedAndChangesNothing) {
     OpenSavedReturn(view, returns.main());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "File Not Opened");
-    EXPECT_EQ(cellText(view.book, cells::I65), "Acme");
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "Acme");
     EXPECT_TRUE(clientIsPicked());
 }
 
@@ -125,7 +125,7 @@ TEST_F(SavedReturns, AReturnOfAClientThatIsGoneOpensWithoutAClient) {
     boxes.answer(vbOK);
     OpenSavedReturn(view, returns.main());
     EXPECT_EQ(boxes.texts(), QStringList{"Client no longer available!"});
-    EXPECT_EQ(cellText(view.book, cells::I65), "Acme");
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "Acme");
     EXPECT_FALSE(clientIsPicked());
 }
 
@@ -149,14 +149,14 @@ TEST_F(SavedReturns, TheQuestionsAskOnlyWithChangesAndCancelSavesNothing) {
 // would replace; a return of the same period, or none saved, adds nothing.
 TEST_F(SavedReturns, TheQuestionNamesTheSavedReturnOfAnotherPeriodThatASaveReplaces) {
     pick("Acme");
-    putText(view.book, cells::C3, "MAR 2021");
+    putText(view.book, PeriodCells::kLabel, "MAR 2021");
     view.book.setNumber(9, 4, 5);
     boxes.answer(vbYes);
     EXPECT_EQ(AskSaveChanges(returns.main()), vbYes);  // nothing saved yet: the plain question
     EXPECT_EQ(boxes.texts().last(), "Return was changed. Click Yes to save, No to lose your changes.");
     ASSERT_TRUE(QFile::exists(clients::savedReturnPath("Acme")));
 
-    putText(view.book, cells::C3, "APR 2021");
+    putText(view.book, PeriodCells::kLabel, "APR 2021");
     const QString note = "\r\rYes replaces the saved return of MAR 2021 for Acme with this return of APR 2021.";
     boxes.answer(vbCancel).answer(vbCancel).answer(vbNo);
     EXPECT_EQ(AskSaveChanges(returns.main()), vbCancel);
@@ -166,13 +166,13 @@ TEST_F(SavedReturns, TheQuestionNamesTheSavedReturnOfAnotherPeriodThatASaveRepla
     saveQuestion(returns.main());
     EXPECT_EQ(boxes.texts().last(), "Changes were not saved. Do you want to save your changes?" + note);
 
-    putText(view.book, cells::C3, "MAR 2021");  // the same period: nothing to add
+    putText(view.book, PeriodCells::kLabel, "MAR 2021");  // the same period: nothing to add
     boxes.answer(vbNo);
     AskSaveChanges(returns.main());
     EXPECT_EQ(boxes.texts().last(), "Return was changed. Click Yes to save, No to lose your changes.");
     book::Workbook saved;
     ASSERT_TRUE(saved.read(clients::savedReturnPath("Acme")));
-    EXPECT_EQ(cellText(saved, cells::C3), "MAR 2021");  // no answer above replaced it
+    EXPECT_EQ(cellText(saved, PeriodCells::kLabel), "MAR 2021");  // no answer above replaced it
 }
 
 TEST_F(SavedReturns, NewAsksFromTheMenuButNotFromTheButton) {

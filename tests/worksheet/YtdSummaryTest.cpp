@@ -2,7 +2,7 @@
 // client database; and the grid of the window.
 #include <gtest/gtest.h>
 
-#include "ClientDatabase.h"
+#include "support/ClientDatabase.h"
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"
@@ -20,11 +20,11 @@ protected:
 
     void print(const QString& client, const QString& period, double receipts) {
         book::Workbook wb;
-        putText(wb, cells::A125, period);
-        putNumber(wb, cells::B125, receipts);
-        putNumber(wb, cells::C125, 1);
-        putNumber(wb, cells::D125, 2);
-        putNumber(wb, cells::E125, 3);
+        putText(wb, YtdSummaryRow::kPeriod, period);
+        putNumber(wb, YtdSummaryRow::kTotReceipts, receipts);
+        putNumber(wb, YtdSummaryRow::kUseTax, 1);
+        putNumber(wb, YtdSummaryRow::kCompanionTax, 2);
+        putNumber(wb, YtdSummaryRow::kST1Tax, 3);
         UpdateYtdSummary(*db, client, wb);
     }
     QStringList periods(const QString& client) {

@@ -23,6 +23,7 @@
 #include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/ModuleState.h"
 
 namespace vesk {
 
@@ -37,6 +38,11 @@ std::function<int(QDialog*)>& modalRunner() {
     static std::function<int(QDialog*)> runner;
     return runner;
 }
+
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+    UnloadMethodRate();
+    modalRunner() = {};
+});
 
 // A window's fpCombo1 as the site pick list routine fills it.
 class PickComboSiteList : public SitePickList {
@@ -124,7 +130,6 @@ void ConvertDosClients(OpenReturns& returns) {
         RequireClientDatabase();
         return;
     }
-    QDir::setCurrent(gbl().gblDataPath);
     // Client setup replaces the main window's return: its unsaved changes are settled before the import.
     if (clients::ImportDosClientFile(*rs, [&returns] { return settleUnsavedChanges(returns.main()); }))
         openClientSetupSettled(QStringLiteral("Edit"));

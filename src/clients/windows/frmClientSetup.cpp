@@ -265,6 +265,15 @@ void frmClientSetup::fillClientList() {
     fpCombo1->setText(QString());
 }
 
+void frmClientSetup::openSitesOrSaySo() {
+    try {
+        OpenClientSites();
+    } catch (const dao::DaoError& e) {
+        MsgBox(QStringLiteral("The client's sites could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,
+               QStringLiteral("ST-2 Client Setup"));
+    }
+}
+
 void frmClientSetup::setSiteMode(bool multiSite) {
     ctlSiteSetupEdit->setEnabled(multiSite);
     ctlSiteSetupEdit->setVisible(multiSite);
@@ -291,12 +300,7 @@ void frmClientSetup::fpCombo1_Pick() {
     if (multi) {
         g.gblMultiLocFlag = 1;
         g.gblClientName = textField(*rs, "ClientName");
-        try {
-            OpenClientSites();
-        } catch (const dao::DaoError& e) {
-            MsgBox(QStringLiteral("The client's sites could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,
-                   QStringLiteral("ST-2 Client Setup"));
-        }
+        openSitesOrSaySo();
         setSiteMode(true);
     } else {
         g.gblMultiLocFlag = 0;
@@ -475,10 +479,7 @@ bool frmClientSetup::OK_Click() {
     }
     if (g.gblMultiLocFlag == 1) {
         g.gblClientName = rs->value("ClientName").toString();
-        try {
-            OpenClientSites();
-        } catch (const dao::DaoError&) {
-        }
+        openSitesOrSaySo();
     }
     if (in.setupMode && !g.gblST2ClientSaved && !cg.gblSuppressAddAnother) {
         if (MsgBox(QStringLiteral("New client was saved. Add another?"), vbYesNo + vbQuestion,
@@ -631,7 +632,10 @@ void frmClientSetup::DeleteClientButt_Click() {
                 return;
             }
         }
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        // Without the counts the delete could take the last sites: nothing is deleted.
+        ReportDataFileProblem(QStringLiteral("The client's sites could not be counted."), e);
+        return;
     }
     if (MsgBox(QStringLiteral("Are you sure you want to delete this client?") + kCR +
                    QStringLiteral("(and if ST-2 type client, also delete all related sales sites?)"),
@@ -655,7 +659,12 @@ void frmClientSetup::ctlST_1_Click() {
             if (dao::Recordset* sites = rsClientSites()) sites->requery();
             mine = clients::countClientSites(*db, g.gblClientName);
             all = databases().rsST2Sites ? databases().rsST2Sites->recordCount() : 0;
-        } catch (const dao::DaoError&) {
+        } catch (const dao::DaoError& e) {
+            // Without the counts the client stays as it is.
+            ReportDataFileProblem(QStringLiteral("The client's sites could not be counted."), e);
+            const QSignalBlocker block(ctlST_2);
+            ctlST_2->setChecked(true);
+            return;
         }
         if (mine == 0) {
             setSiteMode(false);

@@ -70,6 +70,8 @@ private:
     void prepareNextClient();
     void closeClientSetup();
     void setSiteMode(bool multiSite);
+    // Opens the client's site recordsets; a failure is told to the user.
+    void openSitesOrSaySo();
     bool setupMode() const;
     controls::ControlSet set_;
     clients::RateChoice rate_;  // the client's location and rate, as the rate chooser handed them back

@@ -181,7 +181,8 @@ void frmMethodRate::FillTownList() {
     if (!tables_.townList) return;
     try {
         fpCombo1->addRows(clients::townListRows(*tables_.townList));
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        ReportDataFileProblem(QStringLiteral("The list of locations could not be read."), e);
     }
 }
 
@@ -191,7 +192,8 @@ void frmMethodRate::fpCombo1_Pick() {
     std::optional<clients::LocationRow> location;
     try {
         location = clients::findLocationById(*tables_.st25, fpCombo1->cellText(row, 0));
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        ReportDataFileProblem(QStringLiteral("The location's rates could not be read."), e);
     }
     if (!location) return;
     model.pickLocation(*location);

@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
+#include "core/Databases.h"
 
 namespace vesk {
 
@@ -95,7 +96,9 @@ void frmSiteNewOrEdit::Command6_Click() {
         try {
             sites->requery();
             any = !(sites->bof() && sites->eof());
-        } catch (const dao::DaoError&) {
+        } catch (const dao::DaoError& e) {
+            ReportDataFileProblem(QStringLiteral("The client's sites could not be read."), e);
+            return;
         }
     }
     if (!any) {

@@ -151,7 +151,9 @@ void frmSiteSetup::fpCombo1_Pick() {
         try {
             rs->findFirst(QStringLiteral("SiteName"), name);
             picked_ = !rs->noMatch();
-        } catch (const dao::DaoError&) {
+        } catch (const dao::DaoError& e) {
+            ReportDataFileProblem(QStringLiteral("The client's sites could not be read."), e);
+            return;
         }
     }
     if (!picked_) {

@@ -51,7 +51,7 @@ QStatusBar* ST2WindowFrame::finish(int widthTwips, int heightTwips) {
 
 void focusSheetAtD9(book::BookView* sheet) {
     if (sheet->hasFocus())
-        sheet->workbook()->setActiveCell(cells::D9.row, cells::D9.col);
+        sheet->workbook()->setActiveCell(TotReceipts.row, TotReceipts.col);
     else
         sheet->setFocus(Qt::OtherFocusReason);
 }

@@ -10,6 +10,7 @@
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -20,11 +21,9 @@ void OpenST2Home(OpenReturns& returns, dao::Database& db, dao::Recordset& rsClie
         return;
     }
     QByteArray key;
-    try {
+    ignoreFailure<dao::DaoError>("without the folder's key a protected signature code reads as empty; the load goes on", [&] {
         key = DataFolderKey(db);
-    } catch (const dao::DaoError&) {
-        // Without the folder's key a protected signature code reads as empty; the load goes on.
-    }
+    });
     multisite::LoadMultiSiteClient(home, rsClient, key);
     frmST2_Home window(returns, db);
     window.exec();

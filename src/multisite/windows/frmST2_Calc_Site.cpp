@@ -22,6 +22,7 @@
 #include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 namespace {
@@ -116,7 +117,8 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
 
     // Load: an unfilled return in the worksheet area, nothing changed yet, the site list with no site
     // current. (A template that cannot be read is told when a site is picked.)
-    (void)loadTemplate(returns_.st2Site().book());
+    ignoreFailure("the window starts empty; loading a site reads the template again and reports a missing one",
+                  loadTemplate(returns_.st2Site().book()));
     F1Book1->setShownArea(kShownArea.top, kShownArea.left, kShownArea.bottom, kShownArea.right);
     F1Book1->setViewScale(F1Book1->scaleToFitColumns(kShownArea.left, kShownArea.right));
     returns_.st2Site().book().setModified(false);
@@ -162,7 +164,7 @@ void frmST2_Calc_Site::markSheet() {
     wb.setSelection(kTaxOnPurchases);
     wb.addSelection(kPrepaidToDue);
     wb.setSelectionProtection(true, true);
-    wb.setActiveCell(cells::D9.row, cells::D9.col);
+    wb.setActiveCell(TotReceipts.row, TotReceipts.col);
     // Marking the template's own lines is no change of the site's figures.
     wb.setModified(modified);
 }
@@ -218,15 +220,14 @@ void frmST2_Calc_Site::Command5_Click() {
 
 bool frmST2_Calc_Site::findLoadedSite() {
     dao::Recordset* sites = rsClientSites();
-    try {
-        if (sites) {
-            sites->requery();
-            sites->findFirst(QStringLiteral("SiteName"), gbl().gblSiteName);
-            if (!sites->noMatch() && sites->hasCurrent()) return true;
-        }
-    } catch (const dao::DaoError&) {
-        // Read as not found.
-    }
+    bool found = false;
+    ignoreFailure<dao::DaoError>("an unreadable site list reads as the site not found", [&] {
+        if (!sites) return;
+        sites->requery();
+        sites->findFirst(QStringLiteral("SiteName"), gbl().gblSiteName);
+        found = !sites->noMatch() && sites->hasCurrent();
+    });
+    if (found) return true;
     MsgBox(QStringLiteral("Site not found!"));
     return false;
 }
@@ -296,7 +297,7 @@ void frmST2_Calc_Site::fpCombo1_LostFocus() {
 void frmST2_Calc_Site::focusWorkbook() { focusSheetAtD9(F1Book1); }
 
 void frmST2_Calc_Site::F1Book1_GotFocus() {
-    returns_.st2Site().book().setActiveCell(cells::D9.row, cells::D9.col);
+    returns_.st2Site().book().setActiveCell(TotReceipts.row, TotReceipts.col);
 }
 
 void frmST2_Calc_Site::reject() {

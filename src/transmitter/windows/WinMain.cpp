@@ -14,6 +14,7 @@
 #include "transmitter/windows/Form1.h"
 #include "transmitter/windows/Form2.h"
 #include "transmitter/windows/TransmitterMessageBox.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::transmitter {
 
@@ -54,7 +55,7 @@ int run(const QStringList& args, bool unattended) {
         } else {
             showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"), message);
         }
-        (void)writeRunLog(QDir(appDir).filePath(QLatin1String(kLogFileName)), log.lines());  // best-effort
+        ignoreFailure("the log is best-effort", writeRunLog(QDir(appDir).filePath(QLatin1String(kLogFileName)), log.lines()));
         return 1;
     }
     if (unattended) {

@@ -11,6 +11,7 @@
 #include "worksheet/windows/frmDates.h"
 #include "worksheet/windows/frmMain.h"
 #include "worksheet/windows/frmYTDSum.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -19,7 +20,8 @@ frmProgVar::frmProgVar(QWidget* owner) : QWidget(owner) {
     F1Book1 = new book::BookView(this);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
     // The scratch workbook of the rate look-ups and the transmittal letter, loaded from the template.
-    if (!clients::scratchWorkbook()) (void)clients::LoadProgVarScratchWorkbook();  // a missing template: an empty view
+    if (!clients::scratchWorkbook())
+        ignoreFailure("a missing template leaves an empty view", clients::LoadProgVarScratchWorkbook());
     if (book::Workbook* scratch = clients::scratchWorkbook()) {
         F1Book1->attach(scratch, false);
         // Each rate look-up loads the template into a fresh scratch workbook: never show a gone one.

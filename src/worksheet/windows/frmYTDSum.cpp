@@ -13,6 +13,7 @@
 #include "worksheet/WorksheetHooks.h"
 #include "worksheet/WorksheetState.h"
 #include "worksheet/YtdSummary.h"
+#include "core/Databases.h"
 
 namespace vesk {
 
@@ -74,8 +75,9 @@ void frmYTDSum::ShowYTDSummary() {
     if (dao::Database* db = clientHandles().dbClients) {
         try {
             rows = readYtdRows(*db, name);
-        } catch (const dao::DaoError&) {
-            // An unreadable table shows as no rows.
+        } catch (const dao::DaoError& e) {
+            // Said, then shown as no rows.
+            ReportDataFileProblem(QStringLiteral("The year-to-date summary could not be read."), e);
         }
     }
     if (rows.empty()) {

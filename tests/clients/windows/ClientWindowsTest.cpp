@@ -23,6 +23,8 @@
 #include "platform/widgets/WidgetServices.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "support/StagedFiles.h"
+#include "support/ClientDatabase.h"
 #include "worksheet/OpenReturn.h"
 
 namespace vesk {
@@ -34,14 +36,9 @@ using clients::Region;
 class ClientWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        resetClientGlobals();
         gbl().gblDataPath = folder.path() + "/";
-        for (const char* name : {"vesk_il.cdb", "st25.mdb"}) {
-            const QString from = QString(VESK_STAGE_DIR) + (QString(name) == "st25.mdb" ? "/" : "/empty/") + name;
-            ASSERT_TRUE(QFile::copy(from, folder.file(name)));
-            QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(test::copyEmptyClientDatabase(folder.file("vesk_il.cdb")));
+        ASSERT_TRUE(test::copyStagedFile("st25.mdb", folder.file("st25.mdb")));
         OpenDatabaseHandles& h = databases();
         h.dbClients = dao::Database::open(folder.file("vesk_il.cdb"));
         h.dbST25 = dao::Database::open(folder.file("st25.mdb"), dao::Access::ReadOnly);
@@ -49,11 +46,11 @@ protected:
         h.rsClient->setIndex("PrimaryKey");
         h.rsClientList = h.dbClients->openDynaset("SELECT * FROM ClientList");
         h.rsST2Sites = h.dbClients->openTable("ST2Sites");
-        ASSERT_TRUE(scratch.read(QString(VESK_STAGE_DIR) + "/Prog.vts"));
+        ASSERT_TRUE(scratch.read(test::stagedFile("Prog.vts")));
         clients::setScratchWorkbookForTest(&scratch);
         // Closing client setup loads the template into the main return.
         QDir().mkpath(folder.programFolder());
-        ASSERT_TRUE(QFile::copy(QString(VESK_STAGE_DIR) + "/Prog.vts", folder.programFolder() + "/Prog.vts"));
+        ASSERT_TRUE(QFile::copy(test::stagedFile("Prog.vts"), folder.programFolder() + "/Prog.vts"));
         setWindowHost(&host);
         setModalRunner([this](QDialog* d) { return onModal ? onModal(d) : 0; });
     }

@@ -10,7 +10,6 @@ using namespace vesk;
 
 TEST(DataAppendWindow, CancelAndChangePathOnly) {
     test::TestFolder folder;
-    resetGlobals();
     gbl().gblDataPath = folder.file("old/");
     setTaxYearValues();
     QStringList calls;

@@ -21,7 +21,6 @@ struct SettingsWindowFixture : ::testing::Test {
     test::ScriptedMessageBoxes boxes;
     test::RecordingWindowHost host;
     SettingsWindowFixture() {
-        resetGlobals();
         settingsHooks().defaultPrinterName = [] { return QStringLiteral("Office"); };
         SaveSetting("DataPath", folder.file("data"));
         SaveSetting("SoftFonts", "0");

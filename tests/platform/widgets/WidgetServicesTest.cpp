@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "core/SmallRoutines.h"
 #include "platform/widgets/WidgetServices.h"
+#include "platform/WindowHost.h"
 
 using namespace vesk;
 

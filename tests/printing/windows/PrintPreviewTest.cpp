@@ -17,6 +17,7 @@
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 
@@ -29,7 +30,7 @@ public:
         sheet = new book::BookView(this);
         sheet->setObjectName(QStringLiteral("F1Book1"));
         sheet->attach(&returns.main().book(), false);
-        EXPECT_TRUE(sheet->workbook()->read(QStringLiteral(VESK_STAGE_DIR "/Prog.vts")));
+        EXPECT_TRUE(sheet->workbook()->read(test::stagedFile("Prog.vts")));
     }
     ClientPickList& pickList() override { return list; }
     QObject* window() override { return this; }
@@ -44,12 +45,10 @@ public:
 
 struct Preview : ::testing::Test {
     Preview() {
-        resetGlobals();
         setMainView(&opener);
     }
     ~Preview() override {
         setMainView(nullptr);
-        resetGlobals();
     }
     static book::ShownArea area(const PreviewRegion& r) { return {r.firstRow, r.firstCol, r.lastRow, r.lastCol}; }
     struct Availability {
@@ -176,7 +175,6 @@ TEST_F(Preview, RegisteredWithTheWindowHostAndTheLetterHookInstalled) {
 }
 
 TEST(LetterPrint, PrintsTheLetterBlockToAPdfFile) {
-    resetGlobals();
     test::TestFolder folder;
     folder.write("program/Trans.prn", "Thank you for your business.\r\nCall with any questions.\r\n");
     OpenReturns returns;
@@ -201,7 +199,6 @@ TEST(LetterPrint, PrintsTheLetterBlockToAPdfFile) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n"), 1);  // the letter is one page
     EXPECT_EQ(returns.main().book().text(101, 1), "Thank you for your business.");
-    resetGlobals();
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 using namespace vesk;
 
 TEST(frmPrintingMsg, RunsThePrintWhileShownAndCloses) {
-    resetGlobals();
     setMainView(nullptr);
     test::TestFolder folder;
     gbl().gblPrintMethod = "PDF";

@@ -24,8 +24,8 @@ using CompanionWindowsTest = ScheduleBench;
 TEST_F(CompanionWindowsTest, ST8OptionsSwitchTheDeductionBox) {
     loadClient("Acme", {{"ST8Default", 2}});
     gbl().gblST8Default = 2;
-    putNumber(main.book, st8cells::B153, 120);
-    putNumber(main.book, st8cells::D148, 75);
+    putNumber(main.book, ST8Block::kTiresSold, 120);
+    putNumber(main.book, ST8Block::kST1Deduction, 75);
     frmST8 w{returns};
     EXPECT_EQ(w.windowTitle(), "ST-8 Tire User Fee Entry");
     EXPECT_TRUE(w.ctlEnterDeduct->value());
@@ -42,14 +42,14 @@ TEST_F(CompanionWindowsTest, ST8OptionsSwitchTheDeductionBox) {
     w.ctlDed->setValue(30);
     w.OK->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(cellNumber(main.book, st8cells::D148), 30);
+    EXPECT_EQ(cellNumber(main.book, ST8Block::kST1Deduction), 30);
     EXPECT_EQ(clientField("Acme", "ST8Default").toInt(), 2);
     EXPECT_EQ(mainShown, 1);
 }
 
 TEST_F(CompanionWindowsTest, ST8CancelledEarlierOpensOnTheWholeQuarter) {
     loadClient("Acme", {{"ST8Default", 0}});
-    putNumber(main.book, st8cells::B153, 120);
+    putNumber(main.book, ST8Block::kTiresSold, 120);
     frmST8 w{returns};
     EXPECT_TRUE(w.ctlAll3Mo->value());
     EXPECT_FALSE(w.ctlDed->isEnabled());
@@ -57,19 +57,19 @@ TEST_F(CompanionWindowsTest, ST8CancelledEarlierOpensOnTheWholeQuarter) {
     EXPECT_EQ(w.ctlCancelST8->value(), 0);
     w.OK->click();
     EXPECT_EQ(gbl().gblST8Default, 1);
-    EXPECT_EQ(cellNumber(main.book, st8cells::B153), 0);
+    EXPECT_EQ(cellNumber(main.book, ST8Block::kTiresSold), 0);
 }
 
 TEST_F(CompanionWindowsTest, ST8SiteCreditBoxIsDisabledAndTheMainWindowStays) {
     loadSite("Joe's", "North", {{"ST8Default", 1}});
     gbl().gblST8Default = 1;
-    putNumber(site, st8cells::E153, 44);
+    putNumber(site, ST8Block::kCredit, 44);
     frmST8 w{returns};
     EXPECT_FALSE(w.ctlCreditMemo->isEnabled());
     EXPECT_EQ(w.ctlCreditMemo->value(), 44);
     w.ctlCancelST8->setValue(1);
     w.OK->click();
-    EXPECT_EQ(cellNumber(site, st8cells::E153), 0);
+    EXPECT_EQ(cellNumber(site, ST8Block::kCredit), 0);
     EXPECT_EQ(siteField("North", "ST8Default").toInt(), 0);
     EXPECT_EQ(mainShown, 0);
 }
@@ -93,15 +93,15 @@ TEST_F(CompanionWindowsTest, ST14KindFollowsTheOption) {
 TEST_F(CompanionWindowsTest, E911ShowsTheLocationsRateAndCancels) {
     setTaxYearValues();  // the start-up's E911 rates
     loadClient("Acme");
-    putText(main.book, cells::G1, "016-0001-1");
+    putText(main.book, ClientHeaderCells::LocCode, "016-0001-1");
     frmE911 w{returns};
-    EXPECT_EQ(w.ctlRate->text(), cellText(main.book, e911cells::BP114));
+    EXPECT_EQ(w.ctlRate->text(), cellText(main.book, E911Block::kChicagoRate));
     EXPECT_FALSE(w.ctlCancelE911->value());
     w.ctlE911Sales->setValue(900);
     w.ctlCancelE911->setValue(true);
     w.OK->click();
-    EXPECT_EQ(cellText(main.book, e911cells::BR118), "0");
-    EXPECT_EQ(cellText(main.book, e911cells::BP114), "0.07");
+    EXPECT_EQ(cellText(main.book, E911Block::kReceipts), "0");
+    EXPECT_EQ(cellText(main.book, E911Block::kChicagoRate), "0.07");
     EXPECT_EQ(clientField("Acme", "E911Flag").toString(), "0");
 }
 

@@ -138,9 +138,9 @@ TEST_F(ScheduleWindowsATest, TheWalkAsksATaxCollectedClientForTheTax) {
     setShowMainWindow([this] { ++mainShown; });
     setWindowHost(&widgets);
     loadClient("Acme");
-    putEntry(main.book, cells::I62, "XRTR.X");
+    putEntry(main.book, RateCodeCell, "XRTR.X");
     main.book.recalc();
-    ASSERT_EQ(cellText(main.book, cells::N63), "T");
+    ASSERT_EQ(cellText(main.book, MethodFlagCell), "T");
     gbl().gblProForma = 0;
     QStringList seen;
     QTimer::singleShot(0, &main.owner, [&] {

@@ -21,6 +21,7 @@
 #include "worksheet/windows/frmDates.h"
 #include "worksheet/windows/frmMain.h"
 #include "worksheet/windows/frmYTDSum.h"
+#include "support/StagedFiles.h"
 
 using namespace vesk;
 
@@ -29,7 +30,7 @@ namespace {
 struct MainWindow : test::DeskFixture, ::testing::Test {
     MainWindow() {
         // The real template when the build has made it.
-        const QString built = QStringLiteral(VESK_STAGE_DIR) + "/Prog.vts";
+        const QString built = test::stagedFile("Prog.vts");
         if (QFile::exists(built)) {
             QFile::remove(folder.file("program/Prog.vts"));
             QFile::copy(built, folder.file("program/Prog.vts"));
@@ -87,14 +88,14 @@ TEST_F(MainWindow, APickLoadsTheReturnIntoTheWorkbook) {
     pickInWindow("Acme");
     book::Workbook& wb = *window->F1Book1->workbook();
     EXPECT_EQ(&wb, &returns.main().book());  // the window shows the program's main return
-    EXPECT_EQ(cellText(wb, cells::I65), "Acme");
-    EXPECT_EQ(cellText(wb, cells::C3), "JUN 2021");
-    EXPECT_EQ(cellText(wb, cells::A125), "JUN 2021");
+    EXPECT_EQ(cellText(wb, ClientHeaderCells::ClientName), "Acme");
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "JUN 2021");
+    EXPECT_EQ(cellText(wb, YtdSummaryRow::kPeriod), "JUN 2021");
     EXPECT_EQ(window->F1Book1->shownArea(), (book::ShownArea{1, 1, 54, 8}));
     EXPECT_FALSE(wb.modified());
     EXPECT_TRUE(clientIsPicked());
     EXPECT_EQ(window->fpCombo1->text(), "");
-    EXPECT_EQ(cellText(wb, cells::N63), "D");  // the template's method flag for "XRDR.X"
+    EXPECT_EQ(cellText(wb, MethodFlagCell), "D");  // the template's method flag for "XRDR.X"
     EXPECT_TRUE(host.shownNames().isEmpty());
 }
 
@@ -116,21 +117,21 @@ TEST_F(MainWindow, ThePeriodWindowWritesTheMainWorkbook) {
     dates.periodButtons[15]->setValue(true); // 4th Qtr
     dates.ChooseLiabilityPeriod_Click();
     book::Workbook& wb = *window->F1Book1->workbook();
-    EXPECT_EQ(cellText(wb, cells::C3), "OCT 1 - DEC 31, 2019");
-    EXPECT_EQ(cellText(wb, cells::C4), "JAN 20, 2020");
-    EXPECT_DOUBLE_EQ(cellNumber(wb, cells::HR_FLAG), 2019.2);
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "OCT 1 - DEC 31, 2019");
+    EXPECT_EQ(cellText(wb, PeriodCells::kDueDate), "JAN 20, 2020");
+    EXPECT_DOUBLE_EQ(cellNumber(wb, HR_FLAG), 2019.2);
     EXPECT_TRUE(returnHasChanges(returns.main()));
 
     frmDates cancelled(returns, window);
     cancelled.periodButtons[5]->setValue(true);
     cancelled.Command4_Click();
-    EXPECT_EQ(cellText(wb, cells::C3), "OCT 1 - DEC 31, 2019");
+    EXPECT_EQ(cellText(wb, PeriodCells::kLabel), "OCT 1 - DEC 31, 2019");
 }
 
 TEST_F(MainWindow, TheYearToDateWindowShowsAndSavesAClientsRows) {
     book::Workbook printed;
-    putText(printed, cells::A125, "MAY 2021");
-    putNumber(printed, cells::B125, 1500);
+    putText(printed, YtdSummaryRow::kPeriod, "MAY 2021");
+    putNumber(printed, YtdSummaryRow::kTotReceipts, 1500);
     UpdateYtdSummary(*db, "Acme", printed);
 
     frmYTDSum ytd(window);
@@ -169,7 +170,7 @@ TEST_F(MainWindowKeys, TypingANameAndTabbingOutLoadsTheClient) {
     QTest::keyClicks(window->fpCombo1->lineEdit(), "ac");
     QTest::keyClick(window->fpCombo1->lineEdit(), Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(cellText(*window->F1Book1->workbook(), cells::I65), "Acme");
+    EXPECT_EQ(cellText(*window->F1Book1->workbook(), ClientHeaderCells::ClientName), "Acme");
     EXPECT_TRUE(window->F1Book1->hasFocus());
     EXPECT_EQ(window->F1Book1->workbook()->activeCell(), (book::CellRef{9, 4}));
 }

@@ -1,17 +1,26 @@
-// Client databases for the worksheet tests.
-#include "ClientDatabase.h"
+// Databases for tests.
+#include "support/ClientDatabase.h"
 
+#include <QFile>
 #include <QStringList>
 
+#include "support/StagedFiles.h"
 #include "support/TestFolder.h"
 
 namespace vesk::test {
 
+std::unique_ptr<dao::Database> makeDatabase(const QString& path, const QString& scriptRelative, int busyTimeoutMs) {
+    dao::Database::create(path)->executeScript(QString::fromUtf8(sourceFile(scriptRelative)));
+    return dao::Database::open(path, dao::Access::ReadWrite, busyTimeoutMs);
+}
+
 std::unique_ptr<dao::Database> makeClientDatabase(const QString& path) {
     auto db = dao::Database::create(path);
-    db->executeScript(QString::fromUtf8(sourceFile(QStringLiteral("data/clientdb/vesk_il.sql"))));
+    db->executeScript(QString::fromUtf8(sourceFile(QLatin1String(kClientSchema))));
     return db;
 }
+
+bool copyEmptyClientDatabase(const QString& path) { return copyStagedFile(QStringLiteral("empty/vesk_il.cdb"), path); }
 
 QVariantMap sampleClient(const QString& name, const QVariantMap& fields) {
     QVariantMap m{

@@ -1,11 +1,13 @@
-// AckStatusBlock of the return workbook (A174:H200): the working cells the acknowledgement
-// processing fills with the gateway's answer for one return, and the status page it prints.
+// AckStatusBlock (A174:H200): the working cells the acknowledgement processing fills with the gateway's
+// answer for one return, and the status page it prints, which the confirmation reprint fills too.
 #pragma once
 
-#include "efile/EFileCells.h"
+#include "book/CellRef.h"
+#include <array>
 
-namespace vesk::efile::ackcells {
+namespace vesk {
 
+namespace AckStatusBlock {
 inline constexpr Cell kReceivedStamp = a1("F174");    // YYYYMMDDHHMMSS the state received the file
 inline constexpr Cell kPendingName = a1("F175");      // the pending marker's file name
 inline constexpr Cell kStatus = a1("F176");           // "A", "E", "R"
@@ -24,5 +26,11 @@ inline constexpr Cell kPaymentConfirmation = a1("F196");
 inline constexpr Cell kDebitPaymentAmount = a1("F197");
 inline constexpr Cell kRequestedSettlement = a1("F198");
 inline constexpr Cell kErrorText = a1("F200");
+// The confirmation's lines 1 to 13, in order; line 9 is not shown and line 11 is the amount.
+inline constexpr std::array<Cell, 13> kLines{a1("F182"), a1("F184"), a1("F185"), a1("F186"), a1("F188"),
+                                             a1("F190"), a1("F192"), a1("F193"), a1("F195"), a1("F196"),
+                                             a1("F197"), a1("F198"), a1("F200")};
+inline constexpr char kPrintArea[] = "$B$180:$H$200";
+}  // namespace AckStatusBlock
 
-}  // namespace vesk::efile::ackcells
+}  // namespace vesk

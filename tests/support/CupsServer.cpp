@@ -1,5 +1,5 @@
 // The private CUPS daemon of the print tests.
-#include "printing/CupsServer.h"
+#include "support/CupsServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

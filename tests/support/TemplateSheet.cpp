@@ -1,7 +1,8 @@
 // Test support: loads the staged template once and copies it into each test's workbook.
-#include "TemplateSheet.h"
+#include "support/TemplateSheet.h"
 
 #include "book/CellRef.h"
+#include "support/StagedFiles.h"
 
 #include <QFile>
 
@@ -11,7 +12,7 @@ namespace {
 
 const QByteArray& templateBytes() {
     static const QByteArray bytes = [] {
-        QFile f(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"));
+        QFile f(stagedFile(QStringLiteral("Prog.vts")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     return bytes;
