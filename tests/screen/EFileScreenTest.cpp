@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/Databases.h"
 #include "core/Globals.h"
@@ -81,7 +82,10 @@ TEST_F(EFileScreenTest, HomeWindowSendsWithItsStatusWindowsOnScreen) {
     EXPECT_EQ(windows, 2);
     EXPECT_EQ(gateway.receivedEFiles("T1234").size(), 1u);
     EXPECT_TRUE(home.buttEFileThisNow->isEnabled());
-    keepScreenshot(XScreen::instance().grab(&home), QStringLiteral("frmST2_Home-after-%1dpi").arg(dpi));
+    QTest::qWait(500);  // the window repainted with its commands in reach again
+    const QImage after = XScreen::instance().grab(&home);
+    keepScreenshot(after, QStringLiteral("frmST2_Home-after-%1dpi").arg(dpi));
+    EXPECT_LT(blackShare(after), 0.2);
     home.Command22->click();
     // The program's own client handles again.
     setClientHandlesSource([] {
