@@ -286,6 +286,30 @@ TEST_F(EFileCommandTest, DebitReturnFiledThenAcknowledged) {
     EXPECT_EQ(host.shownNames().mid(shownBefore), QStringList({"frm_eFileWaiting2", "frm_eFileGetAcksFailed"}));
 }
 
+TEST_F(EFileCommandTest, APrintThatMadeNoPdfIsNotArchivedAgain) {
+    // The PDF cannot be made (a folder stands where it goes): the print says so once, and the
+    // command archives nothing in its place.
+    Globals& g = gbl();
+    g.gblST4Flag = 0;
+    g.gblST8Default = 0;
+    g.gblST14Default = 0;
+    debitClient();
+    g.gblPrintMethod = "PCL";
+    g.gblPrinterName = "no-such-printer";
+    host.onShow("frmDebitWithReturn", [this] {
+        schedules::OkDebitWithReturn(book(), schedules::LoadDebitWithReturn(book()));
+        return 1;
+    });
+    ASSERT_TRUE(QDir().mkpath(fixedPaths().pdfFolder + "/VTPDF.pdf"));
+    boxes.answer(vbYes).answer(vbOK);
+    EFileThisNow(returns, view);
+    EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 1u);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith("The PDF of the return was not made.")) << boxes.shown()[1].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archivedPdf()));
+    EXPECT_FALSE(gbl().gblEFileNow);
+}
+
 TEST_F(EFileCommandTest, NothingIsWrittenWithoutAGo) {
     struct Case {
         const char* name;
