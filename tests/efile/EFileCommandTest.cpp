@@ -310,6 +310,29 @@ TEST_F(EFileCommandTest, APrintThatMadeNoPdfIsNotArchivedAgain) {
     EXPECT_FALSE(gbl().gblEFileNow);
 }
 
+TEST_F(EFileCommandTest, ASecondEFileWhileOneIsSentIsRefused) {
+    // The first receipt is on screen; the preparer clicks "eFile Now" again meanwhile.
+    gbl().gblST8Default = 0;
+    gbl().gblST14Default = 0;
+    bool nested = false;
+    host.onShow("frm_eFileReceived", [&] {
+        if (!nested) {
+            nested = true;
+            EFileThisNow(returns, view);
+        }
+        return 1;
+    });
+    boxes.answer(vbYes).answer(vbOK);
+    EFileThisNow(returns, view);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].title, "eFile Under Way");
+    // The first command's files all went, untouched by the second.
+    EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 2u);
+    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-4")}));
+    EXPECT_FALSE(gbl().gblEFileNow);
+    EXPECT_FALSE(eFileUnderWay());
+}
+
 TEST_F(EFileCommandTest, NothingIsWrittenWithoutAGo) {
     struct Case {
         const char* name;
