@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::clients {
 
@@ -97,7 +98,7 @@ bool deleteCurrentClient(dao::Database& dbClients, dao::Recordset& rsClient) {
     // workstation held it, or the program ended) keeps its return.
     const QString saved = savedReturnPath(name);
     const QString found = findFileNoCase(QFileInfo(saved).absolutePath(), QFileInfo(saved).fileName());
-    if (!found.isEmpty()) (void)removeFile(found);  // a return left behind is only an unused file
+    if (!found.isEmpty()) ignoreFailure("a return left behind is only an unused file", removeFile(found));
     return true;
 }
 

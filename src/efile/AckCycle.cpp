@@ -14,6 +14,7 @@
 #include "worksheet/ClientLoad.h"
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::efile {
 
@@ -62,7 +63,7 @@ bool readyToProcess(book::Workbook& statusBook) {
         return refuse(QStringLiteral("No ETIN is set. Enter your ETIN in Settings before getting acknowledgments."));
     if (!QFileInfo(g.gblDataPath).isDir())
         return refuse(QStringLiteral("The data folder %1 is missing: acknowledgments were not fetched.").arg(g.gblDataPath));
-    (void)makeFolder(g.gblArchiveYearPath);
+    ignoreFailure("the archive folder is checked right after", makeFolder(g.gblArchiveYearPath));
     const QFileInfo archive(g.gblArchiveYearPath);
     if (!archive.isDir() || !archive.isWritable())
         return refuse(QStringLiteral("The archive folder %1 cannot be written to, so acknowledgments could not be kept. "
@@ -86,7 +87,8 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
     bool sheetFresh = true;
     bool showFinished = true;  // "Finished (or Failed)": every cycle that is not cancelled ends with it
     auto process = [&]() -> AckProcessingResult {
-        if (!sheetFresh) (void)loadTemplate(statusBook);  // empties the status block of the last reply
+        // The template empties the status block of the last reply; it was read at the cycle's start.
+        if (!sheetFresh) ignoreFailure("the template was read at the cycle's start", loadTemplate(statusBook));
         sheetFresh = false;
         AckProcessingResult r = ProcessAcknowledgments(statusBook);
         if (r.archived) ++processed;
@@ -116,7 +118,8 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
             // An incomplete reply or a transmitter ended at the limit: the gateway may have handed out
             // a batch that never arrived whole, so the next fetch asks for it again.
             if (run.wasStopped() || run.exitCode() == 2)
-                (void)writeFileAtomic(ackInProgressPath(), QByteArrayLiteral("LastAck\r\n"));
+                ignoreFailure("without the note the next fetch asks for a new batch, as after any lost reply",
+                              writeFileAtomic(ackInProgressPath(), QByteArrayLiteral("LastAck\r\n")));
             break;
         }
         const AckProcessingResult r = process();

@@ -12,7 +12,7 @@
 #include "core/Globals.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
-#include "efile/AckStatusCells.h"
+#include "worksheet/ReturnCells.h"
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
@@ -21,12 +21,13 @@
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::efile {
 
 namespace {
 
-using namespace ackcells;
+using namespace AckStatusBlock;
 
 const QString kRejected = QStringLiteral("REJECTED");
 
@@ -209,16 +210,19 @@ private:
             if (QFileInfo::exists(marker)) {
                 // The marker leaves the data folder only once its archive copy is whole.
                 if (copyFileWhole(marker, archived))
-                    (void)QFile::remove(marker);
+                    ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
+                                  QFile::remove(marker));
                 else
                     problem(QStringLiteral("%1 could not be copied into the archive folder; it stays pending.").arg(w_.pendingName));
             }
-            if (QFileInfo::exists(archived)) (void)QFile::remove(rejected);  // an earlier rejection of this return
+            if (QFileInfo::exists(archived))
+                ignoreFailure("an earlier rejection's marker left behind is only an unused file", QFile::remove(rejected));
             recordFiledPeriod();
         } else if (w_.status == QLatin1String("R")) {
             if (QFileInfo::exists(marker)) {
                 // A return rejected again replaces the marker of its earlier rejection.
-                (void)QFile::remove(rejected);
+                ignoreFailure("a marker that cannot go makes the rename below fail, which is reported",
+                              QFile::remove(rejected));
                 if (!QFile::rename(marker, rejected))
                     problem(QStringLiteral("%1 could not be marked as rejected.").arg(w_.pendingName));
             }
@@ -315,7 +319,8 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    (void)makeFolder(g.gblArchiveYearPath);
+    ignoreFailure("a folder that cannot be made makes the archive copy fail, which is reported",
+                  makeFolder(g.gblArchiveYearPath));
     if (!archiveReply(g.gblArchiveYearPath, bytes, archivedAckName(now()), result.archivedAs)) {
         result.problems << QStringLiteral("The reply could not be kept in the archive folder %1; it was not processed "
                                           "and stays as %2.")
@@ -324,12 +329,14 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     }
     result.archived = true;
     // Until the reply is done, the next fetch asks for this batch again (LASTACK).
-    (void)writeFileAtomic(ackInProgressPath(), toAnsi(result.archivedAs + QStringLiteral("\r\n")));
+    ignoreFailure("the reply is archived already; without the note only the asking again after a crash is lost",
+                  writeFileAtomic(ackInProgressPath(), toAnsi(result.archivedAs + QStringLiteral("\r\n"))));
     Processor processor(statusBook, result);
     const QStringList lines = splitLines(fromAnsi(bytes));
     for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
-    (void)QFile::remove(replyPath);
-    (void)QFile::remove(ackInProgressPath());
+    ignoreFailure("the next fetch writes its reply over it", QFile::remove(replyPath));
+    ignoreFailure("the next fetch then asks for this batch again and finds its returns archived",
+                  QFile::remove(ackInProgressPath()));
     return result;
 }
 

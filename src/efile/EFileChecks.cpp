@@ -175,7 +175,7 @@ std::optional<Refusal> figureRefusal(const book::Workbook& book, std::span<const
 // Lines 23 and 25 go as zeros when below zero, which the gateway reads with the sign of line 20; below
 // zero without a negative line 20 they would be sent as a figure the return does not print.
 std::optional<Refusal> totalsRefusal(const book::Workbook& book) {
-    if (std::round(book.number(QStringLiteral("H42"))) < 0) return std::nullopt;
+    if (std::round(cellNumber(book, WorksheetLines::kLine20)) < 0) return std::nullopt;
     constexpr Figure totals[] = {{"ST-1 line 23 (total tax due)", "H45"}, {"ST-1 line 25 (payment due)", "H47"}};
     return figureRefusal(book, totals);
 }
@@ -185,8 +185,8 @@ std::optional<Refusal> rateRefusal(const book::Workbook& book) {
     const struct {
         const char* label;
         double rate;
-    } rates[] = {{"The general merchandise rate of ST-1 line 4", book.number(QStringLiteral("N180"))},
-                 {"The food, drug and medical appliance rate of ST-1 line 5", book.number(QStringLiteral("N284")) - 1}};
+    } rates[] = {{"The general merchandise rate of ST-1 line 4", cellNumber(book, WorksheetLines::kGeneralRate)},
+                 {"The food, drug and medical appliance rate of ST-1 line 5", cellNumber(book, WorksheetLines::kFoodRatePlusOne) - 1}};
     for (const auto& r : rates) {
         const double scaled = r.rate * 100000;
         if (!(r.rate >= 0 && r.rate < 1) || std::fabs(scaled - std::round(scaled)) > 1e-6)
@@ -307,7 +307,7 @@ std::optional<Refusal> earlierEFileRefusal(const book::Workbook& book, const cha
 }
 
 std::optional<Refusal> negativeAmountRefusal(const book::Workbook& book) {
-    if (book.number(QStringLiteral("H46")) <= -0.5 || book.number(QStringLiteral("F18")) <= -0.5)
+    if (cellNumber(book, WorksheetLines::kLine24CreditMemo) <= -0.5 || cellNumber(book, WorksheetLines::kLine4a) <= -0.5)
         return Refusal{QStringLiteral("Can't eFile return with negative amounts."),
                        lines({"Cannot eFile a return with negative", "amounts on the ST-1.  If you need to file ",
                               "a return with negative amounts, change the", "client's Type of Filing to Paper Return and ",
@@ -322,12 +322,12 @@ std::optional<Refusal> descriptionRefusal(const book::Workbook& book, bool other
                                 "this in the client's setup so you ", "don't have to type it in each return.", "", kNotEFiled};
     QStringList tailLines;
     for (const char* t : tail) tailLines << QString::fromLatin1(t);
-    if (!other && book.number(QStringLiteral("D23")) > 0 && book.text(QStringLiteral("B23")).isEmpty())
+    if (!other && cellNumber(book, WorksheetLines::kSalesOfService) > 0 && cellText(book, DeductionTextCells::kServiceNames).isEmpty())
         return Refusal{QStringLiteral("Need text description for Service."),
                        lines({"You have an amount for Sales of Service ", "Sched A Line 15. You need to add a text "}) +
                            kCR + tailLines.join(kCR),
                        true};
-    if (other && book.number(QStringLiteral("D24")) > 0 && book.text(QStringLiteral("B24")).isEmpty())
+    if (other && cellNumber(book, WorksheetLines::kOtherDeductions) > 0 && cellText(book, DeductionTextCells::kAttachedSchedules).isEmpty())
         return Refusal{QStringLiteral("Need text description for 'Other'."),
                        lines({"You have an amount for 'Other' Deduction ", "Sched A Line 16. You need to add a text "}) +
                            kCR + tailLines.join(kCR),
@@ -349,8 +349,8 @@ std::optional<Refusal> bankDataRefusal() {
 }
 
 std::optional<Refusal> prepaidTaxRefusal(const book::Workbook& book) {
-    const double line17 = book.number(QStringLiteral("H39"));
-    if (line17 > 0 && std::nearbyint(book.number(QStringLiteral("BF354"))) != std::nearbyint(line17))
+    const double line17 = cellNumber(book, WorksheetLines::kLine17PrepaidTax);
+    if (line17 > 0 && std::nearbyint(cellNumber(book, PST2Block::kTotal)) != std::nearbyint(line17))
         return Refusal{QStringLiteral("Can't eFile with incorrect PST-2 info"),
                        lines({"There is Prepaid Sales Tax (Line 17)", "on this return, but it doesn't match PST-2 info. ",
                               "Enter matching PST-2 info before eFiling.", "", kNotEFiled}),

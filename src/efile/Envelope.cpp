@@ -7,6 +7,7 @@
 #include "efile/EFileCells.h"
 #include "efile/RecordTables.h"
 #include "platform/AnsiText.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::efile {
 
@@ -77,8 +78,8 @@ EFileFamily st1Family() {
 QString countField(int count) { return fitField(QString::number(count), 8, Pad::Zeros); }
 
 Status writeFileHeader(const EFileFamily& family, const book::Workbook& book) {
-    // The folder normally exists already; a failure shows when the file cannot be created.
-    (void)makeEFileWorkFolder();
+    ignoreFailure("the folder normally exists already; a failure shows when the file cannot be created",
+                  makeEFileWorkFolder());
     const ComputedValues values{
         {QStringLiteral("version marker"), family.marker},
         {QStringLiteral("transmitter ID"), gbl().gblETIN},

@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
 #include "worksheet/MainView.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::efile {
 
@@ -43,7 +44,7 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     const TransmissionState& t = transmissionState();
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileReceived"));
-    (void)QFile::remove(replyFilePath());  // the receipt is not read
+    ignoreFailure("the receipt is not read", QFile::remove(replyFilePath()));
     const QString work = workFilePath(t.gblEFileName);
     const QString marker = pendingMarkerName(currentClientName(), cellText(openReturn, ecells::BF206),
                                              cellText(openReturn, PeriodCells::kEnd), t.gblEFileFormType);
@@ -51,7 +52,7 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     // The work file goes only once its pending copy is there: a return the state has received is
     // never left without a record of it. The same return sent again replaces its older marker.
     if (copyFileWhole(work, target)) {
-        (void)QFile::remove(work);
+        ignoreFailure("a work file left behind is written over by the next e-file", QFile::remove(work));
     } else {
         MsgBox(QStringLiteral("The %1 return was received, but its pending eFile could not be kept in the data "
                               "folder as\r%2\r\rIts eFile stays in %3 until you move it there yourself.")
@@ -79,8 +80,9 @@ TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const book::Workboo
     }
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
-    (void)QFile::remove(workFilePath(transmissionState().gblEFileName));
-    (void)QFile::remove(replyFilePath());
+    ignoreFailure("a work file left behind is written over by the next e-file",
+                  QFile::remove(workFilePath(transmissionState().gblEFileName)));
+    ignoreFailure("the receipt is not read", QFile::remove(replyFilePath()));
     return TransmitOutcome::Failed;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk::printing {
 
@@ -76,7 +77,7 @@ void fillTransmittalBody(book::Workbook& letter) {
     }
     scratch->clearRange(book::RangeRef{1, 1, book::kMaxRows, book::kMaxCols}, book::Clear::All);
     const QString path = findFileNoCase(programFolder(), QString::fromLatin1(kTransmittalBodyFile));
-    if (!path.isEmpty()) (void)scratch->readText(path);  // unreadable: the body stays empty
+    if (!path.isEmpty()) ignoreFailure("an unreadable body leaves the letter without one", scratch->readText(path));
 
     letter.copyRange(*scratch, book::RangeRef{1, 1, kBodyLines, 1}, kBodyTop, 1);
     if (letter.selectRange(QStringLiteral("TransBody"))) letter.setSelectionFont(QStringLiteral("Arial"), 12);

@@ -13,7 +13,7 @@
 #include "core/Globals.h"
 #include "efile/AckCycle.h"
 #include "efile/AckProcessing.h"
-#include "efile/AckStatusCells.h"
+#include "worksheet/ReturnCells.h"
 #include "efile/CompanionEFiles.h"
 #include "efile/EFileCommand.h"
 #include "efile/Transmission.h"
@@ -25,6 +25,7 @@
 #include "support/gateway/TestGateway.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -91,14 +92,14 @@ protected:
         setMainView(&view);
         stageTransmitter(folder, gateway, clock.clock, &stepLimitMs);
         // The print after filing: the overlays and the PDF converter in the program folder.
-        const QString stage = QStringLiteral(VESK_STAGE_DIR);
+        const QString stage = test::stagedFile(QString());
         for (const QString& name : QDir(stage).entryList({"*.pcl", "*.PCL"}, QDir::Files))
             ASSERT_TRUE(QFile::link(stage + '/' + name, folder.file("program/" + name)));
         ASSERT_TRUE(QFile::link(stage + "/pcltopdf", folder.file("program/pcltopdf")));
         // The acknowledgement cycle fills its status pages from the template.
         ASSERT_TRUE(QFile::link(stage + "/Prog.vts", folder.file("program/Prog.vts")));
         efile::ackHooks().printStatusPage = [this](book::Workbook& status, bool) {
-            statusPages << cellText(status, efile::ackcells::kFinalStatus);
+            statusPages << cellText(status, AckStatusBlock::kFinalStatus);
         };
     }
     void TearDown() override {

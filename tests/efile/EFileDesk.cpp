@@ -13,6 +13,7 @@
 #include "efile/TransmitterRun.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 
@@ -56,10 +57,9 @@ void EFileDesk::SetUp() {
     g.gblETIN = kDeskEtin;
     g.gblEFilePassword = kDeskPassword;
     g.gblNoPreview = "1";
-    efile::transmissionState() = efile::TransmissionState();
 
     stageTransmitter(folder, gateway, clock.clock, &stepLimitMs_);
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), folder.file("program/Prog.vts")));
+    ASSERT_TRUE(QFile::link(stagedFile("Prog.vts"), folder.file("program/Prog.vts")));
 
     db = makeClientDatabase(g.gblDataPath + "vesk_il.cdb");
     addClient(*db, sampleClient(kDeskClient, {{"IBTNo", "1234-5678"}}));

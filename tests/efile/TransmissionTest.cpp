@@ -11,6 +11,7 @@
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "platform/Paths.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(Transmission, AHungTransmitterIsEndedBeforeTheNextFormStarts) {
     EXPECT_EQ(efile::runningTransmitter(), nullptr);
 
     ASSERT_TRUE(QFile::remove(folder.file("program/Carrowind")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
+    ASSERT_TRUE(QFile::link(test::stagedFile("Carrowind"), folder.file("program/Carrowind")));
     setStepLimitMs(20000);
     writeWorkFile("ST-4", sampleEFile("ST-4"));
     efile::TransmitEFile(book, EFileForm::ST4);

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "efile/TransmitterRun.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 
 void stageTransmitter(const TestFolder& folder, TestGateway& gateway, FixedClock& clock, const int* limitMs) {
     for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
+    ASSERT_TRUE(QFile::link(stagedFile("Carrowind"), folder.file("program/Carrowind")));
     gateway.writeTransmitterSettings(folder.programFolder());
     gateway.actAsStateService();
     clock.onSleep = [limitMs](int) {

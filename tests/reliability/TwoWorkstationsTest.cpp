@@ -13,6 +13,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "support/TestFolder.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk::test {
 namespace {
@@ -37,8 +38,7 @@ TEST(TwoWorkstations, SaveReadAndMergeOnOneClientDatabase) {
     const ScenarioFolders f(folder.file("shared"));
     useScenarioFolders(f);
     QDir().mkpath(f.dataA());
-    ASSERT_TRUE(QFile::copy(VESK_STAGE_DIR "/empty/vesk_il.cdb", f.dataA() + "vesk_il.cdb"));
-    QFile::setPermissions(f.dataA() + "vesk_il.cdb", QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(test::copyEmptyClientDatabase(f.dataA() + "vesk_il.cdb"));
     {
         auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
         auto rs = db->openTable("Client");

@@ -15,6 +15,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk::test {
 namespace {
@@ -64,8 +65,7 @@ int reader(const ScenarioFolders& f, QDeadlineTimer deadline) {
     auto db = dao::Database::open(shared);
     // The other folder whose clients this workstation merges in, one new client at a time.
     QDir().mkpath(f.dataB());
-    QFile::copy(QStringLiteral(VESK_STAGE_DIR "/empty/vesk_il.cdb"), f.dataB() + "vesk_il.cdb");
-    QFile::setPermissions(f.dataB() + "vesk_il.cdb", QFile::ReadOwner | QFile::WriteOwner);
+    if (!test::copyEmptyClientDatabase(f.dataB() + "vesk_il.cdb")) return 1;
     auto side = dao::Database::open(f.dataB() + "vesk_il.cdb");
     auto sideClients = side->openTable(QStringLiteral("Client"));
     sideClients->setIndex(QStringLiteral("PrimaryKey"));

@@ -23,6 +23,7 @@
 #include "worksheet/ReturnCells.h"
 #include "worksheet/YtdSummary.h"
 #include "ScenarioData.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -31,10 +32,8 @@ void need(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
 }
 
-void copyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    need(QFile::copy(from, to), "cannot copy a fixture file");
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+void copyStaged(const QString& relative, const QString& to) {
+    need(test::copyStagedFile(relative, to), "cannot copy a fixture file");
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -60,7 +59,7 @@ void addSites(dao::Database& db, const QString& client, const QStringList& sites
 // A data folder with its client database, clients, sites, year-to-date rows and files.
 void makeDataFolder(const ScenarioFolders& f, const QString& data, const QStringList& names) {
     QDir().mkpath(f.archiveYear(data));
-    copyFile(QStringLiteral(VESK_STAGE_DIR "/empty/vesk_il.cdb"), data + "vesk_il.cdb");
+    copyStaged("empty/vesk_il.cdb", data + "vesk_il.cdb");
     auto db = dao::Database::open(data + "vesk_il.cdb");
     auto rs = clientTable(*db);
     for (const QString& name : names) {
@@ -109,7 +108,7 @@ QStringList scenarioNames() { return {"return", "client", "ytd", "move", "merge"
 void prepareScenario(const QString& scenario, const ScenarioFolders& f) {
     useScenarioFolders(f);
     resetGlobals();
-    copyFile(QStringLiteral(VESK_STAGE_DIR "/st25.mdb"), f.program() + "/st25.mdb");
+    copyStaged("st25.mdb", f.program() + "/st25.mdb");
     if (scenario == "return") {
         QDir().mkpath(f.dataA());
         book::Workbook book;

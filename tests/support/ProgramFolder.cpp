@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "platform/ModuleState.h"
 #include "platform/Install.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -23,9 +24,7 @@ void stageProgramFolder(const TestFolder& folder) {
     for (const char* name : {"Prog.vts", "st25.mdb", "empty/vesk_il.cdb"}) {
         const QString to = folder.programFolder() + '/' + name;
         QDir().mkpath(QFileInfo(to).path());
-        QFile::remove(to);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_STAGE_DIR) + '/' + name, to)) << name;
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(copyStagedFile(QString::fromLatin1(name), to)) << name;
     }
     ASSERT_TRUE(installDataFolders());
 }

@@ -117,7 +117,8 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
 
     // Load: an unfilled return in the worksheet area, nothing changed yet, the site list with no site
     // current. (A template that cannot be read is told when a site is picked.)
-    (void)loadTemplate(returns_.st2Site().book());
+    ignoreFailure("the window starts empty; loading a site reads the template again and reports a missing one",
+                  loadTemplate(returns_.st2Site().book()));
     F1Book1->setShownArea(kShownArea.top, kShownArea.left, kShownArea.bottom, kShownArea.right);
     F1Book1->setViewScale(F1Book1->scaleToFitColumns(kShownArea.left, kShownArea.right));
     returns_.st2Site().book().setModified(false);

@@ -21,6 +21,7 @@
 #include "platform/widgets/WidgetServices.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
+#include "support/StagedFiles.h"
 
 namespace vesk {
 namespace {
@@ -42,7 +43,7 @@ protected:
         QDir().mkpath(g.gblArchiveYearPath);
         QDir().mkpath(fixedPaths().eFileWorkFolder);
         g.gblETIN = "ETIN0001";
-        ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), folder.file("program/Prog.vts")));
+        ASSERT_TRUE(QFile::link(test::stagedFile("Prog.vts"), folder.file("program/Prog.vts")));
         registerEFileWindows(host);
         setWindowHost(&host);
         // Every modal window is read and closed with its OK button as soon as it shows.
