@@ -14,6 +14,7 @@
 #include "core/windows/frmDataAppend.h"
 #include "core/windows/frmPrintDflt.h"
 #include "core/windows/frmSettings.h"
+#include "efile/EFileCommand.h"
 #include "efile/windows/EFileWiring.h"
 #include "multisite/windows/ST2Windows.h"
 #include "platform/IgnoreFailure.h"
@@ -29,6 +30,7 @@
 #include "schedules/windows/ScheduleWindowsC.h"
 #include "worksheet/MainView.h"
 #include "worksheet/SavedReturns.h"
+#include "worksheet/WorksheetHooks.h"
 #include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
@@ -87,6 +89,10 @@ void wireHooks(WidgetWindowHost& host, OpenReturns& returns) {
     installLetterAndPreviewHooks();
     installPrintingHooks();  // after the start-up hooks above: it chains to them
     installEFileHooks(host, returns);
+    // The main window's "eFile Now" (the command makes its own client check).
+    worksheetHooks().eFileThisNow = [](OpenReturns& r) {
+        if (MainView* view = mainView()) efile::EFileThisNow(r, *view);
+    };
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "efile/EFileCells.h"
 #include "efile/EFileSet.h"
 #include "efile/ReturnTail.h"
+#include "efile/Transmission.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 
@@ -54,14 +55,9 @@ bool allDigits(const QString& s, int length) {
 bool blankText(const QString& s) { return s.trimmed().isEmpty(); }
 
 
-// The pending marker of an ST-1 return: "<ClientName> <taxpayer ID> <period end> ST-1.efr".
-QString st1MarkerName(const QString& clientName, const QString& taxpayerId, const QString& periodEnd) {
-    return clientName + QLatin1Char(' ') + taxpayerId + QLatin1Char(' ') + periodEnd + QStringLiteral(" ST-1.efr");
-}
-
 // The pending marker of the return, looked for as a plain file of exactly that name.
 bool markerExists(const QString& folder, const QString& name) {
-    if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) return false;
+    if (!isFitFileName(name)) return false;
     const QFileInfo f(folder + name);
     return f.isFile();
 }
@@ -79,10 +75,9 @@ std::optional<Refusal> dueDateRefusal() {
     return std::nullopt;
 }
 
-Refusal sameReturnRefusal(const char* state) {
+Refusal sameReturnRefusal(const char* state, const char* lastLine) {
     return {QStringLiteral("Can't eFile 2 returns for same client"),
-            lines({"A return for the same Client and", "same liability period has already been ", state, "",
-                   "Return has NOT been re-eFiled!"}),
+            lines({"A return for the same Client and", "same liability period has already been ", state, "", lastLine}),
             true};
 }
 
@@ -265,13 +260,13 @@ std::optional<Refusal> bankRefusal() {
 
 }  // namespace
 
-std::optional<Refusal> layoutRefusal(const book::Workbook& book) {
+std::optional<Refusal> layoutRefusal(const book::Workbook& book, const QList<CompanionForm>& companions) {
     if (auto r = clientValueRefusal(book)) return r;
     if (auto r = bankRefusal()) return r;
     if (auto r = rateRefusal(book)) return r;
     if (auto r = figureRefusal(book, kST1Figures)) return r;
     if (auto r = totalsRefusal(book)) return r;
-    for (CompanionForm form : singleSiteCompanions(book)) {
+    for (CompanionForm form : companions) {
         const std::span<const Figure> figures = form == CompanionForm::ST4   ? std::span<const Figure>(kST4Figures)
                                                 : form == CompanionForm::ST8 ? std::span<const Figure>(kST8Figures)
                                                                              : std::span<const Figure>(kST14Figures);
@@ -280,7 +275,9 @@ std::optional<Refusal> layoutRefusal(const book::Workbook& book) {
     return std::nullopt;
 }
 
-std::optional<Refusal> firstRefusal(const book::Workbook& book) {
+namespace {
+
+std::optional<Refusal> filingSettingsRefusal() {
     const Globals& g = gbl();
     if (g.gblFilingType != QLatin1String("eFile"))
         return Refusal{QStringLiteral("Can't eFile if Paper Return in Client Setup"),
@@ -290,58 +287,81 @@ std::optional<Refusal> firstRefusal(const book::Workbook& book) {
     if (g.gblEFIN.size() != 6) return settingsRefusal("No EFIN in Settings", "EFIN");
     if (g.gblETIN.size() != 5) return settingsRefusal("No ETIN in Settings", "ETIN");
     if (g.gblEFilePassword.size() != 6) return settingsRefusal("No Password in Settings", "Password");
-    if (auto r = dueDateRefusal()) return r;
+    return std::nullopt;
+}
 
+// An ST-1 of this client, taxpayer ID and period sent before: its pending marker in the data folder,
+// or, once accepted, in the tax year's archive. The name is the one the transmission gave it.
+std::optional<Refusal> earlierEFileRefusal(const book::Workbook& book, const char* lastLine) {
+    const Globals& g = gbl();
     const QString clientName = databases().rsClient && databases().rsClient->hasCurrent()
                                    ? databases().rsClient->value(QStringLiteral("ClientName")).toString()
                                    : g.gblClientName;
-    const QString marker = st1MarkerName(clientName, cellText(book, BF206), cellText(book, PeriodCells::kEnd));
-    if (markerExists(g.gblDataPath, marker)) return sameReturnRefusal("transmitted. Can't transmit another one.");
+    const QString marker =
+        pendingMarkerName(clientName, cellText(book, BF206), cellText(book, PeriodCells::kEnd), formFiles(EFileForm::ST1).formType);
+    if (markerExists(g.gblDataPath, marker))
+        return sameReturnRefusal("transmitted. Can't transmit another one.", lastLine);
     if (markerExists(g.gblArchiveYearPath + QLatin1Char('/'), marker))
-        return sameReturnRefusal("Accepted. Can't transmit another one.");
+        return sameReturnRefusal("Accepted. Can't transmit another one.", lastLine);
+    return std::nullopt;
+}
 
+std::optional<Refusal> negativeAmountRefusal(const book::Workbook& book) {
     if (book.number(QStringLiteral("H46")) <= -0.5 || book.number(QStringLiteral("F18")) <= -0.5)
         return Refusal{QStringLiteral("Can't eFile return with negative amounts."),
                        lines({"Cannot eFile a return with negative", "amounts on the ST-1.  If you need to file ",
                               "a return with negative amounts, change the", "client's Type of Filing to Paper Return and ",
                               "file a paper return.", "", kNotEFiled}),
                        true};
+    return std::nullopt;
+}
+
+// A deduction of Schedule A line 15 (Service) or 16 (Other) without its description.
+std::optional<Refusal> descriptionRefusal(const book::Workbook& book, bool other) {
     const char* const tail[] = {"description for it before efiling. ", "", "You can also set a default for",
                                 "this in the client's setup so you ", "don't have to type it in each return.", "", kNotEFiled};
     QStringList tailLines;
     for (const char* t : tail) tailLines << QString::fromLatin1(t);
-    if (book.number(QStringLiteral("D23")) > 0 && book.text(QStringLiteral("B23")).isEmpty())
+    if (!other && book.number(QStringLiteral("D23")) > 0 && book.text(QStringLiteral("B23")).isEmpty())
         return Refusal{QStringLiteral("Need text description for Service."),
                        lines({"You have an amount for Sales of Service ", "Sched A Line 15. You need to add a text "}) +
                            kCR + tailLines.join(kCR),
                        true};
-    if (book.number(QStringLiteral("D24")) > 0 && book.text(QStringLiteral("B24")).isEmpty())
+    if (other && book.number(QStringLiteral("D24")) > 0 && book.text(QStringLiteral("B24")).isEmpty())
         return Refusal{QStringLiteral("Need text description for 'Other'."),
                        lines({"You have an amount for 'Other' Deduction ", "Sched A Line 16. You need to add a text "}) +
                            kCR + tailLines.join(kCR),
                        true};
-    if (g.gblTypeOfPmt == QLatin1String("Debit")) {
-        const auto missing = [](const QString& v, int width) { return v.isEmpty() || v == QString(width, QLatin1Char(' ')); };
-        if (missing(g.gblBankRoutingNum, 9) || missing(g.gblBankAcctNum, 17) || missing(g.gblBankAcctName, 45))
-            return Refusal{QStringLiteral("Need bank info to include payment."),
-                           lines({"Cannot include debit payment with return ",
-                                  "without bank info. Edit client and add bank info ",
-                                  "or choose different Payment Method.", "", kNotEFiled}),
-                           true};
-    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> bankDataRefusal() {
+    const Globals& g = gbl();
+    if (g.gblTypeOfPmt != QLatin1String("Debit")) return std::nullopt;
+    const auto missing = [](const QString& v, int width) { return v.isEmpty() || v == QString(width, QLatin1Char(' ')); };
+    if (missing(g.gblBankRoutingNum, 9) || missing(g.gblBankAcctNum, 17) || missing(g.gblBankAcctName, 45))
+        return Refusal{QStringLiteral("Need bank info to include payment."),
+                       lines({"Cannot include debit payment with return ",
+                              "without bank info. Edit client and add bank info ",
+                              "or choose different Payment Method.", "", kNotEFiled}),
+                       true};
+    return std::nullopt;
+}
+
+std::optional<Refusal> prepaidTaxRefusal(const book::Workbook& book) {
     const double line17 = book.number(QStringLiteral("H39"));
     if (line17 > 0 && std::nearbyint(book.number(QStringLiteral("BF354"))) != std::nearbyint(line17))
         return Refusal{QStringLiteral("Can't eFile with incorrect PST-2 info"),
                        lines({"There is Prepaid Sales Tax (Line 17)", "on this return, but it doesn't match PST-2 info. ",
                               "Enter matching PST-2 info before eFiling.", "", kNotEFiled}),
                        true};
-    return layoutRefusal(book);
+    return std::nullopt;
 }
 
-CheckOutcome RunMainWindowEFileChecks(const book::Workbook& book) {
+// Shows the refusal, or asks "Transmit Return?"; gblEFileNow is cleared unless the answer is Yes.
+CheckOutcome refuseOrConfirm(const std::optional<Refusal>& r) {
     Globals& g = gbl();
-    g.gblEFileNow = true;
-    if (const std::optional<Refusal> r = firstRefusal(book)) {
+    if (r) {
         MsgBox(r->text, vbOKOnly, r->title);
         g.gblEFileNow = false;
         return r->focusReturn ? CheckOutcome::StoppedOnReturn : CheckOutcome::Stopped;
@@ -352,6 +372,41 @@ CheckOutcome RunMainWindowEFileChecks(const book::Workbook& book) {
         return CheckOutcome::Declined;
     }
     return CheckOutcome::Go;
+}
+
+}  // namespace
+
+std::optional<Refusal> firstRefusal(const book::Workbook& book) {
+    if (auto r = filingSettingsRefusal()) return r;
+    if (auto r = dueDateRefusal()) return r;
+    if (auto r = earlierEFileRefusal(book, "Return has NOT been re-eFiled!")) return r;
+    if (auto r = negativeAmountRefusal(book)) return r;
+    if (auto r = descriptionRefusal(book, false)) return r;
+    if (auto r = descriptionRefusal(book, true)) return r;
+    if (auto r = bankDataRefusal()) return r;
+    if (auto r = prepaidTaxRefusal(book)) return r;
+    return layoutRefusal(book, singleSiteCompanions(book));
+}
+
+std::optional<Refusal> firstHomeRefusal(const book::Workbook& home) {
+    if (auto r = filingSettingsRefusal()) return r;
+    if (auto r = earlierEFileRefusal(home, kNotEFiled)) return r;
+    if (auto r = bankDataRefusal()) return r;
+    if (auto r = prepaidTaxRefusal(home)) return r;
+    if (auto r = descriptionRefusal(home, false)) return r;
+    if (auto r = descriptionRefusal(home, true)) return r;
+    return layoutRefusal(home, multiSiteCompanions());
+}
+
+CheckOutcome RunMainWindowEFileChecks(const book::Workbook& book) {
+    gbl().gblEFileNow = true;
+    return refuseOrConfirm(firstRefusal(book));
+}
+
+CheckOutcome RunHomeWindowEFileChecks(book::Workbook& home) {
+    gbl().gblEFileNow = true;
+    home.recalc();
+    return refuseOrConfirm(firstHomeRefusal(home));
 }
 
 }  // namespace vesk::efile

@@ -6,8 +6,11 @@
 // The last step is the question "Transmit Return?".
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
+
+#include "efile/CompanionEFiles.h"
 
 namespace vesk {
 namespace book {
@@ -37,12 +40,20 @@ struct Refusal {
 // when a check fails or the user answers No.
 CheckOutcome RunMainWindowEFileChecks(const book::Workbook& book);
 
+// The checks of the home window's e-file command on `home`, the consolidated return of the open
+// multi-site client: gblEFileNow set, the workbook recalculated, the checks in the home window's
+// order (no client check, no due-date check, no negative-amount check of line 4a and line 24), then
+// the confirmation.
+CheckOutcome RunHomeWindowEFileChecks(book::Workbook& home);
+
 // The first failed check of the return and settings after the client check, or nothing
 // (the message box is the caller's). gblEFileNow is not touched.
 std::optional<Refusal> firstRefusal(const book::Workbook& book);
+// The same for the home window's consolidated return.
+std::optional<Refusal> firstHomeRefusal(const book::Workbook& home);
 
 // The checks of the values the e-file records carry, in the order they are made: settings, client,
-// period, taxpayer, bank data of a debit, then the figures of each e-file written with this return.
-std::optional<Refusal> layoutRefusal(const book::Workbook& book);
+// period, taxpayer, bank data of a debit, then the figures of the ST-1 and of each of `companions`.
+std::optional<Refusal> layoutRefusal(const book::Workbook& book, const QList<CompanionForm>& companions);
 
 }  // namespace vesk::efile

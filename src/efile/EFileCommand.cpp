@@ -1,15 +1,23 @@
-// The e-file command of the main window.
+// The e-file command of the main window, and the sending of a return's e-files.
 #include "efile/EFileCommand.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "efile/EFileChecks.h"
+#include "efile/EFileRecord.h"
 #include "efile/EFileSet.h"
 #include "efile/ReturnTail.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/MsgBox.h"
+#include "platform/Paths.h"
 #include "platform/WindowHost.h"
+#include "printing/PrintJobs.h"
+#include "printing/PrintReturn.h"
 #include "worksheet/Commands.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
@@ -18,10 +26,49 @@ namespace vesk::efile {
 
 namespace {
 
-QStringList eFilePaths(const QList<CompanionForm>& companions) {
-    QStringList paths{stEFilePath()};
-    for (CompanionForm form : companions) paths << companionEFilePath(form);
-    return paths;
+const QChar kCR(u'\r');
+
+EFileForm eFileFormOf(CompanionForm form) {
+    switch (form) {
+    case CompanionForm::ST4: return EFileForm::ST4;
+    case CompanionForm::ST8: return EFileForm::ST8;
+    case CompanionForm::ST14: return EFileForm::ST14;
+    }
+    return EFileForm::ST1;
+}
+
+// "ST-4", "ST-4 and ST-8", "ST-4, ST-8 and ST-14".
+QString formList(const QStringList& forms) {
+    if (forms.size() < 2) return forms.join(QString());
+    return forms.mid(0, forms.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + forms.last();
+}
+
+QString returnsWord(const QStringList& forms) {
+    return forms.size() == 1 ? QStringLiteral("return") : QStringLiteral("returns");
+}
+
+// The preparer learns which forms were left unsent; the failed form has had its own window.
+void tellStopped(const SendResult& r) {
+    QString text = QStringLiteral("The %1 return was not filed, so the %2 %3 %4 not sent.")
+                       .arg(r.stoppedAt, formList(r.notSent), returnsWord(r.notSent),
+                            r.notSent.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    const QStringList notFiled = QStringList{r.stoppedAt} + r.notSent;
+    if (r.received.isEmpty()) {
+        text += QString(kCR) + kCR + QStringLiteral("Return has NOT been eFiled!");
+    } else {
+        text += QString(kCR) + kCR +
+                QStringLiteral("IDOR received the %1 %2.").arg(formList(r.received), returnsWord(r.received)) + kCR +
+                QStringLiteral("The %1 %2 NOT been eFiled!")
+                    .arg(formList(notFiled), notFiled.size() == 1 ? QStringLiteral("return has")
+                                                                  : QStringLiteral("returns have"));
+    }
+    MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("eFile Stopped"));
+}
+
+// When the PDF folder's return PDF was last written; invalid when there is none.
+QDateTime returnPdfTime() {
+    const QFileInfo pdf(QDir(fixedPaths().pdfFolder).filePath(QLatin1String(printing::kPdfFile)));
+    return pdf.isFile() ? pdf.fileTime(QFileDevice::FileModificationTime) : QDateTime();
 }
 
 // The end of the command: the flag down, the PST count back to 0 and the focus on the return.
@@ -32,15 +79,55 @@ void endCommand(MainView& view) {
     view.focusWorkbook();
 }
 
-// Sends the written e-files one after the other and prints the return as filed.
-void sendAndPrint(OpenReturns&, const QList<CompanionForm>&) {
-    MsgBox(QStringLiteral("The eFiles of this return are written, but sending them to the state is not yet "
-                          "available in this version.") +
-               QLatin1Char('\r') + QLatin1Char('\r') + QStringLiteral("Return has NOT been eFiled!"),
-           vbOKOnly + vbInformation, QStringLiteral("eFile not sent"));
+}  // namespace
+
+QList<EFileForm> sendingOrder(const QList<CompanionForm>& companions) {
+    QList<EFileForm> forms{EFileForm::ST1};
+    for (CompanionForm form : companions) forms << eFileFormOf(form);
+    return forms;
 }
 
-}  // namespace
+QString workFileOf(EFileForm form) {
+    switch (form) {
+    case EFileForm::ST1: return stEFilePath();
+    case EFileForm::ST4: return companionEFilePath(CompanionForm::ST4);
+    case EFileForm::ST8: return companionEFilePath(CompanionForm::ST8);
+    case EFileForm::ST14: return companionEFilePath(CompanionForm::ST14);
+    }
+    return QString();
+}
+
+void removeWorkFiles(const QList<CompanionForm>& companions) {
+    for (EFileForm form : sendingOrder(companions))
+        ignoreFailure("a form not written has no work file", QFile::remove(workFileOf(form)));
+}
+
+SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions) {
+    SendResult result;
+    for (EFileForm form : sendingOrder(companions)) {
+        const QString formType = formFiles(form).formType;
+        if (!result.stoppedAt.isEmpty()) {
+            // Nothing of a form not sent stays behind: its e-file (with the bank data of a debit) goes.
+            ignoreFailure("a form not written has no work file", QFile::remove(workFileOf(form)));
+            result.notSent << formType;
+            continue;
+        }
+        if (TransmitEFile(openReturn, form) == TransmitOutcome::Received) {
+            result.received << formType;
+        } else {
+            ignoreFailure("the failed wait has removed it already", QFile::remove(workFileOf(form)));
+            result.stoppedAt = formType;
+        }
+    }
+    if (!result.notSent.isEmpty()) tellStopped(result);
+    return result;
+}
+
+void tellNotWritten(const Status& failure) {
+    MsgBox(QStringLiteral("The eFiles of this return could not be written:") + kCR + failure.message() + kCR + kCR +
+               QStringLiteral("Return has NOT been eFiled!"),
+           vbOKOnly + vbExclamation, QStringLiteral("eFile not written"));
+}
 
 Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, const QList<CompanionForm>& companions) {
     Status s = WriteSingleSiteST1EFile(book, prepFlag);
@@ -48,8 +135,7 @@ Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, con
         if (!s) break;
         s = WriteCompanionEFile(form, book, prepFlag);
     }
-    if (!s)
-        for (const QString& path : eFilePaths(companions)) QFile::remove(path);
+    if (!s) removeWorkFiles(companions);
     return s;
 }
 
@@ -74,13 +160,21 @@ void EFileThisNow(OpenReturns& returns, MainView& view) {
     }
     const QList<CompanionForm> companions = singleSiteCompanions(book);
     if (const Status s = WriteSingleSiteEFiles(book, currentPrepFlag(), companions); !s) {
-        MsgBox(QStringLiteral("The eFiles of this return could not be written:") + QLatin1Char('\r') + s.message() +
-                   QLatin1Char('\r') + QLatin1Char('\r') + QStringLiteral("Return has NOT been eFiled!"),
-               vbOKOnly + vbExclamation, QStringLiteral("eFile not written"));
+        tellNotWritten(s);
         endCommand(view);
         return;
     }
-    sendAndPrint(returns, companions);
+    // A reply left from an earlier transmission is no receipt: the wait takes only the reply of a
+    // transmitter it started itself, so it is not deleted here.
+    SendEFiles(book, companions);
+    // The return is printed as filed whatever became of the transmissions (gblEFileNow still set).
+    const QDateTime pdfBefore = returnPdfTime();
+    printing::PrintReturn(returns);
+    // The PCL print archives the return's PDF once more, under the same name: only a PDF this print
+    // made, never one an earlier print left behind when this one could not begin.
+    const QDateTime pdfAfter = returnPdfTime();
+    if (g.gblPrintMethod != QLatin1String("PDF") && pdfAfter.isValid() && pdfAfter != pdfBefore)
+        printing::ArchiveReturnPdf(book);
     endCommand(view);
 }
 

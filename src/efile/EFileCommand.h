@@ -1,13 +1,16 @@
 // The e-file command of the main window (the button "eFile Now" and the menu item that presses it):
 // the checks and the confirmation, the debit window for a client paying by debit, every e-file of the
 // return written before the first is sent (ST-1, then ST-4, ST-8 and ST-14), the transmissions one
-// after the other, then the print of the return as filed.
+// after the other, then the print of the return as filed. The sending and printing are shared with
+// the home window's command for a multi-site client.
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 #include "efile/CompanionEFiles.h"
+#include "efile/Transmission.h"
 
 namespace vesk {
 class MainView;
@@ -21,6 +24,29 @@ namespace vesk::efile {
 // written, the e-files of this return are removed again (none is sent half-written) and the failure
 // is returned.
 Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, const QList<CompanionForm>& companions);
+
+// The e-files of the return in the order they are sent: the ST-1's, then `companions` in theirs.
+QList<EFileForm> sendingOrder(const QList<CompanionForm>& companions);
+// The work file of a form's e-file.
+QString workFileOf(EFileForm form);
+// Removes the work files of the return's e-files (the ones of forms not written are not there).
+void removeWorkFiles(const QList<CompanionForm>& companions);
+
+// What the sending of a return's e-files came to.
+struct SendResult {
+    QStringList received;  // the forms the gateway received, in order ("ST-1", "ST-4" ...)
+    QString stoppedAt;     // the form whose transmission failed or could not start; empty when none did
+    QStringList notSent;   // the forms after it, not sent
+};
+
+// Sends the written e-files one after the other with TransmitEFile, the ST-1's first, and stops at
+// the first that the gateway did not receive: the forms after it are not sent and their work files
+// are removed, so nothing of them is left to look sent, and the preparer is told which forms were not
+// filed. `openReturn` names the pending markers.
+SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions);
+
+// "eFile not written": the e-files could not be written, with the reason; nothing was sent.
+void tellNotWritten(const Status& failure);
 
 // EFileThisNow: the command on the main window's return of a single-site client.
 void EFileThisNow(OpenReturns& returns, MainView& view);

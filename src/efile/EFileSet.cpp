@@ -20,6 +20,18 @@ QList<CompanionForm> singleSiteCompanions(const book::Workbook& book) {
     return forms;
 }
 
+QList<CompanionForm> multiSiteCompanions() {
+    const Globals& g = gbl();
+    static const QStringList kQuarterEnds{QStringLiteral("03"), QStringLiteral("06"), QStringLiteral("09"),
+                                          QStringLiteral("12")};
+    QList<CompanionForm> forms;
+    if (g.gblST4Flag > 0) forms << CompanionForm::ST4;
+    if (g.gblMultiLocFlag != 0 && g.gblST8Default > 0 && kQuarterEnds.contains(g.gblPeriodCode.left(2)))
+        forms << CompanionForm::ST8;
+    if (g.gblST14Default > 0) forms << CompanionForm::ST14;
+    return forms;
+}
+
 Status WriteSingleSiteST1EFile(const book::Workbook& book, const QVariant& prepFlag) {
     if (Status s = WriteST1FileHeader(book); !s) return s;
     if (Status s = WriteST1ReturnHeader(book); !s) return s;

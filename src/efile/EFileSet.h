@@ -14,6 +14,10 @@ namespace vesk::efile {
 // the ST-8 when the return carries the tire fee (B152 reads 1) and gblST8Default is set, the ST-14
 // when gblST14Default is set; in that order.
 QList<CompanionForm> singleSiteCompanions(const book::Workbook& book);
+// The companion returns of a multi-site client's consolidated return: the ST-4 when gblST4Flag is
+// set, the ST-8 when gblST8Default is set and the period ends a calendar quarter (gblPeriodCode
+// "03..", "06..", "09..", "12.."), the ST-14 when gblST14Default is set; in that order.
+QList<CompanionForm> multiSiteCompanions();
 
 // The ST-1 e-file of a single-site return: FHD, THD, ST1, ST1B, the PST records, the debit record when
 // the ST-1 is paid by debit, TTR and FTR.

@@ -61,7 +61,7 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     if (efileHooks().focusOpenReturn) efileHooks().focusOpenReturn();
 }
 
-void WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openReturn) {
+TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openReturn) {
     setBusy(true);
     windowHost().showModeless(kWaitingWindow);
     for (int k = 1; k <= kWaitSteps; ++k) {
@@ -75,12 +75,13 @@ void WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openRetu
     setBusy(false);
     if (run.hasReply()) {
         FileTransmittedReturn(openReturn);
-        return;
+        return TransmitOutcome::Received;
     }
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
     (void)QFile::remove(workFilePath(transmissionState().gblEFileName));
     (void)QFile::remove(replyFilePath());
+    return TransmitOutcome::Failed;
 }
 
 }  // namespace
@@ -131,12 +132,12 @@ bool copyFileWhole(const QString& source, const QString& target) {
     return writeFileAtomic(target, bytes).isOk();
 }
 
-void TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
+TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
     if (runningTransmitter()) {
         MsgBox(QStringLiteral("Another transmission to IDOR is still under way. The %1 return was not sent.")
                    .arg(formFiles(form).formType),
                vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
-        return;
+        return TransmitOutcome::NotStarted;
     }
     TransmissionState& t = transmissionState();
     const EFileFormFiles files = formFiles(form);
@@ -144,7 +145,7 @@ void TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
     t.gblEFileName = files.fileName;
     TransmitterRun run;
     run.start(QStringLiteral("DocID"), workFilePath(files.fileName));
-    WaitForTransmitResponse(run, openReturn);
+    return WaitForTransmitResponse(run, openReturn);
 }
 
 }  // namespace vesk::efile

@@ -12,13 +12,20 @@ namespace vesk::efile {
 
 enum class EFileForm { ST1, ST4, ST8, ST14 };
 
+// What became of one transmission.
+enum class TransmitOutcome {
+    Received,    // the gateway's receipt came: the e-file is kept as pending
+    Failed,      // no receipt within the wait: "eFile Transmit Failed" was shown and the e-file dropped
+    NotStarted,  // another transmission or fetch was under way: nothing was sent, the e-file is untouched
+};
+
 // Starts the transmitter for the form's e-file in the e-file work folder, waits up to 20 seconds for
 // it with the waiting window, and then either shows "Return Received" and keeps the file as the
 // pending marker (named from the current client, the IBT number in BF206 and the period end in
 // BI205 of `openReturn`), or shows "eFile Transmit Failed" and drops the file. The caller goes on
-// with its next form in both cases. A receipt is the Response.ack of a transmitter that ended with
-// exit status 0; a transmitter still running at the limit is ended first.
-void TransmitEFile(const book::Workbook& openReturn, EFileForm form);
+// with its next form or stops, as it decides from the outcome. A receipt is the Response.ack of a
+// transmitter that ended with exit status 0; a transmitter still running at the limit is ended first.
+TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form);
 
 // The texts of one form: "ST-1" and "STeFile.TXT", "ST-4" and "ST4eFile.TXT", ...
 struct EFileFormFiles {

@@ -1,20 +1,28 @@
-// The main window's e-file command end to end: a single-site client's return with its companions
-// leaves every e-file in the work folder exactly as laid out, written before anything would be sent;
-// a refusal, a No or a cancelled debit window leaves nothing written.
+// The main window's e-file command end to end: a single-site client's return with its companions is
+// written in full, sent form by form through the real transmitter to the gateway playing the state,
+// kept as pending e-files and printed as filed; a transmission that fails stops the forms after it;
+// the state's acknowledgements are fetched through the acknowledgement cycle; a refusal, a No or a
+// cancelled debit window leaves nothing written and sends nothing.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "EFileDesk.h"
 #include "EFileFixture.h"
 #include "core/Databases.h"
 #include "core/Globals.h"
+#include "efile/AckCycle.h"
+#include "efile/AckProcessing.h"
+#include "efile/AckStatusCells.h"
 #include "efile/CompanionEFiles.h"
 #include "efile/EFileCommand.h"
+#include "efile/Transmission.h"
 #include "platform/Paths.h"
 #include "printing/NoPickList.h"
 #include "schedules/frmDebitWithReturn.h"
 #include "support/Fakes.h"
 #include "support/Golden.h"
+#include "support/gateway/TestGateway.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 
@@ -50,10 +58,9 @@ public:
     QList<Keystroke> sent;
 };
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+constexpr char kEtin[] = "T1234";
+constexpr char kPassword[] = "SECRET";
+const QString kMarker = QStringLiteral("Corner Market 12345678 20210331 %1.efr");
 
 class EFileCommandTest : public EFileFixture {
 public:
@@ -64,24 +71,75 @@ protected:
         EFileFixture::SetUp();
         fillCompanionReturn();
         pickClient({{"PrepFlag", "UseDefault"}});
-        setClientHandlesSource([] { return ClientHandles{databases().dbClients.get(), databases().rsClient.get(), nullptr}; });
+        rsClientList = databases().dbClients->openDynaset(
+            "SELECT ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet FROM ClientList");
+        setClientHandlesSource([this] {
+            return ClientHandles{databases().dbClients.get(), databases().rsClient.get(), rsClientList.get()};
+        });
         Globals& g = gbl();
         g.gblFilingType = "eFile";
-        g.gblEFilePassword = "SECRET";
+        g.gblEFilePassword = kPassword;
         g.gblDataPath = folder.file("data/");
+        g.gblPrintMethod = "PDF";
+        g.gblNoPreview = "1";
         rebuildArchivePaths();
+        QDir().mkpath(g.gblArchiveYearPath);
+        QDir().mkpath(fixedPaths().pdfFolder);
+        efile::transmissionState() = efile::TransmissionState();
         // The open return is the one the fixture filled.
         ASSERT_TRUE(returns.main().book().fromBytes(wb.toBytes()));
+        setMainView(&view);
+        stageTransmitter(folder, gateway, clock.clock, &stepLimitMs);
+        // The print after filing: the overlays and the PDF converter in the program folder.
+        const QString stage = QStringLiteral(VESK_STAGE_DIR);
+        for (const QString& name : QDir(stage).entryList({"*.pcl", "*.PCL"}, QDir::Files))
+            ASSERT_TRUE(QFile::link(stage + '/' + name, folder.file("program/" + name)));
+        ASSERT_TRUE(QFile::link(stage + "/pcltopdf", folder.file("program/pcltopdf")));
+        // The acknowledgement cycle fills its status pages from the template.
+        ASSERT_TRUE(QFile::link(stage + "/Prog.vts", folder.file("program/Prog.vts")));
+        efile::ackHooks().printStatusPage = [this](book::Workbook& status, bool) {
+            statusPages << cellText(status, efile::ackcells::kFinalStatus);
+        };
     }
     void TearDown() override {
+        efile::ackHooks() = efile::EFileAckHooks();
+        setMainView(nullptr);
         setClientHandlesSource(nullptr);
+        rsClientList.reset();
         EFileFixture::TearDown();
     }
     book::Workbook& book() { return returns.main().book(); }
     QStringList workFiles() const { return QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files, QDir::Name); }
+    QStringList markers() const { return QDir(gbl().gblDataPath).entryList({"*.efr*"}, QDir::Files, QDir::Name); }
+    QByteArray received(size_t i) const {
+        const std::vector<std::string> files = gateway.receivedEFiles(kEtin);
+        return i < files.size() ? QByteArray::fromStdString(files[i]) : QByteArray();
+    }
+    // The e-files the gateway received are the writers' golden files, in the order ST-1, ST-4, ST-8, ST-14.
+    void expectReceived(const char* payment) {
+        ASSERT_EQ(gateway.receivedEFiles(kEtin).size(), 4u);
+        const QString golden = QStringLiteral("efile/golden/%1_%2.txt");
+        EXPECT_TRUE(matchesGolden(golden.arg("st1_with_companions", payment), received(0)));
+        EXPECT_TRUE(matchesGolden(golden.arg("st4", payment), received(1)));
+        EXPECT_TRUE(matchesGolden(golden.arg("st8", payment), received(2)));
+        EXPECT_TRUE(matchesGolden(golden.arg("st14", payment), received(3)));
+    }
+    // The status windows of `received` transmissions with their receipt, then of one that failed.
+    static QStringList statusWindows(int received, bool failed = false) {
+        QStringList names;
+        for (int i = 0; i < received; ++i) names << "frm_eFileWaiting" << "frm_eFileReceived";
+        if (failed) names << "frm_eFileWaiting" << "frm_eFileTransmitFailed";
+        return names;
+    }
+    QString archivedPdf() const { return gbl().gblArchiveYearPath + "/Corner Market MAR 2021.PDF"; }
 
     FixedClockScope clock{QDateTime(QDate(2021, 4, 12), QTime(9, 0))};
     ScriptedMessageBoxes boxes;
+    RecordingShell shell;
+    TestGateway gateway{kEtin, kPassword};
+    int stepLimitMs = 20000;
+    QStringList statusPages;
+    std::unique_ptr<dao::Recordset> rsClientList;
 
 public:
     RecordingWindowHost host;
@@ -91,39 +149,141 @@ protected:
     ViewStub view{returns.main().book()};
 };
 
-TEST_F(EFileCommandTest, CheckPaidClientLeavesEveryEFileAsLaidOut) {
-    boxes.answer(vbYes).answer(vbOK);
+TEST_F(EFileCommandTest, CheckPaidClientSendsEveryEFileThenPrints) {
+    boxes.answer(vbYes);
     EFileThisNow(returns, view);
-    // The same files, byte for byte, as the writers' golden files that the record reader checks.
-    EXPECT_EQ(workFiles(), QStringList({"ST14eFile.TXT", "ST4eFile.TXT", "ST8eFile.TXT", "STeFile.TXT"}));
-    EXPECT_TRUE(matchesGolden("efile/golden/st1_with_companions_check.txt", bytesOf(stEFilePath())));
-    EXPECT_TRUE(matchesGolden("efile/golden/st4_check.txt", bytesOf(companionEFilePath(CompanionForm::ST4))));
-    EXPECT_TRUE(matchesGolden("efile/golden/st8_check.txt", bytesOf(companionEFilePath(CompanionForm::ST8))));
-    EXPECT_TRUE(matchesGolden("efile/golden/st14_check.txt", bytesOf(companionEFilePath(CompanionForm::ST14))));
-    ASSERT_EQ(boxes.shown().size(), 2);
+    // Each file went as written, the ST-1 first; each has its receipt and its pending marker.
+    expectReceived("check");
+    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-14"), kMarker.arg("ST-4"), kMarker.arg("ST-8")}));
+    QFile st4(gbl().gblDataPath + kMarker.arg("ST-4"));
+    ASSERT_TRUE(st4.open(QIODevice::ReadOnly));
+    EXPECT_EQ(st4.readAll(), received(1));
+    EXPECT_EQ(host.shownNames(), statusWindows(4));
+    EXPECT_EQ(efile::transmissionState().gblEFileFormType, "ST-14");
+    // Nothing of the e-files is left in the work folder, and the folder stays private.
+    EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(' ').toStdString();
+    EXPECT_EQ(QFileInfo(fixedPaths().eFileWorkFolder).permissions() & 0x0077, 0);
+    // The return printed as filed: its PDF opened (print method PDF) and archived.
+    ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Transmit Return?");
-    // Nothing is sent yet: the command says so after every file is written.
-    EXPECT_EQ(boxes.shown()[1].title, "eFile not sent");
-    EXPECT_TRUE(host.shownNames().isEmpty());  // no debit window for a check payment
+    EXPECT_EQ(shell.opened, QStringList{fixedPaths().pdfFolder + "/VTPDF.pdf"});
+    EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
     EXPECT_FALSE(gbl().gblEFileNow);
     EXPECT_EQ(gbl().gblPSTRecordCount, 0);
-    EXPECT_EQ(view.workbookFocus, 1);
+    EXPECT_GE(view.workbookFocus, 1);
+
+    // The same return again: the check finds its pending ST-1.
+    boxes.answer(vbOK);
+    EFileThisNow(returns, view);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].title, "Can't eFile 2 returns for same client");
+    EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 4u);
 }
 
 TEST_F(EFileCommandTest, DebitClientGetsTheDebitWindowAndDebitRecords) {
     debitClient();
+    gbl().gblPrintMethod = "PCL";
+    gbl().gblPrinterName = "no-such-printer";  // a debit return prints nothing after filing
     host.onShow("frmDebitWithReturn", [this] {
         schedules::OkDebitWithReturn(book(), schedules::LoadDebitWithReturn(book()));
         return 1;
     });
-    boxes.answer(vbYes).answer(vbOK);
+    boxes.answer(vbYes);
     EFileThisNow(returns, view);
-    EXPECT_EQ(host.shownNames(), QStringList{"frmDebitWithReturn"});
-    EXPECT_TRUE(matchesGolden("efile/golden/st1_with_companions_debit.txt", bytesOf(stEFilePath())));
-    EXPECT_TRUE(matchesGolden("efile/golden/st4_debit.txt", bytesOf(companionEFilePath(CompanionForm::ST4))));
-    EXPECT_TRUE(matchesGolden("efile/golden/st8_debit.txt", bytesOf(companionEFilePath(CompanionForm::ST8))));
-    EXPECT_TRUE(matchesGolden("efile/golden/st14_debit.txt", bytesOf(companionEFilePath(CompanionForm::ST14))));
+    EXPECT_EQ(host.shownNames().value(0), "frmDebitWithReturn");
+    expectReceived("debit");
+    EXPECT_TRUE(workFiles().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(boxes.shown().size(), 1) << boxes.shown().last().text.toStdString();
     EXPECT_FALSE(gbl().gblEFileNow);
+}
+
+TEST_F(EFileCommandTest, AFailedTransmissionStopsTheFormsAfterIt) {
+    struct Case {
+        const char* name;
+        int goodReceipts;  // the gateway answers this many e-files, then refuses with 500
+        QStringList markers;
+        const char* message;
+    } cases[] = {
+        {"the ST-4 refused", 1, {kMarker.arg("ST-1")},
+         "The ST-4 return was not filed, so the ST-8 and ST-14 returns were not sent.\r\r"
+         "IDOR received the ST-1 return.\rThe ST-4, ST-8 and ST-14 returns have NOT been eFiled!"},
+        {"the ST-1 refused", 0, {},
+         "The ST-1 return was not filed, so the ST-4, ST-8 and ST-14 returns were not sent.\r\r"
+         "Return has NOT been eFiled!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& m : markers()) QFile::remove(gbl().gblDataPath + m);
+        const size_t before = gateway.requests().size();
+        for (int i = 0; i < c.goodReceipts; ++i) gateway.queueReceipt(GatewayReply::receipt("RECEIVED\r\n"));
+        gateway.setDefaultReceipt(GatewayReply::withStatus(500, "Server busy\r\n"));
+        ScriptedMessageBoxes own;
+        own.answer(vbYes).answer(vbOK);
+        const qsizetype shownBefore = host.shown().size();
+        EFileThisNow(returns, view);
+        // The failed form had its window; the forms after it were never posted.
+        EXPECT_EQ(gateway.requests().size() - before, size_t(c.goodReceipts + 1));
+        EXPECT_EQ(host.shownNames().mid(shownBefore), statusWindows(c.goodReceipts, true));
+        ASSERT_EQ(own.shown().size(), 2);
+        EXPECT_EQ(own.shown()[1].title, "eFile Stopped");
+        EXPECT_EQ(own.shown()[1].text, c.message);
+        // Nothing of the forms not sent looks sent: no marker, no work file.
+        EXPECT_EQ(markers(), c.markers);
+        EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(' ').toStdString();
+        // The return is printed all the same.
+        EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
+        EXPECT_FALSE(gbl().gblEFileNow);
+    }
+}
+
+TEST_F(EFileCommandTest, DebitReturnFiledThenAcknowledged) {
+    // An ST-1 and an ST-4, paid by debit.
+    Globals& g = gbl();
+    g.gblST8Default = 0;
+    g.gblST14Default = 0;
+    debitClient();
+    g.gblPrintMethod = "PCL";
+    g.gblPrinterName = "no-such-printer";
+    QDir().mkpath(g.gblArchiveYearPath);
+    host.onShow("frmDebitWithReturn", [this] {
+        schedules::OkDebitWithReturn(book(), schedules::LoadDebitWithReturn(book()));
+        return 1;
+    });
+    boxes.answer(vbYes);
+    EFileThisNow(returns, view);
+    ASSERT_EQ(gateway.receivedEFiles(kEtin).size(), 2u);
+    EXPECT_TRUE(received(0).startsWith("***ST1V3.0***FHD"));
+    EXPECT_TRUE(received(0).contains("FRMDBT     "));
+    EXPECT_TRUE(received(1).startsWith("***ST4V1.0***FHD"));
+    EXPECT_TRUE(received(1).contains("FRMDBT     "));
+    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-4")}));
+    EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
+
+    // The state accepts the ST-1 with its debit and rejects the ST-4.
+    ScriptedAck st1{"ST-1", 'A', "CONF0000000001"};
+    st1.debitConfirmation = "PAY00000000001";
+    gateway.scriptAcks(kEtin, {st1, {"ST-4", 'R', "", "R00456"}});
+    const qsizetype shownBefore = host.shown().size();
+    efile::RunAcknowledgementCycle(book());
+
+    const QDir archive(g.gblArchiveYearPath);
+    const QString cfm = QStringLiteral("Corner Market 12345678 20210331 ST-1.cfm");
+    EXPECT_TRUE(archive.exists(kMarker.arg("ST-1")));
+    EXPECT_TRUE(archive.exists(cfm));
+    EXPECT_EQ(markers(), QStringList{kMarker.arg("ST-4") + "REJECTED"});
+    QFile confirmation(archive.filePath(cfm));
+    ASSERT_TRUE(confirmation.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(confirmation.readAll().contains("CONF0000000001"));
+    auto rs = databases().dbClients->openDynaset("SELECT DateOfCurrentRet FROM Client WHERE ClientName = ?",
+                                                 {QString("Corner Market")});
+    EXPECT_EQ(rs->value("DateOfCurrentRet").toString(), "03/31/2021");
+    ASSERT_EQ(statusPages.size(), 2);
+    EXPECT_TRUE(statusPages[0].contains("Accepted")) << statusPages[0].toStdString();
+    EXPECT_TRUE(statusPages[1].contains("Rejected")) << statusPages[1].toStdString();
+    EXPECT_FALSE(archive.entryList({"*.ack"}, QDir::Files).isEmpty());
+    EXPECT_EQ(host.shownNames().mid(shownBefore), QStringList({"frm_eFileWaiting2", "frm_eFileGetAcksFailed"}));
 }
 
 TEST_F(EFileCommandTest, NothingIsWrittenWithoutAGo) {
@@ -152,6 +312,7 @@ TEST_F(EFileCommandTest, NothingIsWrittenWithoutAGo) {
         EFileThisNow(returns, view);
         EXPECT_EQ(own.pending(), 0);
         EXPECT_FALSE(QFileInfo::exists(fixedPaths().eFileWorkFolder));
+        EXPECT_TRUE(gateway.requests().empty());
         EXPECT_FALSE(gbl().gblEFileNow);
     }
 }
@@ -176,9 +337,11 @@ TEST_F(EFileCommandTest, OnlyTheFormsDue) {
     g.gblST4Flag = 0;
     g.gblST8Default = 0;
     g.gblST14Default = 0;
-    boxes.answer(vbYes).answer(vbOK);
+    boxes.answer(vbYes);
     EFileThisNow(returns, view);
-    EXPECT_EQ(workFiles(), QStringList{"STeFile.TXT"});
+    EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 1u);
+    EXPECT_EQ(markers(), QStringList{kMarker.arg("ST-1")});
+    EXPECT_EQ(boxes.shown().size(), 1);
 }
 
 TEST_F(EFileCommandTest, AFileThatCannotBeWrittenLeavesNone) {
@@ -190,6 +353,7 @@ TEST_F(EFileCommandTest, AFileThatCannotBeWrittenLeavesNone) {
     EXPECT_EQ(boxes.shown()[1].title, "eFile not written");
     EXPECT_TRUE(boxes.shown()[1].text.endsWith("Return has NOT been eFiled!"));
     EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(' ').toStdString();
+    EXPECT_TRUE(gateway.requests().empty());
     EXPECT_FALSE(gbl().gblEFileNow);
 }
 

@@ -44,8 +44,6 @@ QByteArray sampleEFile(const QString& form) {
 }
 
 void EFileDesk::SetUp() {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
     // A home folder with a blank in its name, as many have: the work files' paths hold it.
     setHomeFolder(folder.file("home/Jane Doe"));
     resetGlobals();
@@ -60,10 +58,8 @@ void EFileDesk::SetUp() {
     g.gblNoPreview = "1";
     efile::transmissionState() = efile::TransmissionState();
 
-    ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Carrowind"), folder.file("program/Carrowind")));
+    stageTransmitter(folder, gateway, clock.clock, &stepLimitMs_);
     ASSERT_TRUE(QFile::link(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), folder.file("program/Prog.vts")));
-    gateway.writeTransmitterSettings(folder.programFolder());
-    gateway.actAsStateService();
 
     db = makeClientDatabase(g.gblDataPath + "vesk_il.cdb");
     addClient(*db, sampleClient(kDeskClient, {{"IBTNo", "1234-5678"}}));
@@ -77,9 +73,9 @@ void EFileDesk::SetUp() {
     book.setText(205, 61, "20210630"); // BI205, the period end
     book.recalc();
 
-    clock.clock.onSleep = [this](int) {
+    clock.clock.onSleep = [this, wait = clock.clock.onSleep](int ms) {
         ++steps;
-        if (efile::TransmitterRun* run = efile::runningTransmitter()) run->waitForEnd(stepLimitMs_);
+        wait(ms);
     };
     efile::ackHooks().printStatusPage = [this](book::Workbook& wb, bool) {
         printedTitles << wb.text(180, 2) + " | " + wb.text(192, 6);

@@ -16,6 +16,7 @@
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
 #include "support/gateway/TestGateway.h"
+#include "TransmitterStage.h"
 
 namespace vesk::test {
 

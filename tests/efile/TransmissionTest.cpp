@@ -30,7 +30,7 @@ TEST_F(Transmission, EachFormIsReceivedAndKeptAsAPendingMarker) {
     for (const FormCase& f : kForms) writeWorkFile(f.name, sampleEFile(f.name));
     for (const FormCase& f : kForms) {
         SCOPED_TRACE(f.name);
-        efile::TransmitEFile(book, f.form);
+        EXPECT_EQ(efile::TransmitEFile(book, f.form), efile::TransmitOutcome::Received);
         EXPECT_EQ(efile::transmissionState().gblEFileFormType, f.name);
     }
     // The gateway received the four files as written, in order.
@@ -72,7 +72,7 @@ TEST_F(Transmission, NoReceiptMeansNotFiled) {
         if (!c.transmitter.isEmpty()) standInTransmitter(c.transmitter);
         writeWorkFile("ST-8", sampleEFile("ST-8"));
         const qsizetype before = host.shown().size();
-        efile::TransmitEFile(book, EFileForm::ST8);
+        EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST8), efile::TransmitOutcome::Failed);
         ASSERT_EQ(host.shown().size(), before + 2);
         EXPECT_EQ(host.shown()[before + 1].name, "frm_eFileTransmitFailed");
         EXPECT_TRUE(host.shown()[before + 1].modal);
@@ -157,7 +157,7 @@ TEST_F(Transmission, ASecondTransmissionWaitsForTheFirst) {
     first.start("DocID", "x");
     writeWorkFile("ST-1", sampleEFile("ST-1"));
     boxes.answer(vbOK);
-    efile::TransmitEFile(book, EFileForm::ST1);
+    EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::NotStarted);
     EXPECT_EQ(boxes.texts(), QStringList{"Another transmission to IDOR is still under way. The ST-1 return was not sent."});
     EXPECT_TRUE(host.shown().isEmpty());
     EXPECT_TRUE(QFile::exists(QDir(fixedPaths().eFileWorkFolder).filePath("STeFile.TXT")));  // kept for a later send

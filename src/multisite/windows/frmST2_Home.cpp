@@ -1,6 +1,7 @@
 // The ST-2 home window.
 #include "multisite/windows/frmST2_Home.h"
 
+#include <QPointer>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -8,6 +9,7 @@
 #include "controls/ControlTable.h"
 #include "core/Globals.h"
 #include "dao/DaoError.h"
+#include "efile/EFileST2Command.h"
 #include "multisite/Consolidate.h"
 #include "multisite/SiteSave.h"
 #include "multisite/windows/ST2WindowFrame.h"
@@ -45,6 +47,32 @@ const controls::ControlSpec kControls[] = {
 };
 
 const QString kCaption = QStringLiteral("VESK TAX - IL   Consolidated ST-1 for:   ");
+
+// The home window as its e-file command sees it. While the e-files are sent the window stays on
+// screen (its modal run would end if it were hidden) with its controls and menus out of reach.
+class HomeEFileView : public efile::ST2HomeView {
+public:
+    explicit HomeEFileView(frmST2_Home& w) : w_(w) {}
+    QObject* window() override { return &w_; }
+    void setSending(bool sending) override {
+        if (sending) {
+            for (QWidget* c : w_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!c->isWindow() && c->isEnabled()) {
+                    c->setEnabled(false);
+                    held_ << c;
+                }
+        } else {
+            for (const QPointer<QWidget>& c : std::as_const(held_))
+                if (c) c->setEnabled(true);
+            held_.clear();
+        }
+    }
+    void focusWorkbook() override { focusSheetAtD9(w_.F1Book1); }
+
+private:
+    frmST2_Home& w_;
+    QList<QPointer<QWidget>> held_;
+};
 
 }  // namespace
 
@@ -263,9 +291,9 @@ void frmST2_Home::buttVoucherPrint_Click() {
 }
 
 void frmST2_Home::buttEFileThisNow_Click() {
-    // Refused before anything of the return or the open-return state changes.
-    notYetAvailable(QStringLiteral("Electronic filing of a multi-site return"));
-    focusWorkbook();
+    if (!haveSites()) return;
+    HomeEFileView view(*this);
+    afterDialog([this, &view] { efile::EFileST2Return(returns_, view); });
 }
 
 void frmST2_Home::Command22_Click() {

@@ -1,17 +1,25 @@
 // The ST-2 home window and the site window on the offscreen platform: when the home window sums the
-// sites again, the site commands, bad input and sites changed elsewhere.
+// sites again, the site commands, the e-file command against the local gateway, bad input and sites
+// changed elsewhere.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "clients/ClientSites.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"
+#include "efile/TransmitterStage.h"
 #include "multisite/SiteDesk.h"
 #include "multisite/windows/ST2Windows.h"
 #include "multisite/windows/frmST2_Calc_Site.h"
 #include "multisite/windows/frmST2_Home.h"
+#include "platform/Paths.h"
 #include "support/Fakes.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ClientHeaderCells.h"
+#include "worksheet/cells/PeriodCells.h"
 #include "worksheet/WorksheetHooks.h"
 
 namespace vesk {
@@ -89,16 +97,64 @@ TEST_F(ST2WindowsTest, AClientWhoseSitesWereAllDeletedIsToldOnceAndCannotPrint) 
 }
 
 TEST_F(ST2WindowsTest, EFileRefusesBeforeAnythingChanges) {
+    // A paper filer: the check refuses before anything is written or sent.
+    gbl().gblFilingType = "Paper";
     frmST2_Home home(desk.returns, *desk.db);
     home.show();
     QApplication::processEvents();
-    const QByteArray before = desk.home.toBytes();
-    gbl().gblEFileNow = false;
     desk.boxes.answer(vbOK);
     home.menuItem("mnueFileNow")->trigger();
-    EXPECT_TRUE(desk.boxes.texts().last().contains("not yet available"));
-    EXPECT_EQ(desk.home.toBytes(), before);
+    EXPECT_EQ(desk.boxes.shown().last().title, "Can't eFile if Paper Return in Client Setup");
+    EXPECT_FALSE(QFileInfo::exists(fixedPaths().eFileWorkFolder + "/STeFile.TXT"));
     EXPECT_FALSE(gbl().gblEFileNow);
+    EXPECT_TRUE(home.buttEFileThisNow->isEnabled());
+    home.Command22->click();
+}
+
+TEST_F(ST2WindowsTest, EFileSendsTheConsolidatedReturnWithItsSites) {
+    test::TestGateway gateway{"T1234", "SECRET"};
+    int stepLimitMs = 20000;
+    test::stageTransmitter(desk.folder, gateway, desk.clock.clock, &stepLimitMs);
+    Globals& g = gbl();
+    g.gblETIN = "T1234";
+    g.gblEFIN = "123456";
+    g.gblEFilePassword = "SECRET";
+    g.gblPrepOnForms = "PrepDate";
+    g.gblEFilePreparerName = "Able Tax Service";
+    g.gblEFilePreparerPhone = "2175550100";
+    g.gblPrintMethod = "PDF";
+    g.gblNoPreview = "1";
+    putText(desk.home, ClientHeaderCells::ClientPhone, "(217)555-0199");  // as the client setup stores it
+    frmST2_Home home(desk.returns, *desk.db);
+    home.show();
+    QApplication::processEvents();
+    // While the e-files are sent, the home window's commands are out of reach.
+    QList<bool> reachable;
+    host.onShow("frm_eFileReceived", [&] {
+        reachable << home.buttEFileThisNow->isEnabled() << home.Command6->isEnabled();
+        return 1;
+    });
+    desk.boxes.answer(vbYes);
+    home.buttEFileThisNow->click();
+
+    ASSERT_EQ(desk.boxes.shown().size(), 1) << desk.boxes.shown().last().text.toStdString();
+    EXPECT_EQ(desk.boxes.shown()[0].title, "Transmit Return?") << desk.boxes.shown()[0].text.toStdString();
+    const std::vector<std::string> received = gateway.receivedEFiles("T1234");
+    ASSERT_EQ(received.size(), 1u);
+    const QByteArray st1 = QByteArray::fromStdString(received[0]);
+    EXPECT_TRUE(st1.startsWith("***ST1V3.0***FHD"));
+    EXPECT_EQ(st1.count("***ST1V3.0***RTNST2     "), 2) << "one ST2 record per site";
+    EXPECT_EQ(host.shownNames(), QStringList({"frm_eFileWaiting", "frm_eFileReceived"}));
+    EXPECT_EQ(reachable, QList<bool>({false, false}));
+    const QString marker = QString("Joe's Market 98765432 %1 ST-1.efr").arg(cellText(desk.home, PeriodCells::kEnd));
+    EXPECT_TRUE(QFileInfo::exists(g.gblDataPath + marker)) << marker.toStdString();
+    EXPECT_TRUE(QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files).isEmpty());
+    // Printed as filed; the window is back in reach, still open for more work.
+    EXPECT_EQ(desk.shell.opened, QStringList{desk.pdfFolder() + "/VTPDF.pdf"});
+    EXPECT_TRUE(home.buttEFileThisNow->isEnabled());
+    EXPECT_TRUE(home.Command6->isEnabled());
+    EXPECT_TRUE(home.isVisible());
+    EXPECT_FALSE(g.gblEFileNow);
     home.Command22->click();
 }
 
