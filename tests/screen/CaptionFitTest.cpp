@@ -10,15 +10,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
-#include <QTest>
 
-#include "core/Databases.h"
-#include "core/Startup.h"
 #include "platform/MsgBox.h"
-#include "platform/WindowHost.h"
-#include "support/ProgramFolder.h"
-#include "support/TestFolder.h"
-#include "support/XScreen.h"
+#include "screen/ProgramScreenTest.h"
 
 namespace vesk::test {
 namespace {
@@ -94,29 +88,15 @@ QString cutCaption(QWidget* w) {
     return {};
 }
 
-class CaptionFitTest : public ScreenTest {
+class CaptionFitTest : public ProgramScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        if (IsSkipped()) return;
-        stageProgramFolder(folder);
-        programWindowHost();
-        setMessageBoxService(&answers);
-        Main();
-    }
-    void TearDown() override {
-        windowHost().unload(QStringLiteral("frmMain"));
-        CloseDatabases();
-        programWindowHost();  // the real message boxes again
-    }
-    TestFolder folder;
+    void beforeStart() override { setMessageBoxService(&answers); }
     DefaultAnswers answers;
 };
 
 TEST_F(CaptionFitTest, EveryCaptionOfEveryWindowIsWhole) {
     WidgetWindowHost& host = programWindowHost();
-    QWidget* main = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
-    ASSERT_NE(main, nullptr);
+    setMessageBoxService(&answers);
     QStringList cut;
     int windows = 0;
     for (const QString& name : host.names()) {
