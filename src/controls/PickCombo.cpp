@@ -34,6 +34,11 @@ PickCombo::PickCombo(QWidget* parent)
     auto* column = new QVBoxLayout(popup_);
     column->setContentsMargins(0, 0, 0, 0);
     auto* view = new QTreeView(popup_);
+    // The columns always share the list's width, so the list never scrolls sideways. Left to Qt, a
+    // sideways bar appears while the list is laid out before its first showing (still narrow), then
+    // takes a row's height, which brings the vertical bar that keeps the sideways one: a few clients
+    // showed one row less than they have, with two scroll bars.
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(view);
     attach(new PickListModel(this), view);
 

@@ -13,6 +13,7 @@
 #include "efile/EFileSet.h"
 #include "efile/ReturnTail.h"
 #include "platform/IgnoreFailure.h"
+#include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
@@ -71,6 +72,12 @@ QDateTime returnPdfTime() {
     return pdf.isFile() ? pdf.fileTime(QFileDevice::FileModificationTime) : QDateTime();
 }
 
+bool& underWay() {
+    static bool flag = false;
+    return flag;
+}
+[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { underWay() = false; });
+
 // The end of the command: the flag down, the PST count back to 0 and the focus on the return.
 void endCommand(MainView& view) {
     Globals& g = gbl();
@@ -80,6 +87,19 @@ void endCommand(MainView& view) {
 }
 
 }  // namespace
+
+SendingScope::SendingScope() { underWay() = true; }
+SendingScope::~SendingScope() { underWay() = false; }
+bool eFileUnderWay() { return underWay(); }
+
+bool refuseWhileUnderWay() {
+    if (!underWay()) return true;
+    MsgBox(QStringLiteral("The eFiles of a return are being sent right now. Wait until they have been sent and "
+                          "the return has printed.") +
+               kCR + kCR + QStringLiteral("Return has NOT been eFiled!"),
+           vbOKOnly + vbExclamation, QStringLiteral("eFile Under Way"));
+    return false;
+}
 
 QList<EFileForm> sendingOrder(const QList<CompanionForm>& companions) {
     QList<EFileForm> forms{EFileForm::ST1};
@@ -140,6 +160,7 @@ Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, con
 }
 
 void EFileThisNow(OpenReturns& returns, MainView& view) {
+    if (!refuseWhileUnderWay()) return;
     if (!clientCheck(view)) return;
     book::Workbook& book = returns.main().book();
     switch (RunMainWindowEFileChecks(book)) {
@@ -159,6 +180,7 @@ void EFileThisNow(OpenReturns& returns, MainView& view) {
         }
     }
     const QList<CompanionForm> companions = singleSiteCompanions(book);
+    const SendingScope sending;
     if (const Status s = WriteSingleSiteEFiles(book, currentPrepFlag(), companions); !s) {
         tellNotWritten(s);
         endCommand(view);

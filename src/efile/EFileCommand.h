@@ -45,6 +45,20 @@ struct SendResult {
 // filed. `openReturn` names the pending markers.
 SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions);
 
+// A return's e-files are being written or sent: from the first writer to the end of the print. A
+// second e-file command started meanwhile (the windows stay usable during the waits) would rewrite
+// or remove the work files still to be sent, so it is refused with a message, before any effect.
+class SendingScope {
+public:
+    SendingScope();
+    ~SendingScope();
+    SendingScope(const SendingScope&) = delete;
+    SendingScope& operator=(const SendingScope&) = delete;
+};
+bool eFileUnderWay();
+// True when no e-file is under way; otherwise tells the preparer and returns false.
+bool refuseWhileUnderWay();
+
 // "eFile not written": the e-files could not be written, with the reason; nothing was sent.
 void tellNotWritten(const Status& failure);
 

@@ -47,6 +47,7 @@ Status WriteMultiSiteEFiles(book::Workbook& home, const QVariant& prepFlag, dao:
 }
 
 void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
+    if (!refuseWhileUnderWay()) return;
     book::Workbook& home = returns.st2Home().book();
     switch (RunHomeWindowEFileChecks(home)) {
     case CheckOutcome::Go: break;
@@ -64,6 +65,7 @@ void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
         }
     }
     const QList<CompanionForm> companions = multiSiteCompanions();
+    const SendingScope sending;
     if (const Status s = WriteMultiSiteEFiles(home, currentPrepFlag(), rsClientSites(), rsST4Sites(), companions); !s) {
         tellNotWritten(s);
         g.gblEFileNow = false;

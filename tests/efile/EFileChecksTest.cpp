@@ -7,7 +7,10 @@
 
 #include "EFileFixture.h"
 #include "core/Globals.h"
+#include "core/Databases.h"
+#include "dao/Recordset.h"
 #include "efile/EFileChecks.h"
+#include "efile/EFileSet.h"
 #include "platform/Paths.h"
 #include "support/Fakes.h"
 
@@ -251,6 +254,94 @@ TEST_F(EFileChecksTest, EarlierEFileOfTheSameReturn) {
                                            c.stateLine + "\r\rReturn has NOT been re-eFiled!");
         EXPECT_FALSE(gbl().gblEFileNow);
     }
+}
+
+TEST_F(EFileChecksTest, EarlierEFileOfAClientWhoseNameAFileCannotHold) {
+    // The transmission names the marker with the characters a file name cannot hold made blanks; the
+    // check looks for that same name.
+    databases().rsClient->edit();
+    databases().rsClient->setValue("ClientName", "A/B Foods: Inc.");
+    databases().rsClient->update();
+    marker(gbl().gblDataPath, "A B Foods  Inc. 12345678 20210331 ST-1.efr");
+    EXPECT_EQ(run(vbOK), CheckOutcome::StoppedOnReturn);
+    EXPECT_EQ(boxes.shown()[0].title, "Can't eFile 2 returns for same client");
+}
+
+TEST_F(EFileChecksTest, TheHomeWindowsChecksInTheirOrder) {
+    // The consolidated return of a multi-site client: no due-date check, no check of a negative line
+    // 4a; the bank data before the descriptions; the earlier e-file's message ends as any refusal.
+    Globals& g = gbl();
+    g.gblMultiLocFlag = 2;
+    g.gblClientName = "Corner Market";
+    g.gblPeriodCode = "0321";
+    const QString due = g.gblDueDateText;
+    struct Case {
+        const char* name;
+        std::function<void(EFileChecksTest&)> make;
+        const char* title;
+        const char* lastLine;
+    } cases[] = {
+        {"a liability period over a year old passes", [](auto&) { gbl().gblDueDateText = "APR 20, 2020"; }, nullptr, nullptr},
+        {"an earlier e-file",
+         [](EFileChecksTest&) {
+             QFile f(gbl().gblDataPath + "Corner Market 12345678 20210331 ST-1.efr");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         "Can't eFile 2 returns for same client", "Return has NOT been eFiled!"},
+        {"no bank data and no service description: the bank data first",
+         [](EFileChecksTest& t) {
+             t.payByDebit();
+             gbl().gblBankAcctName = QString(45, ' ');
+             t.text("B23", "");
+         },
+         "Need bank info to include payment.", "Return has NOT been eFiled!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(g.gblDataPath).removeRecursively();
+        QDir().mkpath(g.gblDataPath);
+        g.gblTypeOfPmt = "Check";
+        g.gblDueDateText = due;
+        text("B23", "Repairs");
+        wb.recalc();
+        c.make(*this);
+        ScriptedMessageBoxes own;
+        own.answer(c.title ? vbOK : vbYes);
+        const CheckOutcome outcome = RunHomeWindowEFileChecks(wb);
+        ASSERT_EQ(own.shown().size(), 1);
+        if (!c.title) {
+            EXPECT_EQ(outcome, CheckOutcome::Go) << own.shown()[0].text.toStdString();
+            EXPECT_TRUE(gbl().gblEFileNow);
+            continue;
+        }
+        EXPECT_EQ(own.shown()[0].title, c.title) << own.shown()[0].text.toStdString();
+        EXPECT_TRUE(own.shown()[0].text.endsWith(c.lastLine));
+        EXPECT_FALSE(gbl().gblEFileNow);
+        EXPECT_TRUE(nothingWritten());
+    }
+}
+
+TEST(MultiSiteCompanions, TheST8GoesWithAQuartersLastMonthOnly) {
+    resetGlobals();
+    Globals& g = gbl();
+    g.gblMultiLocFlag = 2;
+    g.gblST4Flag = 1;
+    g.gblST8Default = 1;
+    g.gblST14Default = 1;
+    const struct {
+        const char* periodCode;
+        bool st8;
+    } cases[] = {{"0321", true}, {"0621", true}, {"0921", true}, {"1221", true}, {"0421", false}, {"0121", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.periodCode);
+        g.gblPeriodCode = c.periodCode;
+        const QList<CompanionForm> expected = c.st8 ? QList{CompanionForm::ST4, CompanionForm::ST8, CompanionForm::ST14}
+                                                    : QList{CompanionForm::ST4, CompanionForm::ST14};
+        EXPECT_EQ(multiSiteCompanions(), expected);
+    }
+    g.gblST4Flag = 0;
+    g.gblST8Default = 0;
+    EXPECT_EQ(multiSiteCompanions(), QList{CompanionForm::ST14});
 }
 
 }  // namespace

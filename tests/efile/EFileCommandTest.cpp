@@ -284,6 +284,53 @@ TEST_F(EFileCommandTest, DebitReturnFiledThenAcknowledged) {
     EXPECT_EQ(host.shownNames().mid(shownBefore), QStringList({"frm_eFileWaiting2", "frm_eFileGetAcksFailed"}));
 }
 
+TEST_F(EFileCommandTest, APrintThatMadeNoPdfIsNotArchivedAgain) {
+    // The PDF cannot be made (a folder stands where it goes): the print says so once, and the
+    // command archives nothing in its place.
+    Globals& g = gbl();
+    g.gblST4Flag = 0;
+    g.gblST8Default = 0;
+    g.gblST14Default = 0;
+    debitClient();
+    g.gblPrintMethod = "PCL";
+    g.gblPrinterName = "no-such-printer";
+    host.onShow("frmDebitWithReturn", [this] {
+        schedules::OkDebitWithReturn(book(), schedules::LoadDebitWithReturn(book()));
+        return 1;
+    });
+    ASSERT_TRUE(QDir().mkpath(fixedPaths().pdfFolder + "/VTPDF.pdf"));
+    boxes.answer(vbYes).answer(vbOK);
+    EFileThisNow(returns, view);
+    EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 1u);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith("The PDF of the return was not made.")) << boxes.shown()[1].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archivedPdf()));
+    EXPECT_FALSE(gbl().gblEFileNow);
+}
+
+TEST_F(EFileCommandTest, ASecondEFileWhileOneIsSentIsRefused) {
+    // The first receipt is on screen; the preparer clicks "eFile Now" again meanwhile.
+    gbl().gblST8Default = 0;
+    gbl().gblST14Default = 0;
+    bool nested = false;
+    host.onShow("frm_eFileReceived", [&] {
+        if (!nested) {
+            nested = true;
+            EFileThisNow(returns, view);
+        }
+        return 1;
+    });
+    boxes.answer(vbYes).answer(vbOK);
+    EFileThisNow(returns, view);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].title, "eFile Under Way");
+    // The first command's files all went, untouched by the second.
+    EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 2u);
+    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-4")}));
+    EXPECT_FALSE(gbl().gblEFileNow);
+    EXPECT_FALSE(eFileUnderWay());
+}
+
 TEST_F(EFileCommandTest, NothingIsWrittenWithoutAGo) {
     struct Case {
         const char* name;

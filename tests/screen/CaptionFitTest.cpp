@@ -1,24 +1,10 @@
 // Every caption of every window of the program is whole: measured with the metrics of the font each
 // control really uses on the display (run at 96 and at 120 dpi), against the room the control's
 // style gives its text.
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
-#include <QTest>
 
-#include "core/Databases.h"
-#include "core/Startup.h"
 #include "platform/MsgBox.h"
-#include "platform/WindowHost.h"
-#include "support/ProgramFolder.h"
-#include "support/TestFolder.h"
-#include "support/XScreen.h"
+#include "screen/CaptionCheck.h"
+#include "screen/ProgramScreenTest.h"
 
 namespace vesk::test {
 namespace {
@@ -29,94 +15,15 @@ public:
     int show(const MessageBoxRequest& request) override { return msgBoxDefaultAnswer(request.style); }
 };
 
-// The text a button or label shows: access-key markers taken out.
-QString shownText(QString text) {
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return text;
-}
-
-int widest(const QFontMetrics& m, const QString& text) {
-    int w = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, m.horizontalAdvance(line));
-    return w;
-}
-
-// What does not fit in one control, or an empty text.
-QString cutCaption(QWidget* w) {
-    const QFontMetrics m = w->fontMetrics();
-    auto report = [w](const QString& text, int need, int have) {
-        return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(w->objectName(), text).arg(need).arg(have);
-    };
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (label->text().isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
-            return {};
-        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
-        if (label->wordWrap()) {
-            const int need = label->heightForWidth(label->width());
-            return need > label->height() ? report(label->text(), need, label->height()) + " (height)" : QString();
-        }
-        const QString text = label->buddy() ? shownText(label->text()) : label->text();
-        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-        if (widest(m, text) > room.width()) return report(text, widest(m, text), room.width());
-        if (lines * m.height() > room.height()) return report(text, lines * m.height(), room.height()) + " (height)";
-        return {};
-    }
-    if (auto* box = qobject_cast<QGroupBox*>(w)) {
-        if (box->title().isEmpty()) return {};
-        QStyleOptionGroupBox opt;
-        opt.initFrom(box);
-        opt.text = box->title();
-        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
-        const QString text = shownText(box->title());
-        const int need = label.left() + m.horizontalAdvance(text);
-        return need > box->width() ? report(text, need, box->width()) : QString();
-    }
-    auto* button = qobject_cast<QAbstractButton*>(w);
-    if (!button || button->text().isEmpty()) return {};
-    QStyleOptionButton opt;
-    opt.initFrom(button);
-    opt.text = button->text();
-    opt.icon = button->icon();
-    opt.iconSize = button->iconSize();
-    const QString text = shownText(button->text());
-    const int iconWidth = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-    QStyle::SubElement room = QStyle::SE_PushButtonContents;
-    if (qobject_cast<QCheckBox*>(button)) room = QStyle::SE_CheckBoxContents;
-    else if (qobject_cast<QRadioButton*>(button)) room = QStyle::SE_RadioButtonContents;
-    else if (!qobject_cast<QPushButton*>(button)) return {};
-    const QRect contents = button->style()->subElementRect(room, &opt, button);
-    const int need = widest(m, text) + iconWidth;
-    if (need > contents.width()) return report(text, need, contents.width());
-    if (m.height() > contents.height() + 2) return report(text, m.height(), contents.height()) + " (height)";
-    return {};
-}
-
-class CaptionFitTest : public ScreenTest {
+class CaptionFitTest : public ProgramScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        if (IsSkipped()) return;
-        stageProgramFolder(folder);
-        programWindowHost();
-        setMessageBoxService(&answers);
-        Main();
-    }
-    void TearDown() override {
-        windowHost().unload(QStringLiteral("frmMain"));
-        CloseDatabases();
-        programWindowHost();  // the real message boxes again
-    }
-    TestFolder folder;
+    void beforeStart() override { setMessageBoxService(&answers); }
     DefaultAnswers answers;
 };
 
 TEST_F(CaptionFitTest, EveryCaptionOfEveryWindowIsWhole) {
     WidgetWindowHost& host = programWindowHost();
-    QWidget* main = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
-    ASSERT_NE(main, nullptr);
+    setMessageBoxService(&answers);
     QStringList cut;
     int windows = 0;
     for (const QString& name : host.names()) {
@@ -127,11 +34,7 @@ TEST_F(CaptionFitTest, EveryCaptionOfEveryWindowIsWhole) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
         keepScreenshot(XScreen::instance().grab(window),
                        QStringLiteral("%1-%2dpi").arg(name).arg(qEnvironmentVariableIntValue("VESK_SCREEN_DPI")));
-        for (QWidget* control : window->findChildren<QWidget*>()) {
-            if (!control->isVisibleTo(window)) continue;
-            const QString fault = cutCaption(control);
-            if (!fault.isEmpty()) cut << name + ": " + fault;
-        }
+        cut << cutCaptions(window);
         ++windows;
         if (window != main) delete window;
     }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QPalette>
+#include <QTest>
 #include <QTimer>
 
 #include "support/XScreen.h"
@@ -10,20 +11,6 @@ namespace vesk::test {
 namespace {
 
 using XScreenTest = ScreenTest;
-
-QColor dominant(const QImage& image) {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            best = it.key();
-            most = it.value();
-        }
-    return QColor(best);
-}
 
 void fill(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -46,7 +33,7 @@ TEST_F(XScreenTest, ReadsTheColourAModelessWindowPaints) {
     loop.exec();
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size(), window.size() * window.devicePixelRatioF());  // screen pixels
-    EXPECT_EQ(dominant(shot), QColor(200, 40, 90));
+    EXPECT_EQ(dominantColour(shot), QColor(200, 40, 90));
     EXPECT_EQ(blackShare(shot), 0.0);
 }
 
@@ -69,11 +56,41 @@ TEST_F(XScreenTest, ReadsADialogInsideItsModalLoopAndTheOneItOpens) {
         [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; },
         [&seen](QWidget* w, const QImage& shot) {
             keepScreenshot(shot, QStringLiteral("harness-") + QString::number(seen.size()));
-            seen << dominant(shot);
+            seen << dominantColour(shot);
             if (seen.size() == 2) static_cast<QDialog*>(w)->accept();
         });
     EXPECT_EQ(read, 2);
     EXPECT_EQ(seen, (QList<QColor>{QColor(30, 160, 60), QColor(20, 60, 200)}));
+}
+
+// A dialog stacked over its owner, both of one program: the screen shows the dialog. (Reading
+// tools that compose the screen from the windows, such as `xwd -root`, read such a dialog from the
+// owner's obscured pixels and return black.)
+TEST_F(XScreenTest, ReadsADialogStackedOverItsOwner) {
+    QWidget owner;
+    fill(&owner, QColor(200, 40, 90));
+    owner.resize(640, 480);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QColor seen;
+    QRect over;
+    const int read = grabWhenShown(
+        [&owner] {
+            QDialog dialog(&owner);  // placed over the middle of its owner
+            fill(&dialog, QColor(20, 60, 200));
+            dialog.resize(240, 160);
+            dialog.exec();
+        },
+        [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; },
+        [&](QWidget* w, const QImage& shot) {
+            keepScreenshot(shot, QStringLiteral("harness-over-owner"));
+            seen = dominantColour(shot);
+            over = QRect(w->mapToGlobal(QPoint()), w->size()).intersected(QRect(owner.mapToGlobal(QPoint()), owner.size()));
+            static_cast<QDialog*>(w)->accept();
+        });
+    EXPECT_EQ(read, 1);
+    EXPECT_FALSE(over.isEmpty());
+    EXPECT_EQ(seen, QColor(20, 60, 200));
 }
 
 }  // namespace

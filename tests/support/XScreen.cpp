@@ -1,13 +1,16 @@
-// Xvfb and openbox for window tests, and pixels read from the root window.
+// Xvfb and openbox for window tests, and pixels read from the screen's framebuffer.
 #include "support/XScreen.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QApplication>
+#include <QGuiApplication>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -92,7 +95,7 @@ QImage fromXwd(const QByteArray& bytes) {
     const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
                   bitsPerPixel = field(11), bytesPerLine = field(12), red = field(14), green = field(15),
                   blue = field(16), colours = field(19);
-    // xwd writes a 24-bit screen packed, 3 bytes a pixel (the lines keep the server's length).
+    // A 24-bit screen may come packed, 3 bytes a pixel (the lines keep the server's length).
     if (width == 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return {};
     const quint32 bytesPerPixel = bitsPerPixel / 8;
     const qsizetype start = qsizetype(headerSize) + qsizetype(colours) * 12;
@@ -136,8 +139,11 @@ XScreen& XScreen::start(int dpi) {
         s.failure_ = QStringLiteral("no pipe");
         return s;
     }
+    // -fbdir: the screen's memory is a file (an XWD image) that the tests read as it is; without a
+    // pointer drawn into it.
     s.xvfb_ = spawn({QStringLiteral("Xvfb"), QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                     QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-fbdir"), s.dir_,
+                     QStringLiteral("-nocursor"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
                     QString(), fds[1]);
     close(fds[1]);
     QByteArray number;
@@ -210,10 +216,14 @@ XScreen::~XScreen() { stop(); }
 
 QImage XScreen::grab(const QRect& rect) const {
     if (!running()) return {};
-    QProcess xwd;
-    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), display_});
-    if (!xwd.waitForFinished(kStartMs) || xwd.exitCode() != 0) return {};
-    const QImage screen = fromXwd(xwd.readAllStandardOutput());
+    // The framebuffer itself, not a reading tool's composition of the windows: `xwd -root` reads
+    // every group of windows that share a colormap from the lowest window of the group, so a Qt
+    // window stacked over another Qt window (a dialog over its owner) comes back black from it.
+    // The server has done what this program sent it (the framebuffer is read beside the X protocol).
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::sync();
+    QFile framebuffer(dir_ + QStringLiteral("/Xvfb_screen0"));
+    if (!framebuffer.open(QIODevice::ReadOnly)) return {};
+    const QImage screen = fromXwd(framebuffer.readAll());
     return screen.isNull() ? QImage() : screen.copy(rect);
 }
 
@@ -226,16 +236,35 @@ QImage XScreen::grab(const QWidget* window) const {
                       QSize(qRound(window->width() * ratio), qRound(window->height() * ratio))));
 }
 
-double blackShare(const QImage& image, int tolerance) {
-    if (image.isNull() || image.width() * image.height() == 0) return 1.0;
-    qint64 black = 0;
+double colourShare(const QImage& image, const QColor& colour, int tolerance) {
+    if (image.isNull() || image.width() * image.height() == 0) return colour == Qt::black ? 1.0 : 0.0;
+    qint64 near = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qRed(p) <= tolerance && qGreen(p) <= tolerance && qBlue(p) <= tolerance) ++black;
+            if (std::abs(qRed(p) - colour.red()) <= tolerance && std::abs(qGreen(p) - colour.green()) <= tolerance &&
+                std::abs(qBlue(p) - colour.blue()) <= tolerance)
+                ++near;
         }
     }
-    return double(black) / (double(image.width()) * image.height());
+    return double(near) / (double(image.width()) * image.height());
+}
+
+double blackShare(const QImage& image, int tolerance) { return colourShare(image, Qt::black, tolerance); }
+
+QColor dominantColour(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            best = it.key();
+            most = it.value();
+        }
+    }
+    return QColor(best);
 }
 
 void keepScreenshot(const QImage& image, const QString& name) {
@@ -260,16 +289,31 @@ protected:
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget || !widget->isWindow() || seen_.contains(widget) || !wanted_(widget)) return false;
         seen_ << widget;
-        QPointer<QWidget> window(widget);
-        QTimer::singleShot(settleMs_, this, [this, window] {
-            if (!window || !window->isVisible()) return;
-            ++read;
-            onShown_(window, XScreen::instance().grab(window.data()));
-        });
+        waitForExposure(QPointer<QWidget>(widget), 0);
         return false;
     }
 
 private:
+    // Looks again every few milliseconds until the window manager has mapped the window and the
+    // server has exposed it (at most kExposeMs), then reads it `settleMs` later, from whatever event
+    // loop runs then.
+    void waitForExposure(QPointer<QWidget> window, int waited) {
+        QTimer::singleShot(kPollMs, this, [this, window, waited] {
+            if (!window || !window->isVisible()) return;
+            const QWindow* handle = window->windowHandle();
+            if (!(handle && handle->isExposed()) && waited < kExposeMs) {
+                waitForExposure(window, waited + kPollMs);
+                return;
+            }
+            QTimer::singleShot(settleMs_, this, [this, window] {
+                if (!window || !window->isVisible()) return;
+                ++read;
+                onShown_(window, XScreen::instance().grab(window.data()));
+            });
+        });
+    }
+
+    static constexpr int kPollMs = 10, kExposeMs = 5000;
     std::function<bool(QWidget*)> wanted_;
     std::function<void(QWidget*, const QImage&)> onShown_;
     int settleMs_;
