@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <QApplication>
-#include <QGuiApplication>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -219,8 +218,6 @@ QImage XScreen::grab(const QRect& rect) const {
     // The framebuffer itself, not a reading tool's composition of the windows: `xwd -root` reads
     // every group of windows that share a colormap from the lowest window of the group, so a Qt
     // window stacked over another Qt window (a dialog over its owner) comes back black from it.
-    // The server has done what this program sent it (the framebuffer is read beside the X protocol).
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::sync();
     QFile framebuffer(dir_ + QStringLiteral("/Xvfb_screen0"));
     if (!framebuffer.open(QIODevice::ReadOnly)) return {};
     const QImage screen = fromXwd(framebuffer.readAll());
