@@ -16,27 +16,15 @@ namespace {
 
 using namespace ecells;
 
-constexpr int kHeadFields = 21;
-constexpr int kTailFields = 10;
 constexpr int kFirstLineColumn = 353;
 
-// A field of the form's lines: a staging cell, a constant, or (the ST-4 tax rate) a computed value.
-struct LineSource {
-    const char* name;
-    int width;
-    Cell cell;
-    const char* literal;
-};
-constexpr LineSource line13(const char* name, Cell cell) { return {name, 13, cell, nullptr}; }
-constexpr LineSource fixed13(const char* name, const char* literal) { return {name, 13, Cell{0, 0}, literal}; }
-constexpr LineSource rate6(const char* name, Cell cell) { return {name, 6, cell, nullptr}; }
+// The form's lines are laid end to end from kFirstLineColumn: their columns are worked out there.
+constexpr RecordField amount(const char* name, Cell cell) { return amountField(name, 0, cell); }
+constexpr RecordField rate(const char* name, Cell cell) { return rateField(name, 0, cell); }
+constexpr RecordField fixed13(const char* name, const char* literal) { return constant(name, 0, 13, literal); }
 
-template <std::size_t N>
-constexpr std::array<RecordField, kHeadFields + N + kTailFields> returnTable(bool periodDates,
-                                                                            const std::array<LineSource, N>& lines) {
-    std::array<RecordField, kHeadFields + N + kTailFields> t{};
-    std::size_t i = 0;
-    const std::array<RecordField, kHeadFields> head{
+constexpr std::array<RecordField, 14> returnHead(bool periodDates) {
+    return {
         computed("version marker", 1, 13),
         constant("record class", 14, 3, "RTN"),
         computed("record name", 17, 8),
@@ -51,90 +39,64 @@ constexpr std::array<RecordField, kHeadFields + N + kTailFields> returnTable(boo
         computed("return type", 117, 2),
         computed("form code", 119, 3),
         constant("blanks", 122, 60, ""),
-        fromCell("name line", 182, 30, BF259),
-        fromCell("address line 2", 212, 30, BF260),
-        fromCell("address line 3", 242, 35, BF261),
-        fromCell("address line 4", 277, 35, BF262),
-        fromCell("address line 5", 312, 30, BF263),
-        constant("blanks", 342, 2, ""),
-        constant("zeros", 344, 9, "000000000"),
     };
-    for (const RecordField& f : head) t[i++] = f;
-    int column = kFirstLineColumn;
-    for (const LineSource& l : lines) {
-        if (l.cell.row > 0)
-            t[i++] = fromCell(l.name, column, l.width, l.cell, Pad::Zeros);
-        else if (l.literal)
-            t[i++] = constant(l.name, column, l.width, l.literal);
-        else
-            t[i++] = computed(l.name, column, l.width, Pad::Zeros);
-        column += l.width;
-    }
-    const std::array<RecordField, kTailFields> tail{
-        computed("signer first part", column, 25),
-        computed("signer second part", column + 25, 20),
-        computed("signature code", column + 45, 6),
-        constant("blanks", column + 51, 3, ""),
-        computed("taxpayer telephone", column + 54, 10),
-        constant("blanks", column + 64, 8, ""),
-        computed("preparer name", column + 72, 30),
-        computed("preparer telephone", column + 102, 10),
-        constant("blanks", column + 112, 8, ""),
-        constant("blanks", column + 120, 316, ""),
-    };
-    for (const RecordField& f : tail) t[i++] = f;
-    return t;
+}
+
+template <std::size_t N>
+constexpr auto returnTable(bool periodDates, const std::array<RecordField, N>& lines) {
+    return joinFields(returnHead(periodDates), addressBlockFields(182, "name line"), laidFrom(kFirstLineColumn, lines),
+                      returnTailFields(kFirstLineColumn + widthOf(lines)));
 }
 
 constexpr char kZeros13[] = "0000000000000";
 
 constexpr auto kST4Return = returnTable(true, std::array{
-    line13("line 1 total MPEA receipts", a1("BT210")),
-    line13("line 2 deductions", a1("BT211")),
+    amount("line 1 total MPEA receipts", a1("BT210")),
+    amount("line 2 deductions", a1("BT211")),
     fixed13("zeros", kZeros13),
-    line13("line 2 deductions once more", a1("BT211")),
-    line13("line 3 taxable MPEA receipts", a1("BT213")),
-    LineSource{"tax rate", 6, Cell{0, 0}, nullptr},
-    line13("line 4 MPEA tax due", a1("BT217")),
-    rate6("discount rate", a1("BR221")),
-    line13("line 5 discount", a1("BT221")),
-    line13("line 6 net MPEA tax due", a1("BT223")),
-    line13("line 12 excess MPEA tax collected", a1("BX217")),
-    line13("line 13 total tax, penalty and interest", a1("BX219")),
-    line13("line 14 credit memorandum", a1("BX220")),
-    line13("line 15 payment due", a1("BX222")),
+    amount("line 2 deductions once more", a1("BT211")),
+    amount("line 3 taxable MPEA receipts", a1("BT213")),
+    computed("tax rate", 0, 6, Pad::Zeros),
+    amount("line 4 MPEA tax due", a1("BT217")),
+    rate("discount rate", a1("BR221")),
+    amount("line 5 discount", a1("BT221")),
+    amount("line 6 net MPEA tax due", a1("BT223")),
+    amount("line 12 excess MPEA tax collected", a1("BX217")),
+    amount("line 13 total tax, penalty and interest", a1("BX219")),
+    amount("line 14 credit memorandum", a1("BX220")),
+    amount("line 15 payment due", a1("BX222")),
 });
 
 constexpr auto kST8Return = returnTable(false, std::array{
-    line13("line 1 tires sold", a1("CC210")),
-    line13("line 2 deductible tires", a1("CC211")),
-    line13("line 3 tires subject to the fee", a1("CC213")),
+    amount("line 1 tires sold", a1("CC210")),
+    amount("line 2 deductible tires", a1("CC211")),
+    amount("line 3 tires subject to the fee", a1("CC213")),
     fixed13("fee per tire", "0000000000250"),
-    line13("line 4 gross tire fee collected", a1("CC215")),
+    amount("line 4 gross tire fee collected", a1("CC215")),
     fixed13("collection allowance per tire", "0000000000010"),
-    line13("line 5 collection allowance", a1("CC217")),
-    line13("line 6 net amount due", a1("CC223")),
-    line13("line 7 excess tire fee collected", a1("CG211")),
-    line13("line 8 total tire fee, penalty and interest", a1("CG213")),
-    line13("line 9 credit memorandum", a1("CG215")),
-    line13("line 10 payment due", a1("CG217")),
+    amount("line 5 collection allowance", a1("CC217")),
+    amount("line 6 net amount due", a1("CC223")),
+    amount("line 7 excess tire fee collected", a1("CG211")),
+    amount("line 8 total tire fee, penalty and interest", a1("CG213")),
+    amount("line 9 credit memorandum", a1("CG215")),
+    amount("line 10 payment due", a1("CG217")),
 });
 
 constexpr auto kST14Return = returnTable(true, std::array{
-    line13("line 1 total receipts", a1("BM157")),
-    line13("line 2 deductions", a1("BM158")),
+    amount("line 1 total receipts", a1("BM157")),
+    amount("line 2 deductions", a1("BM158")),
     fixed13("zeros", kZeros13),
-    line13("line 2 deductions once more", a1("BM158")),
-    line13("line 3 taxable receipts", a1("BM159")),
-    rate6("tax rate", a1("BI160")),
-    line13("line 4 tax due", a1("BM160")),
-    rate6("discount rate", a1("BI161")),
-    line13("line 5 discount", a1("BM161")),
-    line13("line 6 payment due", a1("BM163")),
+    amount("line 2 deductions once more", a1("BM158")),
+    amount("line 3 taxable receipts", a1("BM159")),
+    rate("tax rate", a1("BI160")),
+    amount("line 4 tax due", a1("BM160")),
+    rate("discount rate", a1("BI161")),
+    amount("line 5 discount", a1("BM161")),
+    amount("line 6 payment due", a1("BM163")),
     fixed13("zeros", kZeros13),
-    line13("line 6 payment due a second time", a1("BM163")),
+    amount("line 6 payment due a second time", a1("BM163")),
     fixed13("zeros", kZeros13),
-    line13("line 6 payment due a third time", a1("BM163")),
+    amount("line 6 payment due a third time", a1("BM163")),
 });
 
 static_assert(kST4Return.size() == 45 && kST8Return.size() == 43 && kST14Return.size() == 45);

@@ -1,5 +1,5 @@
-// The cells of the return workbook that the e-file records read (EFileStagingBlock, ST2PageBlock slot 1,
-// ST2EFileBlock), by their A1 names; the period cells are PeriodCells and the PST-2 cells PST2Block.
+// The cells of the return workbook that the e-file records read (EFileStagingBlock, ST2EFileBlock),
+// by their A1 names; the period cells are PeriodCells and the PST-2 cells PST2Block.
 #pragma once
 
 #include "worksheet/ReturnCells.h"
@@ -25,20 +25,7 @@ VESK_CELL(BF261);
 VESK_CELL(BF262);
 VESK_CELL(BF263);
 
-// ST2PageBlock slot 1 (the staged site) and ST2EFileBlock.
-VESK_CELL(AK12);   // LocCode
-VESK_CELL(AK13);   // Addr1
-VESK_CELL(AK14);
-VESK_CELL(AK15);
-VESK_CELL(AK16);   // Addr4
-VESK_CELL(AE13);   // ST1_4a
-VESK_CELL(AP13);   // Gen_Rate
-VESK_CELL(AI13);   // ST1_4b
-VESK_CELL(AE15);   // ST1_5a
-VESK_CELL(AP15);   // Food_Rate
-VESK_CELL(AI15);   // ST1_5b
-VESK_CELL(AE17);   // ST1_8a
-VESK_CELL(AI17);   // ST1_8b
+// ST2EFileBlock: slot 1 of the ST-2 page (the site being written) formatted for the record.
 VESK_CELL(AP73);   // site counter
 VESK_CELL(AR73);   // site counter, 8 digits
 VESK_CELL(AN81);   // taxpayer ID

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <array>
 #include <cstdint>
 #include <QString>
 #include <span>
@@ -49,6 +50,37 @@ constexpr RecordField rateField(const char* name, int first, Cell cell) {
 }
 constexpr RecordField gallonsField(const char* name, int first, Cell cell) {
     return fromCell(name, first, 9, cell, Pad::Zeros);
+}
+
+// `fields` laid end to end from column `first`: the columns they were written with are replaced.
+template <std::size_t N>
+constexpr std::array<RecordField, N> laidFrom(int first, std::array<RecordField, N> fields) {
+    for (RecordField& f : fields) {
+        f.first = first;
+        first += f.width;
+    }
+    return fields;
+}
+
+// The columns `fields` take together.
+template <std::size_t N>
+constexpr int widthOf(const std::array<RecordField, N>& fields) {
+    int width = 0;
+    for (const RecordField& f : fields) width += f.width;
+    return width;
+}
+
+// One table of the parts, in order.
+template <std::size_t... N>
+constexpr std::array<RecordField, (N + ...)> joinFields(const std::array<RecordField, N>&... parts) {
+    std::array<RecordField, (N + ...)> all{};
+    std::size_t i = 0;
+    ((
+         [&] {
+             for (const RecordField& f : parts) all[i++] = f;
+         }()),
+     ...);
+    return all;
 }
 
 // Values the writer works out, by field name.

@@ -18,7 +18,7 @@ namespace {
 
 using namespace ecells;
 
-constexpr std::array kST1Return{
+constexpr std::array kST1Head{
     fromCell("version marker", 1, 13, BI200),
     fromCell("record class", 14, 3, BI201),
     fromCell("record name", 17, 8, BI202),
@@ -32,13 +32,9 @@ constexpr std::array kST1Return{
     fromCell("period end", 109, 8, PeriodCells::kEnd),
     computed("code", 117, 2),
     constant("constant 002", 119, 3, "002"),
-    fromCell("address line 1", 122, 30, BF259),
-    fromCell("address line 2", 152, 30, BF260),
-    fromCell("address line 3", 182, 35, BF261),
-    fromCell("address line 4", 217, 35, BF262),
-    fromCell("address line 5", 252, 30, BF263),
-    constant("blanks", 282, 2, ""),
-    constant("zeros", 284, 9, "000000000"),
+};
+
+constexpr std::array kST1Lines{
     amountField("Step 1 A alcoholic liquor", 293, a1("BF212")),
     amountField("line 1", 306, a1("BI215")),
     amountField("line 2", 319, a1("BI217")),
@@ -83,17 +79,10 @@ constexpr std::array kST1Return{
     amountField("line 23", 764, a1("BM236")),
     amountField("line 24", 777, a1("BM238")),
     amountField("line 25", 790, a1("BM240")),
-    computed("signer first part", 803, 25),
-    computed("signer second part", 828, 20),
-    computed("signature code", 848, 6),
-    constant("blanks", 854, 3, ""),
-    computed("taxpayer telephone", 857, 10),
-    constant("blanks", 867, 8, ""),
-    computed("preparer name", 875, 30),
-    computed("preparer telephone", 905, 10),
-    constant("blanks", 915, 8, ""),
-    constant("blanks", 923, 316, ""),
 };
+
+constexpr auto kST1Return =
+    joinFields(kST1Head, addressBlockFields(122, "address line 1"), kST1Lines, returnTailFields(803));
 
 // Returns for periods ending before 31 August 2017 carry the older layout code.
 QString layoutCode(const book::Workbook& book) {

@@ -1,5 +1,6 @@
-// The ST-2 site records (RTN "ST2     "): each site of a multi-site client is staged into slot 1 of the
-// ST-2 page on the home workbook, whose formulas format it, and its record is read back from ST2EFileBlock.
+// The ST-2 site records (RTN "ST2     "): each site of a multi-site client is put into slot 1 of the
+// ST-2 page on the home workbook as the print puts it, the page's formulas format it, and its record is
+// read back from ST2EFileBlock.
 #include <array>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "efile/EFileRecord.h"
 #include "efile/RecordTables.h"
 #include "efile/ST1EFile.h"
+#include "printing/ST2Page.h"
 
 namespace vesk::efile {
 
@@ -52,38 +54,6 @@ constexpr std::array kST2Site{
 
 static_assert(kST2Site.size() == 29);  // the record's 30 parts, the constant head "RTN" folded in
 
-struct StagedText {
-    const char* field;
-    Cell cell;
-};
-struct StagedNumber {
-    const char* field;
-    Cell cell;
-};
-
-// The site slot: texts and amounts of the site row, in the order they are put.
-constexpr std::array kStagedTexts{
-    StagedText{"LocCode", AK12}, StagedText{"Addr1", AK13}, StagedText{"Addr2", AK14},
-    StagedText{"Addr3", AK15},   StagedText{"Addr4", AK16}, StagedText{"Gen_Rate", AP13},
-    StagedText{"Food_Rate", AP15},
-};
-constexpr std::array kStagedNumbers{
-    StagedNumber{"ST1_4a", AE13}, StagedNumber{"ST1_4b", AI13}, StagedNumber{"ST1_5a", AE15},
-    StagedNumber{"ST1_5b", AI15}, StagedNumber{"ST1_8a", AE17}, StagedNumber{"ST1_8b", AI17},
-};
-
-void stageSite(book::Workbook& home, const dao::Recordset& site) {
-    for (const StagedText& t : kStagedTexts)
-        putText(home, t.cell, NzValue(site.value(QString::fromLatin1(t.field)), QString()).toString());
-    for (const StagedNumber& n : kStagedNumbers)
-        putNumber(home, n.cell, NzValue(site.value(QString::fromLatin1(n.field)), 0).toDouble());
-}
-
-void blankSlot(book::Workbook& home) {
-    for (const StagedText& t : kStagedTexts) putText(home, t.cell, QString());
-    for (const StagedNumber& n : kStagedNumbers) putNumber(home, n.cell, 0);
-}
-
 }  // namespace
 
 std::span<const RecordField> st2SiteFields() { return kST2Site; }
@@ -97,7 +67,7 @@ Status WriteST2SiteRecord(book::Workbook& st2Home) {
         {QStringLiteral("period end digits"), QString::number(std::llround(std::fabs(periodEnd)))},
     };
     const Status s = appendRecord(stEFilePath(), layRecord(kST2Site, &st2Home, values));
-    blankSlot(st2Home);
+    printing::clearST2Slot(st2Home, 1);
     return s;
 }
 
@@ -106,7 +76,7 @@ Status WriteST2SiteRecords(book::Workbook& st2Home, dao::Recordset& sites) {
     g.gblST2RecordCount = 0;
     if (sites.recordCount() == 0) return Status::error(QStringLiteral("ST-2 Client has no sites."));
     for (sites.moveFirst(); !sites.eof(); sites.moveNext()) {
-        stageSite(st2Home, sites);
+        printing::fillST2Slot(st2Home, 1, sites);  // the slot the e-file block reads
         ++g.gblST2RecordCount;
         putNumber(st2Home, AP73, g.gblST2RecordCount);
         if (Status s = WriteST2SiteRecord(st2Home); !s) return s;

@@ -120,16 +120,18 @@ void fillST2Slot(book::Workbook& home, int slot, const dao::Recordset& site) {
     }
 }
 
-void clearST2Slots(book::Workbook& home) {
-    for (int slot = 1; slot <= kST2SitesPerPage; ++slot) {
-        for (const SlotCell& c : kSlotCells) {
-            const book::CellRef at = slotCell(slot, c);
-            if (c.amount)
-                home.setNumber(at.row, at.col, 0);
-            else
-                home.setText(at.row, at.col, QString());
-        }
+void clearST2Slot(book::Workbook& home, int slot) {
+    for (const SlotCell& c : kSlotCells) {
+        const book::CellRef at = slotCell(slot, c);
+        if (c.amount)
+            home.setNumber(at.row, at.col, 0);
+        else
+            home.setText(at.row, at.col, QString());
     }
+}
+
+void clearST2Slots(book::Workbook& home) {
+    for (int slot = 1; slot <= kST2SitesPerPage; ++slot) clearST2Slot(home, slot);
 }
 
 const PageTable& st2Table() {

@@ -34,7 +34,9 @@ constexpr int st2PageCount(long long sites) { return int((sites + kST2SitesPerPa
 // (Null as 0). Addr5 is not on the form.
 void fillST2Slot(book::Workbook& home, int slot, const dao::Recordset& site);
 
-// Empties every slot: texts "", amounts 0, so an unused slot prints blank and adds nothing to the totals.
+// Empties slot `slot`, or every slot: texts "", amounts 0, so an unused slot prints blank and adds nothing
+// to the totals.
+void clearST2Slot(book::Workbook& home, int slot);
 void clearST2Slots(book::Workbook& home);
 
 // ST2.LDT: 64 lines laid out from the ST-2 page image (the same column rule as every data page).

@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <QApplication>
-#include <QGuiApplication>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -217,8 +216,6 @@ XScreen::~XScreen() { stop(); }
 QImage XScreen::grab(const QRect& rect) const {
     if (!running()) return {};
     // The framebuffer itself, not a reading tool's composition of the windows (grabThroughRoot).
-    // The server has done what this program sent it (the framebuffer is read beside the X protocol).
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::sync();
     QFile framebuffer(dir_ + QStringLiteral("/Xvfb_screen0"));
     if (!framebuffer.open(QIODevice::ReadOnly)) return {};
     const QImage screen = fromXwd(framebuffer.readAll());
@@ -245,7 +242,6 @@ QImage XScreen::grab(const QWidget* window) const {
 
 QImage XScreen::grabThroughRoot(const QWidget* window) const {
     if (!window || !running()) return {};
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::sync();
     QProcess xwd;
     xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), display_});
     if (!xwd.waitForFinished(kStartMs) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0) return {};
