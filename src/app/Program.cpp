@@ -33,6 +33,7 @@
 #include "worksheet/WorksheetHooks.h"
 #include "worksheet/windows/WorksheetWindows.h"
 #include "platform/WindowHost.h"
+#include "platform/widgets/ScreenColormap.h"
 #include "platform/widgets/WidgetServices.h"
 
 namespace vesk {
@@ -99,6 +100,7 @@ void wireHooks(WidgetWindowHost& host, OpenReturns& returns) {
 
 void setUpProgram(WidgetWindowHost& host, OpenReturns& returns) {
     installWidgetServices(host);
+    useScreenColormap();
     useApplicationFontForTwips();
     registerWindows(host, returns);
     wireHooks(host, returns);

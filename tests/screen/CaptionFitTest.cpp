@@ -32,6 +32,7 @@ TEST_F(CaptionFitTest, EveryCaptionOfEveryWindowIsWhole) {
         if (!window) continue;
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
+        QTest::qWait(100);  // what it painted on its exposure reaches the screen
         keepScreenshot(XScreen::instance().grab(window),
                        QStringLiteral("%1-%2dpi").arg(name).arg(qEnvironmentVariableIntValue("VESK_SCREEN_DPI")));
         cut << cutCaptions(window);

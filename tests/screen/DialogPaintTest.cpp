@@ -1,12 +1,14 @@
 // The program's dialogs on a real X display with a window manager, opened as a preparer opens them
 // (the main window's menu, the buttons of the windows), each one read from the screen's pixels as
-// soon as the window manager has mapped it and the server has exposed it.
+// soon as the window manager has mapped it and the server has exposed it, both from the framebuffer
+// and through the root window as screenshot tools read it.
 #include <QAction>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "controls/MaskEdit.h"
 #include "platform/Clock.h"
@@ -32,9 +34,14 @@ protected:
                                                                                        : dialog->objectName())
                                                    .arg(qEnvironmentVariableIntValue("VESK_SCREEN_DPI")));
                           read << title;
-                          if (blackShare(shot) >= kMostlyBlack ||
-                              colourShare(shot, dialog->palette().color(QPalette::Window)) < kLeastBackground)
-                              unpainted << QStringLiteral("%1 (%2 black)").arg(title).arg(blackShare(shot));
+                          // The framebuffer, and the same pixels as a screenshot tool reads them
+                          // through the root window.
+                          const QColor background = dialog->palette().color(QPalette::Window);
+                          const QImage throughRoot = XScreen::instance().grabThroughRoot(dialog);
+                          for (const auto& [how, image] : {std::pair{"framebuffer", shot}, std::pair{"root window", throughRoot}}) {
+                              if (blackShare(image) >= kMostlyBlack || colourShare(image, background) < kLeastBackground)
+                                  unpainted << QStringLiteral("%1 (%2: %3 black)").arg(title, QLatin1String(how)).arg(blackShare(image));
+                          }
                           QPointer<QDialog> guard(dialog);
                           QTimer::singleShot(0, dialog, [guard, next] {
                               if (guard) next(guard);

@@ -1,4 +1,5 @@
 // The screen harness itself: what a window paints is what is read back from the root window.
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QPalette>
@@ -54,13 +55,17 @@ TEST_F(XScreenTest, ReadsADialogInsideItsModalLoopAndTheOneItOpens) {
             outer.exec();
         },
         [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; },
-        [&seen](QWidget* w, const QImage& shot) {
+        [&seen](QWidget*, const QImage& shot) {
             keepScreenshot(shot, QStringLiteral("harness-") + QString::number(seen.size()));
             seen << dominantColour(shot);
-            if (seen.size() == 2) static_cast<QDialog*>(w)->accept();
+            // The inner dialog ends first, whichever of the two was read last (on a busy machine the
+            // outer one may be exposed after the inner one): its loop runs inside the outer one's.
+            if (seen.size() == 2) static_cast<QDialog*>(QApplication::activeModalWidget())->accept();
         });
     EXPECT_EQ(read, 2);
-    EXPECT_EQ(seen, (QList<QColor>{QColor(30, 160, 60), QColor(20, 60, 200)}));
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen.contains(QColor(30, 160, 60)));
+    EXPECT_TRUE(seen.contains(QColor(20, 60, 200)));
 }
 
 // A dialog stacked over its owner, both of one program: the screen shows the dialog. (Reading

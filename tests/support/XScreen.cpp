@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <QApplication>
-#include <QGuiApplication>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -216,24 +215,38 @@ XScreen::~XScreen() { stop(); }
 
 QImage XScreen::grab(const QRect& rect) const {
     if (!running()) return {};
-    // The framebuffer itself, not a reading tool's composition of the windows: `xwd -root` reads
-    // every group of windows that share a colormap from the lowest window of the group, so a Qt
-    // window stacked over another Qt window (a dialog over its owner) comes back black from it.
-    // The server has done what this program sent it (the framebuffer is read beside the X protocol).
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::sync();
+    // The framebuffer itself, not a reading tool's composition of the windows (grabThroughRoot).
     QFile framebuffer(dir_ + QStringLiteral("/Xvfb_screen0"));
     if (!framebuffer.open(QIODevice::ReadOnly)) return {};
     const QImage screen = fromXwd(framebuffer.readAll());
     return screen.isNull() ? QImage() : screen.copy(rect);
 }
 
-QImage XScreen::grab(const QWidget* window) const {
-    if (!window) return {};
-    // Qt places windows in device-independent pixels; the screen's pixels are those times the ratio.
+namespace {
+
+// Where a window's inside is on the screen: Qt places windows in device-independent pixels; the
+// screen's pixels are those times the ratio.
+QRect screenRect(const QWidget* window) {
     const double ratio = window->devicePixelRatioF();
     const QPoint at = window->mapToGlobal(QPoint(0, 0));
-    return grab(QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)),
-                      QSize(qRound(window->width() * ratio), qRound(window->height() * ratio))));
+    return QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)),
+                 QSize(qRound(window->width() * ratio), qRound(window->height() * ratio)));
+}
+
+}  // namespace
+
+QImage XScreen::grab(const QWidget* window) const {
+    if (!window) return {};
+    return grab(screenRect(window));
+}
+
+QImage XScreen::grabThroughRoot(const QWidget* window) const {
+    if (!window || !running()) return {};
+    QProcess xwd;
+    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), display_});
+    if (!xwd.waitForFinished(kStartMs) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0) return {};
+    const QImage screen = fromXwd(xwd.readAllStandardOutput());
+    return screen.isNull() ? QImage() : screen.copy(screenRect(window));
 }
 
 double colourShare(const QImage& image, const QColor& colour, int tolerance) {

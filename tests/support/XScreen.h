@@ -34,6 +34,10 @@ public:
     QImage grab(const QRect& rect) const;
     // The pixels of a shown window's inside (its client area, without the manager's frame).
     QImage grab(const QWidget* window) const;
+    // The same pixels read through the root window with `xwd -root`, as screenshot tools and remote
+    // views read the screen: windows are read per colormap group, so a window on a colormap of its
+    // own stacked over another one can read differently from the framebuffer.
+    QImage grabThroughRoot(const QWidget* window) const;
 
     void stop();
     ~XScreen();

@@ -3,9 +3,11 @@
 #include "printing/windows/frmPrintingMsg.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/widgets/WidgetServices.h"
 #include "printing/PrintReturn.h"
@@ -28,14 +30,29 @@ void frmPrintingMsg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (started_) return;
     started_ = true;
-    // After the show has been handled, so the message is on the screen while the print runs.
     QTimer::singleShot(0, this, &frmPrintingMsg::printAndClose);
 }
 
 void frmPrintingMsg::printAndClose() {
+    // The print holds the program until it is done, so the message must be on the screen before it
+    // starts: the window manager maps the window a moment after the show and the display exposes it
+    // then (waited for, within a bound); what is painted goes to the display at once, not when the
+    // program next waits for input, which is after the print.
+    const QWindow* handle = windowHandle();
+    if (handle && !handle->isExposed() && exposeWaitedMs_ < kExposeWaitMs) {
+        exposeWaitedMs_ += kExposePollMs;
+        QTimer::singleShot(kExposePollMs, this, &frmPrintingMsg::printAndClose);
+        return;
+    }
     repaint();
+    QGuiApplication::sync();
     printing::PrintReturn(returns_);
+    printed_ = true;
     accept();
+}
+
+void frmPrintingMsg::reject() {
+    if (printed_) QDialog::reject();
 }
 
 void registerPrintReturnWindows(WidgetWindowHost& host, OpenReturns& returns) {

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/CommandLine.h"
+#include "platform/widgets/ScreenColormap.h"
 #include "transmitter/CommandLine.h"
 #include "transmitter/windows/Form1.h"
 #include "transmitter/windows/Form2.h"
@@ -88,6 +89,7 @@ int WinMain(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QLatin1String(kProgramTitle));
+    useScreenColormap();
     try {
         return run(args, unattended);
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
@@ -32,6 +33,28 @@ TEST(frmPrintingMsg, RunsThePrintWhileShownAndCloses) {
     EXPECT_EQ(boxes.shown()[0].title, "Print Problem");
     EXPECT_TRUE(boxes.texts()[0].startsWith("The PDF of the return was not made."));
     EXPECT_TRUE(QFile::exists(folder.file("program/ST1Front.LDT")));  // the open return's pages
+    EXPECT_TRUE(host.openWindows().isEmpty());
+}
+
+// The print waits for the window to be on the screen; Escape or the close box meanwhile do not
+// end the window without its print.
+TEST(frmPrintingMsg, ClosingItBeforeThePrintStillPrints) {
+    setMainView(nullptr);
+    test::TestFolder folder;
+    gbl().gblPrintMethod = "PDF";
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK);
+    OpenReturns returns;
+    WidgetWindowHost host;
+    registerPrintReturnWindows(host, returns);
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+
+    host.showModal("frmPrintingMsg");
+
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Print Problem");
     EXPECT_TRUE(host.openWindows().isEmpty());
 }
 
