@@ -54,6 +54,12 @@ void leaveNoSiteCurrent(dao::Recordset& sites) {
 
 }  // namespace
 
+bool findSite(dao::Recordset& sites, const QString& siteName) {
+    sites.requery();
+    sites.findFirst(QStringLiteral("SiteName"), siteName);
+    return !sites.noMatch() && sites.hasCurrent();
+}
+
 void LoadMultiSiteClient(book::Workbook& home, const dao::Recordset& rs, const QByteArray& key) {
     Globals& g = gbl();
     g.gblMultiLocFlag = 1;
@@ -92,9 +98,7 @@ bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& 
     Globals& g = gbl();
     g.gblSiteName = siteName;
     // The list may be older than the table: another workstation may have renamed or deleted the site.
-    sites.requery();
-    sites.findFirst(QStringLiteral("SiteName"), siteName);
-    if (sites.noMatch() || !sites.hasCurrent()) {
+    if (!findSite(sites, siteName)) {
         MsgBox(QStringLiteral("Site not found!"));
         leaveNoSiteCurrent(sites);
         return false;

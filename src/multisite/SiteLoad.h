@@ -24,6 +24,10 @@ namespace vesk::multisite {
 // is written.
 void LoadMultiSiteClient(book::Workbook& home, const dao::Recordset& rsClient, const QByteArray& key);
 
+// Re-reads `sites` (another workstation may have renamed or deleted a site) and makes the site named
+// `siteName` (compared as a value) its current row. False when there is no such site.
+bool findSite(dao::Recordset& sites, const QString& siteName);
+
 // Makes the site named `siteName` (compared as a value) the current row of `sites`, re-read first so
 // that a site deleted or renamed elsewhere is not loaded, and loads a fresh template into `site` with
 // the site's identity, rate code, deduction texts and schedule flags, the client's period, and the

@@ -13,10 +13,9 @@ namespace {
 using dao::Database;
 using test::TestFolder;
 
+// An e-filing client paying by debit, with deduction texts to be trimmed.
 ClientSetupValues sample(const QString& name) {
-    ClientSetupValues v;
-    v.ClientName = name;
-    v.IBTNo = "1234-5678";
+    ClientSetupValues v = test::setupValues(name);
     v.Addr1 = "Joe's Diner";
     v.Addr2 = "12 Main St";
     v.Addr3 = "Springfield IL 62701";
@@ -24,11 +23,7 @@ ClientSetupValues sample(const QString& name) {
     v.TransAddr2 = v.Addr2;
     v.ClientPhone = "(217)555-1212";
     v.MultiLoc = 0;
-    v.LocCode = "016-0001-1";
-    v.GenRateX = "XRDCH.X";
     v.StClairMEDFlag = 0;
-    v.MoQtrYrPayer = "Mo";
-    v.PrepFlag = "UseDefault";
     v.FilingType = "eFile";
     v.eFileSignCode = "123456";
     v.TaxPayerSigner = "Joe";
@@ -36,7 +31,6 @@ ClientSetupValues sample(const QString& name) {
     v.BankRoutingNum = "071000013";
     v.BankAcctNum = "12345";
     v.BankAcctName = "Joe's Diner LLC";
-    v.BankAcctType = "C";
     v.ServiceDed = "  Labor ";
     v.OtherDed1 = " Resale";
     v.OtherDed2 = "";

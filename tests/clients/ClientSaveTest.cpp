@@ -26,19 +26,7 @@ protected:
         rsClient = db->openTable("Client");
         rsClient->setIndex("PrimaryKey");
     }
-    ClientSetupValues values(const QString& name) {
-        ClientSetupValues v;
-        v.ClientName = name;
-        v.IBTNo = "1234-5678";
-        v.MoQtrYrPayer = "Mo";
-        v.PrepFlag = "UseDefault";
-        v.FilingType = "Paper";
-        v.TypeOfPmt = "Check";
-        v.BankAcctType = "C";
-        v.LocCode = "016-0001-1";
-        v.GenRateX = "XRDCH.X";
-        return v;
-    }
+    ClientSetupValues values(const QString& name) { return test::setupValues(name); }
     long long clients() { return db->openDynaset("SELECT COUNT(*) FROM Client")->value(0).toLongLong(); }
     void addSite(const QString& client, const QString& site, const QString& loc) {
         db->execute("INSERT INTO ST2Sites (SiteName, ClientName, LocCode) VALUES (?, ?, ?)", {site, client, loc});

@@ -4,27 +4,19 @@
 #include <QDir>
 
 #include "book/Workbook.h"
+#include "support/ClientDatabase.h"
 
 namespace vesk::test {
 
 QString folderMark(const QString& data) { return QDir(data).dirName(); }
 
 ClientSetupValues clientValues(const QString& name, const QString& data) {
-    ClientSetupValues v;
-    v.ClientName = name;
-    v.IBTNo = "1234-5678";
+    ClientSetupValues v = setupValues(name);
     v.Addr1 = name + " Inc.";
     v.Addr2 = "1 Main Street, folder " + folderMark(data);
     v.Addr3 = "Springfield IL 62701";
     v.ClientPhone = "(217)555-0100";
     v.MultiLoc = 1;
-    v.MoQtrYrPayer = "Mo";
-    v.PrepFlag = "UseDefault";
-    v.FilingType = "Paper";
-    v.TypeOfPmt = "Check";
-    v.BankAcctType = "C";
-    v.LocCode = "016-0001-1";
-    v.GenRateX = "XRDCH.X";
     v.ServiceDed = "10";
     return v;
 }

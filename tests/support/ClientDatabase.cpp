@@ -22,6 +22,20 @@ std::unique_ptr<dao::Database> makeClientDatabase(const QString& path) {
 
 bool copyEmptyClientDatabase(const QString& path) { return copyStagedFile(QStringLiteral("empty/vesk_il.cdb"), path); }
 
+ClientSetupValues setupValues(const QString& name) {
+    ClientSetupValues v;
+    v.ClientName = name;
+    v.IBTNo = "1234-5678";
+    v.MoQtrYrPayer = "Mo";
+    v.PrepFlag = "UseDefault";
+    v.FilingType = "Paper";
+    v.TypeOfPmt = "Check";
+    v.BankAcctType = "C";
+    v.LocCode = "016-0001-1";
+    v.GenRateX = "XRDCH.X";
+    return v;
+}
+
 QVariantMap sampleClient(const QString& name, const QVariantMap& fields) {
     QVariantMap m{
         {"ClientName", name}, {"IBTNo", "12345678"}, {"KOB", "Grocery"}, {"Addr1", name},

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "clients/ClientRecord.h"
 #include "dao/Database.h"
 
 namespace vesk::test {
@@ -30,6 +31,10 @@ bool copyEmptyClientDatabase(const QString& path);
 // A single-site monthly e-file client paying by debit, with the fields a load reads; `fields`
 // replaces or adds fields (a null QVariant stores Null).
 QVariantMap sampleClient(const QString& name, const QVariantMap& fields = {});
+
+// What the client setup window gives for a single-site monthly client filing on paper and paying by
+// check, located in Chicago; a test sets what it is about on top.
+ClientSetupValues setupValues(const QString& name);
 
 // Inserts a Client row.
 void addClient(dao::Database& db, const QVariantMap& fields);

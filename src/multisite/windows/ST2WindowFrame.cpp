@@ -35,6 +35,25 @@ void ST2WindowFrame::press(QMenu* menu, const char* name, const char* caption, Q
     QObject::connect(item(menu, name, caption, keys), &QAction::triggered, button, &QPushButton::click);
 }
 
+void ST2WindowFrame::helpMenu(const std::function<void()>& afterHelp) {
+    QMenu* help = menu("mnuHelp", "&Help");
+    QDialog* window = window_;
+    QObject::connect(item(help, "mnuHelpGetHelp", "&Help..."), &QAction::triggered, window, [window, afterHelp] {
+        windowHost().showModal(QStringLiteral("frmHelp1"), window);
+        if (afterHelp) afterHelp();
+    });
+    QObject::connect(item(help, "mnuHelpAbout", "&About Vesk Tax..."), &QAction::triggered, window,
+                     [window] { windowHost().showModal(QStringLiteral("frmAbout"), window); });
+}
+
+book::BookView* ST2WindowFrame::sheet(book::Workbook& book, int topTwips) {
+    auto* view = new book::BookView(window_);
+    view->setObjectName(QStringLiteral("F1Book1"));
+    view->setGeometry(twipsToPixels(120), twipsToPixels(topTwips), twipsToPixels(11760), twipsToPixels(5895));
+    view->attach(&book, false);
+    return view;
+}
+
 QStatusBar* ST2WindowFrame::finish(int widthTwips, int heightTwips) {
     const int menuHeight = bar_->sizeHint().height();
     for (QWidget* w : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -47,6 +66,11 @@ QStatusBar* ST2WindowFrame::finish(int widthTwips, int heightTwips) {
     layout->addWidget(status);
     window_->setFixedSize(twipsToPixels(widthTwips), menuHeight + twipsToPixels(heightTwips) + status->sizeHint().height());
     return status;
+}
+
+void showWorksheetArea(book::BookView* sheet) {
+    sheet->setShownArea(kShownArea.top, kShownArea.left, kShownArea.bottom, kShownArea.right);
+    sheet->setViewScale(sheet->scaleToFitColumns(kShownArea.left, kShownArea.right));
 }
 
 void focusSheetAtD9(book::BookView* sheet) {

@@ -9,11 +9,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <functional>
 
 namespace vesk {
 
 namespace book {
 class BookView;
+class Workbook;
 }
 
 class ST2WindowFrame {
@@ -26,6 +28,11 @@ public:
     // An item that presses `button`, running its Click with all its checks.
     void press(QMenu* menu, const char* name, const char* caption, QPushButton* button, const char* keys = nullptr);
     QAction* itemNamed(const QString& name) const { return items_.value(name); }
+    // The Help menu: Help (then `afterHelp`) and About.
+    void helpMenu(const std::function<void()>& afterHelp);
+
+    // The sheet F1Book1, the full width of the window from `topTwips`, showing `book`.
+    book::BookView* sheet(book::Workbook& book, int topTwips);
 
     // Moves the controls below the menu bar, adds the status bar and fixes the window's size to the
     // controls' area of `widthTwips` by `heightTwips`. Returns the status bar.
@@ -36,6 +43,9 @@ private:
     QMenuBar* bar_;
     QHash<QString, QAction*> items_;
 };
+
+// Shows the worksheet area of the return (columns A to H) in `sheet`, scaled to its width.
+void showWorksheetArea(book::BookView* sheet);
 
 // Gives the sheet the focus; its focus-in step makes D9 (TotReceipts) the active cell, also when the
 // sheet has the focus already.

@@ -89,10 +89,7 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
     };
     for (const auto& [button, tip] : tips) button->setToolTip(QString::fromLatin1(tip));
 
-    F1Book1 = new book::BookView(this);
-    F1Book1->setObjectName(QStringLiteral("F1Book1"));
-    F1Book1->setGeometry(twipsToPixels(120), twipsToPixels(1020), twipsToPixels(11760), twipsToPixels(5895));
-    F1Book1->attach(&returns_.st2Site().book(), false);
+    F1Book1 = frame_.sheet(returns_.st2Site().book(), 1020);
     buildMenus();
     StatusBar1 = frame_.finish(12000, 7035);
 
@@ -119,8 +116,7 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
     // current. (A template that cannot be read is told when a site is picked.)
     ignoreFailure("the window starts empty; loading a site reads the template again and reports a missing one",
                   loadTemplate(returns_.st2Site().book()));
-    F1Book1->setShownArea(kShownArea.top, kShownArea.left, kShownArea.bottom, kShownArea.right);
-    F1Book1->setViewScale(F1Book1->scaleToFitColumns(kShownArea.left, kShownArea.right));
+    showWorksheetArea(F1Book1);
     returns_.st2Site().book().setModified(false);
     refillSiteList();
     centreOnScreen(this);
@@ -143,13 +139,7 @@ void frmST2_Calc_Site::buildMenus() {
     f.press(specials, "mnuSpecialsST14CSD", "ST-14 &CSD...", Command11);
     f.press(specials, "mnuSpecialsST4MPEA", "ST-4 &MPEA...", Command12);
     f.press(specials, "mnuSpecialsST8TireTax", "ST-8 &Tire Tax...", Command13);
-    QMenu* help = f.menu("mnuHelp", "&Help");
-    connect(f.item(help, "mnuHelpGetHelp", "&Help..."), &QAction::triggered, this, [this] {
-        windowHost().showModal(QStringLiteral("frmHelp1"), this);
-        focusWorkbook();
-    });
-    connect(f.item(help, "mnuHelpAbout", "&About Vesk Tax..."), &QAction::triggered, this,
-            [this] { windowHost().showModal(QStringLiteral("frmAbout"), this); });
+    f.helpMenu([this] { focusWorkbook(); });
 }
 
 void frmST2_Calc_Site::showEvent(QShowEvent* event) {
@@ -221,12 +211,8 @@ void frmST2_Calc_Site::Command5_Click() {
 bool frmST2_Calc_Site::findLoadedSite() {
     dao::Recordset* sites = rsClientSites();
     bool found = false;
-    ignoreFailure<dao::DaoError>("an unreadable site list reads as the site not found", [&] {
-        if (!sites) return;
-        sites->requery();
-        sites->findFirst(QStringLiteral("SiteName"), gbl().gblSiteName);
-        found = !sites->noMatch() && sites->hasCurrent();
-    });
+    ignoreFailure<dao::DaoError>("an unreadable site list reads as the site not found",
+                                 [&] { found = sites && multisite::findSite(*sites, gbl().gblSiteName); });
     if (found) return true;
     MsgBox(QStringLiteral("Site not found!"));
     return false;

@@ -112,10 +112,7 @@ frmST2_Home::frmST2_Home(OpenReturns& returns, dao::Database& db, QWidget* owner
         b->setFont(f);
     }
 
-    F1Book1 = new book::BookView(this);
-    F1Book1->setObjectName(QStringLiteral("F1Book1"));
-    F1Book1->setGeometry(twipsToPixels(120), twipsToPixels(1380), twipsToPixels(11760), twipsToPixels(5895));
-    F1Book1->attach(&returns_.st2Home().book(), false);
+    F1Book1 = frame_.sheet(returns_.st2Home().book(), 1380);
 
     buildMenus();
     StatusBar1 = frame_.finish(12000, 7335);
@@ -136,8 +133,7 @@ frmST2_Home::frmST2_Home(OpenReturns& returns, dao::Database& db, QWidget* owner
     connect(F1Book1, &book::BookView::focusReceived, this, &frmST2_Home::F1Book1_GotFocus);
 
     // Load: the worksheet area of the return, its columns A to H in sight.
-    F1Book1->setShownArea(kShownArea.top, kShownArea.left, kShownArea.bottom, kShownArea.right);
-    F1Book1->setViewScale(F1Book1->scaleToFitColumns(kShownArea.left, kShownArea.right));
+    showWorksheetArea(F1Book1);
     centreOnScreen(this);
 }
 
@@ -158,13 +154,7 @@ void frmST2_Home::buildMenus() {
     QMenu* specials = f.menu("mnuSpecials", "&Specials");
     f.press(specials, "mnuSpecialsPrepaid", "&Prepaid Tax...", Command20);
     f.press(specials, "mnuPST2", "P&ST-2...", buttPST2);
-    QMenu* help = f.menu("mnuHelp", "&Help");
-    connect(f.item(help, "mnuHelpGetHelp", "&Help..."), &QAction::triggered, this, [this] {
-        windowHost().showModal(QStringLiteral("frmHelp1"), this);
-        focusWorkbook();
-    });
-    connect(f.item(help, "mnuHelpAbout", "&About Vesk Tax..."), &QAction::triggered, this,
-            [this] { windowHost().showModal(QStringLiteral("frmAbout"), this); });
+    f.helpMenu([this] { focusWorkbook(); });
 }
 
 void frmST2_Home::showEvent(QShowEvent* event) {
