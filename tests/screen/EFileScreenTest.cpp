@@ -70,6 +70,7 @@ TEST_F(EFileScreenTest, HomeWindowSendsWithItsStatusWindowsOnScreen) {
         [&](QWidget* w, const QImage& shot) {
             read << w->objectName();
             keepScreenshot(shot, QStringLiteral("%1-sending-%2dpi").arg(w->objectName(), dpi));
+            EXPECT_LT(blackShare(shot), 0.2) << w->objectName().toStdString();
             if (w->objectName() == QLatin1String("frm_eFileTransmitFailed")) w->close();
             if (w->objectName() == QLatin1String("frm_eFileReceived")) {
                 // The home window behind it, its commands out of reach while the e-files go.
