@@ -38,34 +38,6 @@ EFileForm eFileFormOf(CompanionForm form) {
     return EFileForm::ST1;
 }
 
-// "ST-4", "ST-4 and ST-8", "ST-4, ST-8 and ST-14".
-QString formList(const QStringList& forms) {
-    if (forms.size() < 2) return forms.join(QString());
-    return forms.mid(0, forms.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + forms.last();
-}
-
-QString returnsWord(const QStringList& forms) {
-    return forms.size() == 1 ? QStringLiteral("return") : QStringLiteral("returns");
-}
-
-// The preparer learns which forms were left unsent; the failed form has had its own window.
-void tellStopped(const SendResult& r) {
-    QString text = QStringLiteral("The %1 return was not filed, so the %2 %3 %4 not sent.")
-                       .arg(r.stoppedAt, formList(r.notSent), returnsWord(r.notSent),
-                            r.notSent.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
-    const QStringList notFiled = QStringList{r.stoppedAt} + r.notSent;
-    if (r.received.isEmpty()) {
-        text += QString(kCR) + kCR + QStringLiteral("Return has NOT been eFiled!");
-    } else {
-        text += QString(kCR) + kCR +
-                QStringLiteral("IDOR received the %1 %2.").arg(formList(r.received), returnsWord(r.received)) + kCR +
-                QStringLiteral("The %1 %2 NOT been eFiled!")
-                    .arg(formList(notFiled), notFiled.size() == 1 ? QStringLiteral("return has")
-                                                                  : QStringLiteral("returns have"));
-    }
-    MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("eFile Stopped"));
-}
-
 // When the PDF folder's return PDF was last written; invalid when there is none.
 QDateTime returnPdfTime() {
     const QFileInfo pdf(QDir(fixedPaths().pdfFolder).filePath(QLatin1String(printing::kPdfFile)));
@@ -126,20 +98,13 @@ SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionFor
     SendResult result;
     for (EFileForm form : sendingOrder(companions)) {
         const QString formType = formFiles(form).formType;
-        if (!result.stoppedAt.isEmpty()) {
-            // Nothing of a form not sent stays behind: its e-file (with the bank data of a debit) goes.
-            ignoreFailure("a form not written has no work file", QFile::remove(workFileOf(form)));
-            result.notSent << formType;
-            continue;
-        }
         if (TransmitEFile(openReturn, form) == TransmitOutcome::Received) {
             result.received << formType;
         } else {
             ignoreFailure("the failed wait has removed it already", QFile::remove(workFileOf(form)));
-            result.stoppedAt = formType;
+            result.failed << formType;
         }
     }
-    if (!result.notSent.isEmpty()) tellStopped(result);
     return result;
 }
 

@@ -35,14 +35,13 @@ void removeWorkFiles(const QList<CompanionForm>& companions);
 // What the sending of a return's e-files came to.
 struct SendResult {
     QStringList received;  // the forms the gateway received, in order ("ST-1", "ST-4" ...)
-    QString stoppedAt;     // the form whose transmission failed or could not start; empty when none did
-    QStringList notSent;   // the forms after it, not sent
+    QStringList failed;    // the forms whose transmission failed or could not start
 };
 
-// Sends the written e-files one after the other with TransmitEFile, the ST-1's first, and stops at
-// the first that the gateway did not receive: the forms after it are not sent and their work files
-// are removed, so nothing of them is left to look sent, and the preparer is told which forms were not
-// filed. `openReturn` names the pending markers.
+// Sends the written e-files one after the other with TransmitEFile, the ST-1's first. A form the
+// gateway did not receive does not hold back the ones after it: each form is its own return for the
+// state, and the preparer has seen the status window of each. The work file of a form not received
+// is removed. `openReturn` names the pending markers.
 SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions);
 
 // A return's e-files are being written or sent: from the first writer to the end of the print. A

@@ -197,37 +197,36 @@ TEST_F(EFileCommandTest, DebitClientGetsTheDebitWindowAndDebitRecords) {
     EXPECT_FALSE(gbl().gblEFileNow);
 }
 
-TEST_F(EFileCommandTest, AFailedTransmissionStopsTheFormsAfterIt) {
+TEST_F(EFileCommandTest, AFailedTransmissionDoesNotHoldBackTheFormsAfterIt) {
     struct Case {
         const char* name;
-        int goodReceipts;  // the gateway answers this many e-files, then refuses with 500
+        int refused;  // the e-file the gateway refuses with 500, in sending order
         QStringList markers;
-        const char* message;
     } cases[] = {
-        {"the ST-4 refused", 1, {kMarker.arg("ST-1")},
-         "The ST-4 return was not filed, so the ST-8 and ST-14 returns were not sent.\r\r"
-         "IDOR received the ST-1 return.\rThe ST-4, ST-8 and ST-14 returns have NOT been eFiled!"},
-        {"the ST-1 refused", 0, {},
-         "The ST-1 return was not filed, so the ST-4, ST-8 and ST-14 returns were not sent.\r\r"
-         "Return has NOT been eFiled!"},
+        {"the ST-1 refused", 0, {kMarker.arg("ST-14"), kMarker.arg("ST-4"), kMarker.arg("ST-8")}},
+        {"the ST-4 refused", 1, {kMarker.arg("ST-1"), kMarker.arg("ST-14"), kMarker.arg("ST-8")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString& m : markers()) QFile::remove(gbl().gblDataPath + m);
         const size_t before = gateway.requests().size();
-        for (int i = 0; i < c.goodReceipts; ++i) gateway.queueReceipt(GatewayReply::receipt("RECEIVED\r\n"));
-        gateway.setDefaultReceipt(GatewayReply::withStatus(500, "Server busy\r\n"));
+        QStringList windows;
+        for (int i = 0; i < 4; ++i) {
+            const bool refused = i == c.refused;
+            gateway.queueReceipt(refused ? GatewayReply::withStatus(500, "Server busy\r\n")
+                                         : GatewayReply::receipt("RECEIVED\r\n"));
+            windows << "frm_eFileWaiting" << (refused ? "frm_eFileTransmitFailed" : "frm_eFileReceived");
+        }
         ScriptedMessageBoxes own;
-        own.answer(vbYes).answer(vbOK);
+        own.answer(vbYes);
         const qsizetype shownBefore = host.shown().size();
         EFileThisNow(returns, view);
-        // The failed form had its window; the forms after it were never posted.
-        EXPECT_EQ(gateway.requests().size() - before, size_t(c.goodReceipts + 1));
-        EXPECT_EQ(host.shownNames().mid(shownBefore), statusWindows(c.goodReceipts, true));
-        ASSERT_EQ(own.shown().size(), 2);
-        EXPECT_EQ(own.shown()[1].title, "eFile Stopped");
-        EXPECT_EQ(own.shown()[1].text, c.message);
-        // Nothing of the forms not sent looks sent: no marker, no work file.
+        // Every form was posted, each with its own status windows; only the confirmation was asked.
+        EXPECT_EQ(gateway.requests().size() - before, 4u);
+        EXPECT_EQ(host.shownNames().mid(shownBefore), windows);
+        ASSERT_EQ(own.shown().size(), 1);
+        EXPECT_EQ(own.shown()[0].title, "Transmit Return?");
+        // The refused form has no marker and leaves no work file.
         EXPECT_EQ(markers(), c.markers);
         EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(' ').toStdString();
         // The return is printed all the same.
