@@ -90,6 +90,18 @@ QStringList SiteDesk::sumMismatches() {
     return wrong;
 }
 
+void SiteDesk::useEFileSettings() {
+    Globals& g = gbl();
+    g.gblETIN = "T1234";
+    g.gblEFIN = "123456";
+    g.gblEFilePassword = "SECRET";
+    g.gblPrepOnForms = "PrepDate";
+    g.gblEFilePreparerName = "Able Tax Service";
+    g.gblEFilePreparerPhone = "2175550100";
+    g.gblPrintMethod = "PDF";
+    g.gblNoPreview = "1";
+}
+
 void SiteDesk::openClient() {
     ASSERT_TRUE(FindClient(*rsClient, client));
     OpenClientSites(db.get());

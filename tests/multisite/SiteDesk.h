@@ -41,6 +41,9 @@ public:
     QStringList sumMismatches();
     // Opens the sites, loads the client into `home` from the template.
     void openClient();
+    // The preparer's e-file settings of the tests that file a multi-site return (transmitter ID
+    // T1234, password SECRET), printing to PDF without preview.
+    static void useEFileSettings();
     // Loads a site into `site`, enters `entries` ({"D9", "1000"}) as typed, recalculates and saves it.
     void workSite(const QString& siteName, const QVariantMap& entries);
 

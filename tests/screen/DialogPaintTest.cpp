@@ -38,6 +38,10 @@ protected:
                           // through the root window.
                           const QColor background = dialog->palette().color(QPalette::Window);
                           const QImage throughRoot = XScreen::instance().grabThroughRoot(dialog);
+                          keepScreenshot(throughRoot, QStringLiteral("root-%1-%2dpi")
+                                                          .arg(dialog->objectName().isEmpty() ? QStringLiteral("box")
+                                                                                              : dialog->objectName())
+                                                          .arg(qEnvironmentVariableIntValue("VESK_SCREEN_DPI")));
                           for (const auto& [how, image] : {std::pair{"framebuffer", shot}, std::pair{"root window", throughRoot}}) {
                               if (blackShare(image) >= kMostlyBlack || colourShare(image, background) < kLeastBackground)
                                   unpainted << QStringLiteral("%1 (%2: %3 black)").arg(title, QLatin1String(how)).arg(blackShare(image));

@@ -44,15 +44,7 @@ TEST_F(EFileScreenTest, HomeWindowSendsWithItsStatusWindowsOnScreen) {
                                      t.elapsed() < 20000))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
-    Globals& g = gbl();
-    g.gblETIN = "T1234";
-    g.gblEFIN = "123456";
-    g.gblEFilePassword = "SECRET";
-    g.gblPrepOnForms = "PrepDate";
-    g.gblEFilePreparerName = "Able Tax Service";
-    g.gblEFilePreparerPhone = "2175550100";
-    g.gblPrintMethod = "PDF";
-    g.gblNoPreview = "1";
+    SiteDesk::useEFileSettings();
 
     programWindowHost();  // the program's status windows
     // The desk's client, not the program's databases.

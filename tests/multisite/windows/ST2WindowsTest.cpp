@@ -115,15 +115,8 @@ TEST_F(ST2WindowsTest, EFileSendsTheConsolidatedReturnWithItsSites) {
     test::TestGateway gateway{"T1234", "SECRET"};
     int stepLimitMs = 20000;
     test::stageTransmitter(desk.folder, gateway, desk.clock.clock, &stepLimitMs);
+    test::SiteDesk::useEFileSettings();
     Globals& g = gbl();
-    g.gblETIN = "T1234";
-    g.gblEFIN = "123456";
-    g.gblEFilePassword = "SECRET";
-    g.gblPrepOnForms = "PrepDate";
-    g.gblEFilePreparerName = "Able Tax Service";
-    g.gblEFilePreparerPhone = "2175550100";
-    g.gblPrintMethod = "PDF";
-    g.gblNoPreview = "1";
     putText(desk.home, ClientHeaderCells::ClientPhone, "(217)555-0199");  // as the client setup stores it
     frmST2_Home home(desk.returns, *desk.db);
     home.show();
