@@ -31,6 +31,8 @@ int st1xData(const std::uint8_t* data, std::size_t size);
 int transmitterCommandLine(const std::uint8_t* data, std::size_t size);
 // Carrowind.ini.
 int carrowindIni(const std::uint8_t* data, std::size_t size);
+// Response.ack, a reply of the state's acknowledgements, processed as Get Ack's processes it.
+int ackReply(const std::uint8_t* data, std::size_t size);
 
 // Every target, in a fixed order.
 const Target* targets(std::size_t& count);

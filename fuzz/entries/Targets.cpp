@@ -9,7 +9,7 @@ const Target* targets(std::size_t& count) {
     static const Target all[] = {
         {"workbook", workbookFile},    {"formula", formula},       {"pcl", pclJob},
         {"dosclients", dosClientFile}, {"settings", settingsFile}, {"st1x", st1xData},
-        {"cmdline", transmitterCommandLine}, {"carrowindini", carrowindIni},
+        {"cmdline", transmitterCommandLine}, {"carrowindini", carrowindIni}, {"ackreply", ackReply},
     };
     count = std::size(all);
     return all;

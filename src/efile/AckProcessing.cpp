@@ -17,6 +17,7 @@
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
+#include "platform/FileCopy.h"
 #include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -209,21 +210,19 @@ private:
             const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
             if (QFileInfo::exists(marker)) {
                 // The marker leaves the data folder only once its archive copy is whole.
-                if (copyFileWhole(marker, archived))
+                if (replaceWithCopy(marker, archived))
                     ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
-                                  QFile::remove(marker));
+                                  removeFile(marker));
                 else
                     problem(QStringLiteral("%1 could not be copied into the archive folder; it stays pending.").arg(w_.pendingName));
             }
             if (QFileInfo::exists(archived))
-                ignoreFailure("an earlier rejection's marker left behind is only an unused file", QFile::remove(rejected));
+                ignoreFailure("an earlier rejection's marker left behind is only an unused file", removeFile(rejected));
             recordFiledPeriod();
         } else if (w_.status == QLatin1String("R")) {
             if (QFileInfo::exists(marker)) {
-                // A return rejected again replaces the marker of its earlier rejection.
-                ignoreFailure("a marker that cannot go makes the rename below fail, which is reported",
-                              QFile::remove(rejected));
-                if (!QFile::rename(marker, rejected))
+                // A return rejected again replaces the marker of its earlier rejection, in one step.
+                if (!renameFile(marker, rejected))
                     problem(QStringLiteral("%1 could not be marked as rejected.").arg(w_.pendingName));
             }
         } else {
@@ -334,9 +333,9 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     Processor processor(statusBook, result);
     const QStringList lines = splitLines(fromAnsi(bytes));
     for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
-    ignoreFailure("the next fetch writes its reply over it", QFile::remove(replyPath));
+    ignoreFailure("the next fetch writes its reply over it", removeFile(replyPath));
     ignoreFailure("the next fetch then asks for this batch again and finds its returns archived",
-                  QFile::remove(ackInProgressPath()));
+                  removeFile(ackInProgressPath()));
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "dao/Recordset.h"
 #include "efile/EFileCells.h"
 #include "efile/TransmitterRun.h"
+#include "platform/FileCopy.h"
 #include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -44,15 +45,15 @@ void FileTransmittedReturn(const book::Workbook& openReturn) {
     const TransmissionState& t = transmissionState();
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileReceived"));
-    ignoreFailure("the receipt is not read", QFile::remove(replyFilePath()));
+    ignoreFailure("the receipt is not read", removeFile(replyFilePath()));
     const QString work = workFilePath(t.gblEFileName);
     const QString marker = pendingMarkerName(currentClientName(), cellText(openReturn, ecells::BF206),
                                              cellText(openReturn, PeriodCells::kEnd), t.gblEFileFormType);
     const QString target = gbl().gblDataPath + marker;
     // The work file goes only once its pending copy is there: a return the state has received is
     // never left without a record of it. The same return sent again replaces its older marker.
-    if (copyFileWhole(work, target)) {
-        ignoreFailure("a work file left behind is written over by the next e-file", QFile::remove(work));
+    if (replaceWithCopy(work, target)) {
+        ignoreFailure("a work file left behind is written over by the next e-file", removeFile(work));
     } else {
         MsgBox(QStringLiteral("The %1 return was received, but its pending eFile could not be kept in the data "
                               "folder as\r%2\r\rIts eFile stays in %3 until you move it there yourself.")
@@ -81,8 +82,8 @@ TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const book::Workboo
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
     ignoreFailure("a work file left behind is written over by the next e-file",
-                  QFile::remove(workFilePath(transmissionState().gblEFileName)));
-    ignoreFailure("the receipt is not read", QFile::remove(replyFilePath()));
+                  removeFile(workFilePath(transmissionState().gblEFileName)));
+    ignoreFailure("the receipt is not read", removeFile(replyFilePath()));
     return TransmitOutcome::Failed;
 }
 
@@ -124,14 +125,6 @@ QString pendingMarkerName(const QString& clientName, const QString& ibt, const Q
 bool isFitFileName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            markerClientName(name) == name;
-}
-
-bool copyFileWhole(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) return false;
-    return writeFileAtomic(target, bytes).isOk();
 }
 
 TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form) {

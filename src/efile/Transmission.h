@@ -55,8 +55,4 @@ QString pendingMarkerName(const QString& clientName, const QString& ibt, const Q
 // character markerClientName would replace.
 bool isFitFileName(const QString& name);
 
-// Copies `source` to `target` so that `target` is either the whole new copy or as it was: written
-// beside it under a temporary name, then renamed over it.
-bool copyFileWhole(const QString& source, const QString& target);
-
 }  // namespace vesk::efile

@@ -1,8 +1,9 @@
-// File copies and removals that count as write steps.
+// File copies, removals and renames that count as write steps.
 #include "platform/FileCopy.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <cstdio>
 
 #include "platform/WriteSteps.h"
 
@@ -11,6 +12,12 @@ namespace vesk {
 bool removeFile(const QString& path) {
     writeStep("remove a file");
     return QFile::remove(path);
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    writeStep("rename a file");
+    // rename(2) replaces `to` atomically; QFile::rename refuses when `to` exists.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 Status replaceWithCopy(const QString& from, const QString& to) {

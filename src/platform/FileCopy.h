@@ -1,4 +1,5 @@
-// Copying a file over another atomically, and removing a file, as steps of the platform's writes.
+// Copying a file over another atomically, and removing and renaming a file, as steps of the platform's
+// writes.
 #pragma once
 
 #include <QString>
@@ -13,5 +14,9 @@ Status replaceWithCopy(const QString& from, const QString& to);
 
 // Removes a file; true when it is gone.
 bool removeFile(const QString& path);
+
+// Renames `from` to `to` in one step, replacing a file named `to`: `to` is the old file or the renamed
+// one, never missing. True when done.
+bool renameFile(const QString& from, const QString& to);
 
 }  // namespace vesk

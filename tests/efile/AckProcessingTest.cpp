@@ -167,6 +167,15 @@ TEST_F(AckProcessing, AReturnAcceptedAfterARejectionLosesItsRejectedMarker) {
     EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-4")), "corrected");
 }
 
+TEST_F(AckProcessing, AReturnRejectedAgainReplacesItsEarlierRejectedMarker) {
+    process(QByteArray::fromStdString(ack("ST-4", {"ST-4", 'R', "", "R00001"})));
+    folder.write("data/" + kMarker.arg("ST-4"), "corrected");
+    const efile::AckProcessingResult r = process(QByteArray::fromStdString(ack("ST-4", {"ST-4", 'R', "", "R00002"})));
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(filesIn("data").value(kMarker.arg("ST-4") + "REJECTED"), "corrected");
+    EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-4")));
+}
+
 TEST_F(AckProcessing, AnEmptyReplyIsOnlyArchivedOnce) {
     const efile::AckProcessingResult first = process(QByteArray());
     EXPECT_TRUE(first.archived);

@@ -24,10 +24,6 @@ inline constexpr char kDeskEtin[] = "ETIN0001";
 inline constexpr char kDeskPassword[] = "s3cret-Pw";
 inline constexpr char kDeskClient[] = "Corner Market";
 
-// An e-file of `form` ("ST-1" ...) for IBT 12345678 and the period ending 2021-06-30, as its writers
-// lay out the head of each line.
-QByteArray sampleEFile(const QString& form);
-
 class EFileDesk : public ::testing::Test {
 protected:
     void SetUp() override;

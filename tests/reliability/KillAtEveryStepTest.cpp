@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "ScenarioChecks.h"
@@ -43,6 +44,20 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
+// Every file below `root` with its bytes, the client databases and their journals left out (the checks
+// read those through the database).
+std::map<QString, QByteArray> filesBelow(const QString& root) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(".cdb") || path.endsWith(".cdb-journal")) continue;
+        QFile f(path);
+        files[path.mid(root.size())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    return files;
+}
+
 // The scenario's folders, made afresh from the prepared copy. The settings name the data folders by
 // their full path, so every run works in the same place.
 void restore(const QString& prepared, const QString& work) {
@@ -70,6 +85,9 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
     ASSERT_GT(steps, 0);
     EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), "new");
 
+    const bool runAgain = completesWhenRunAgain(scenario);
+    const std::map<QString, QByteArray> completed = runAgain ? filesBelow(work) : std::map<QString, QByteArray>();
+
     std::set<QString> seen;
     for (long step = 1; step <= steps; ++step) {
         SCOPED_TRACE("killed before write step " + std::to_string(step) + " of " + std::to_string(steps));
@@ -77,6 +95,13 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
         const ChildRun killed = runChild("run", scenario, work, step);
         ASSERT_TRUE(killed.killed) << "the child was not killed: " << killed.err.toStdString();
         seen.insert(checkScenarioState(scenario, ScenarioFolders(work)));
+        if (runAgain && !HasFailure()) {
+            // The next run finds what the crash left and ends where an uninterrupted run ends.
+            const ChildRun again = runChild("run", scenario, work);
+            ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+            EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), "new");
+            EXPECT_EQ(filesBelow(work), completed);
+        }
         if (HasFailure()) break;  // the first state that is not whole says enough
     }
     EXPECT_TRUE(seen.count("old")) << "no kill left the old state";
@@ -86,7 +111,7 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, KillAtEveryStep,
-                         ::testing::Values("return", "client", "ytd", "move", "merge", "archive"));
+                         ::testing::Values("return", "client", "ytd", "move", "merge", "archive", "pending", "acks"));
 
 }  // namespace
 }  // namespace vesk::test

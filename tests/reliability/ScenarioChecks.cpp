@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
 
+#include "EFileScenarios.h"
 #include "ScenarioData.h"
 #include "book/Workbook.h"
 #include "core/Databases.h"
@@ -15,6 +17,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "platform/Paths.h"
+#include "support/gateway/TestGateway.h"
 
 namespace vesk::test {
 namespace {
@@ -187,6 +190,112 @@ QString checkArchive(const ScenarioFolders& f) {
     return "broken";
 }
 
+// The files of a folder (not its subfolders), by name.
+QStringList filesOf(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+QString checkPending(const ScenarioFolders& f) {
+    useScenarioFolders(f);  // the e-file work folder is below the home folder
+    const QString marker = f.dataA() + acmeMarker("ST-1");
+    const QString work = fixedPaths().eFileWorkFolder + "/STeFile.TXT";
+    const QByteArray sent = sampleEFile("ST-1");
+    // Nothing but the marker in the data folder: no part of a copy under another name.
+    EXPECT_EQ(filesOf(f.dataA()), QStringList({acmeMarker("ST-1")}));
+    const QByteArray kept = bytesOf(marker);
+    const bool workLeft = QFileInfo::exists(work);
+    if (workLeft) {
+        EXPECT_EQ(bytesOf(work), sent);
+    }
+    if (kept == olderPendingEFile()) {
+        EXPECT_TRUE(workLeft) << "the sent e-file is gone and its marker was not kept";
+        return "old";
+    }
+    EXPECT_EQ(kept, sent) << "a pending marker that is neither the older nor the sent e-file";
+    if (workLeft) return "marker kept, work file not yet removed";
+    EXPECT_FALSE(QFileInfo::exists(f.program() + "/Response.ack")) << "the receipt was left for Get Ack's";
+    return "new";
+}
+
+// A confirmation file as the processing writes it: 14 lines, each ended, under the form's title.
+void expectWholeConfirmation(const QString& path, const QString& title) {
+    const QStringList lines = QString::fromLatin1(bytesOf(path)).split("\r\n");
+    ASSERT_EQ(lines.size(), 15) << path.toStdString();
+    EXPECT_EQ(lines[0], title);
+    EXPECT_TRUE(lines[14].isEmpty());
+}
+
+QString checkAcks(const ScenarioFolders& f) {
+    const QString archive = f.archiveYear(f.dataA()) + '/';
+    const QString st1 = acmeMarker("ST-1"), st8 = acmeMarker("ST-8"), rejected = acmeMarker("ST-8") + "REJECTED";
+    const QString cfm1 = QString(st1).replace(".efr", ".cfm"), cfm8 = QString(st8).replace(".efr", ".cfm");
+    const QByteArray batch = acknowledgementBatch();
+
+    // Every file whole, and no file but these.
+    for (const QString& name : filesOf(f.dataA())) {
+        SCOPED_TRACE(name.toStdString());
+        if (name == st1) EXPECT_EQ(bytesOf(f.dataA() + name), sampleEFile("ST-1"));
+        else if (name == st8) EXPECT_EQ(bytesOf(f.dataA() + name), sampleEFile("ST-8"));
+        else if (name == rejected) {
+            const QByteArray b = bytesOf(f.dataA() + name);
+            EXPECT_TRUE(b == sampleEFile("ST-8") || b == earlierRejectedEFile());
+        } else {
+            // A kill inside a transaction leaves its rollback journal, which the next opening plays back.
+            EXPECT_TRUE(name == "vesk_il.cdb" || name == "vesk_il.cdb-journal" || name == "Acme.CU")
+                << "a stray file in the data folder";
+        }
+    }
+    QStringList acks;
+    for (const QString& name : filesOf(archive)) {
+        SCOPED_TRACE(name.toStdString());
+        if (name == st1) EXPECT_EQ(bytesOf(archive + name), sampleEFile("ST-1"));
+        else if (name == cfm1) expectWholeConfirmation(archive + name, "Electronically Filed IL ST-1/ST-2 Final Status");
+        else if (name == cfm8) expectWholeConfirmation(archive + name, "Electronically Filed IL ST-8 Final Status");
+        else if (name.endsWith(".ack")) {
+            const QByteArray b = bytesOf(archive + name);
+            EXPECT_TRUE(b == batch || b.isEmpty()) << "an archived reply that is not one the gateway sent";
+            acks << name;
+        } else {
+            EXPECT_EQ(name, "Acme JAN2021.PDF") << "a stray file in the archive folder";
+        }
+    }
+    const QString reply = f.program() + "/Response.ack", note = f.program() + "/AckProcessing.txt";
+    if (QFileInfo::exists(reply)) {
+        const QByteArray b = bytesOf(reply);
+        EXPECT_TRUE(b == batch || b.isEmpty()) << "a reply that is not one the gateway sent";
+    }
+
+    // Nothing lost: each e-file is pending, archived or marked rejected.
+    const bool st1Pending = QFileInfo::exists(f.dataA() + st1), st1Archived = QFileInfo::exists(archive + st1);
+    EXPECT_TRUE(st1Pending || st1Archived) << "the accepted e-file is gone";
+    const bool st8Pending = QFileInfo::exists(f.dataA() + st8);
+    EXPECT_TRUE(st8Pending || bytesOf(f.dataA() + rejected) == sampleEFile("ST-8")) << "the rejected e-file is gone";
+
+    auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
+    EXPECT_EQ(integrity(*db), "ok");
+    auto rs = db->openDynaset(QStringLiteral("SELECT DateOfCurrentRet FROM Client WHERE ClientName = 'Acme'"));
+    const QString filed = rs->eof() ? QString("(no client)") : rs->value(0).toString();
+    rs.reset();
+    db->close();
+    EXPECT_TRUE(programOpensDataFolder(f, f.dataA()));
+    const bool recorded = filed == "06/30/2021";
+    EXPECT_TRUE(recorded || filed.isEmpty()) << filed.toStdString();
+
+    const bool untouched = st1Pending && !st1Archived && st8Pending &&
+                           bytesOf(f.dataA() + rejected) == earlierRejectedEFile() && acks.isEmpty() && !recorded &&
+                           !QFileInfo::exists(archive + cfm1) && !QFileInfo::exists(archive + cfm8);
+    if (untouched) return "old";  // the transmitter's reply may wait in the program folder
+    const bool done = !st1Pending && st1Archived && !st8Pending && recorded && acks.size() == 2 &&
+                      QFileInfo::exists(archive + cfm1) && QFileInfo::exists(archive + cfm8) &&
+                      !QFileInfo::exists(reply) && !QFileInfo::exists(note);
+    if (done) return "new";
+    QStringList parts;
+    parts << QStringLiteral("ST-1 %1").arg(st1Pending ? (st1Archived ? "pending and archived" : "pending") : "archived");
+    parts << QStringLiteral("ST-8 %1").arg(st8Pending ? "pending" : "rejected");
+    if (recorded) parts << "filed period recorded";
+    if (QFileInfo::exists(reply)) parts << "reply waiting";
+    else if (QFileInfo::exists(note)) parts << "batch to fetch again";
+    return parts.join(", ");
+}
+
 }  // namespace
 
 bool programOpensDataFolder(const ScenarioFolders& f, const QString& data) {
@@ -206,6 +315,8 @@ QString checkScenarioState(const QString& scenario, const ScenarioFolders& folde
     if (scenario == "move") return checkMove(folders);
     if (scenario == "merge") return checkMerge(folders);
     if (scenario == "archive") return checkArchive(folders);
+    if (scenario == "pending") return checkPending(folders);
+    if (scenario == "acks") return checkAcks(folders);
     ADD_FAILURE() << "no such scenario";
     return QString();
 }

@@ -22,24 +22,26 @@
 #include "platform/SettingsStore.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/YtdSummary.h"
+#include "EFileScenarios.h"
 #include "ScenarioData.h"
 #include "support/StagedFiles.h"
 
 namespace vesk::test {
-namespace {
 
 void need(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
-}
-
-void copyStaged(const QString& relative, const QString& to) {
-    need(test::copyStagedFile(relative, to), "cannot copy a fixture file");
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     need(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size(), "cannot write a fixture file");
+}
+
+namespace {
+
+void copyStaged(const QString& relative, const QString& to) {
+    need(test::copyStagedFile(relative, to), "cannot copy a fixture file");
 }
 
 std::unique_ptr<dao::Recordset> clientTable(dao::Database& db) {
@@ -56,7 +58,8 @@ void addSites(dao::Database& db, const QString& client, const QStringList& sites
              "a site was not saved");
 }
 
-// A data folder with its client database, clients, sites, year-to-date rows and files.
+}  // namespace
+
 void makeDataFolder(const ScenarioFolders& f, const QString& data, const QStringList& names) {
     QDir().mkpath(f.archiveYear(data));
     copyStaged("empty/vesk_il.cdb", data + "vesk_il.cdb");
@@ -71,6 +74,8 @@ void makeDataFolder(const ScenarioFolders& f, const QString& data, const QString
         writeBytes(f.archiveYear(data) + '/' + name + " JAN2021.PDF", archivedPdf(name, 1));
     }
 }
+
+namespace {
 
 // The settings file and store name `data` as the data folder.
 void pointSettingsAt(const QString& data) {
@@ -103,7 +108,9 @@ void useScenarioFolders(const ScenarioFolders& folders) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folders.home() + "/.config");
 }
 
-QStringList scenarioNames() { return {"return", "client", "ytd", "move", "merge", "archive"}; }
+QStringList scenarioNames() { return {"return", "client", "ytd", "move", "merge", "archive", "pending", "acks"}; }
+
+bool completesWhenRunAgain(const QString& scenario) { return scenario == "acks"; }
 
 void prepareScenario(const QString& scenario, const ScenarioFolders& f) {
     useScenarioFolders(f);
@@ -125,6 +132,8 @@ void prepareScenario(const QString& scenario, const ScenarioFolders& f) {
         writeBytes(f.dataA() + "Beta.efr", QByteArray("pending e-file of Beta\r\n"));
         makeDataFolder(f, f.dataB(), {QStringLiteral("Acme"), QStringLiteral("Zeta")});
         pointSettingsAt(f.dataA());
+    } else if (isEFileScenario(scenario)) {
+        prepareEFileScenario(scenario, f);
     } else if (scenario == "archive") {
         QDir().mkpath(f.archiveYear(f.dataA()));
         writeBytes(f.archiveYear(f.dataA()) + "/Acme JAN2021.PDF", archivedPdf(QStringLiteral("Acme"), 1));
@@ -177,6 +186,8 @@ void runScenario(const QString& scenario, const ScenarioFolders& f) {
         // The archive copy of a printed return's PDF over an older copy of the same period.
         need(bool(replaceWithCopy(fixedPaths().pdfFolder + "/VTPDF.pdf", f.archiveYear(f.dataA()) + "/Acme JAN2021.PDF")),
              "the PDF was not archived");
+    } else if (isEFileScenario(scenario)) {
+        runEFileScenario(scenario, f);
     } else {
         need(false, "no such scenario");
     }

@@ -3,6 +3,7 @@
 // at every write step and check what is left.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +23,24 @@ struct ScenarioFolders {
 // Points the program folder, the fixed paths and the settings store into `folders`.
 void useScenarioFolders(const ScenarioFolders& folders);
 
-// The names of the scenarios: "return", "client", "ytd", "move", "merge", "archive".
+// The names of the scenarios: "return", "client", "ytd", "move", "merge", "archive", and the e-file
+// scenarios "pending" and "acks" (EFileScenarios.h).
 QStringList scenarioNames();
+
+// True when running the scenario's write again completes what a crash interrupted (the next Get
+// Ack's does), ending in the state an uninterrupted run leaves.
+bool completesWhenRunAgain(const QString& scenario);
 
 // Makes the old state of `scenario` below the root.
 void prepareScenario(const QString& scenario, const ScenarioFolders& folders);
 // Runs the write of `scenario` (in the child process).
 void runScenario(const QString& scenario, const ScenarioFolders& folders);
+
+// For the scenarios' fixtures: throws with `what` unless `ok`; writes a file, making its folders; a
+// data folder with its client database and, for each of `names`, the client with two sites, three
+// year-to-date rows, its saved return and an archived PDF.
+void need(bool ok, const char* what);
+void writeBytes(const QString& path, const QByteArray& bytes);
+void makeDataFolder(const ScenarioFolders& folders, const QString& data, const QStringList& names);
 
 }  // namespace vesk::test

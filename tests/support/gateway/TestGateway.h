@@ -7,6 +7,7 @@
 // while "LASTACK" repeats the last batch, in the reply's record layout.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <condition_variable>
@@ -83,6 +84,10 @@ struct ScriptedAck {
     std::string settlementDate = "20210720"; // YYYYMMDD
     std::string debitErrorCode;     // not empty: the debit refused with this code, in place of its confirmation
 };
+
+// An e-file of `form` ("ST-1" ...) for IBT 12345678 and the period ending 2021-06-30, as its writers
+// lay out the head of each line: what the tests send and the gateway acknowledges.
+QByteArray sampleEFile(const QString& form);
 
 enum class GatewayCertificate {
     Trusted,    // signed by the test authority, for 127.0.0.1 and localhost

@@ -1,0 +1,136 @@
+// The e-file scenarios of the crash tests.
+#include "EFileScenarios.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "book/Workbook.h"
+#include "core/Databases.h"
+#include "core/Globals.h"
+#include "efile/AckCycle.h"
+#include "efile/EFileCells.h"
+#include "efile/Transmission.h"
+#include "efile/TransmitterRun.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "support/StagedFiles.h"
+#include "support/gateway/TestGateway.h"
+#include "worksheet/MainView.h"
+#include "worksheet/cells/PeriodCells.h"
+#include "ScenarioData.h"
+
+namespace vesk::test {
+namespace {
+
+const char kEtin[] = "ETIN0001";
+
+void writeScript(const QString& path, const QByteArray& script) {
+    writeBytes(path, script);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The program's clock, standing still at the time of the fetch; each 2-second step of a wait lasts
+// until the transmitter under way has ended, so no wait takes longer than the transmitter needs.
+class TransmitterClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2021, 7, 20), QTime(14, 5, 9)); }
+    void sleep(int ms) override {
+        if (efile::TransmitterRun* run = efile::runningTransmitter()) (void)run->waitForEnd(ms);
+    }
+};
+
+// The state of the program an e-file command or Get Ack's works in: the data folder A with its
+// archive, the ETIN and password, the client database open as at start.
+void startEFileDesk(const ScenarioFolders& f) {
+    static TransmitterClock clock;
+    setClock(&clock);
+    Globals& g = gbl();
+    g.gblDataPath = f.dataA();
+    setTaxYearValues();
+    g.gblETIN = kEtin;
+    g.gblEFilePassword = QStringLiteral("s3cret-Pw");
+    g.gblNoPreview = QStringLiteral("1");
+}
+
+// The stand-in for Carrowind in the pending scenario: it takes the e-file and leaves the gateway's receipt.
+QByteArray receivingTransmitter() {
+    return "#!/bin/sh\ncat >/dev/null\ncp receipt.txt Response.ack\n";
+}
+
+// The stand-in for Carrowind in the acknowledgement scenario: a NewAck fetch hands out new.ack once
+// (kept as last.ack) and nothing after; a LastAck fetch hands out last.ack again.
+QByteArray acknowledgingTransmitter() {
+    return "#!/bin/sh\n"
+           "cat >/dev/null\n"
+           "case \"$3\" in\n"
+           "LastAck) cp last.ack Response.ack ;;\n"
+           "*) if [ -f new.ack ]; then mv new.ack last.ack; cp last.ack Response.ack; else : > Response.ack; fi ;;\n"
+           "esac\n";
+}
+
+}  // namespace
+
+bool isEFileScenario(const QString& scenario) { return scenario == "pending" || scenario == "acks"; }
+
+QString acmeMarker(const QString& form) {
+    return efile::pendingMarkerName(QStringLiteral("Acme"), QStringLiteral("12345678"), QStringLiteral("20210630"), form);
+}
+
+QByteArray acknowledgementBatch() {
+    const std::string stamp = "20210720093015";
+    const ScriptedAck accepted{"ST-1", 'A', "CONF0000000001"};
+    const ScriptedAck rejected{"ST-8", 'R', "", "R00456"};
+    return QByteArray::fromStdString(TestGateway::ackReplyFor(sampleEFile("ST-1").toStdString(), accepted, stamp) +
+                                     TestGateway::ackReplyFor(sampleEFile("ST-8").toStdString(), rejected, stamp));
+}
+
+QByteArray earlierRejectedEFile() { return sampleEFile("ST-8").replace("0000012500", "0000009900"); }
+QByteArray olderPendingEFile() { return sampleEFile("ST-1").replace("0000012500", "0000011100"); }
+
+void prepareEFileScenario(const QString& scenario, const ScenarioFolders& f) {
+    QDir().mkpath(f.archiveYear(f.dataA()));
+    if (scenario == "pending") {
+        // A return written into the work folder, an older pending marker of the same return in the data folder.
+        writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", sampleEFile("ST-1"));
+        writeBytes(f.dataA() + acmeMarker("ST-1"), olderPendingEFile());
+        writeBytes(f.program() + "/receipt.txt",
+                   QByteArray::fromStdString(TestGateway::receiptFor("DocID", size_t(sampleEFile("ST-1").size()))));
+        writeScript(f.program() + "/Carrowind", receivingTransmitter());
+    } else {
+        // Two returns pending, ST-8 rejected once before; the state's batch waits for the next fetch.
+        makeDataFolder(f, f.dataA(), {QStringLiteral("Acme")});
+        writeBytes(f.dataA() + acmeMarker("ST-1"), sampleEFile("ST-1"));
+        writeBytes(f.dataA() + acmeMarker("ST-8"), sampleEFile("ST-8"));
+        writeBytes(f.dataA() + acmeMarker("ST-8") + "REJECTED", earlierRejectedEFile());
+        need(copyStagedFile(QStringLiteral("Prog.vts"), f.program() + "/Prog.vts"), "no staged template");
+        writeBytes(f.program() + "/new.ack", acknowledgementBatch());
+        writeScript(f.program() + "/Carrowind", acknowledgingTransmitter());
+    }
+}
+
+void runEFileScenario(const QString& scenario, const ScenarioFolders& f) {
+    startEFileDesk(f);
+    if (scenario == "pending") {
+        // The ST-1 of the open return sent and received: its e-file kept as the pending marker.
+        gbl().gblClientName = QStringLiteral("Acme");
+        book::Workbook openReturn;
+        putText(openReturn, efile::ecells::BF206, QStringLiteral("12345678"));
+        putText(openReturn, PeriodCells::kEnd, QStringLiteral("20210630"));
+        need(efile::TransmitEFile(openReturn, efile::EFileForm::ST1) == efile::TransmitOutcome::Received,
+             "the return was not received");
+    } else {
+        // Get Ack's, with the client database open as the program keeps it.
+        OpenDatabases();
+        need(databases().dbClients != nullptr, "the client database did not open");
+        setClientHandlesSource([] {
+            OpenDatabaseHandles& d = databases();
+            return ClientHandles{d.dbClients.get(), d.rsClient.get(), d.rsClientList.get()};
+        });
+        book::Workbook statusBook;
+        efile::RunAcknowledgementCycle(statusBook);
+        setClientHandlesSource(nullptr);
+        CloseDatabases();
+    }
+}
+
+}  // namespace vesk::test

@@ -1,0 +1,28 @@
+// The e-file scenarios of the crash tests: "pending", the pending marker kept for a return the gateway
+// received; "acks", the acknowledgement cycle (Response.ack fetched, archived and processed, the accepted
+// marker moved into the archive, the rejected one renamed over its earlier rejection, the client's
+// filed period recorded). The transmitter is a stand-in script that plays the state's service from
+// files of the program folder, with replies as the local test gateway writes them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "WriteScenarios.h"
+
+namespace vesk::test {
+
+bool isEFileScenario(const QString& scenario);
+void prepareEFileScenario(const QString& scenario, const ScenarioFolders& folders);
+void runEFileScenario(const QString& scenario, const ScenarioFolders& folders);
+
+// The pending marker's name of the scenarios' form `form` ("ST-1", "ST-8") for the client Acme.
+QString acmeMarker(const QString& form);
+// The batch of acknowledgements the stand-in hands out: ST-1 accepted, ST-8 rejected.
+QByteArray acknowledgementBatch();
+// The bytes of the marker of ST-8's earlier rejection, and of the older pending ST-1 marker that the
+// pending scenario's new one replaces.
+QByteArray earlierRejectedEFile();
+QByteArray olderPendingEFile();
+
+}  // namespace vesk::test
