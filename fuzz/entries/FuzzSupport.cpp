@@ -24,7 +24,10 @@ public:
 }  // namespace
 
 const QString& scratchFolder() {
-    static QTemporaryDir dir;
+    // In memory where the machine has it: the settings store syncs to disk on every setting written
+    // (some seventy times an input of the settings target), which on a disk leaves a few inputs a second.
+    static const QString parent = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(parent + QStringLiteral("/vesk-fuzz-XXXXXX"));
     static const QString path = [] {
         const QString root = dir.path();
         QDir().mkpath(root + "/program");
