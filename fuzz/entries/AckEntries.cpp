@@ -45,6 +45,9 @@ struct AckDesk {
     QString data, archive;
     std::unique_ptr<dao::Database> db;
     std::unique_ptr<dao::Recordset> rsClient;
+    // The template as Get Ack's reads it, read once: each input gets a copy (reading and calculating
+    // the template took most of an input's time).
+    std::unique_ptr<book::Workbook> templateBook = std::make_unique<book::Workbook>();
     FixedClock clock{QDateTime(QDate(2021, 7, 20), QTime(14, 5, 9))};
 };
 
@@ -62,6 +65,7 @@ AckDesk& desk() {
         made.db->execute(QStringLiteral("INSERT INTO Client (ClientName, IBTNo) VALUES ('Corner Market', '1234-5678')"));
         made.rsClient = made.db->openTable(QStringLiteral("Client"));
         made.rsClient->setIndex(QStringLiteral("PrimaryKey"));
+        require(loadTemplate(*made.templateBook).isOk(), "the template does not read");
         return made;
     }();
     return d;
@@ -88,7 +92,8 @@ int ackReply(const std::uint8_t* data, std::size_t size) {
     const QSet<QString> before = namesBelow(scratchFolder());
 
     book::Workbook statusBook;
-    require(loadTemplate(statusBook).isOk(), "the template does not read");
+    statusBook.copyFrom(*d.templateBook);
+    statusBook.setModified(false);
     d.db->beginTrans();
     const efile::AckProcessingResult result = efile::processReply(efile::replyFilePath(), statusBook);
     d.db->rollback();
