@@ -49,7 +49,10 @@ void Workbook::setNumber(int row, int col, double number) {
 
 void Workbook::setFormula(int row, int col, const QString& formula) {
     if (!inSheet(row, col)) return;
-    d->attachFormula(row, col, normalizeFormulaText(formula));
+    const QString text = normalizeFormulaText(formula);
+    // '=' and blanks is no formula (the file has no line for an empty one): the cell is left without content.
+    if (text.isEmpty()) return setValue(row, col, Value());
+    d->attachFormula(row, col, text);
     d->afterPut(row, col);
     touched(true);
 }

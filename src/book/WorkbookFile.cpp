@@ -74,6 +74,10 @@ QString attributes(const CellFormat& f) {
 QString normalizeFormulaText(const QString& formula) {
     QString t = formula.trimmed();
     if (t.startsWith(u'=')) t = t.mid(1);
+    return storedFormulaText(t);
+}
+
+QString storedFormulaText(QString t) {
     bool inText = false, inSheet = false;
     for (QChar& c : t) {
         if (isControl(c)) c = u' ';
@@ -351,7 +355,8 @@ void readCell(LineReader& in, QStringView first, Workbook::Impl& b, std::vector<
         if (rest.isEmpty()) throw Failure{QStringLiteral("cell %1 has '=' but no content").arg(ref->name())};
         if (rest.startsWith(u'=')) {
             in.setPos(in.pos() + 1);
-            formulaText = in.formulaText();
+            // The text after the file's '=' is the formula's stored text: a second '=' belongs to the formula.
+            formulaText = storedFormulaText(in.formulaText());
             if (formulaText.isEmpty()) throw Failure{QStringLiteral("cell %1 has an empty formula").arg(ref->name())};
             formula = true;
         } else if (rest.startsWith(u'"')) {
@@ -517,7 +522,7 @@ Status parseWorkbook(const QByteArray& bytes, const QString& source, Workbook::I
         return Status::error(QStringLiteral("%1, line %2: %3").arg(source).arg(lineNo).arg(f.what));
     }
     b.formulas.reserve(formulas.size());
-    for (const PendingFormula& p : formulas) b.attachFormula(p.row, p.col, normalizeFormulaText(p.text));
+    for (const PendingFormula& p : formulas) b.attachFormula(p.row, p.col, p.text);
     return Status::ok();
 }
 

@@ -19,6 +19,9 @@ Status parseWorkbook(const QByteArray& bytes, const QString& source, Workbook::I
 // A formula's text as stored: without the leading '=', trimmed, control characters as blanks, and a '|' outside
 // quotes (never valid in a formula) as U+00A6 so that the file's attribute separator stays unambiguous.
 QString normalizeFormulaText(const QString& formula);
+// The same without taking off a leading '=': for the text the file holds after its own '=', which is the stored
+// text exactly. Applied to a stored text it gives that text again, so a written workbook reads back the same.
+QString storedFormulaText(QString formulaWithoutItsEqualsSign);
 // A defined name: a letter or '_' first, then letters, digits, '_' and '.'; not a cell name nor TRUE/FALSE.
 bool isValidName(const QString& name);
 // Defines or replaces a name, keeping the list sorted without regard to case (formulas are not recompiled).

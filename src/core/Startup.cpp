@@ -43,6 +43,7 @@ void Main() {
     call(startupHooks().mainWindowShown);
     windowHost().unload(QStringLiteral("frmSplash"));
 
+    call(startupHooks().finishInterruptedTransmission);
     if (hasPendingEFiles()) {
         const int answer = MsgBox(QStringLiteral("There are Pending eFiles. Do you want to\rGet Acknowledgments from IDOR now?"),
                                   vbYesNo + vbQuestion, QStringLiteral("Get Ack's?"));

@@ -11,6 +11,8 @@ namespace vesk {
 struct StartupHooks {
     std::function<void()> openDatabases;        // opening both databases
     std::function<void()> mainWindowShown;      // limits the workbook's shown area, gives it the focus
+    // Finishes what a transmission cut short by the program's end left undone (its pending marker).
+    std::function<void()> finishInterruptedTransmission;
     // The acknowledgement cycle (its checks, the fetches, the waits and the processing).
     std::function<void()> acknowledgementCycle;
     std::function<void()> closeForRestart;      // closes the databases and the main window

@@ -6,6 +6,7 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "efile/AckProcessing.h"
+#include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
@@ -59,6 +60,8 @@ bool readyToProcess(book::Workbook& statusBook) {
     const Globals& g = gbl();
     if (runningTransmitter())
         return refuse(QStringLiteral("A transmission to IDOR is still under way. Click Get Ack's again when it has finished."));
+    // A receipt left by a transmission the program's end cut short is no acknowledgement reply.
+    FinishInterruptedTransmission();
     if (g.gblETIN.trimmed().isEmpty())
         return refuse(QStringLiteral("No ETIN is set. Enter your ETIN in Settings before getting acknowledgments."));
     if (!QFileInfo(g.gblDataPath).isDir())

@@ -125,7 +125,7 @@ Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, con
 }
 
 void EFileThisNow(OpenReturns& returns, MainView& view) {
-    if (!refuseWhileUnderWay()) return;
+    if (!refuseWhileUnderWay() || !refuseWhileAcknowledgementsWait()) return;
     if (!clientCheck(view)) return;
     book::Workbook& book = returns.main().book();
     switch (RunMainWindowEFileChecks(book)) {

@@ -47,7 +47,7 @@ Status WriteMultiSiteEFiles(book::Workbook& home, const QVariant& prepFlag, dao:
 }
 
 void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
-    if (!refuseWhileUnderWay()) return;
+    if (!refuseWhileUnderWay() || !refuseWhileAcknowledgementsWait()) return;
     book::Workbook& home = returns.st2Home().book();
     switch (RunHomeWindowEFileChecks(home)) {
     case CheckOutcome::Go: break;

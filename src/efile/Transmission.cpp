@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "book/Workbook.h"
 #include "core/Globals.h"
@@ -41,29 +42,57 @@ void setBusy(bool busy) {
     if (efileHooks().setBusyPointer) efileHooks().setBusyPointer(busy);
 }
 
-void FileTransmittedReturn(const book::Workbook& openReturn) {
-    const TransmissionState& t = transmissionState();
+// What a transmission under way must finish should the program end before it has: written before
+// the transmitter starts, removed once the receipt has been dealt with.
+struct SendNote {
+    QString marker;    // the pending marker to keep in the data folder, a full path
+    QString workFile;  // the e-file sent
+    QString formType;
+};
+
+Status writeSendNote(const SendNote& note) {
+    return writeFileAtomic(transmissionNotePath(),
+                           (note.marker + QLatin1Char('\n') + note.workFile + QLatin1Char('\n') + note.formType +
+                            QLatin1Char('\n'))
+                               .toUtf8());
+}
+
+std::optional<SendNote> readSendNote() {
+    QFile file(transmissionNotePath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 3 || lines[0].isEmpty() || lines[1].isEmpty()) return std::nullopt;
+    return SendNote{lines[0], lines[1], lines[2]};
+}
+
+// The state has the return: its e-file becomes the pending marker, then the work file, the receipt
+// and the note go, in that order. A crash at any point leaves the note beside what is not yet done,
+// and FinishInterruptedTransmission does the rest. A work file already gone was kept before.
+void keepReceivedEFile(const SendNote& note) {
+    if (QFileInfo::exists(note.workFile)) {
+        // The same return sent again replaces its older marker.
+        if (replaceWithCopy(note.workFile, note.marker)) {
+            ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));
+        } else {
+            MsgBox(QStringLiteral("The %1 return was received, but its pending eFile could not be kept in the data "
+                                  "folder as\r%2\r\rIts eFile stays in %3 until you move it there yourself.")
+                       .arg(note.formType, note.marker, note.workFile),
+                   vbOKOnly + vbExclamation, QStringLiteral("Pending eFile Not Kept"));
+        }
+    }
+    ignoreFailure("the receipt is not read; the note below tells it from an acknowledgement reply",
+                  removeFile(replyFilePath()));
+    ignoreFailure("a note without its receipt is dropped by the next finish", removeFile(transmissionNotePath()));
+}
+
+void FileTransmittedReturn(const SendNote& note) {
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileReceived"));
-    ignoreFailure("the receipt is not read", removeFile(replyFilePath()));
-    const QString work = workFilePath(t.gblEFileName);
-    const QString marker = pendingMarkerName(currentClientName(), cellText(openReturn, ecells::BF206),
-                                             cellText(openReturn, PeriodCells::kEnd), t.gblEFileFormType);
-    const QString target = gbl().gblDataPath + marker;
-    // The work file goes only once its pending copy is there: a return the state has received is
-    // never left without a record of it. The same return sent again replaces its older marker.
-    if (replaceWithCopy(work, target)) {
-        ignoreFailure("a work file left behind is written over by the next e-file", removeFile(work));
-    } else {
-        MsgBox(QStringLiteral("The %1 return was received, but its pending eFile could not be kept in the data "
-                              "folder as\r%2\r\rIts eFile stays in %3 until you move it there yourself.")
-                   .arg(t.gblEFileFormType, target, work),
-               vbOKOnly + vbExclamation, QStringLiteral("Pending eFile Not Kept"));
-    }
+    keepReceivedEFile(note);
     if (efileHooks().focusOpenReturn) efileHooks().focusOpenReturn();
 }
 
-TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const book::Workbook& openReturn) {
+TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const SendNote& note) {
     setBusy(true);
     windowHost().showModeless(kWaitingWindow);
     for (int k = 1; k <= kWaitSteps; ++k) {
@@ -76,14 +105,14 @@ TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const book::Workboo
     run.stop();
     setBusy(false);
     if (run.hasReply()) {
-        FileTransmittedReturn(openReturn);
+        FileTransmittedReturn(note);
         return TransmitOutcome::Received;
     }
     windowHost().unload(kWaitingWindow);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
-    ignoreFailure("a work file left behind is written over by the next e-file",
-                  removeFile(workFilePath(transmissionState().gblEFileName)));
-    ignoreFailure("the receipt is not read", removeFile(replyFilePath()));
+    ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));
+    ignoreFailure("a failed transmitter's reply is no receipt", removeFile(replyFilePath()));
+    ignoreFailure("a note without its receipt is dropped by the next finish", removeFile(transmissionNotePath()));
     return TransmitOutcome::Failed;
 }
 
@@ -127,20 +156,56 @@ bool isFitFileName(const QString& name) {
            markerClientName(name) == name;
 }
 
+QString transmissionNotePath() { return QDir(programFolder()).filePath(QStringLiteral("Transmitting.txt")); }
+
+void FinishInterruptedTransmission() {
+    if (runningTransmitter() || !QFileInfo::exists(transmissionNotePath())) return;
+    const std::optional<SendNote> note = readSendNote();
+    if (note && QFileInfo(replyFilePath()).isFile()) {
+        // The transmitter left its receipt: the state has the return.
+        keepReceivedEFile(*note);
+        return;
+    }
+    // No receipt came (or it was dealt with already): nothing was filed that is not kept.
+    ignoreFailure("a note left behind is looked at again by the next finish", removeFile(transmissionNotePath()));
+}
+
+bool refuseWhileAcknowledgementsWait() {
+    FinishInterruptedTransmission();
+    if (!QFileInfo(replyFilePath()).isFile() || runningTransmitter()) return true;
+    MsgBox(QStringLiteral("Acknowledgments fetched from IDOR earlier have not been processed yet. Sending an eFile "
+                          "now would lose them: choose Get Ack's first, then eFile this return again.") +
+               QStringLiteral("\r\rReturn has NOT been eFiled!"),
+           vbOKOnly + vbExclamation, QStringLiteral("Acknowledgments Waiting"));
+    return false;
+}
+
 TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
+    const QString formType = formFiles(form).formType;
     if (runningTransmitter()) {
         MsgBox(QStringLiteral("Another transmission to IDOR is still under way. The %1 return was not sent.")
-                   .arg(formFiles(form).formType),
+                   .arg(formType),
                vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
         return TransmitOutcome::NotStarted;
     }
+    // The transmitter removes any earlier reply: an acknowledgement reply still to be processed
+    // stays where it is.
+    if (!refuseWhileAcknowledgementsWait()) return TransmitOutcome::NotStarted;
     TransmissionState& t = transmissionState();
     const EFileFormFiles files = formFiles(form);
     t.gblEFileFormType = files.formType;
     t.gblEFileName = files.fileName;
+    const SendNote note{gbl().gblDataPath + pendingMarkerName(currentClientName(), cellText(openReturn, ecells::BF206),
+                                                              cellText(openReturn, PeriodCells::kEnd), files.formType),
+                        workFilePath(files.fileName), files.formType};
+    if (const Status written = writeSendNote(note); !written) {
+        MsgBox(QStringLiteral("The %1 return was not sent: %2").arg(formType, written.message()),
+               vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
+        return TransmitOutcome::NotStarted;
+    }
     TransmitterRun run;
-    run.start(QStringLiteral("DocID"), workFilePath(files.fileName));
-    return WaitForTransmitResponse(run, openReturn);
+    run.start(QStringLiteral("DocID"), note.workFile);
+    return WaitForTransmitResponse(run, note);
 }
 
 }  // namespace vesk::efile

@@ -27,6 +27,21 @@ enum class TransmitOutcome {
 // transmitter that ended with exit status 0; a transmitter still running at the limit is ended first.
 TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form);
 
+// Transmitting.txt in the program folder: the note of the transmission under way, written before the
+// transmitter starts and removed once its receipt (or its failure) has been dealt with. Response.ack
+// beside it is a receipt, never an acknowledgement reply.
+QString transmissionNotePath();
+
+// Finishes a transmission that the program's end cut short (the note is still there): with the
+// receipt there, the sent e-file is kept as the pending marker as a whole run keeps it; without it,
+// the note goes. Start-up, Get Ack's and the e-file commands call it before anything else.
+void FinishInterruptedTransmission();
+
+// Finishes an interrupted transmission, then refuses ("Acknowledgments Waiting") while Response.ack
+// holds an acknowledgement reply not yet processed: the transmitter would remove it before sending.
+// True when sending may go on.
+bool refuseWhileAcknowledgementsWait();
+
 // The texts of one form: "ST-1" and "STeFile.TXT", "ST-4" and "ST4eFile.TXT", ...
 struct EFileFormFiles {
     QString formType;  // shown by the status windows and ending the pending marker's name

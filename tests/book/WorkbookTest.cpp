@@ -161,6 +161,65 @@ TEST(WorkbookFile, ControlCharactersInSettingsKeepTheFileReadable) {
     EXPECT_EQ(back.text(1, 2), "3");
 }
 
+TEST(WorkbookFile, AFormulaReadsBackAsItWasStored) {
+    // The text after the file's '=' is the stored formula, a further '=' included; control characters in it are
+    // blanks. Each workbook is written, read, and written again: the same formula, the same bytes.
+    QByteArray controls = "VESKBOOK 1\nP22 = =\x13";
+    controls.append(QByteArray(7, '\0')).append("= =MAX(1,2) | bold\nend\n");
+    struct Case {
+        QByteArray file;       // the file read first, or empty for the formula put below
+        const char* formula;   // put with setFormula when there is no file
+        const char* entry;     // the cell's entry, first and after the round trip
+        const char* shown;     // its result
+    };
+    const Case cases[] = {
+        {controls, "", "== =MAX(1,2)", "#VALUE!"},
+        {"VESKBOOK 1\nP22 = == =MAX(1,2)\nend\n", "", "== =MAX(1,2)", "#VALUE!"},
+        {{}, "==1", "==1", "#VALUE!"},
+        {{}, "\t=\x01=1", "==1", "#VALUE!"},
+        {{}, "=SUM(1,2)", "=SUM(1,2)", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.isEmpty() ? c.formula : c.file.constData());
+        Workbook first;
+        if (c.file.isEmpty()) first.setFormula(22, 16, c.formula);
+        else ASSERT_TRUE(first.fromBytes(c.file));
+        EXPECT_EQ(first.entry(22, 16), QString::fromUtf8(c.entry));
+        const QByteArray written = first.toBytes();
+        Workbook back;
+        const Status s = back.fromBytes(written);
+        ASSERT_TRUE(s) << s.message().toStdString();
+        EXPECT_EQ(back.entry(22, 16), QString::fromUtf8(c.entry));
+        EXPECT_EQ(back.text(22, 16), QString::fromUtf8(c.shown));
+        EXPECT_EQ(back.toBytes(), written);
+    }
+}
+
+TEST(WorkbookFile, AFormulaOfNothingIsNeitherReadNorKept) {
+    // A formula line with nothing but control characters after its '=' is refused like an empty one.
+    Workbook wb;
+    const Status s = wb.fromBytes("VESKBOOK 1\nA1 = =\x01\x02\nend\n", "Prog.vts");
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.message().contains("line 2: cell A1 has an empty formula")) << s.message().toStdString();
+    // An entry of '=' and blanks leaves the cell without content (its format kept), so the workbook still writes a
+    // file that reads.
+    for (const char* entry : {"= ", "=\t", "=\x01"}) {
+        SCOPED_TRACE(entry);
+        Workbook put;
+        put.setNumber(1, 1, 5);
+        CellFormat bold;
+        bold.bold = true;
+        put.setFormat(1, 1, bold);
+        put.setEntry(1, 1, entry);
+        EXPECT_EQ(put.entry(1, 1), QString());
+        EXPECT_TRUE(put.format(1, 1).bold);
+        Workbook back;
+        const Status read = back.fromBytes(put.toBytes());
+        ASSERT_TRUE(read) << read.message().toStdString();
+        EXPECT_EQ(back.toBytes(), put.toBytes());
+    }
+}
+
 TEST(WorkbookFile, EveryTruncationIsRefusedAndDamageNeverCrashes) {
     Workbook wb;
     fill(wb);

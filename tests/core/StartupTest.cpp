@@ -27,6 +27,7 @@ struct StartupFixture : ::testing::Test {
         settingsHooks().defaultPrinterName = [] { return QString(); };
         startupHooks().openDatabases = [this] { calls << "open"; };
         startupHooks().mainWindowShown = [this] { calls << "shown"; };
+        startupHooks().finishInterruptedTransmission = [this] { calls << "finish"; };
         startupHooks().acknowledgementCycle = [this] { calls << "cycle"; };
         startupHooks().closeForRestart = [this] { calls << "close"; };
         SaveSetting("DataPath", folder.file("data"));
@@ -50,7 +51,7 @@ struct StartupFixture : ::testing::Test {
 TEST_F(StartupFixture, WithoutPendingEFilesNothingIsAskedOrStarted) {
     Main();
     EXPECT_EQ(host.shownNames(), QStringList({"frmSplash", "frmMain"}));
-    EXPECT_EQ(calls, QStringList({"open", "shown"}));
+    EXPECT_EQ(calls, QStringList({"open", "shown", "finish"}));
     EXPECT_TRUE(host.openWindows().contains("frmMain"));
     EXPECT_FALSE(host.openWindows().contains("frmSplash"));
     EXPECT_EQ(gbl().gblArchiveYearPath, folder.file("data") + "/Archived Returns/2021 Returns");
@@ -75,7 +76,16 @@ TEST_F(StartupFixture, PendingEFilesAnsweredYesRunsTheAcknowledgementCycle) {
     folder.write("data/a.efr", "x");
     boxes.answer(vbYes);
     Main();
-    EXPECT_EQ(calls, QStringList({"open", "shown", "cycle"}));
+    EXPECT_EQ(calls, QStringList({"open", "shown", "finish", "cycle"}));
+}
+
+TEST_F(StartupFixture, AReturnFiledJustBeforeTheProgramEndedCountsAsPending) {
+    // Finishing the interrupted transmission keeps its pending marker before the question is asked.
+    startupHooks().finishInterruptedTransmission = [this] { folder.write("data/Acme 12345678 20210630 ST-1.efr", "x"); };
+    boxes.answer(vbNo);
+    Main();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Get Ack's?");
 }
 
 TEST_F(StartupFixture, RestartUnwindsFirstThenStartsAgainWithTheNewDataFolder) {
@@ -87,7 +97,7 @@ TEST_F(StartupFixture, RestartUnwindsFirstThenStartsAgainWithTheNewDataFolder) {
     RequestRestart();
     EXPECT_TRUE(calls.isEmpty());  // nothing runs inside the caller's handler
     QCoreApplication::processEvents();
-    EXPECT_EQ(calls, QStringList({"close", "open", "shown"}));
+    EXPECT_EQ(calls, QStringList({"close", "open", "shown", "finish"}));
     EXPECT_EQ(gbl().gblArchivePath, folder.file("moved") + "/Archived Returns");
     EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(host.shownNames().count("frmSplash"), 2);

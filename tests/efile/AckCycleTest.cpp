@@ -14,6 +14,7 @@
 #include "efile/AckProcessing.h"
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
+#include "platform/Paths.h"
 #include "worksheet/MainView.h"
 
 namespace vesk::test {
@@ -175,6 +176,31 @@ TEST_F(AckCycle, AReplyLeftOverIsProcessedBeforeAnyFetch) {
     EXPECT_EQ(fetches(), QStringList({"NewAck"}));
     EXPECT_TRUE(filesIn("data/Archived Returns/2021 Returns").contains(kMarker.arg("ST-8")));
     EXPECT_EQ(refills, 1);
+}
+
+TEST_F(AckCycle, AReceiptLeftByATransmissionCutShortIsKeptAsFiledNotProcessed) {
+    // The program ended after the gateway's receipt came but before the sent ST-4 was kept.
+    writeWorkFile("ST-4", sampleEFile("ST-4"));
+    const QString marker = gbl().gblDataPath + kMarker.arg("ST-4");
+    folder.write("program/Transmitting.txt",
+                 (marker + '\n' + fixedPaths().eFileWorkFolder + "/ST4eFile.TXT\nST-4\n").toUtf8());
+    folder.write("program/Response.ack", QByteArray::fromStdString(TestGateway::receiptFor("DocID", 120)));
+    efile::RunAcknowledgementCycle(book);
+    EXPECT_EQ(filesIn("data").value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
+    EXPECT_TRUE(QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(efile::transmissionNotePath()));
+    // The receipt went unread; the cycle fetched as usual and found nothing new.
+    EXPECT_EQ(fetches(), QStringList({"NewAck"}));
+    for (const QByteArray& ack : filesIn("data/Archived Returns/2021 Returns"))
+        EXPECT_FALSE(ack.startsWith("RECEIVED")) << "the receipt was processed as acknowledgments";
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A note whose transmitter left no receipt goes, and nothing else changes.
+    folder.write("program/Transmitting.txt", (marker + "\n/nowhere/ST8eFile.TXT\nST-8\n").toUtf8());
+    efile::RunAcknowledgementCycle(book);
+    EXPECT_FALSE(QFile::exists(efile::transmissionNotePath()));
+    EXPECT_EQ(filesIn("data").value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(AckCycle, CancelEndsTheCycleWithoutTheFinishedWindow) {

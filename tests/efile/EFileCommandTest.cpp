@@ -330,6 +330,21 @@ TEST_F(EFileCommandTest, ASecondEFileWhileOneIsSentIsRefused) {
     EXPECT_FALSE(eFileUnderWay());
 }
 
+TEST_F(EFileCommandTest, AnAcknowledgmentReplyNotYetProcessedIsNotLostToASend) {
+    // The transmitter removes Response.ack before it sends: a reply fetched but not processed would go.
+    const QByteArray reply = "an acknowledgment reply fetched before the program ended\r\n";
+    folder.write("program/Response.ack", reply);
+    boxes.answer(vbOK);
+    EFileThisNow(returns, view);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Acknowledgments Waiting");
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith("Return has NOT been eFiled!"));
+    EXPECT_EQ(folder.read("program/Response.ack"), reply);
+    EXPECT_FALSE(QFileInfo::exists(fixedPaths().eFileWorkFolder));
+    EXPECT_TRUE(gateway.requests().empty());
+    EXPECT_FALSE(gbl().gblEFileNow);
+}
+
 TEST_F(EFileCommandTest, NothingIsWrittenWithoutAGo) {
     struct Case {
         const char* name;

@@ -133,4 +133,13 @@ void runEFileScenario(const QString& scenario, const ScenarioFolders& f) {
     }
 }
 
+void recoverEFileScenario(const QString& scenario, const ScenarioFolders& f) {
+    if (scenario == "pending") {
+        startEFileDesk(f);
+        efile::FinishInterruptedTransmission();
+    } else {
+        runEFileScenario(scenario, f);
+    }
+}
+
 }  // namespace vesk::test

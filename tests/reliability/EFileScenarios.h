@@ -15,6 +15,8 @@ namespace vesk::test {
 bool isEFileScenario(const QString& scenario);
 void prepareEFileScenario(const QString& scenario, const ScenarioFolders& folders);
 void runEFileScenario(const QString& scenario, const ScenarioFolders& folders);
+// "pending": the program starts again and finishes the transmission; "acks": Get Ack's runs again.
+void recoverEFileScenario(const QString& scenario, const ScenarioFolders& folders);
 
 // The pending marker's name of the scenarios' form `form` ("ST-1", "ST-8") for the client Acme.
 QString acmeMarker(const QString& form);

@@ -85,8 +85,8 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
     ASSERT_GT(steps, 0);
     EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), "new");
 
-    const bool runAgain = completesWhenRunAgain(scenario);
-    const std::map<QString, QByteArray> completed = runAgain ? filesBelow(work) : std::map<QString, QByteArray>();
+    const bool recovers = hasRecovery(scenario);
+    const std::map<QString, QByteArray> completed = recovers ? filesBelow(work) : std::map<QString, QByteArray>();
 
     std::set<QString> seen;
     for (long step = 1; step <= steps; ++step) {
@@ -94,13 +94,18 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
         restore(prepared, work);
         const ChildRun killed = runChild("run", scenario, work, step);
         ASSERT_TRUE(killed.killed) << "the child was not killed: " << killed.err.toStdString();
-        seen.insert(checkScenarioState(scenario, ScenarioFolders(work)));
-        if (runAgain && !HasFailure()) {
-            // The next run finds what the crash left and ends where an uninterrupted run ends.
-            const ChildRun again = runChild("run", scenario, work);
+        const QString left = checkScenarioState(scenario, ScenarioFolders(work));
+        seen.insert(left);
+        if (recovers && !HasFailure()) {
+            // The program finds what the crash left and ends where an uninterrupted run ends, or,
+            // when the crash came before anything was done, where it started.
+            const ChildRun again = runChild("recover", scenario, work);
             ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-            EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), "new");
-            EXPECT_EQ(filesBelow(work), completed);
+            const QString recovered = checkScenarioState(scenario, ScenarioFolders(work));
+            if (recovered != "old" || !stillUndone(scenario, left)) {
+                EXPECT_EQ(recovered, "new") << "left: " << left.toStdString();
+                EXPECT_EQ(filesBelow(work), completed);
+            }
         }
         if (HasFailure()) break;  // the first state that is not whole says enough
     }

@@ -16,6 +16,8 @@
 #include "core/Settings.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "efile/Transmission.h"
+#include "efile/TransmitterRun.h"
 #include "platform/Paths.h"
 #include "support/gateway/TestGateway.h"
 
@@ -205,14 +207,20 @@ QString checkPending(const ScenarioFolders& f) {
     if (workLeft) {
         EXPECT_EQ(bytesOf(work), sent);
     }
+    // A receipt is never left without the note that tells it from an acknowledgement reply.
+    const bool receipt = QFileInfo::exists(efile::replyFilePath());
+    const bool note = QFileInfo::exists(efile::transmissionNotePath());
+    EXPECT_TRUE(note || !receipt) << "a receipt Get Ack's would take for an acknowledgement reply";
     if (kept == olderPendingEFile()) {
         EXPECT_TRUE(workLeft) << "the sent e-file is gone and its marker was not kept";
-        return "old";
+        return receipt ? "received, marker not yet kept" : "old";
     }
     EXPECT_EQ(kept, sent) << "a pending marker that is neither the older nor the sent e-file";
-    if (workLeft) return "marker kept, work file not yet removed";
-    EXPECT_FALSE(QFileInfo::exists(f.program() + "/Response.ack")) << "the receipt was left for Get Ack's";
-    return "new";
+    QStringList parts;
+    if (workLeft) parts << "work file";
+    if (receipt) parts << "receipt";
+    if (note) parts << "note";
+    return parts.isEmpty() ? QStringLiteral("new") : "marker kept, left: " + parts.join(", ");
 }
 
 // A confirmation file as the processing writes it: 14 lines, each ended, under the form's title.
@@ -297,6 +305,8 @@ QString checkAcks(const ScenarioFolders& f) {
 }
 
 }  // namespace
+
+bool stillUndone(const QString& scenario, const QString& left) { return scenario == "pending" && left == "old"; }
 
 bool programOpensDataFolder(const ScenarioFolders& f, const QString& data) {
     useScenarioFolders(f);

@@ -12,6 +12,10 @@ namespace vesk::test {
 // "old", "new", or the name of a whole intermediate state (a scenario of several saves).
 QString checkScenarioState(const QString& scenario, const ScenarioFolders& folders);
 
+// True when a crash that left the state `left` of `scenario` came before anything of the write was
+// done that the program must finish: the state stays old after the recovery.
+bool stillUndone(const QString& scenario, const QString& left);
+
 // Opens the client database of `data` as the program's start does; true when the client table and
 // the pick list opened.
 bool programOpensDataFolder(const ScenarioFolders& folders, const QString& data);

@@ -2,7 +2,7 @@
 // platform's file writes and every write, sync and deletion of the database engine). With
 // VESK_KILL_AT_STEP=n it ends itself with SIGKILL just before step n, as a crash or power cut of
 // the process would; otherwise it prints "steps <count>" when the write is done.
-//   vesk_write_child prepare|run <scenario> <root>
+//   vesk_write_child prepare|run|recover <scenario> <root>
 //   vesk_write_child workstation saver|reader <root> <seconds>
 #include <QCoreApplication>
 #include <csignal>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return vesk::test::runWorkstation(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                           QByteArray(argv[4]).toInt());
     if (argc != 4) {
-        std::fprintf(stderr, "usage: vesk_write_child prepare|run <scenario> <root>\n");
+        std::fprintf(stderr, "usage: vesk_write_child prepare|run|recover <scenario> <root>\n");
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         gKillAt = qEnvironmentVariableIntValue("VESK_KILL_AT_STEP");
         vesk::test::installCountingVfs();
         vesk::setWriteStepHook(countStep);
-        vesk::test::runScenario(scenario, folders);
+        if (mode == "recover") vesk::test::recoverScenario(scenario, folders);
+        else vesk::test::runScenario(scenario, folders);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

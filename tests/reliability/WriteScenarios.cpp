@@ -110,7 +110,13 @@ void useScenarioFolders(const ScenarioFolders& folders) {
 
 QStringList scenarioNames() { return {"return", "client", "ytd", "move", "merge", "archive", "pending", "acks"}; }
 
-bool completesWhenRunAgain(const QString& scenario) { return scenario == "acks"; }
+bool hasRecovery(const QString& scenario) { return isEFileScenario(scenario); }
+
+void recoverScenario(const QString& scenario, const ScenarioFolders& f) {
+    useScenarioFolders(f);
+    resetGlobals();
+    recoverEFileScenario(scenario, f);
+}
 
 void prepareScenario(const QString& scenario, const ScenarioFolders& f) {
     useScenarioFolders(f);

@@ -27,9 +27,10 @@ void useScenarioFolders(const ScenarioFolders& folders);
 // scenarios "pending" and "acks" (EFileScenarios.h).
 QStringList scenarioNames();
 
-// True when running the scenario's write again completes what a crash interrupted (the next Get
-// Ack's does), ending in the state an uninterrupted run leaves.
-bool completesWhenRunAgain(const QString& scenario);
+// True when the program finishes what a crash of the scenario's write left undone (the next Get
+// Ack's, the next start); recoverScenario does that, as the program would, in the child process.
+bool hasRecovery(const QString& scenario);
+void recoverScenario(const QString& scenario, const ScenarioFolders& folders);
 
 // Makes the old state of `scenario` below the root.
 void prepareScenario(const QString& scenario, const ScenarioFolders& folders);

@@ -9,6 +9,7 @@
 #include "core/Startup.h"
 #include "efile/AckCycle.h"
 #include "efile/AckProcessing.h"
+#include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "efile/windows/StatusWindows.h"
 #include "platform/WindowHost.h"
@@ -45,6 +46,7 @@ void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
     ack.refillClientPickList = [] {
         if (MainView* view = mainView()) FillClientPickList(view->pickList());
     };
+    startupHooks().finishInterruptedTransmission = [] { efile::FinishInterruptedTransmission(); };
     // The cycle works on the main window's return.
     startupHooks().acknowledgementCycle = [&returns] { efile::RunAcknowledgementCycle(returns.main().book()); };
     worksheetHooks().getAcknowledgments = [](OpenReturns& r) { efile::RunAcknowledgementCycle(r.main().book()); };
