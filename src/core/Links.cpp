@@ -21,6 +21,11 @@ bool OpenWebPage(const QString& address) {
     return true;
 }
 
+QString eFileInstructionsAddress() {
+    return QStringLiteral("http://") + QLatin1String(kMakerWebAddress) +
+           QStringLiteral("/Vesk%20Tax%20Electronic%20Filing%20Instructions.pdf");
+}
+
 QString versionText() {
     return QStringLiteral("Version %1.%2.%3").arg(VESK_VERSION_MAJOR).arg(VESK_VERSION_MINOR).arg(VESK_VERSION_PATCH);
 }

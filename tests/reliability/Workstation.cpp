@@ -48,7 +48,8 @@ int saver(const ScenarioFolders& f, QDeadlineTimer deadline) {
     auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
     auto rs = db->openTable(QStringLiteral("Client"));
     rs->setIndex(QStringLiteral("PrimaryKey"));
-    for (int i = 1; !deadline.hasExpired(); ++i) {
+    // At least one round each, however long a loaded machine took to start the process.
+    for (int i = 1; i == 1 || !deadline.hasExpired(); ++i) {
         const QString name = QStringLiteral("Saver %1").arg(i, 4, 10, QLatin1Char('0'));
         const bool saved = withRetries([&] {
             return clients::saveClientRow(*db, *rs, clientValues(name, f.dataA()), true).outcome ==
@@ -69,7 +70,7 @@ int reader(const ScenarioFolders& f, QDeadlineTimer deadline) {
     auto side = dao::Database::open(f.dataB() + "vesk_il.cdb");
     auto sideClients = side->openTable(QStringLiteral("Client"));
     sideClients->setIndex(QStringLiteral("PrimaryKey"));
-    for (int i = 1; !deadline.hasExpired(); ++i) {
+    for (int i = 1; i == 1 || !deadline.hasExpired(); ++i) {
         try {
             // The pick list, as the main window fills it.
             long long rows = 0;

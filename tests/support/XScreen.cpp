@@ -240,13 +240,26 @@ QImage XScreen::grab(const QWidget* window) const {
     return grab(screenRect(window));
 }
 
-QImage XScreen::grabThroughRoot(const QWidget* window) const {
-    if (!window || !running()) return {};
+QImage XScreen::grabThroughRoot(const QRect& rect) const {
+    if (!running()) return {};
     QProcess xwd;
     xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), display_});
     if (!xwd.waitForFinished(kStartMs) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0) return {};
     const QImage screen = fromXwd(xwd.readAllStandardOutput());
-    return screen.isNull() ? QImage() : screen.copy(screenRect(window));
+    return screen.isNull() ? QImage() : screen.copy(rect);
+}
+
+QImage XScreen::grabThroughRoot(const QWidget* window) const {
+    if (!window) return {};
+    return grabThroughRoot(screenRect(window));
+}
+
+QImage XScreen::grabFramedThroughRoot(const QWidget* window) const {
+    if (!window) return {};
+    const double ratio = window->devicePixelRatioF();
+    const QRect frame = window->frameGeometry();
+    return grabThroughRoot(QRect(QPoint(qRound(frame.x() * ratio), qRound(frame.y() * ratio)),
+                                 QSize(qRound(frame.width() * ratio), qRound(frame.height() * ratio))));
 }
 
 double colourShare(const QImage& image, const QColor& colour, int tolerance) {

@@ -38,6 +38,10 @@ public:
     // views read the screen: windows are read per colormap group, so a window on a colormap of its
     // own stacked over another one can read differently from the framebuffer.
     QImage grabThroughRoot(const QWidget* window) const;
+    // The pixels inside `rect` (screen coordinates) read through the root window.
+    QImage grabThroughRoot(const QRect& rect) const;
+    // A shown window with the manager's frame and its caption, read through the root window.
+    QImage grabFramedThroughRoot(const QWidget* window) const;
 
     void stop();
     ~XScreen();

@@ -106,7 +106,7 @@ void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 frmHelp1::frmHelp1(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Help"));
     auto* layout = new QVBoxLayout(this);
-    Label24 = label(this, "Label24", QStringLiteral("For further help call:  1-800-555-0142"));
+    Label24 = label(this, "Label24", QStringLiteral("For further help call:  ") + QLatin1String(kSupportPhone));
     Label23 = label(this, "Label23", QStringLiteral("Click on a link below to get information:"));
     Label3 = label(this, "Label3", QStringLiteral("Link to IDOR Sales Tax Rate Finder"));
     Label1 = label(this, "Label1", QStringLiteral("Link to Latest IDOR Sales Tax Rate Changes"));
@@ -140,13 +140,13 @@ bool frmHelp1::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmHelp1::openLink(QLabel* link, const char* address) {
-    if (!OpenWebPage(QString::fromLatin1(address))) link->setText(QStringLiteral("Error"));
+void frmHelp1::openLink(QLabel* link, const QString& address) {
+    if (!OpenWebPage(address)) link->setText(QStringLiteral("Error"));
 }
 
-void frmHelp1::Label3_Click() { openLink(Label3, kRateFinderAddress); }
-void frmHelp1::Label1_Click() { openLink(Label1, kRateChangesAddress); }
-void frmHelp1::Label2_Click() { openLink(Label2, kEFileInstructionsAddress); }
+void frmHelp1::Label3_Click() { openLink(Label3, QString::fromLatin1(kRateFinderAddress)); }
+void frmHelp1::Label1_Click() { openLink(Label1, QString::fromLatin1(kRateChangesAddress)); }
+void frmHelp1::Label2_Click() { openLink(Label2, eFileInstructionsAddress()); }
 
 QString medHelpText() {
     return QStringLiteral(

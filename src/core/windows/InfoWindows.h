@@ -47,7 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void openLink(QLabel* label, const char* address);
+    void openLink(QLabel* label, const QString& address);
 };
 
 class frmMEDHelp : public QDialog {

@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 
 #include "book/view/BookView.h"
+#include "core/Links.h"
+#include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "worksheet/ReturnCells.h"
 
@@ -38,8 +40,10 @@ void ST2WindowFrame::press(QMenu* menu, const char* name, const char* caption, Q
 void ST2WindowFrame::helpMenu(const std::function<void()>& afterHelp) {
     QMenu* help = menu("mnuHelp", "&Help");
     QDialog* window = window_;
-    QObject::connect(item(help, "mnuHelpGetHelp", "&Help..."), &QAction::triggered, window, [window, afterHelp] {
-        windowHost().showModal(QStringLiteral("frmHelp1"), window);
+    QObject::connect(item(help, "mnuHelpGetHelp", "&Help..."), &QAction::triggered, window, [afterHelp] {
+        // Lines joined by a bare CR, as the program's other messages are.
+        MsgBox(QStringLiteral("Check our website for FAQ's, tips, at\r\r") + QLatin1String(kMakerWebAddress) +
+               QStringLiteral("\r\rOr Call us at ") + QLatin1String(kSupportPhone));
         if (afterHelp) afterHelp();
     });
     QObject::connect(item(help, "mnuHelpAbout", "&About Vesk Tax..."), &QAction::triggered, window,

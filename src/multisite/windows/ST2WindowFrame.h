@@ -28,7 +28,7 @@ public:
     // An item that presses `button`, running its Click with all its checks.
     void press(QMenu* menu, const char* name, const char* caption, QPushButton* button, const char* keys = nullptr);
     QAction* itemNamed(const QString& name) const { return items_.value(name); }
-    // The Help menu: Help (then `afterHelp`) and About.
+    // The Help menu: Help, the maker's web site and telephone (then `afterHelp`), and About.
     void helpMenu(const std::function<void()>& afterHelp);
 
     // The sheet F1Book1, the full width of the window from `topTwips`, showing `book`.

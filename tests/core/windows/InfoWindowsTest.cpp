@@ -43,7 +43,7 @@ TEST(InfoWindows, FailedLaunchMarksOnlyTheClickedLink) {
         EXPECT_EQ(help.Label1->text(), "Link to Latest IDOR Sales Tax Rate Changes");
     }
     EXPECT_EQ(boxes.texts(), QStringList({"Unable to launch Web Browser."}));
-    EXPECT_EQ(shell.opened, QStringList({kEFileInstructionsAddress}));
+    EXPECT_EQ(shell.opened, QStringList({"http://www.rorurez.com/Vesk%20Tax%20Electronic%20Filing%20Instructions.pdf"}));
     frmHelp1 again;
     EXPECT_EQ(again.Label2->text(), "Link to Vesk Tax efile Instructions");
 }

@@ -186,6 +186,31 @@ TEST_F(ST2WindowsTest, TheSiteWindowWorksASiteAndDoneSumsItIntoTheHomeReturn) {
     home.Command22->click();
 }
 
+TEST_F(ST2WindowsTest, HelpInBothWindowsGivesTheMakersWebSiteAndTelephoneInAMessage) {
+    const QString text = QStringLiteral(
+        "Check our website for FAQ's, tips, at\r\rwww.rorurez.com\r\rOr Call us at 1-800-555-0142");
+    frmST2_Home home(desk.returns, *desk.db);
+    home.show();
+    QApplication::processEvents();
+    gbl().gblST2TotReceipts = 0;
+    onModal<frmST2_Calc_Site>([&](frmST2_Calc_Site* site) {
+        desk.boxes.answer(vbOK);
+        site->menuItem("mnuHelpGetHelp")->trigger();
+        site->Command22->click();
+    });
+    home.Command7->click();
+    desk.boxes.answer(vbOK);
+    home.menuItem("mnuHelpGetHelp")->trigger();
+    ASSERT_EQ(desk.boxes.shown().size(), 2);
+    for (const MessageBoxRequest& box : desk.boxes.shown()) {
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.style, vbOKOnly);
+        EXPECT_EQ(box.title, programTitle());
+    }
+    EXPECT_TRUE(host.shownNames().isEmpty()) << "no help window besides the message";
+    home.Command22->click();
+}
+
 TEST_F(ST2WindowsTest, ASiteDeletedElsewhereWhileItIsWorkedIsToldAndNothingIsSaved) {
     frmST2_Home home(desk.returns, *desk.db);
     home.show();
