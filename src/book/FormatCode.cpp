@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace vesk::book {
@@ -267,16 +268,21 @@ std::optional<QString> formatDate(const Section& sec, double serial) {
 
 // Fixed decimals of a non-negative number already rounded: integer digits ("" for 0) and `decimals` digits.
 void fixedParts(double v, int decimals, QString& intDigits, QString& fracDigits) {
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    QString s = QString::fromLatin1(buf, res.ptr - buf);
+    // Room for the 309 integer digits of the largest number, the point and every decimal the code asks for (a
+    // format of a formula may ask hundreds).
+    std::string buf(size_t(decimals) + 320, '\0');
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) res.ptr = buf.data();
+    QString s = QString::fromLatin1(buf.data(), res.ptr - buf.data());
     qsizetype point = s.indexOf(u'.');
     intDigits = point < 0 ? s : s.left(point);
     fracDigits = point < 0 ? QString() : s.mid(point + 1);
     if (intDigits == u"0") intDigits.clear();
 }
 
-QString formatNumberSection(const Section& sec, double v, bool minus) {
+// The number in a section with digit places; none when percent signs or the exponent take it beyond the
+// numbers a double holds.
+std::optional<QString> formatNumberSection(const Section& sec, double v, bool minus) {
     if (sec.general) {
         QString out;
         for (const Token& t : sec.tokens) {
@@ -287,6 +293,7 @@ QString formatNumberSection(const Section& sec, double v, bool minus) {
     }
     for (int p = 0; p < sec.percent; ++p) v *= 100;
     for (int p = 0; p < sec.scale; ++p) v /= 1000;
+    if (!std::isfinite(v)) return std::nullopt;
     int exponentValue = 0;
     int intPlaces = std::max(sec.intPlaces, sec.exponent ? 1 : 0);
     if (sec.exponent && v != 0) {
@@ -296,6 +303,7 @@ QString formatNumberSection(const Section& sec, double v, bool minus) {
         v = v / std::pow(10.0, exponentValue);
     }
     v = roundDecimal(v, sec.decPlaces);
+    if (!std::isfinite(v)) return std::nullopt;
     QString intDigits, fracDigits;
     fixedParts(v, sec.decPlaces, intDigits, fracDigits);
     int lastNonZero = -1;
