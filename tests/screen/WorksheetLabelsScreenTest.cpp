@@ -35,6 +35,12 @@ protected:
 TEST_F(WorksheetLabelsScreenTest, PrepaymentLinesAndTheST14ScreenViewShowTheirLabels) {
     auto* sheet = main->findChild<book::BookView*>(QStringLiteral("F1Book1"));
     ASSERT_NE(sheet, nullptr);
+    // As the window opens, the worksheet's columns A to H are in sight whole: the amounts in H need
+    // no scrolling.
+    const QRect columnH = sheet->cellRect(1, 8);
+    ASSERT_FALSE(columnH.isEmpty());
+    EXPECT_LE(columnH.right(), sheet->width()) << "column H cut at " << sheet->width() - columnH.left() << " of "
+                                               << columnH.width() << " pixels";
     sheet->scrollTo(33, 1);  // lines 15 to 25 of the ST-1 worksheet
     ASSERT_FALSE(sheet->cellRect(40, 6).isEmpty()) << "line 18 in sight";
     EXPECT_EQ(sheet->workbook()->text(39, 6), "Pre-paid tax");

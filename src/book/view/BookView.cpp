@@ -404,13 +404,22 @@ void BookView::paintCells(QPainter& p, const RangeRef& range, QPoint origin, dou
                 if (f.align == Align::Right || (f.align == Align::General && v.isNumber())) align = Qt::AlignRight;
                 if (f.align == Align::Center || (f.align == Align::General && (v.isBoolean() || v.isError()))) align = Qt::AlignHCenter;
                 QRect box(x + 2, y, w - 4, h);
+                QRect clip(x, y, w, h);
+                // Like a spreadsheet, a text too wide for its cell runs on over the empty cells on the side it
+                // is aligned away from: to the right when aligned left, to the left when aligned right.
                 if (align == Qt::AlignLeft) {
                     int extra = 0;
                     for (int n = c + 1; n <= range.right && book_->value(r, n).isEmpty(); ++n) extra += colW(n);
                     box.setWidth(box.width() + extra);
+                    clip = box.adjusted(-2, 0, 0, 0);
+                } else if (align == Qt::AlignRight) {
+                    int extra = 0;
+                    for (int n = c - 1; n >= range.left && book_->value(r, n).isEmpty(); --n) extra += colW(n);
+                    box.setLeft(box.left() - extra);
+                    clip.setLeft(clip.left() - extra);
                 }
                 p.save();
-                p.setClipRect(align == Qt::AlignLeft ? box.adjusted(-2, 0, 0, 0) : QRect(x, y, w, h));
+                p.setClipRect(clip);
                 p.drawText(box, int(align | Qt::AlignBottom), text);
                 p.restore();
             }

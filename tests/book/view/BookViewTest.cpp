@@ -170,6 +170,40 @@ TEST_F(BookViewTest, FocusEventAndViewScale) {
     EXPECT_EQ(view.viewScale(), 10);
 }
 
+// Dark pixels of the view's picture inside `area`.
+int inkIn(const QImage& picture, const QRect& area) {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ink += qGray(picture.pixel(x, y)) < 128;
+    return ink;
+}
+
+TEST_F(BookViewTest, ATextTooWideRunsOnOverEmptyCellsAwayFromItsAlignment) {
+    Workbook& wb = *view.workbook();
+    for (int c = 1; c <= 3; ++c) wb.setColumnWidth(c, 8);
+    CellFormat right;
+    right.align = Align::Right;
+    const QString wide = QStringLiteral("A label much wider than its cell:");
+    // Aligned right with an empty cell to its left, aligned left with an empty cell to its right,
+    // aligned right beside a cell that holds something.
+    wb.setText(1, 2, wide);
+    wb.setFormat(1, 2, right);
+    wb.setText(2, 2, wide);
+    wb.setText(3, 1, QStringLiteral("x"));
+    wb.setText(3, 2, wide);
+    wb.setFormat(3, 2, right);
+    QApplication::processEvents();
+    const QImage picture = view.grab().toImage();
+    const auto inner = [&](int r, int c) { return view.cellRect(r, c).adjusted(1, 1, -2, -2); };
+    const auto rightHalf = [&](int r, int c) {
+        const QRect cell = inner(r, c);
+        return QRect(cell.center().x(), cell.top(), cell.width() / 2, cell.height());
+    };
+    EXPECT_GT(inkIn(picture, inner(1, 1)), 0) << "a right-aligned label stopped at its own cell";
+    EXPECT_GT(inkIn(picture, inner(2, 3)), 0) << "a left-aligned label stopped at its own cell";
+    EXPECT_EQ(inkIn(picture, rightHalf(3, 1)), 0) << "a label ran on over a cell that holds something";
+}
+
 TEST_F(BookViewTest, PrintsARangeToAPagedDevice) {
     vesk::test::TestFolder folder;
     Workbook& wb = *view.workbook();
