@@ -101,7 +101,8 @@ SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionFor
         if (TransmitEFile(openReturn, form) == TransmitOutcome::Received) {
             result.received << formType;
         } else {
-            ignoreFailure("the failed wait has removed it already", QFile::remove(workFileOf(form)));
+            // A failed wait has removed it already; a transmission that never started has not.
+            ignoreFailure("a work file already gone is what this removal wants", QFile::remove(workFileOf(form)));
             result.failed << formType;
         }
     }

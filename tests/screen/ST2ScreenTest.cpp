@@ -22,6 +22,11 @@ namespace {
 
 using ST2ScreenTest = ScreenTest;
 
+// A window's class name without its namespace ("frmST2_Home").
+QString className(const QWidget* w) {
+    return QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
+}
+
 TEST_F(ST2ScreenTest, HomeAndSiteWindowsArePaintedWithWholeCaptions) {
     SiteDesk desk;
     for (const SiteSpec& site : numberedSites(3)) {
@@ -37,7 +42,7 @@ TEST_F(ST2ScreenTest, HomeAndSiteWindowsArePaintedWithWholeCaptions) {
         [&home] { home.exec(); },
         [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; },
         [&](QWidget* w, const QImage& shot) {
-            const QString name = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
+            const QString name = className(w);
             read << name;
             keepScreenshot(shot, QStringLiteral("%1-%2dpi").arg(name, dpi));
             if (blackShare(shot) > 0.25 || colourShare(shot, w->palette().color(QPalette::Window)) < 0.05)
@@ -77,10 +82,7 @@ TEST_F(ST2ScreenTest, TheHelpMessageOfEachWindowIsShownWhole) {
         [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; },
         [&](QWidget* w, const QImage& shot) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                const QString owner =
-                    box->parentWidget() ? QString::fromLatin1(box->parentWidget()->metaObject()->className())
-                                              .section(QStringLiteral("::"), -1)
-                                        : QStringLiteral("box");
+                const QString owner = box->parentWidget() ? className(box->parentWidget()) : QStringLiteral("box");
                 keepScreenshot(XScreen::instance().grabFramedThroughRoot(box), QStringLiteral("help-%1-%2dpi").arg(owner, dpi));
                 boxes << box->windowTitle() + QLatin1Char('|') + box->text();
                 for (const QImage& image : {shot, XScreen::instance().grabThroughRoot(box)})
