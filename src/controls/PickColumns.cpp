@@ -64,6 +64,8 @@ void PickColumns::AddItem(const QString& text, int index) {
 
 void PickColumns::addRows(const QStringList& texts) { model_->appendRowTexts(texts); }
 
+void PickColumns::addUtf8Rows(const QByteArrayList& texts) { model_->appendUtf8Rows(texts); }
+
 void PickColumns::setItem(int index, const QString& text) { model_->setRowText(index, text); }
 
 void PickColumns::RemoveItem(int index) {

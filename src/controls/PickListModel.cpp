@@ -99,6 +99,18 @@ void PickListModel::appendRowTexts(const QStringList& tabJoined) {
     endInsertRows();
 }
 
+void PickListModel::appendUtf8Rows(const QByteArrayList& tabJoined) {
+    if (tabJoined.isEmpty()) return;
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(tabJoined.size()) - 1);
+    rows_.reserve(rows_.size() + size_t(tabJoined.size()));
+    for (const QByteArray& text : tabJoined) {
+        rows_.push_back(Span{text_.size(), text.size()});
+        text_ += text;
+    }
+    endInsertRows();
+}
+
 QByteArrayView PickListModel::column(int row, int column) const {
     if (row < 0 || row >= int(rows_.size()) || column < 0) return {};
     QByteArrayView text = utf8(row);

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     void removeRowAt(int row);
     // Adds many rows at the end at once.
     void appendRowTexts(const QStringList& tabJoined);
+    void appendUtf8Rows(const QByteArrayList& tabJoined);
     // The text of one column of a row; empty outside the rows or columns.
     QString cell(int row, int column) const;
     // The row's columns joined by tab characters again.

@@ -263,8 +263,8 @@ void Recordset::loadRows() const {
     loaded_ = true;
 }
 
-void Recordset::readJoinedTexts(int columns, QChar separator, qsizetype chunk,
-                                const std::function<void(const QStringList&)>& take) {
+void Recordset::readJoinedUtf8(int columns, char separator, qsizetype chunk,
+                               const std::function<void(const QByteArrayList&)>& take) {
     if (type_ != Type::Dynaset)
         throw DaoError(err::kOperationNotSupported, QStringLiteral("Operation is not supported for this type of object."));
     discardEdit();
@@ -276,16 +276,14 @@ void Recordset::readJoinedTexts(int columns, QChar separator, qsizetype chunk,
     st.bindAll(params_);
     const int first = table_.isEmpty() ? 0 : 1;
     const int end = std::min(st.columnCount(), first + columns);
-    const QByteArray sep = QString(separator).toUtf8();
-    QByteArray utf8;  // one row's text as the engine keeps it, made one string at once
-    QStringList texts;
+    QByteArrayList texts;
     while (st.step()) {
-        utf8.clear();
+        QByteArray utf8;
         for (int col = first; col < end; ++col) {
-            if (col > first) utf8 += sep;
+            if (col > first) utf8 += separator;
             st.appendUtf8(col, utf8);
         }
-        texts << QString::fromUtf8(utf8);
+        texts << std::move(utf8);
         if (texts.size() >= chunk) {
             take(texts);
             texts.clear();
@@ -294,7 +292,17 @@ void Recordset::readJoinedTexts(int columns, QChar separator, qsizetype chunk,
     if (!texts.isEmpty()) take(texts);
 }
 
-QStringList Recordset::joinedTexts(int columns, QChar separator) {
+void Recordset::readJoinedTexts(int columns, char separator, qsizetype chunk,
+                                const std::function<void(const QStringList&)>& take) {
+    readJoinedUtf8(columns, separator, chunk, [&](const QByteArrayList& rows) {
+        QStringList texts;
+        texts.reserve(rows.size());
+        for (const QByteArray& row : rows) texts << QString::fromUtf8(row);
+        take(texts);
+    });
+}
+
+QStringList Recordset::joinedTexts(int columns, char separator) {
     QStringList all;
     readJoinedTexts(columns, separator, std::numeric_limits<qsizetype>::max(), [&all](const QStringList& texts) { all = texts; });
     return all;

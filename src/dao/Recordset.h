@@ -78,11 +78,13 @@ public:
     // current when it is still there.
     void requery(bool keepCurrent = false);
     // Dynasets: runs the query again and gives each row's first `columns` fields as one text, joined by
-    // `separator`, without keeping the rows in the recordset (a whole practice's client list goes
-    // straight into its pick list). The recordset is then read again when it is next used.
-    QStringList joinedTexts(int columns, QChar separator);
-    // The same, handed to `take` `chunk` rows at a time, so that no more than a chunk is held at once.
-    void readJoinedTexts(int columns, QChar separator, qsizetype chunk, const std::function<void(const QStringList&)>& take);
+    // the ASCII `separator`, without keeping the rows in the recordset (a whole practice's client list
+    // goes straight into its pick list). The recordset is then read again when it is next used.
+    QStringList joinedTexts(int columns, char separator);
+    // The same, handed to `take` `chunk` rows at a time, so that no more than a chunk is held at once;
+    // as UTF-8, the engine's own text, or as text.
+    void readJoinedUtf8(int columns, char separator, qsizetype chunk, const std::function<void(const QByteArrayList&)>& take);
+    void readJoinedTexts(int columns, char separator, qsizetype chunk, const std::function<void(const QStringList&)>& take);
     // Dynasets: reads the current row's fields of the updatable table again; false when another
     // connection deleted that row (its values then stay as they were read).
     bool refreshCurrent();

@@ -64,7 +64,7 @@ void sayClientListProblem() {
 
 }  // namespace
 
-QStringList clientListRows(dao::Recordset& rsClientList) { return rsClientList.joinedTexts(4, QLatin1Char('\t')); }
+QStringList clientListRows(dao::Recordset& rsClientList) { return rsClientList.joinedTexts(4, '\t'); }
 
 void FillClientPickList(ClientPickList& list) {
     list.resetForClients();
@@ -72,7 +72,7 @@ void FillClientPickList(ClientPickList& list) {
     try {
         if (!rs) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
         // A thousand rows at a time: a practice's whole list is never held twice.
-        rs->readJoinedTexts(4, QLatin1Char('\t'), 1000, [&list](const QStringList& rows) { list.addClientRows(rows); });
+        rs->readJoinedUtf8(4, '\t', 1000, [&list](const QByteArrayList& rows) { list.addClientRowsUtf8(rows); });
     } catch (const dao::DaoError&) {
         sayClientListProblem();
     }
@@ -85,7 +85,7 @@ void RefreshClientPickListRow(ClientPickList& list, const QString& clientName) {
     try {
         if (!h.dbClients) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
         const auto rs = h.dbClients->openDynaset(QStringLiteral("SELECT * FROM ClientList WHERE ClientName = ?"), {clientName});
-        list.replaceClientRow(clientName, rs->joinedTexts(4, QLatin1Char('\t')).value(0));
+        list.replaceClientRow(clientName, rs->joinedTexts(4, '\t').value(0));
     } catch (const dao::DaoError&) {
         sayClientListProblem();
     }

@@ -221,9 +221,9 @@ TEST_F(RecordsetTest, TheClientListReadAsTextsAndARowReadAgainAlone) {
     auto list = db->openDynaset("SELECT * FROM ClientList");
     // Every row's first columns as one text, in the list's order, a Null as empty, in chunks.
     QList<QStringList> chunks;
-    list->readJoinedTexts(2, QLatin1Char('\t'), 1, [&](const QStringList& rows) { chunks << rows; });
+    list->readJoinedTexts(2, '\t', 1, [&](const QStringList& rows) { chunks << rows; });
     EXPECT_EQ(chunks, (QList<QStringList>{{"alpha\t1234-5678"}, {"Bravo\t2222-3333"}}));
-    EXPECT_EQ(list->joinedTexts(4, QLatin1Char('|')), (QStringList{"alpha|1234-5678||", "Bravo|2222-3333||"}));
+    EXPECT_EQ(list->joinedTexts(4, '|'), (QStringList{"alpha|1234-5678||", "Bravo|2222-3333||"}));
     EXPECT_EQ(list->recordCount(), 2);  // read again when next used
 
     auto sites = db->openDynaset("SELECT * FROM Client WHERE ClientName = ?", {"bravo"}, "Client");
