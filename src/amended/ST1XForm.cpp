@@ -34,13 +34,27 @@ struct Row {
     QList<Box> boxes;
 };
 
+// A check box the user ticks in the viewer, with the words beside it.
+struct Tick {
+    QString name;
+    QString label;
+};
+
+// A step of the form that the data file leaves to the user: its heading and its check boxes.
+struct Step {
+    QString heading;
+    QList<Tick> ticks;
+};
+
 struct Page {
     QString title;
     QList<Row> rows;
+    QList<Step> steps;  // under the rows
 };
 
 constexpr double kColumnAX = 380, kColumnBX = 485, kAmountWidth = 95;
-constexpr double kRowHeight = 14, kFieldHeight = 12, kTopRow = 700;
+constexpr double kRowHeight = 12.5, kFieldHeight = 10.5, kTopRow = 700;
+constexpr double kTickSize = 9, kTickColumnWidth = 270, kTickLeft = 50;
 
 Row amounts(const QString& label, const QString& a, const QString& b) {
     Row r{label, {{a, kColumnAX, kAmountWidth, Align::Right}}};
@@ -65,7 +79,7 @@ QList<Row> identification(const QStringList& n) {
 
 QList<Page> formPages() {
     QList<Page> pages;
-    Page front{QStringLiteral("ST-1-X Amended Sales and Use Tax and E911 Surcharge Return"), {}};
+    Page front{QStringLiteral("ST-1-X Amended Sales and Use Tax and E911 Surcharge Return"), {}, {}};
     front.rows.append(identRow(QStringLiteral("Taxpayer name"), QStringLiteral("8"), 150, 300));
     front.rows += identification({"2", "3", "4mo", "4day", "4year", "5mo", "5day", "5year"});
     const std::tuple<const char*, const char*, const char*> lines[] = {
@@ -94,9 +108,20 @@ QList<Page> formPages() {
     front.rows.append(amounts(QStringLiteral("Overpayment"), QStringLiteral("120"), QString()));
     front.rows.append(amounts(QStringLiteral("Amount still owed"), QStringLiteral("121"), QString()));
     front.rows.append(amounts(QStringLiteral("Amount to pay"), QStringLiteral("1"), QString()));
+    front.steps = {
+        {QStringLiteral("Step 2: Why you are amending this return (check all that apply)"),
+         {{QStringLiteral("step2receipts"), QStringLiteral("Receipts were reported wrong")},
+          {QStringLiteral("step2deductions"), QStringLiteral("Deductions were reported wrong")},
+          {QStringLiteral("step2rate"), QStringLiteral("Tax rate or location was wrong")},
+          {QStringLiteral("step2other"), QStringLiteral("Other reason (attach an explanation)")}}},
+        {QStringLiteral("Step 3: The difference in the amount due (check one)"),
+         {{QStringLiteral("step3pay"), QStringLiteral("Tax is still owed: payment is enclosed")},
+          {QStringLiteral("step3credit"), QStringLiteral("Overpaid: issue a credit memorandum")},
+          {QStringLiteral("step3refund"), QStringLiteral("Overpaid: refund the overpayment")}}},
+    };
     pages.append(front);
 
-    Page schA{QStringLiteral("ST-1-X Schedule A: Deductions"), {}};
+    Page schA{QStringLiteral("ST-1-X Schedule A: Deductions"), {}, {}};
     schA.rows += identification({"1a", "1b", "mo", "day", "year", "mo1", "day1", "year1"});
     const char* const section1[] = {
         "1  Tax collected on general merchandise", "2  Tax collected on food and drugs",
@@ -136,7 +161,7 @@ QList<Page> formPages() {
               << amounts(QStringLiteral("30 Total deductions"), QStringLiteral("scha41"), QStringLiteral("scha41a"));
     pages.append(schA);
 
-    Page schB{QStringLiteral("ST-1-X Schedule B: Prepaid Wireless E911 Surcharge"), {}};
+    Page schB{QStringLiteral("ST-1-X Schedule B: Prepaid Wireless E911 Surcharge"), {}, {}};
     schB.rows += identification({"1c", "1d", "mo2", "day2", "year2", "mo3", "day3", "year3"});
     const std::tuple<const char*, const char*, const char*> bLines[] = {
         {"1  Receipts from prepaid wireless service", "schbl", "scha41aa"},
@@ -240,6 +265,10 @@ QByteArray streamObject(const QByteArray& dict, const QByteArray& data) {
 QByteArray buildST1XFormPdf() {
     PdfWriter pdf;
     const int catalog = pdf.reserve(), pagesObj = pdf.reserve(), font = pdf.reserve(), acroForm = pdf.reserve();
+    const int dingbats = pdf.reserve(), ticked = pdf.reserve(), unticked = pdf.reserve();
+    const QByteArray tickBox = "/BBox [0 0 " + num(kTickSize) + ' ' + num(kTickSize) + "]";
+    pdf.put(ticked, streamObject("/Type /XObject /Subtype /Form " + tickBox, "q 0 g 1.2 w 1.8 4.6 m 3.8 2 l 7.4 7.4 l S Q"));
+    pdf.put(unticked, streamObject("/Type /XObject /Subtype /Form " + tickBox, ""));
     QByteArray kids, fields;
     for (const Page& page : formPages()) {
         const int pageObj = pdf.reserve(), contents = pdf.reserve();
@@ -263,6 +292,27 @@ QByteArray buildST1XFormPdf() {
             }
             y -= kRowHeight;
         }
+        for (const Step& step : page.steps) {
+            y -= kRowHeight / 2;
+            content += "BT /Helv 9 Tf 40 " + num(y + 3) + " Td " + literal(step.heading) + " Tj ET\n";
+            for (qsizetype i = 0; i < step.ticks.size(); ++i) {
+                if (i % 2 == 0) y -= kRowHeight;
+                const Tick& tick = step.ticks[i];
+                const double x = kTickLeft + (i % 2) * kTickColumnWidth;
+                content += num(x) + ' ' + num(y) + ' ' + num(kTickSize) + ' ' + num(kTickSize) + " re S\n";
+                content += "BT /Helv 8 Tf " + num(x + kTickSize + 4) + ' ' + num(y + 1.5) + " Td " +
+                           literal(tick.label) + " Tj ET\n";
+                const int field = pdf.reserve();
+                pdf.put(field, "<< /Type /Annot /Subtype /Widget /FT /Btn /T " + literal(tick.name) + " /Rect [" +
+                                   num(x) + ' ' + num(y) + ' ' + num(x + kTickSize) + ' ' + num(y + kTickSize) +
+                                   "] /F 4 /P " + QByteArray::number(pageObj) + " 0 R /V /Off /AS /Off /MK << /CA (4) >>"
+                                   " /DA (/ZaDb 0 Tf 0 g) /AP << /N << /Yes " + QByteArray::number(ticked) +
+                                   " 0 R /Off " + QByteArray::number(unticked) + " 0 R >> >> >>");
+                annots += QByteArray::number(field) + " 0 R ";
+                fields += QByteArray::number(field) + " 0 R ";
+            }
+            y -= kRowHeight;
+        }
         pdf.put(contents, streamObject("", "0.5 w\n" + content));
         pdf.put(pageObj, "<< /Type /Page /Parent " + QByteArray::number(pagesObj) +
                              " 0 R /MediaBox [0 0 612 792] /Contents " + QByteArray::number(contents) +
@@ -274,8 +324,9 @@ QByteArray buildST1XFormPdf() {
     pdf.put(pagesObj, "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
                           QByteArray::number(formPages().size()) + " >>");
     pdf.put(font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.put(dingbats, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>");
     pdf.put(acroForm, "<< /Fields [" + fields.trimmed() + "] /DR << /Font << /Helv " + QByteArray::number(font) +
-                          " 0 R >> >> /DA (/Helv 9 Tf 0 g) >>");
+                          " 0 R /ZaDb " + QByteArray::number(dingbats) + " 0 R >> >> /DA (/Helv 9 Tf 0 g) >>");
     return pdf.finish(fileId());
 }
 

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <numeric>
+#include <algorithm>
 
 namespace vesk::controls {
 
@@ -124,12 +124,50 @@ void PickColumns::setGridLines(bool on) {
     view_->viewport()->update();
 }
 
+int PickColumns::columnNeed(int column) const {
+    const QAbstractItemView* view = view_;  // the tree view's own measure, reached through its public base
+    const int cells = view->sizeHintForColumn(column);
+    const int header = view_->isHeaderHidden() ? 0 : view_->header()->sectionSizeHint(column);
+    return std::max(cells, header);
+}
+
+int PickColumns::neededWidth() const {
+    int total = 0;
+    for (int c = 0; c < int(widths_.size()); ++c)
+        if (widths_[c] > 0.0) total += columnNeed(c);
+    return total;
+}
+
 void PickColumns::fitColumns(int width) {
-    const double total = std::accumulate(widths_.begin(), widths_.end(), 0.0);
-    for (int c = 0; c < int(widths_.size()); ++c) {
+    const int count = int(widths_.size());
+    std::vector<int> need(size_t(count), 0);
+    std::vector<bool> atNeed(size_t(count), false);
+    for (int c = 0; c < count; ++c) {
         const bool hidden = widths_[c] <= 0.0;
         view_->setColumnHidden(c, hidden);
-        if (!hidden && total > 0.0) view_->setColumnWidth(c, std::max(8, int(width * widths_[c] / total)));
+        if (!hidden) need[size_t(c)] = columnNeed(c);
+    }
+    // The columns share the width in proportion to their widths, but a column whose share would cut its texts
+    // gets what they need, and the others share the rest.
+    double rest = width, share = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        rest = width;
+        share = 0;
+        for (int c = 0; c < count; ++c) {
+            if (widths_[c] <= 0.0) continue;
+            if (atNeed[size_t(c)]) rest -= need[size_t(c)];
+            else share += widths_[c];
+        }
+        for (int c = 0; c < count; ++c) {
+            if (widths_[c] <= 0.0 || atNeed[size_t(c)] || share <= 0.0) continue;
+            if (rest * widths_[c] / share < need[size_t(c)]) atNeed[size_t(c)] = changed = true;
+        }
+    }
+    for (int c = 0; c < count; ++c) {
+        if (widths_[c] <= 0.0) continue;
+        const double w = atNeed[size_t(c)] ? need[size_t(c)] : rest * widths_[c] / share;
+        view_->setColumnWidth(c, std::max(8, int(w)));
     }
 }
 

@@ -67,13 +67,17 @@ public:
 protected:
     // `view` shows `model`; both belong to the widget that derives from this class.
     void attach(PickListModel* model, QTreeView* view);
-    // Shares `width` pixels among the shown columns in proportion to their widths.
+    // Shares `width` pixels among the shown columns in proportion to their widths; a column whose share would
+    // cut its header or a cell gets the room they need.
     void fitColumns(int width);
+    // The pixels the shown columns need for their headers and cells whole.
+    int neededWidth() const;
     virtual void listIndexSet(int /*row*/) {}
 
     int listIndex_ = -1;
 
 private:
+    int columnNeed(int column) const;
     PickListModel* model_ = nullptr;
     QTreeView* view_ = nullptr;
     std::vector<double> widths_;

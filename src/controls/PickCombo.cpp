@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controls/KeyPress.h"
 #include "platform/WindowHost.h"
@@ -79,9 +81,11 @@ void PickCombo::setDroppedDown(bool down) {
     const int rowHeight = ListCount() > 0 ? std::max(list->sizeHintForRow(0), 1) : fontMetrics().height() + 4;
     const int headerHeight = ColumnHeaderShow() ? list->header()->sizeHint().height() : 0;
     const int frame = 2 * popup_->frameWidth() + 2 * list->frameWidth();
-    const int width = std::max(twipsToPixels(listWidthTwips_), this->width());
-    const int height = rows * rowHeight + headerHeight + frame + 2;
     const int scrollBar = ListCount() > kShownRows ? list->verticalScrollBar()->sizeHint().width() : 0;
+    // As wide as the window asks, and wider when the texts of the rows need it (a larger font, a long period).
+    int width = std::max({twipsToPixels(listWidthTwips_), this->width(), neededWidth() + frame + scrollBar});
+    if (const QScreen* s = screen()) width = std::min(width, s->availableGeometry().width());
+    const int height = rows * rowHeight + headerHeight + frame + 2;
     fitColumns(width - frame - scrollBar);
     popup_->setGeometry(QRect(mapToGlobal(QPoint(0, this->height())), QSize(width, height)));
     popup_->show();

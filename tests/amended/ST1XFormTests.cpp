@@ -73,6 +73,36 @@ TEST(ST1XFormFile, HasAFieldForEveryNameTheDataUses) {
     for (const XfdfField& f : all) EXPECT_TRUE(names.contains(f.name)) << f.name.toStdString();
 }
 
+// The window's instructions send the user to the check boxes of Steps 2 and 3 on page 1; the shipped form has them.
+TEST(ST1XFormFile, PageOneHasTheCheckBoxesOfSteps2And3) {
+    const QString shipped = QStringLiteral(VESK_SOURCE_DIR "/data/ship/ST-1-X.pdf");
+    const QString form = QString::fromLatin1(readAll(shipped));
+    const QRegularExpression firstPage("/Type /Pages /Kids \\[(\\d+) 0 R");
+    const QString pageOne = firstPage.match(form).captured(1);
+    ASSERT_FALSE(pageOne.isEmpty());
+    const QRegularExpression checkBox("/FT /Btn /T \\(([^)]*)\\) /Rect \\[[^\\]]*\\] /F 4 /P (\\d+) 0 R "
+                                      "/V /Off /AS /Off [^\\n]*/AP << /N << /Yes \\d+ 0 R /Off \\d+ 0 R >> >>");
+    QStringList onPageOne;
+    for (auto it = checkBox.globalMatch(form); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == pageOne) onPageOne << m.captured(1);
+    }
+    EXPECT_EQ(onPageOne, (QStringList{"step2receipts", "step2deductions", "step2rate", "step2other", "step3pay",
+                                      "step3credit", "step3refund"}));
+
+    const QString pdftotext = findOnPath({"pdftotext"});
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    QProcess p;
+    p.start(pdftotext, {"-f", "1", "-l", "1", "-layout", shipped, "-"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* words : {"Step 2: Why you are amending this return", "Receipts were reported wrong",
+                              "Deductions were reported wrong", "Tax rate or location was wrong", "Other reason",
+                              "Step 3: The difference in the amount due", "payment is enclosed",
+                              "issue a credit memorandum", "refund the overpayment"})
+        EXPECT_TRUE(text.contains(QLatin1String(words))) << words << "\n" << text.toStdString();
+}
+
 TEST_F(ST1XFormTest, ReadsTheFieldsOfAnOpenOrClosedDocument) {
     ASSERT_TRUE(WriteST1XColumnA(book));
     QList<XfdfField> fields = readXfdfFields(readAll(st1xDataPath()));

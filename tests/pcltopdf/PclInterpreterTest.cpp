@@ -92,6 +92,28 @@ TEST(PclInterpreter, SymbolSetsMapTheUpperHalf) {
     EXPECT_EQ(characterFor("19U", 0x80), U'€');
 }
 
+TEST(PclInterpreter, TheSelectedSymbolSetReadsTheBytes) {
+    struct Case {
+        QByteArray job;
+        const char* printed;
+    };
+    // "Café Müller €" in Windows bytes: E9 e-acute, FC u-umlaut, 80 the euro sign (spaces leave no mark).
+    const QByteArray name = "Caf\xE9 M\xFCller \x80";
+    const Case cases[] = {
+        {name, "CafÕM■ller"},                                  // nothing selected: Roman-8
+        {"\x1b(19U" + name, "CaféMüller€"},                   // Windows 3.1 Latin 1
+        {"\x1b(0N" + name, "CaféMüller"},                      // ISO Latin 1: 80 is a control
+        {"\x1b(19U\x1b" "E" + name, "CafÕM■ller"},             // a reset goes back to Roman-8
+        {"\x1b)19U\x0e" + name + "\x0f\xE9", "CaféMüller€Õ"},  // the secondary set while shifted out
+        {"\x1b(19U\x1b(8U" + name, "CafÕM■ller"},
+    };
+    for (const Case& c : cases) {
+        const Result r = interpret(c.job + "\x0c");
+        ASSERT_EQ(r.pages.size(), 1u) << c.printed;
+        EXPECT_EQ(textOf(r.pages[0]), QString::fromUtf8(c.printed)) << c.printed;
+    }
+}
+
 TEST(PclInterpreter, EveryFormFeedEjectsOnePage) {
     struct Case {
         QByteArray job;

@@ -2,6 +2,7 @@
 // a private CUPS daemon, the PDF and its archive copy, and the records of the print.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "book/Workbook.h"
@@ -165,6 +166,27 @@ TEST(PrintReturn, PdfMethodOpensThePdfAndPrintsNothing) {
     EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
     EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/A_B_ Foods JAN 2021.PDF"));
     EXPECT_TRUE(desk.boxes.shown().isEmpty());
+}
+
+// Names with accented letters print as typed: the data pages carry Windows bytes, and the job says so, so the
+// converter (and a PCL printer) does not read them as its Roman-8 default ("CafÕ", "M■ller").
+TEST(PrintReturn, AccentedNamesPrintAsTyped) {
+    if (!QFile::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    test::PrintDesk desk("Paper", "EFT");
+    gbl().gblPrintMethod = "PDF";
+    book::Workbook& book = desk.returns.main().book();
+    book.setText(5, 2, QString::fromUtf8("Café & Crêperie"));  // B5
+    book.setText(58, 4, QString::fromUtf8("Dana Müller, EA"));  // D58
+    book.recalc();
+
+    PrintReturn(desk.returns);
+
+    QProcess p;
+    p.start("pdftotext", {"-layout", desk.pdfFolder() + "/VTPDF.pdf", "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Café & Crêperie"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Dana Müller, EA"))) << text.toStdString();
 }
 
 // Without a PDF viewer the return and the voucher are still made, and the user is told where each PDF is.

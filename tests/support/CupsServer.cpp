@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vesk::test {
@@ -57,11 +58,32 @@ void writeFile(const QString& path, const QString& text) {
     if (f.open(QIODevice::WriteOnly)) f.write(text.toUtf8());
 }
 
+// Compiles the LaserJet driver of the print system's sample drivers and makes it the queue's.
+bool installPclDriver(const QString& root, QString& why) {
+    constexpr const char* kSampleDrivers = "/usr/share/cups/drv/sample.drv";
+    if (!QFileInfo(kSampleDrivers).isReadable()) {
+        why = "the print system's sample drivers are not installed (package cups)";
+        return false;
+    }
+    QProcess ppdc;
+    ppdc.start("ppdc", {"-d", root + "/drivers", kSampleDrivers});
+    if (!ppdc.waitForFinished(30000) || ppdc.exitStatus() != QProcess::NormalExit || ppdc.exitCode() != 0) {
+        why = "ppdc could not compile the PCL driver (package cups-ppdc)";
+        return false;
+    }
+    QDir(root).mkpath("ppd");
+    if (!QFile::copy(root + "/drivers/laserjet.ppd", root + "/ppd/" + CupsServer::kQueue + ".ppd")) {
+        why = "the compiled drivers hold no LaserJet driver";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CupsServer::~CupsServer() { stop(); }
 
-bool CupsServer::start(QString& why) {
+bool CupsServer::start(QString& why, Driver driver) {
     if (::geteuid() != 0) {
         why = "the private CUPS daemon needs root; print tests through CUPS skipped";
         return false;
@@ -91,6 +113,8 @@ bool CupsServer::start(QString& why) {
 
     const QString root = dir_.path();
     for (const char* sub : {"spool", "tmp", "cache", "run", "log"}) QDir(root).mkpath(sub);
+    // The filters of a driver run as lp and write their work files here.
+    ::chmod(QFile::encodeName(root + "/tmp").constData(), 01777);
     writeFile(root + "/cupsd.conf", QString("LogLevel warn\n"
                                             "Listen 127.0.0.1:%1\n"
                                             "Browsing No\n"
@@ -112,6 +136,7 @@ bool CupsServer::start(QString& why) {
                                                "</DefaultPrinter>\n")
                                            .arg(kQueue)
                                            .arg(listenPort));
+    if (driver == Driver::PclLaser && !installPclDriver(root, why)) return false;
 
     daemon_.setProgram(kCupsd);
     daemon_.setArguments({"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});

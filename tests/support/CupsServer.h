@@ -16,6 +16,10 @@ namespace vesk::test {
 class CupsServer {
 public:
     static constexpr const char* kQueue = "vesk_raw";
+    // What the queue does with a document: Raw passes every document on as it stands; PclLaser gives the queue
+    // the driver of a PCL laser printer, so the print system turns a document of a format the printer does
+    // not speak (a PDF) into PCL, while a raw document still passes unchanged.
+    enum class Driver { Raw, PclLaser };
 
     CupsServer() = default;
     ~CupsServer();
@@ -24,7 +28,7 @@ public:
 
     // Starts the listener and the daemon and points this process's print calls at it. Returns
     // false with the reason when the daemon cannot run here (not root, not installed).
-    bool start(QString& why);
+    bool start(QString& why, Driver driver = Driver::Raw);
     void stop();
 
     // Waits (bounded) until the listener has received `count` complete connections; returns the

@@ -10,6 +10,11 @@ QString stagedFile(const QString& relative) {
     return relative.isEmpty() ? stage : stage + '/' + relative;
 }
 
+QByteArray readStagedFile(const QString& relative) {
+    QFile f(stagedFile(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool copyStagedFile(const QString& relative, const QString& to) {
     QFile::remove(to);
     if (!QFile::copy(stagedFile(relative), to)) return false;

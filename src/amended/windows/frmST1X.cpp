@@ -1,11 +1,11 @@
 // The ST-1-X window.
 #include "amended/windows/frmST1X.h"
 
-#include <QBuffer>
 #include <QEvent>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "amended/ST1XData.h"
 #include "amended/ST1XForm.h"
@@ -14,7 +14,6 @@
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
-#include "platform/Printers.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
@@ -164,29 +163,22 @@ void frmST1X::buttArchiveST1X_Click() {
 }
 
 void frmST1X::buttPrintInstructions_Click() {
-    QString printer;
-    if (Status s = printers::defaultDestination(printer); !s || printer.isEmpty()) {
-        MsgBox(s ? QStringLiteral("No default printer is set up: the instructions were not printed.") : s.message(),
+    // Printed as the letter and the worksheets are: the print dialog, then the print system, which makes of the
+    // page what the chosen printer speaks (a PCL printer sent a PDF raw prints garbage).
+    const QPixmap image = grab();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("ST-1-X Prep Instructions"));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        MsgBox(QStringLiteral("The instructions could not be printed on ") + printer.printerName() + QLatin1Char('.'),
                vbOKOnly + vbExclamation, kTitle);
         return;
     }
-    const QPixmap image = grab();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setTitle(QStringLiteral("ST-1-X Prep Instructions"));
-        pdf.setResolution(96);
-        QPainter painter(&pdf);
-        const QRect page = painter.viewport();
-        const QSize fitted = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-        painter.drawPixmap(QRect(QPoint(0, 0), fitted), image);
-    }
-    printers::RawDocument doc;
-    Status s = doc.open(printer, QStringLiteral("ST-1-X Prep Instructions"));
-    if (s) s = doc.write(buffer.data());
-    if (s) s = doc.finish();
-    reportFailure(s);
+    const QRect page = painter.viewport();
+    painter.drawPixmap(QRect(QPoint(0, 0), image.size().scaled(page.size(), Qt::KeepAspectRatio)), image);
+    painter.end();
 }
 
 void frmST1X::buttClose_Click() {

@@ -2,6 +2,7 @@
 // entries, scrolls by the wheel rule and prints ranges through Qt's print support.
 #include "book/view/BookView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -482,7 +483,9 @@ bool BookView::print(bool showDialog) {
     }
     QPrinter printer(QPrinter::HighResolution);
     if (showDialog) {
-        QPrintDialog dialog(&printer, this);
+        // A view made only to print is never shown: its dialog then belongs to the window the user works in, and
+        // opens over it rather than in the screen's corner.
+        QPrintDialog dialog(&printer, isVisible() ? this : QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted) return false;
     }
     return printRange(&printer, *range);

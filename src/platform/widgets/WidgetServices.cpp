@@ -5,10 +5,14 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QTreeView>
 #include <algorithm>
 
 namespace vesk {
@@ -37,11 +41,30 @@ QMessageBox::Icon iconOf(int style) {
     }
 }
 
+// The width a window needs for the window manager to show `title` whole in its frame: the title in the manager's
+// 8-point bold caption font with some to spare (the manager's face may run wider), and room for the frame's icon
+// and its three buttons with their padding.
+int titleRoom(const QString& title) {
+    QFont font(QStringLiteral("Sans"));
+    font.setPointSizeF(8);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 8;
+    return metrics.horizontalAdvance(title) * 5 / 4 + 5 * button + 32;
+}
+
 }  // namespace
 
 int WidgetMessageBoxes::show(const MessageBoxRequest& request) {
     QMessageBox box(iconOf(request.style), request.title, msgBoxDisplayText(request.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // A box sized for a short text would have its title cut by the window manager ("Need eFile Sig… e Code").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(titleRoom(request.title) - m.left() - m.right(), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     const QList<int> answers = msgBoxButtons(request.style);
     for (int answer : answers) box.addButton(standardButtonOf(answer));
     box.setDefaultButton(standardButtonOf(msgBoxDefaultAnswer(request.style)));
@@ -62,6 +85,14 @@ QString WidgetFileDialogs::getOpenFileName(const FileOpenRequest& request) {
     const QStringList filters = nameFiltersOf(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    // The names of the program's files are long and end in what tells them apart (the period, the form): the
+    // dialog lists them in detail, the name column as wide as the longest name.
+    dialog.setViewMode(QFileDialog::Detail);
+    if (auto* names = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        names->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    if (const QScreen* screen = dialog.screen())
+        dialog.resize(std::min(screen->availableGeometry().width() * 3 / 4, dialog.logicalDpiX() * 9),
+                      dialog.sizeHint().height());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
 }

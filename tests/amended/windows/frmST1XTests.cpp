@@ -1,11 +1,17 @@
-// The ST-1-X window: its instructions, the client check of the column buttons and Show/Edit.
+// The ST-1-X window: its instructions, the client check of the column buttons, Show/Edit and Print Instructions.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "amended/ST1XData.h"
 #include "amended/windows/frmST1X.h"
 #include "platform/Paths.h"
+#include "support/CupsServer.h"
 #include "support/Fakes.h"
 #include "support/TestFolder.h"
 #include "worksheet/OpenReturn.h"
@@ -53,4 +59,40 @@ TEST(frmST1X, ShowEditTellsWhenNothingWasSaved) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].contains("Column A"));
     EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+// Print Instructions goes through the print dialog and the print system as the letter does: a PCL printer receives
+// PCL made by the print system, never the PDF of the page sent raw.
+TEST(frmST1X, PrintInstructionsReachesAPclPrinterAsPcl) {
+    test::TestFolder folder;
+    test::CupsServer cups;
+    QString why;
+    if (!cups.start(why, test::CupsServer::Driver::PclLaser)) GTEST_SKIP() << why.toStdString();
+    OpenReturns returns;
+    frmST1X w(returns.main());
+    w.show();
+
+    // The user presses Print in the print dialog as soon as it shows.
+    bool dialogShown = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            if (b->text().remove(QLatin1Char('&')) != QLatin1String("Print")) continue;
+            dialogShown = true;
+            answer.stop();
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    });
+    answer.start(20);
+    QTest::mouseClick(w.buttPrintInstructions, Qt::LeftButton);
+    EXPECT_TRUE(dialogShown);
+
+    const QList<QByteArray> jobs = cups.waitForJobs(1, 60000);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_FALSE(jobs[0].contains("%PDF")) << jobs[0].left(16).toHex().constData();
+    EXPECT_TRUE(jobs[0].startsWith("\x1b" "E")) << jobs[0].left(16).toHex().constData();  // a PCL printer reset
+    EXPECT_TRUE(jobs[0].contains("\x1b*r")) << "no raster graphics: " << jobs[0].toPercentEncoding().left(64).constData();
 }
