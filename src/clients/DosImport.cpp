@@ -76,7 +76,7 @@ DosClientFile parseDosClientFile(const QByteArray& bytes) {
             }
             if (!closed) {
                 brokenQuote = true;
-                values.append(value.trimmed());
+                values.append(blankControlCharacters(value).trimmed());
                 break;
             }
             // Anything after the closing quote up to the separator is not part of the value.
@@ -84,7 +84,7 @@ DosClientFile parseDosClientFile(const QByteArray& bytes) {
         } else {
             while (i < n && text[i] != u',' && !isLineEnd(text[i])) value += text[i++];
         }
-        values.append(value.trimmed());
+        values.append(blankControlCharacters(value).trimmed());
         valueExpected = false;
         if (i < n && text[i] == u',') {
             ++i;

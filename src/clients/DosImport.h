@@ -25,8 +25,9 @@ struct DosClientFile {
 
 // Reads the file's text (Windows-1252). A quoted value may hold commas and line ends, and a doubled
 // quote inside it stands for one quote; an unquoted value ends at a comma or line end and loses the
-// blanks around it. A file ending inside a record (or inside a quoted value) leaves that record out
-// and counts its values in partialValues.
+// blanks around it. Control characters in a value (a line end inside quotes, a tab, NUL) become blanks:
+// a value is one line of a field. A file ending inside a record (or inside a quoted value) leaves that
+// record out and counts its values in partialValues.
 DosClientFile parseDosClientFile(const QByteArray& bytes);
 
 struct DosImportReport {

@@ -30,7 +30,8 @@ QString layRecord(std::span<const RecordField> fields, const book::Workbook* boo
         } else {
             value = values.value(QString::fromLatin1(f.name));
         }
-        line += fitField(value, f.width, f.pad);
+        // A line end or other control character in a value would start a record of its own.
+        line += fitField(blankControlCharacters(value), f.width, f.pad);
     }
     return line;
 }
@@ -55,6 +56,8 @@ namespace {
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 Status writeLine(const QString& path, const QString& line, QIODevice::OpenMode mode) {
+    if (holdsControlCharacter(line))
+        return Status::error(QStringLiteral("Cannot write %1: a record holds a control character").arg(path));
     QFile file(path);
     if (!file.open(mode, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

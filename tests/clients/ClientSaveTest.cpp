@@ -168,7 +168,7 @@ TEST(DosClientFileTest, ValuesQuotesLineEndsAndTruncation) {
     ASSERT_EQ(file.records.size(), 1);
     EXPECT_EQ(file.records[0][0], "Smith, Jones & \"Co\"");
     EXPECT_EQ(file.records[0][1], "plain value");
-    EXPECT_EQ(file.records[0][2], "multi\r\nline");
+    EXPECT_EQ(file.records[0][2], "multi  line");  // a value is one line of its field
     EXPECT_EQ(file.records[0][17], "o");
     EXPECT_EQ(file.partialValues, 5);
 
@@ -176,6 +176,14 @@ TEST(DosClientFileTest, ValuesQuotesLineEndsAndTruncation) {
     EXPECT_EQ(unterminated.records.size(), 1);
     EXPECT_EQ(unterminated.partialValues, 1);
     EXPECT_EQ(parseDosClientFile(QByteArray()).records.size(), 0);
+    // A value made to add a record to an e-file, and a NUL, tab and escape inside one.
+    QStringList forged = dosValues("Acme");
+    forged[0] = "1 Main St\r\n***ST1V3.0***FTR";
+    forged[6] = QStringLiteral("Ac") + QChar(0) + QStringLiteral("me\tX\x1b");
+    const DosClientFile cleaned = parseDosClientFile(vtcRecord(forged));
+    ASSERT_EQ(cleaned.records.size(), 1);
+    EXPECT_EQ(cleaned.records[0][0], "1 Main St  ***ST1V3.0***FTR");
+    EXPECT_EQ(cleaned.records[0][6], "Ac me X");
     // Windows-1252 text.
     EXPECT_EQ(parseDosClientFile("\"Caf\xe9\"").records.size(), 0);
     EXPECT_EQ(parseDosClientFile("\"Caf\xe9\"").partialValues, 1);
