@@ -227,5 +227,16 @@ TEST_F(ClientDatabaseTest, DosImportAddsRecordsAndReportsRefusals) {
     EXPECT_TRUE(dosImportSummary({3, {}}, {}).startsWith("Vesk Tax DOS Clients converted."));
 }
 
+TEST_F(ClientDatabaseTest, ASavedReturnsFileNameHoldsNoControlCharacter) {
+    // A name from an older database: the NUL would end the file name before ".CU".
+    struct Case { QString name; const char* file; };
+    const Case cases[] = {
+        {QStringLiteral("Acme") + QChar(0), "Acme .CU"},
+        {"Two\r\nLines", "Two  Lines.CU"},
+        {"24/7 Mart", "24 7 Mart.CU"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(savedReturnPath(c.name), gbl().gblDataPath + c.file) << c.file;
+}
+
 }  // namespace
 }  // namespace vesk::clients
