@@ -37,8 +37,9 @@ struct DosImportReport {
 
 // Adds one Client row per record: the name cleaned as a typed name is, the fields of the file and
 // MultiLoc 0, MoQtrYrPayer "Mo", PrepFlag "UseDefault"; the transmittal lines are the address lines
-// when value 10 is empty. A value a field cannot take is left out; a record without a usable name, or
-// whose name exists already, is refused and the table keeps its rows.
+// when value 10 is empty. A value a field cannot take is left out; a record without a usable name, whose
+// name exists already or whose saved return would be another client's file, is refused and the table keeps
+// its rows.
 DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& file);
 
 // The closing message's text: how many clients came in and, when some were refused, which and why.
