@@ -7,6 +7,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
+#include "platform/WriteSteps.h"
 
 namespace vesk::efile {
 
@@ -59,11 +60,14 @@ Status writeLine(const QString& path, const QString& line, QIODevice::OpenMode m
     if (holdsControlCharacter(line))
         return Status::error(QStringLiteral("Cannot write %1: a record holds a control character").arg(path));
     QFile file(path);
+    writeStep("open the e-file");
     if (!file.open(mode, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = toAnsi(line) + "\r\n";
+    writeStep("write a record");
     if (file.write(bytes) != bytes.size() || !file.flush())
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeStep("record written");
     return Status::ok();
 }
 
