@@ -42,10 +42,11 @@ void makeArchiveFolders(const QString& folder) {
     for (const QString& year : ArchiveYearFolders()) makePrivateFolder(folder + QLatin1String(kArchiveRoot) + '/' + year);
 }
 
-// Copies the normal files of each archive year folder into the same folder of `to`, replacing files
-// of the same name. A file that cannot be copied is skipped; a destination that is the source itself (the
-// same folder reached another way) is never removed.
-void copyArchiveFiles(const QString& from, const QString& to) {
+// Copies the normal files of each archive year folder into the same folder of `to`. A file of the same
+// name in `to` is kept (another office's archived return or confirmation); such files and files that
+// could not be copied come back in `notCopied`, named by their year folder. A destination that is the
+// source itself (the same folder reached another way) is never touched.
+void copyArchiveFiles(const QString& from, const QString& to, QStringList& notCopied) {
     for (const QString& year : ArchiveYearFolders()) {
         const QString source = from + QLatin1String(kArchiveRoot) + '/' + year;
         const QString target = to + QLatin1String(kArchiveRoot) + '/' + year;
@@ -53,8 +54,7 @@ void copyArchiveFiles(const QString& from, const QString& to) {
         for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
             const QString dest = target + '/' + name;
             if (sameFileOrFolder(source + '/' + name, dest)) continue;
-            ignoreFailure("a file that cannot be copied is skipped: the old folder keeps its file",
-                          replaceWithCopy(source + '/' + name, dest));
+            if (QFileInfo::exists(dest) || !replaceWithCopy(source + '/' + name, dest)) notCopied << year + '/' + name;
         }
     }
 }
@@ -145,8 +145,8 @@ Status MoveDataToNewFolder(const QString& newFolderText) {
         call(clientDatabaseOps().reopenClientDatabase);  // the program goes on with its current folder
         return failed;
     }
-    copyArchiveFiles(oldFolder, newFolder);
     QStringList notCopied;
+    copyArchiveFiles(oldFolder, newFolder, notCopied);
     copyReturnsAndPendingEFiles(oldFolder, newFolder, notCopied);
     tellNotCopied(notCopied);
     SwitchDataFolder(newFolder);
@@ -177,8 +177,8 @@ bool ChangePathAndAddClients() {
     }
     makeArchiveFolders(newFolder);
     call(clientDatabaseOps().closeClientDatabase);
-    copyArchiveFiles(oldFolder, newFolder);
     QStringList notCopied;
+    copyArchiveFiles(oldFolder, newFolder, notCopied);
     copyReturnsAndPendingEFiles(oldFolder, newFolder, notCopied);
     tellNotCopied(notCopied);
     if (!skipped.isEmpty()) {
