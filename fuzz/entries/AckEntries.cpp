@@ -57,7 +57,7 @@ AckDesk& desk() {
         const QString root = scratchFolder();
         made.data = root + "/data/";
         QDir().mkpath(made.data);
-        require(QFile::copy(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), root + "/program/Prog.vts"), "no staged template");
+        stageTemplate();
         const QString cdb = made.data + "vesk_il.cdb";
         require(QFile::copy(QStringLiteral(VESK_STAGE_DIR "/empty/vesk_il.cdb"), cdb), "no empty client database");
         QFile::setPermissions(cdb, QFile::ReadOwner | QFile::WriteOwner);

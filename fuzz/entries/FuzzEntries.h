@@ -34,6 +34,10 @@ int carrowindIni(const std::uint8_t* data, std::size_t size);
 // Response.ack, a reply of the state's acknowledgements, processed as Get Ack's processes it.
 int ackReply(const std::uint8_t* data, std::size_t size);
 
+// The DOS client file imported, each of its first clients loaded into the return template and its ST-1
+// e-file written: every record must be one line that starts with the e-file's version marker.
+int dosEFile(const std::uint8_t* data, std::size_t size);
+
 // Every target, in a fixed order.
 const Target* targets(std::size_t& count);
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -40,6 +41,12 @@ const QString& scratchFolder() {
         return root;
     }();
     return path;
+}
+
+void stageTemplate() {
+    const QString copy = scratchFolder() + "/program/Prog.vts";
+    if (QFileInfo::exists(copy)) return;
+    require(QFile::copy(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), copy), "no staged template");
 }
 
 void writeScratchFile(const QString& path, const QByteArray& bytes) {

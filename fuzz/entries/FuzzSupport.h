@@ -18,6 +18,9 @@ inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
+// The return template of the build's stage, copied into the scratch program folder (once).
+void stageTemplate();
+
 // Replaces a file of the scratch folder with `bytes`.
 void writeScratchFile(const QString& path, const QByteArray& bytes);
 

@@ -10,6 +10,7 @@ const Target* targets(std::size_t& count) {
         {"workbook", workbookFile},    {"formula", formula},       {"pcl", pclJob},
         {"dosclients", dosClientFile}, {"settings", settingsFile}, {"st1x", st1xData},
         {"cmdline", transmitterCommandLine}, {"carrowindini", carrowindIni}, {"ackreply", ackReply},
+        {"dosefile", dosEFile},
     };
     count = std::size(all);
     return all;

@@ -8,6 +8,11 @@
 namespace vesk::book {
 
 namespace {
+// The work a calculation may do for each cell and formula node of the workbook (see Impl::spend). The
+// return template's whole calculation does about one unit for each; iterating a cycle a hundred times, a
+// hundred.
+constexpr std::int64_t kWorkPerItem = 1024;
+
 // Where this call stands on the machine stack: the frame's own address, never a local's (the address
 // sanitizer keeps locals on a separate stack of its own when it watches for their use after return).
 const char* machineStackHere() { return static_cast<const char*>(__builtin_frame_address(0)); }
@@ -16,6 +21,7 @@ const char* machineStackHere() { return static_cast<const char*>(__builtin_frame
 CellData& Workbook::Impl::ensure(int row, int col) {
     if (grid.size() <= size_t(row)) grid.resize(size_t(row) + 1);
     auto& r = grid[size_t(row)];
+    if (r.empty()) rowsInUseStale = true;
     if (r.size() <= size_t(col)) r.resize(size_t(col) + 1, -1);
     if (r[size_t(col)] >= 0) return cells[size_t(r[size_t(col)])];
     std::int32_t idx;
@@ -31,6 +37,17 @@ CellData& Workbook::Impl::ensure(int row, int col) {
     if (usedRows >= 0) usedRows = std::max(usedRows, row);
     if (usedCols >= 0) usedCols = std::max(usedCols, col);
     return cells[size_t(idx)];
+}
+
+const std::vector<int>& Workbook::Impl::liveRows() {
+    if (rowsInUseStale) {
+        rowsInUse.clear();
+        for (size_t r = 0; r < grid.size(); ++r) {
+            if (!grid[r].empty()) rowsInUse.push_back(int(r));
+        }
+        rowsInUseStale = false;
+    }
+    return rowsInUse;
 }
 
 void Workbook::Impl::dropIfEmpty(int row, int col) {
@@ -78,6 +95,7 @@ std::int32_t Workbook::Impl::attachFormula(int row, int col, const QString& text
     FormulaData& fd = formulas[size_t(f)];
     fd.text = text;
     fd.code = compileFormula(text, nameLookup());
+    nodeCount += std::int64_t(fd.code.nodes.size());
     fd.row = row;
     fd.col = col;
     fd.alive = true;
@@ -93,6 +111,7 @@ void Workbook::Impl::detachFormula(int row, int col) {
     if (idx < 0 || cells[size_t(idx)].formula < 0) return;
     std::int32_t f = cells[size_t(idx)].formula;
     unregisterDeps(f);
+    nodeCount -= std::int64_t(formulas[size_t(f)].code.nodes.size());
     formulas[size_t(f)] = FormulaData{};
     freeFormulas.push_back(f);
     cells[size_t(idx)].formula = -1;
@@ -131,7 +150,9 @@ void Workbook::Impl::recompileNamedFormulas() {
         FormulaData& fd = formulas[f];
         if (!fd.alive || !fd.code.usesNames) continue;
         unregisterDeps(std::int32_t(f));
+        nodeCount -= std::int64_t(fd.code.nodes.size());
         fd.code = compileFormula(fd.text, nameLookup());
+        nodeCount += std::int64_t(fd.code.nodes.size());
         registerDeps(std::int32_t(f));
     }
 }
@@ -169,14 +190,27 @@ void Workbook::Impl::calculate(std::vector<std::int32_t>& dirty) {
     cycleHit = false;
     iterating = iteration.enabled;
     maxDelta = 0;
+    metered = true;
+    workLeft = kWorkPerItem * (std::int64_t(cells.size()) + nodeCount + 1);
+    overBudget = false;
     calculatePass(dirty);
     if (cycleHit && iteration.enabled) {
         // Repeat until the largest change is below the limit or the iterations are used up.
-        for (int it = 1; it < iteration.maxIterations && maxDelta >= iteration.maxChange; ++it) {
+        for (int it = 1; it < iteration.maxIterations && maxDelta >= iteration.maxChange && !overBudget; ++it) {
             maxDelta = 0;
             for (std::int32_t f : dirty) formulas[size_t(f)].state = CalcState::Dirty;
             calculatePass(dirty);
         }
+    }
+    metered = false;
+    if (overBudget) {
+        // What was calculated before the cut may rest on cells that were not: none of it is shown.
+        for (std::int32_t f : dirty) {
+            FormulaData& fd = formulas[size_t(f)];
+            fd.state = CalcState::Clean;
+            cells[size_t(find(fd.row, fd.col))].value = Value::fromError(ErrorCode::Value);
+        }
+        deferred.clear();
     }
     circular = cycleHit;
     iterating = false;
@@ -185,7 +219,7 @@ void Workbook::Impl::calculate(std::vector<std::int32_t>& dirty) {
 void Workbook::Impl::calculatePass(const std::vector<std::int32_t>& dirty) {
     stackBase = machineStackHere();
     for (std::int32_t f : dirty) {
-        while (formulas[size_t(f)].state == CalcState::Dirty) {
+        while (formulas[size_t(f)].state == CalcState::Dirty && !overBudget) {
             poisoned = false;
             computeFormula(f);
             // Cells cut off at the depth limit, deepest first, each from an empty stack; a cell that had to
@@ -235,6 +269,7 @@ std::ptrdiff_t stackUsed(const char* base) { return std::abs(base - machineStack
 
 void Workbook::Impl::computeFormula(std::int32_t f) {
     FormulaData& fd = formulas[size_t(f)];
+    spend(1 + std::int64_t(fd.code.nodes.size()));
     fd.state = CalcState::Busy;
     const bool outerPoisoned = poisoned;
     poisoned = false;
@@ -270,6 +305,7 @@ const Value& Workbook::Impl::cellValue(int row, int col) {
     if (f >= 0) {
         CalcState st = formulas[size_t(f)].state;
         if (st == CalcState::Dirty) {
+            if (overBudget) return kEmpty;
             if (stackBase && stackUsed(stackBase) > kStackBudget) {
                 deferred.push_back(f);
                 poisoned = true;

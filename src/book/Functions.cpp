@@ -113,13 +113,15 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
         for (int k = 0; k < argc; ++k) {
             Operand o = eval(code, kid(k));
             if (o.isRef) {
-                for (int r = o.range.top; r <= o.range.bottom; ++r) {
-                    for (int c = o.range.left; c <= o.range.right; ++c) {
-                        const Value& v = cellValue(r, c);
-                        if (v.isError()) { error = v; return false; }
-                        if (v.isNumber() || (logicalsInRefs && v.isBoolean())) take(v.number());
-                    }
-                }
+                // Empty cells count for nothing: only the cells the sheet holds are looked at.
+                bool ok = true;
+                forEachStored(o.range, [&](int r, int c) {
+                    const Value& v = cellValue(r, c);
+                    if (v.isError()) { error = v; ok = false; }
+                    else if (v.isNumber() || (logicalsInRefs && v.isBoolean())) take(v.number());
+                    return ok;
+                });
+                if (!ok) return false;
                 continue;
             }
             const Value& v = o.v;
@@ -394,29 +396,23 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
         if (!type) return result(error);
         if (!o.isRef || (o.range.rows() != 1 && o.range.cols() != 1)) return result(err(ErrorCode::NA));
         if (look.isEmpty()) look = Value::fromNumber(0);
-        int count = std::max(o.range.rows(), o.range.cols());
-        auto at = [&](int i) {
-            return o.range.rows() == 1 ? cellValue(o.range.top, o.range.left + i) : cellValue(o.range.top + i, o.range.left);
-        };
-        auto sameKind = [&](const Value& v) { return v.kind() == look.kind(); };
+        // An empty cell is never of the looked-for kind: only the cells the sheet holds are looked at.
+        const bool alongRow = o.range.rows() == 1;
         int found = -1;
-        for (int i = 0; i < count; ++i) {
-            Value v = at(i);
-            if (!sameKind(v)) continue;
+        forEachStored(o.range, [&](int r, int c) {
+            const int i = alongRow ? c - o.range.left : r - o.range.top;
+            Value v = cellValue(r, c);
+            if (v.kind() != look.kind()) return true;
             if (*type == 0) {
                 bool eq = look.isText() ? wildMatch(look.text(), 0, v.text(), 0, true, nullptr) : compareValues(v, look) == 0;
-                if (eq) { found = i; break; }
-                continue;
+                if (eq) found = i;
+                return !eq;
             }
             int cmp = compareValues(v, look);
-            if (*type > 0) {
-                if (cmp > 0) break;
-                found = i;
-            } else {
-                if (cmp < 0) break;
-                found = i;
-            }
-        }
+            if (*type > 0 ? cmp > 0 : cmp < 0) return false;
+            found = i;
+            return true;
+        });
         return found < 0 ? result(err(ErrorCode::NA)) : numberResult(found + 1);
     }
     case Fn::Date: {

@@ -399,8 +399,13 @@ Status Workbook::fromBytes(const QByteArray& bytes, const QString& sourceName) {
     auto fresh = std::make_unique<Impl>();
     Status s = parseWorkbook(bytes, sourceName, *fresh);
     if (!s) return s;
+    fresh->recalcAll();
+    if (fresh->overBudget) {
+        // No workbook of ours asks for that much: a file made to hold the program up.
+        return Status::error(QStringLiteral("%1: its formulas ask for more calculation than a workbook of its "
+                                            "size can need").arg(sourceName));
+    }
     d = std::move(fresh);
-    d->recalcAll();
     d->modified = false;
     emit changed();
     emit selectionChanged();

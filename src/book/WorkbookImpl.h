@@ -5,6 +5,7 @@
 #include "book/Workbook.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,9 @@ struct Workbook::Impl {
     // made it smaller and it must be found again.
     mutable int usedRows = 0;
     mutable int usedCols = 0;
+    // The rows that hold cell slots, sorted; found again after a row first gets one.
+    std::vector<int> rowsInUse;
+    bool rowsInUseStale = false;
 
     // --- dependencies: single cells by key, ranges by column
     std::unordered_map<std::uint32_t, std::vector<std::int32_t>> cellDeps;
@@ -90,6 +94,18 @@ struct Workbook::Impl {
     // formula that saw it (poisoned) is calculated again once the deferred cells have their values.
     bool poisoned = false;
     std::vector<std::int32_t> deferred;
+    // The work a calculation may do: formulas calculated (by their nodes) and cells a range looks at. It grows
+    // with the workbook's cells and formulas, so a file's calculation takes time in proportion to its size;
+    // a calculation that would take more is cut (`overBudget`) and its formulas show #VALUE!.
+    std::int64_t nodeCount = 0;  // the nodes of every live formula
+    bool metered = false;        // a calculation is running and counts its work
+    std::int64_t workLeft = 0;
+    bool overBudget = false;
+    void spend(std::int64_t units) {
+        if (!metered) return;
+        workLeft -= units;
+        if (workLeft < 0) overBudget = true;
+    }
 
     static std::uint32_t key(int row, int col) { return std::uint32_t(row) << 9 | std::uint32_t(col); }
 
@@ -103,6 +119,25 @@ struct Workbook::Impl {
         return i < 0 ? nullptr : &cells[size_t(i)];
     }
     CellData& ensure(int row, int col);
+    const std::vector<int>& liveRows();
+    // Calls visit(row, col) for every cell slot of the range, row by row, left to right, until it answers
+    // false; the rest of the range is empty. Only rows and columns that hold cells are looked at.
+    template <class Visit>
+    void forEachStored(const RangeRef& range, Visit&& visit) {
+        const std::vector<int>& rows = liveRows();
+        for (auto it = std::lower_bound(rows.begin(), rows.end(), range.top); it != rows.end() && *it <= range.bottom; ++it) {
+            const auto& r = grid[size_t(*it)];
+            const int last = std::min(range.right, int(r.size()) - 1);
+            // A slot looked at costs far less than a formula element: sixteen of them count as one.
+            spend(1 + std::max(0, last - range.left + 1) / 16);
+            for (int c = range.left; c <= last && !overBudget; ++c) {
+                if (r[size_t(c)] < 0) continue;
+                spend(1);
+                if (!visit(*it, c)) return;
+            }
+            if (overBudget) return;
+        }
+    }
     // Frees the cell's slot when it holds nothing and has the default format.
     void dropIfEmpty(int row, int col);
     std::uint16_t styleIndex(const CellFormat& format);

@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "core/SmallRoutines.h"
+#include "platform/AnsiText.h"
 
 namespace vesk {
 
@@ -42,7 +43,18 @@ void SetNoCurrentClient(Recordset& rsClient) {
     }
 }
 
-void WriteClientFields(Recordset& rs, const ClientSetupValues& v, const QByteArray& key) {
+ClientSetupValues withoutControlCharacters(ClientSetupValues v) {
+    QString* texts[] = {&v.ClientName, &v.IBTNo, &v.Addr1, &v.Addr2, &v.Addr3, &v.Addr4, &v.Addr5, &v.TransAddr1,
+                        &v.TransAddr2, &v.TransAddr3, &v.TransAddr4, &v.TransAddr5, &v.ClientPhone, &v.LocCode,
+                        &v.GenRateX, &v.MoQtrYrPayer, &v.PrepFlag, &v.FilingType, &v.eFileSignCode, &v.TaxPayerSigner,
+                        &v.TypeOfPmt, &v.BankRoutingNum, &v.BankAcctNum, &v.BankAcctName, &v.BankAcctType,
+                        &v.ServiceDed, &v.OtherDed1, &v.OtherDed2};
+    for (QString* text : texts) *text = blankControlCharacters(*text);
+    return v;
+}
+
+void WriteClientFields(Recordset& rs, const ClientSetupValues& given, const QByteArray& key) {
+    const ClientSetupValues v = withoutControlCharacters(given);
     rs.setValue("IBTNo", v.IBTNo);
     const QString* addresses[] = {&v.Addr1, &v.Addr2, &v.Addr3, &v.Addr4, &v.Addr5};
     const QString* transmittal[] = {&v.TransAddr1, &v.TransAddr2, &v.TransAddr3, &v.TransAddr4, &v.TransAddr5};
@@ -76,7 +88,7 @@ void AddClient(dao::Database& dbClients, Recordset& rsClient, const ClientSetupV
     const QByteArray key = DataFolderKey(dbClients);
     rsClient.addNew();
     try {
-        rsClient.setValue("ClientName", values.ClientName);
+        rsClient.setValue("ClientName", blankControlCharacters(values.ClientName));
         WriteClientFields(rsClient, values, key);
         rsClient.update();
     } catch (...) {

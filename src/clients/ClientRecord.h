@@ -38,9 +38,13 @@ bool FindClient(dao::Recordset& rsClient, const QString& name);
 // Leaves rsClient before its first row: no client is current.
 void SetNoCurrentClient(dao::Recordset& rsClient);
 
+// The values with every control character (a pasted line end, a tab) a blank: each is one line of a field.
+ClientSetupValues withoutControlCharacters(ClientSetupValues values);
+
 // Sets the fields of a row being edited or added, in the window's order, with the stored encodings:
-// Null for an empty code, signer or bank text; signer and bank texts padded with blanks and cut to
-// 40, 9, 17 and 45 characters; deduction texts trimmed; the code protected with the data folder's key.
+// control characters as blanks; Null for an empty code, signer or bank text; signer and bank texts padded
+// with blanks and cut to 40, 9, 17 and 45 characters; deduction texts trimmed; the code protected with the
+// data folder's key.
 void WriteClientFields(dao::Recordset& rsClient, const ClientSetupValues& values, const QByteArray& key);
 
 // Adds a client and makes its row current. A name that exists (whatever its case) fails with the

@@ -1,6 +1,7 @@
 // The save checks, writing and deleting a client row, and a client's sites and saved return.
 #include "clients/ClientSave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,7 +60,17 @@ void showSaveCheckFailure(const SaveCheckFailure& failure) { MsgBox(failure.text
 SaveResult saveClientRow(dao::Database& dbClients, dao::Recordset& rsClient, const ClientSetupValues& values,
                          bool addRow) {
     try {
-        if (addRow) AddClient(dbClients, rsClient, values);
+        if (addRow) {
+            // Two clients never share a saved return: deleting or saving one would take the other's.
+            const QString other = clientSharingReturnFile(clientNames(dbClients), values.ClientName);
+            if (!other.isEmpty()) {
+                MsgBox(QStringLiteral("The client %1 would share its saved return file with this name.").arg(other) +
+                           kCR + kCR + QStringLiteral("Change the name or click cancel."),
+                       vbOKOnly, QStringLiteral("Duplicate Client Name"));
+                return {SaveOutcome::DuplicateName, QStringLiteral("the saved return file of %1").arg(other)};
+            }
+            AddClient(dbClients, rsClient, values);
+        }
         else ChangeClient(dbClients, rsClient, values);
         return {};
     } catch (const dao::DaoError& e) {
@@ -80,6 +91,39 @@ QString savedReturnPath(const QString& clientName) {
     return gbl().gblDataPath + cleaned + QStringLiteral(".CU");
 }
 
+QString returnFileKey(const QString& clientName) {
+    QString cleaned = clientName;
+    CleanFileName(cleaned);
+    return cleaned.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+namespace {
+// The client database's comparison of names: letter case of A to Z only.
+bool sameNameToTheDatabase(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+}  // namespace
+
+QString clientSharingReturnFile(const QStringList& names, const QString& clientName) {
+    const QString key = returnFileKey(clientName);
+    for (const QString& other : names) {
+        if (!sameNameToTheDatabase(other, clientName) && returnFileKey(other) == key) return other;
+    }
+    return {};
+}
+
+QStringList clientNames(dao::Database& dbClients) {
+    QStringList names;
+    for (auto rs = dbClients.openDynaset(QStringLiteral("SELECT ClientName FROM Client")); !rs->eof(); rs->moveNext())
+        names << rs->value(0).toString();
+    return names;
+}
+
 bool deleteCurrentClient(dao::Database& dbClients, dao::Recordset& rsClient) {
     QString name;
     try {
@@ -87,7 +131,9 @@ bool deleteCurrentClient(dao::Database& dbClients, dao::Recordset& rsClient) {
     } catch (const dao::DaoError&) {
         return false;  // no client is current: nothing to delete
     }
+    QStringList others;
     try {
+        others = clientNames(dbClients);
         DeleteClient(dbClients, rsClient);
     } catch (const dao::DaoError& e) {
         MsgBox(QStringLiteral("The client could not be deleted.") + kCR + kCR + e.description(),
@@ -96,8 +142,17 @@ bool deleteCurrentClient(dao::Database& dbClients, dao::Recordset& rsClient) {
     }
     // The saved return goes only once the client is gone: a client the database kept (another
     // workstation held it, or the program ended) keeps its return.
+    // A file whose name differs only in letter case is taken for the client's own (a folder copied from a
+    // system that does not tell case apart) unless it may be another client's.
     const QString saved = savedReturnPath(name);
-    const QString found = findFileNoCase(QFileInfo(saved).absolutePath(), QFileInfo(saved).fileName());
+    QString found = QFileInfo(saved).isFile() ? saved : QString();
+    if (found.isEmpty() && clientSharingReturnFile(others, name).isEmpty()) {
+        const QDir folder = QFileInfo(saved).absoluteDir();
+        const QString key = returnFileKey(name) + QStringLiteral(".cu");
+        for (const QString& entry : folder.entryList({QStringLiteral("*.CU")}, QDir::Files)) {
+            if (entry.normalized(QString::NormalizationForm_C).toCaseFolded() == key) found = folder.filePath(entry);
+        }
+    }
     if (!found.isEmpty()) ignoreFailure("a return left behind is only an unused file", removeFile(found));
     return true;
 }

@@ -51,14 +51,24 @@ struct SaveResult {
 };
 
 // Writes the client's row: in "Setup" mode a new row (unless `changeCurrentRow`, the new multi-site
-// client's row added earlier by the window), in "Edit" mode the current row. A duplicate name shows
-// "Duplicate Client Name"; any other refusal shows a "Client Not Saved" message with the reason.
+// client's row added earlier by the window), in "Edit" mode the current row. A duplicate name, or a new
+// name whose saved return would be another client's file, shows "Duplicate Client Name"; any other
+// refusal shows a "Client Not Saved" message with the reason.
 // Either way nothing is written and the result says so. On success the row is current.
 SaveResult saveClientRow(dao::Database& dbClients, dao::Recordset& rsClient, const ClientSetupValues& values,
                          bool addRow);
 
 // The client's saved return in the data folder: gblDataPath + the cleaned name + ".CU".
 QString savedReturnPath(const QString& clientName);
+
+// The name's saved return file as file names are told apart where they may be kept: the cleaned name,
+// composed and case-folded ("24/7 Mart" and "24 7 Mart", "ÉLAN CAFÉ" and "élan café" give one file).
+QString returnFileKey(const QString& clientName);
+// Of `names`, the first other than `clientName` itself whose saved return would be the same file; empty
+// when there is none. Names the database tells apart only by letter case count as the same client.
+QString clientSharingReturnFile(const QStringList& names, const QString& clientName);
+// Every client's name. Throws the engine's DaoError.
+QStringList clientNames(dao::Database& dbClients);
 
 // Deletes the current client: its row and its sites in one transaction, then its saved return (when
 // there is one), and leaves no client current. False (and a message) when the database refused;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "clients/ClientSave.h"
 #include "core/Globals.h"
 
 #include "core/SmallRoutines.h"
@@ -76,7 +77,7 @@ DosClientFile parseDosClientFile(const QByteArray& bytes) {
             }
             if (!closed) {
                 brokenQuote = true;
-                values.append(value.trimmed());
+                values.append(blankControlCharacters(value).trimmed());
                 break;
             }
             // Anything after the closing quote up to the separator is not part of the value.
@@ -84,7 +85,7 @@ DosClientFile parseDosClientFile(const QByteArray& bytes) {
         } else {
             while (i < n && text[i] != u',' && !isLineEnd(text[i])) value += text[i++];
         }
-        values.append(value.trimmed());
+        values.append(blankControlCharacters(value).trimmed());
         valueExpected = false;
         if (i < n && text[i] == u',') {
             ++i;
@@ -109,6 +110,11 @@ DosClientFile parseDosClientFile(const QByteArray& bytes) {
 
 DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& file) {
     DosImportReport report;
+    // The names there are, for the saved return files: two clients never share one.
+    QStringList names;
+    ignoreFailure<dao::DaoError>("an empty table has no first row; the database refuses any add itself", [&] {
+        for (rsClient.moveFirst(); !rsClient.eof(); rsClient.moveNext()) names << rsClient.value("ClientName").toString();
+    });
     int number = 0;
     for (const QStringList& v : file.records) {
         ++number;
@@ -121,6 +127,10 @@ DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& 
         }
         if (name.size() > 32) {
             report.refused.append(label + QStringLiteral(": the name is longer than 32 characters"));
+            continue;
+        }
+        if (const QString other = clientSharingReturnFile(names, name); !other.isEmpty()) {
+            report.refused.append(label + QStringLiteral(": its saved return would be the file of %1").arg(other));
             continue;
         }
         const bool sameAddress = v[9].isEmpty();
@@ -155,6 +165,7 @@ DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& 
                 throw;
             }
             ++report.imported;
+            names << name;
         } catch (const dao::DaoError& e) {
             report.refused.append(label + QStringLiteral(": ") +
                                   (e.number() == dao::err::kDuplicateKey ? QStringLiteral("a client of that name exists")

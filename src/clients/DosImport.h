@@ -25,8 +25,9 @@ struct DosClientFile {
 
 // Reads the file's text (Windows-1252). A quoted value may hold commas and line ends, and a doubled
 // quote inside it stands for one quote; an unquoted value ends at a comma or line end and loses the
-// blanks around it. A file ending inside a record (or inside a quoted value) leaves that record out
-// and counts its values in partialValues.
+// blanks around it. Control characters in a value (a line end inside quotes, a tab, NUL) become blanks:
+// a value is one line of a field. A file ending inside a record (or inside a quoted value) leaves that
+// record out and counts its values in partialValues.
 DosClientFile parseDosClientFile(const QByteArray& bytes);
 
 struct DosImportReport {
@@ -36,8 +37,9 @@ struct DosImportReport {
 
 // Adds one Client row per record: the name cleaned as a typed name is, the fields of the file and
 // MultiLoc 0, MoQtrYrPayer "Mo", PrepFlag "UseDefault"; the transmittal lines are the address lines
-// when value 10 is empty. A value a field cannot take is left out; a record without a usable name, or
-// whose name exists already, is refused and the table keeps its rows.
+// when value 10 is empty. A value a field cannot take is left out; a record without a usable name, whose
+// name exists already or whose saved return would be another client's file, is refused and the table keeps
+// its rows.
 DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& file);
 
 // The closing message's text: how many clients came in and, when some were refused, which and why.

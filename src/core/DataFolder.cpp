@@ -26,16 +26,27 @@ void call(const std::function<void()>& f) {
     if (f) f();
 }
 
-// Creates "Archived Returns" and every year folder below `folder` that is missing.
-void makeArchiveFolders(const QString& folder) {
-    QDir().mkdir(folder + QLatin1String(kArchiveRoot));
-    for (const QString& year : ArchiveYearFolders()) QDir().mkdir(folder + QLatin1String(kArchiveRoot) + '/' + year);
+// Creates a private folder (mode 0700) when missing, one level; true when it is there. The archive
+// folders hold e-files with bank data.
+bool makePrivateFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return true;
+    if (!QDir().mkdir(path)) return false;
+    ignoreFailure("the folder is there; a system that refuses the mode keeps its own",
+                  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return true;
 }
 
-// Copies the normal files of each archive year folder into the same folder of `to`, replacing files
-// of the same name. A file that cannot be copied is skipped; a destination that is the source itself (the
-// same folder reached another way) is never removed.
-void copyArchiveFiles(const QString& from, const QString& to) {
+// Creates "Archived Returns" and every year folder below `folder` that is missing.
+void makeArchiveFolders(const QString& folder) {
+    makePrivateFolder(folder + QLatin1String(kArchiveRoot));
+    for (const QString& year : ArchiveYearFolders()) makePrivateFolder(folder + QLatin1String(kArchiveRoot) + '/' + year);
+}
+
+// Copies the normal files of each archive year folder into the same folder of `to`. A file of the same
+// name in `to` is kept (another office's archived return or confirmation); such files and files that
+// could not be copied come back in `notCopied`, named by their year folder. A destination that is the
+// source itself (the same folder reached another way) is never touched.
+void copyArchiveFiles(const QString& from, const QString& to, QStringList& notCopied) {
     for (const QString& year : ArchiveYearFolders()) {
         const QString source = from + QLatin1String(kArchiveRoot) + '/' + year;
         const QString target = to + QLatin1String(kArchiveRoot) + '/' + year;
@@ -43,8 +54,7 @@ void copyArchiveFiles(const QString& from, const QString& to) {
         for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
             const QString dest = target + '/' + name;
             if (sameFileOrFolder(source + '/' + name, dest)) continue;
-            ignoreFailure("a file that cannot be copied is skipped: the old folder keeps its file",
-                          replaceWithCopy(source + '/' + name, dest));
+            if (QFileInfo::exists(dest) || !replaceWithCopy(source + '/' + name, dest)) notCopied << year + '/' + name;
         }
     }
 }
@@ -100,6 +110,14 @@ void SwitchDataFolder(const QString& newFolder) {
     g.gblRestartNeeded = true;
 }
 
+Status makeArchiveYearFolder() {
+    const Globals& g = gbl();
+    for (const QString& folder : {g.gblArchivePath, g.gblArchiveYearPath}) {
+        if (Status s = makeFolder(folder, 0700); !s) return s;
+    }
+    return Status::ok();
+}
+
 bool isCurrentDataFolder(const QString& folder) {
     const QString current = gbl().gblDataPath;
     return sameFileOrFolder(folder, current) ||
@@ -113,11 +131,10 @@ Status MoveDataToNewFolder(const QString& newFolderText) {
     const Status failed = Status::error(QStringLiteral("Could not create the Path you requested,\r changing it back to what it was."));
     QDir dir;
     if (!QFileInfo(newFolder).isDir() && !dir.mkdir(newFolder)) return failed;  // one level: its parent must exist
-    if (!QFileInfo(newFolder + QLatin1String(kArchiveRoot)).isDir() && !dir.mkdir(newFolder + QLatin1String(kArchiveRoot)))
-        return failed;
+    if (!makePrivateFolder(newFolder + QLatin1String(kArchiveRoot))) return failed;
     for (const QString& year : ArchiveYearFolders()) {
         const QString path = newFolder + QLatin1String(kArchiveRoot) + '/' + year;
-        if (!QFileInfo(path).isDir() && !dir.mkdir(path)) return failed;
+        if (!makePrivateFolder(path)) return failed;
     }
     call(clientDatabaseOps().closeClientDatabase);
     const ClientDatabaseOps& ops = clientDatabaseOps();
@@ -128,8 +145,8 @@ Status MoveDataToNewFolder(const QString& newFolderText) {
         call(clientDatabaseOps().reopenClientDatabase);  // the program goes on with its current folder
         return failed;
     }
-    copyArchiveFiles(oldFolder, newFolder);
     QStringList notCopied;
+    copyArchiveFiles(oldFolder, newFolder, notCopied);
     copyReturnsAndPendingEFiles(oldFolder, newFolder, notCopied);
     tellNotCopied(notCopied);
     SwitchDataFolder(newFolder);
@@ -160,8 +177,8 @@ bool ChangePathAndAddClients() {
     }
     makeArchiveFolders(newFolder);
     call(clientDatabaseOps().closeClientDatabase);
-    copyArchiveFiles(oldFolder, newFolder);
     QStringList notCopied;
+    copyArchiveFiles(oldFolder, newFolder, notCopied);
     copyReturnsAndPendingEFiles(oldFolder, newFolder, notCopied);
     tellNotCopied(notCopied);
     if (!skipped.isEmpty()) {

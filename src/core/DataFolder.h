@@ -27,6 +27,10 @@ struct ClientDatabaseOps {
 };
 ClientDatabaseOps& clientDatabaseOps();
 
+// Makes the archive year folder gblArchiveYearPath, with "Archived Returns" above it, when missing, and
+// keeps both private (mode 0700): archived e-files carry bank data.
+Status makeArchiveYearFolder();
+
 // True when `folder` is the current data folder, however it is written (doubled separators, "." and "..",
 // symbolic links).
 bool isCurrentDataFolder(const QString& folder);

@@ -1,6 +1,7 @@
 // LoadSettings and SaveSettingsFile.
 #include "core/Settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -181,6 +182,15 @@ void LoadSettings() {
     }
 
     g.gblDataPath = dataFolderOf(GetSetting(QStringLiteral("DataPath"), fixedPaths().defaultDataFolder));
+    if (QDir::isRelativePath(g.gblDataPath)) {
+        // A relative path names another folder from every working folder the program starts in: another
+        // client list. Refused as the settings window refuses it; the default folder serves until it is set.
+        MsgBox(QStringLiteral("The Data Path must be a full path, beginning with /:\r%1\r\rThe default Data Path %2 is "
+                              "used. Set the Data Path in Settings.")
+                   .arg(g.gblDataPath, fixedPaths().defaultDataFolder),
+               vbOKOnly + vbExclamation, QStringLiteral("Set Data Path"));
+        g.gblDataPath = fixedPaths().defaultDataFolder;
+    }
     g.gblPrepOnForms = GetSetting(QStringLiteral("PrepOnForms"), QStringLiteral("PrepDate"));
     g.gblPrinterName = GetSetting(QStringLiteral("VeskPrinter"), defaultPrinter());
     setByte(g.gblSoftFonts, GetSetting(QStringLiteral("SoftFonts"), QStringLiteral("1")));

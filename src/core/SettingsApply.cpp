@@ -180,7 +180,14 @@ ApplyOutcome ApplySettings(SettingsFields& f) {
     storeText(g.gblETIN, f.etin.toUpper(), "ETIN");
     if (f.password.toUpper() != g.gblEFilePassword) {
         g.gblEFilePassword = f.password.toUpper();
-        StoreEFilePassword(g.gblEFilePassword);  // kept protected, never in the clear
+        // Kept protected, never in the clear; a password not kept must not pass for kept.
+        if (!StoreEFilePassword(g.gblEFilePassword)) {
+            MsgBox(QStringLiteral("The eFile password could not be stored on this computer: it is used only until the "
+                                  "program ends.\rCheck that your settings folder (%1) can be written to, then enter the "
+                                  "password again in Settings.")
+                       .arg(fixedPaths().configFolder),
+                   vbExclamation, QStringLiteral("eFile Password"));
+        }
     }
     const QString noPreview = f.noPreview ? QStringLiteral("1") : QStringLiteral("0");
     if ((g.gblNoPreview.trimmed().toDouble() == 1) != f.noPreview) {

@@ -1,6 +1,7 @@
 // Small shared routines.
 #include "core/SmallRoutines.h"
 
+#include "platform/AnsiText.h"
 
 namespace vesk {
 
@@ -11,6 +12,8 @@ QVariant NzValue(const QVariant& value, const QVariant& defaultValue) {
 void CleanFileName(QString& name) {
     static const QChar kUnfit[] = {'\\', '/', ':', '*', '.', '<', '>', '?', '"', '\'', '|'};
     for (const QChar c : kUnfit) name.replace(c, QLatin1Char(' '));
+    // A NUL would end the file name where it stands; line ends and the other controls have no place in one.
+    name = blankControlCharacters(name);
 }
 
 QVariant BlankToZero(const QVariant& value) {

@@ -11,7 +11,8 @@ namespace vesk {
 QVariant NzValue(const QVariant& value, const QVariant& defaultValue);
 
 // Replaces, in the name itself, each of the eleven characters a file name cannot hold
-// (\ / : * . < > ? " ' |) by one blank; the length does not change.
+// (\ / : * . < > ? " ' |) and every control character (NUL, line ends, tabs) by one blank; the length does
+// not change.
 void CleanFileName(QString& name);
 
 // 0 when the last three characters of the text are three blanks or "-0-" (a zero amount as the

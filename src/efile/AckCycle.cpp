@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "book/Workbook.h"
+#include "core/DataFolder.h"
 #include "core/Globals.h"
 #include "efile/AckProcessing.h"
 #include "efile/Transmission.h"
@@ -66,7 +67,7 @@ bool readyToProcess(book::Workbook& statusBook) {
         return refuse(QStringLiteral("No ETIN is set. Enter your ETIN in Settings before getting acknowledgments."));
     if (!QFileInfo(g.gblDataPath).isDir())
         return refuse(QStringLiteral("The data folder %1 is missing: acknowledgments were not fetched.").arg(g.gblDataPath));
-    ignoreFailure("the archive folder is checked right after", makeFolder(g.gblArchiveYearPath));
+    ignoreFailure("the archive folder is checked right after", makeArchiveYearFolder());
     const QFileInfo archive(g.gblArchiveYearPath);
     if (!archive.isDir() || !archive.isWritable())
         return refuse(QStringLiteral("The archive folder %1 cannot be written to, so acknowledgments could not be kept. "

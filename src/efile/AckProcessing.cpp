@@ -11,6 +11,7 @@
 
 #include "book/Workbook.h"
 #include "clients/ClientRecord.h"
+#include "core/DataFolder.h"
 #include "core/Globals.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
@@ -369,7 +370,7 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     const QByteArray bytes = file.readAll();
     file.close();
     ignoreFailure("a folder that cannot be made makes the archive copy fail, which is reported",
-                  makeFolder(g.gblArchiveYearPath));
+                  makeArchiveYearFolder());
     if (!archiveReply(g.gblArchiveYearPath, bytes, archivedAckName(now()), result.archivedAs)) {
         result.problems << QStringLiteral("The reply could not be kept in the archive folder %1; it was not processed "
                                           "and stays as %2.")

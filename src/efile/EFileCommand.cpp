@@ -12,6 +12,7 @@
 #include "efile/EFileRecord.h"
 #include "efile/EFileSet.h"
 #include "efile/ReturnTail.h"
+#include "platform/FileCopy.h"
 #include "platform/IgnoreFailure.h"
 #include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
@@ -91,7 +92,7 @@ QString workFileOf(EFileForm form) {
 
 void removeWorkFiles(const QList<CompanionForm>& companions) {
     for (EFileForm form : sendingOrder(companions))
-        ignoreFailure("a form not written has no work file", QFile::remove(workFileOf(form)));
+        ignoreFailure("a form not written has no work file", removeFile(workFileOf(form)));
 }
 
 SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions) {
@@ -102,7 +103,7 @@ SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionFor
             result.received << formType;
         } else {
             // A failed wait has removed it already; a transmission that never started has not.
-            ignoreFailure("a work file already gone is what this removal wants", QFile::remove(workFileOf(form)));
+            ignoreFailure("a work file already gone is what this removal wants", removeFile(workFileOf(form)));
             result.failed << formType;
         }
     }

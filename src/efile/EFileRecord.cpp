@@ -7,6 +7,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
+#include "platform/WriteSteps.h"
 
 namespace vesk::efile {
 
@@ -30,7 +31,8 @@ QString layRecord(std::span<const RecordField> fields, const book::Workbook* boo
         } else {
             value = values.value(QString::fromLatin1(f.name));
         }
-        line += fitField(value, f.width, f.pad);
+        // A line end or other control character in a value would start a record of its own.
+        line += fitField(blankControlCharacters(value), f.width, f.pad);
     }
     return line;
 }
@@ -55,12 +57,17 @@ namespace {
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 Status writeLine(const QString& path, const QString& line, QIODevice::OpenMode mode) {
+    if (holdsControlCharacter(line))
+        return Status::error(QStringLiteral("Cannot write %1: a record holds a control character").arg(path));
     QFile file(path);
+    writeStep("open the e-file");
     if (!file.open(mode, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = toAnsi(line) + "\r\n";
+    writeStep("write a record");
     if (file.write(bytes) != bytes.size() || !file.flush())
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeStep("record written");
     return Status::ok();
 }
 

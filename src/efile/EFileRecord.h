@@ -90,7 +90,8 @@ using ComputedValues = QHash<QString, QString>;
 QString fitField(const QString& value, int width, Pad pad);
 
 // The record line (no line end): every field's value, fitted to its width, in table order. Cells are
-// read as their shown texts from `book`; a computed field missing from `values` is blank. A value of
+// read as their shown texts from `book`; a computed field missing from `values` is blank; control
+// characters in a value are blanks. A value of
 // the wrong width never moves the fields after it.
 QString layRecord(std::span<const RecordField> fields, const book::Workbook* book, const ComputedValues& values = {});
 
@@ -110,7 +111,8 @@ Status makeEFileWorkFolder();
 // by their owner only (mode 0600).
 Status startEFile(const QString& path, const QString& line);
 
-// Appends one line, ended by CR LF, to the e-file at `path` (created, mode 0600, when missing).
+// Appends one line, ended by CR LF, to the e-file at `path` (created, mode 0600, when missing). Both
+// refuse a line holding a control character: it would be more than one record.
 Status appendRecord(const QString& path, const QString& line);
 
 }  // namespace vesk::efile

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "platform/Paths.h"
 #include "platform/WriteSteps.h"
@@ -66,6 +67,17 @@ QString decodeTextFile(const QByteArray& bytes) {
         }
     }
     return fromAnsi(bytes);
+}
+
+QString blankControlCharacters(QString text) {
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control) c = u' ';
+    }
+    return text;
+}
+
+bool holdsControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QStringList splitLines(const QString& text) {

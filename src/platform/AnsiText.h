@@ -21,6 +21,11 @@ QString fromAnsi(const QByteArray& bytes);
 // otherwise Windows-1252.
 QString decodeTextFile(const QByteArray& bytes);
 
+// The text with each control character (U+0000 to U+001F and U+007F to U+009F: line ends, tabs, NUL)
+// replaced by one blank; the length does not change. What goes into a line of a record or a name.
+QString blankControlCharacters(QString text);
+bool holdsControlCharacter(const QString& text);
+
 // Splits text at CR LF, LF or lone CR. A final line end does not make an extra empty line.
 QStringList splitLines(const QString& text);
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/Paths.h"
+#include "platform/WriteSteps.h"
 
 namespace vesk {
 namespace {
@@ -22,38 +23,67 @@ bool sodiumReady() {
 
 QString userKeyPath() { return fixedPaths().configFolder + "/protection.key"; }
 
-// Reads the per-user key, creating it exclusively (mode 0600) when there is none.
+// Makes the per-user key: written whole and synced under a name of this process's own, then linked
+// as protection.key in one step, which fails when another process made one first. The key is never
+// seen half-written, whenever the process ends. Empty when another process won (read its key then).
+QByteArray createUserKey(const QString& path, Status* status) {
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray temporary = native + ".new" + QByteArray::number(::getpid());
+    auto failed = [&](const QString& what) {
+        ::unlink(temporary.constData());
+        if (status) *status = Status::error(what.arg(path));
+        return QByteArray();
+    };
+    writeStep("create the temporary key");
+    ::unlink(temporary.constData());  // left by an earlier process of the same number that ended there
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return failed(QStringLiteral("Cannot create the protection key %1"));
+    QByteArray key = newProtectionKey();
+    writeStep("write the temporary key");
+    const bool written = ::write(fd, key.constData(), static_cast<size_t>(key.size())) == key.size();
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || !synced) return failed(QStringLiteral("Cannot write the protection key %1"));
+    writeStep("link the key");
+    if (::link(temporary.constData(), native.constData()) != 0) {
+        if (errno != EEXIST) return failed(QStringLiteral("Cannot create the protection key %1"));
+        key.clear();  // another process made the key first
+    }
+    writeStep("remove the temporary key");
+    ::unlink(temporary.constData());
+    const int folder = ::open(QFile::encodeName(fixedPaths().configFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);  // the link outlasts a power cut
+        ::close(folder);
+    }
+    writeStep("key made");
+    return key;
+}
+
+// Reads the per-user key, creating it (mode 0600) when there is none.
 QByteArray userKey(bool create, Status* status) {
     const QString path = userKeyPath();
-    const QByteArray native = QFile::encodeName(path);
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly)) {
         QByteArray key = existing.readAll();
         if (key.size() == crypto_secretbox_KEYBYTES) return key;
-        if (status) *status = Status::error(QStringLiteral("The protection key %1 is damaged").arg(path));
-        return QByteArray();
+        if (!key.isEmpty() || !create) {
+            if (status) *status = Status::error(QStringLiteral("The protection key %1 is damaged").arg(path));
+            return QByteArray();
+        }
+        // An empty key, left by an earlier version that ended between creating and writing it, never
+        // protected anything: it is made anew.
+        existing.close();
+        writeStep("remove the empty key");
+        ::unlink(QFile::encodeName(path).constData());
     }
     if (!create) return QByteArray();
     if (Status s = makeFolder(fixedPaths().configFolder, 0700); !s) {
         if (status) *status = s;
         return QByteArray();
     }
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // Another process may have created it a moment ago: read that one.
-        if (errno == EEXIST) return userKey(false, status);
-        if (status) *status = Status::error(QStringLiteral("Cannot create the protection key %1").arg(path));
-        return QByteArray();
-    }
-    QByteArray key = newProtectionKey();
-    const bool written = ::write(fd, key.constData(), static_cast<size_t>(key.size())) == key.size();
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || !synced) {
-        ::unlink(native.constData());
-        if (status) *status = Status::error(QStringLiteral("Cannot write the protection key %1").arg(path));
-        return QByteArray();
-    }
+    QByteArray key = createUserKey(path, status);
+    if (key.isEmpty() && (!status || status->isOk())) return userKey(false, status);
     return key;
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "platform/WriteSteps.h"
 
@@ -28,6 +29,11 @@ Status replaceWithCopy(const QString& from, const QString& to) {
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
+    // The copy is as private as its source (an e-file with bank data stays readable by its owner only),
+    // whatever the file it replaces allowed.
+    struct stat sourceInfo {};
+    if (::fstat(source.handle(), &sourceInfo) != 0 || ::fchmod(target.handle(), sourceInfo.st_mode & 0777) != 0)
+        return Status::error(QStringLiteral("Cannot set the permissions of %1").arg(to));
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
         writeStep("write the temporary copy");

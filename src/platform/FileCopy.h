@@ -9,7 +9,7 @@
 namespace vesk {
 
 // Copies `from` over `to` atomically: `to` is either what it was or the whole copy, never a part
-// and never missing. Refuses when `from` cannot be read.
+// and never missing; the copy has the permissions of `from`. Refuses when `from` cannot be read.
 Status replaceWithCopy(const QString& from, const QString& to);
 
 // Removes a file; true when it is gone.

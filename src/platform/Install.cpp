@@ -10,8 +10,12 @@ namespace vesk {
 
 Status installDataFolders() {
     const FixedPaths& paths = fixedPaths();
-    for (const QString& folder : {paths.defaultDataFolder, paths.defaultDataFolder + "Archived Returns", paths.pdfFolder}) {
+    for (const QString& folder : {paths.defaultDataFolder, paths.pdfFolder}) {
         if (Status s = makeFolder(folder); !s) return s;
+    }
+    // Archived e-files carry bank data: the archive is its owner's only.
+    if (!QFileInfo(paths.defaultDataFolder + "Archived Returns").isDir()) {
+        if (Status s = makeFolder(paths.defaultDataFolder + "Archived Returns", 0700); !s) return s;
     }
     if (!QFileInfo(paths.eFileWorkFolder).isDir()) {
         if (Status s = makeFolder(paths.eFileWorkFolder, 0700); !s) return s;

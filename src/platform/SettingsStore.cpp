@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include "platform/WriteSteps.h"
+
 namespace vesk {
 namespace {
 
@@ -28,6 +30,7 @@ QString GetSetting(const QString& key, const QString& defaultValue) {
 bool SaveSetting(const QString& key, const QString& value) {
     QSettings store = openStore();
     store.setValue(keyPath(key), value);
+    writeStep("write the settings store");  // QSettings writes a new file and renames it over the old one
     store.sync();
     return store.status() == QSettings::NoError;
 }
@@ -35,6 +38,8 @@ bool SaveSetting(const QString& key, const QString& value) {
 void DeleteSetting(const QString& key) {
     QSettings store = openStore();
     store.remove(keyPath(key));
+    writeStep("write the settings store");
+    store.sync();
 }
 
 bool HasSetting(const QString& key) {

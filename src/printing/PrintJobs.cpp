@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "printing/AppError.h"
@@ -51,7 +52,7 @@ Status runPdfConverter(const QString& folder, int timeoutMs) {
     if (program.isEmpty()) return Status::error(QString("%1 is missing from the program folder").arg(kConverterProgram));
     const QString pdf = folder + '/' + kPdfFile;
     // A PDF of an earlier run must not pass for this run's.
-    if (QFileInfo::exists(pdf) && !QFile::remove(pdf)) return Status::error("Cannot replace " + pdf);
+    if (QFileInfo::exists(pdf) && !removeFile(pdf)) return Status::error("Cannot replace " + pdf);
     const ProcessResult r = runAndWait(ProcessRequest{program, converterArguments(), folder, {}}, timeoutMs);
     if (!r.started) return Status::error("The PDF converter did not start: " + r.error);
     if (!r.finished) return Status::error("The PDF converter did not finish in time");
@@ -77,7 +78,7 @@ qint32 AddToPrintFile(const QString& SourcePath, const QString& JobPath, qint32 
     const QString source = findPrintSource(SourcePath);
     if (source.isEmpty()) return fail(ErrorText, kSourceFileNotFound, "Source File Was Not Found");
 
-    if (Mode == kStartJob && QFileInfo::exists(JobPath) && !QFile::remove(JobPath)) {
+    if (Mode == kStartJob && QFileInfo::exists(JobPath) && !removeFile(JobPath)) {
         return fail(ErrorText, kPermissionDenied, "Permission denied");
     }
 

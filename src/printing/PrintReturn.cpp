@@ -150,7 +150,7 @@ bool deleteFilesWithExtension(const QString& folder, const QString& extension) {
     bool all = true;
     for (const QString& name : normalFiles(folder, "*")) {
         if (!name.endsWith(extension, Qt::CaseInsensitive)) continue;
-        if (!QFile::remove(folder + '/' + name)) all = false;
+        if (!removeFile(folder + '/' + name)) all = false;
     }
     return all;
 }

@@ -128,7 +128,7 @@ void ViewPendingEFiles(MainView& view, OpenReturn& main) {
                                          "Note: Pending eFiles are normally automatically moved to the\r"
                                          "           archived folder when IDOR acknowledgment is received."),
                           vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Delete File?")) == vbYes) {
-            ignoreFailure("a file that cannot be deleted simply stays", QFile::remove(path));
+            ignoreFailure("a file that cannot be deleted simply stays", removeFile(path));
         }
     }
     view.focusWorkbook();

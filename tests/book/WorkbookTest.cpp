@@ -146,6 +146,33 @@ TEST(WorkbookFile, RefusesDamagedFilesAndKeepsTheWorkbook) {
     }
 }
 
+TEST(WorkbookFile, CalculationBeyondWhatTheFileCanNeedIsRefused) {
+    // Each file is a few lines; calculated, it would run on far beyond its size: endless iterations over a
+    // cycle that never settles, or such a cycle over whole-sheet ranges.
+    const char* cases[] = {
+        "VESKBOOK 1\niteration on 32767 0\nA1 = =A1+1\nend\n",
+        "VESKBOOK 1\niteration on 32767 0\nA1 = =A1+SUM(B1:IV65536)+MAX(B1:IV65536)\nB2 = 1\nIV65536 = 1\nend\n",
+    };
+    for (const char* bytes : cases) {
+        SCOPED_TRACE(bytes);
+        Workbook wb;
+        wb.setText(1, 1, "kept");
+        Status s = wb.fromBytes(bytes, "hostile.CU");
+        ASSERT_FALSE(s);
+        EXPECT_EQ(s.message(), "hostile.CU: its formulas ask for more calculation than a workbook of its size can need");
+        EXPECT_EQ(wb.text(1, 1), "kept");
+    }
+    // Whole-sheet ranges over a few cells, as the program's own files never hold them, read and add up.
+    QByteArray ranges = "B1:IV65536";
+    for (int i = 1; i < 255; ++i) ranges += ",B1:IV65536";
+    Workbook wb;
+    Status s = wb.fromBytes("VESKBOOK 1\niteration on 100 0.001\nA1 = =SUM(" + ranges + ")\nB2 = 2\nIV65536 = 1\n"
+                            "A2 = =A2/2+1\nend\n", "wide.CU");
+    ASSERT_TRUE(s) << s.message().toStdString();
+    EXPECT_EQ(wb.text(1, 1), "765");
+    EXPECT_EQ(wb.text(2, 1), "1.9990234375");
+}
+
 TEST(WorkbookFile, ControlCharactersInSettingsKeepTheFileReadable) {
     Workbook wb;
     wb.setSheetName("pr\nog");

@@ -112,6 +112,24 @@ TEST_F(ClientRecordTest, EmptyBoxesAndLongTextsTakeTheirEncodings) {
     EXPECT_TRUE(rsClient->value("TypeOfPmt").isNull());
 }
 
+TEST_F(ClientRecordTest, ControlCharactersAreStoredAsBlanks) {
+    // Texts pasted into the boxes with their line ends: each field is one line.
+    ClientSetupValues v = sample(QStringLiteral("Tab\tName"));
+    v.Addr1 = "1 Main St\r\n***ST1V3.0***FTR";
+    v.TransAddr2 = QStringLiteral("Suite") + QChar(0) + "4";
+    v.BankAcctName = "Joe\x1b";
+    v.OtherDed1 = "Resale\n";
+    AddClient(*db, *rsClient, v);
+    EXPECT_EQ(rsClient->value("ClientName").toString(), "Tab Name");
+    EXPECT_EQ(rsClient->value("Addr1").toString(), "1 Main St  ***ST1V3.0***FTR");
+    EXPECT_EQ(rsClient->value("TransAddr2").toString(), "Suite 4");
+    EXPECT_EQ(rsClient->value("BankAcctName").toString(), QString("Joe").leftJustified(45));
+    EXPECT_EQ(rsClient->value("OtherDed1").toString(), "Resale");
+    v.Addr2 = "2\rMain";
+    ChangeClient(*db, *rsClient, v);
+    EXPECT_EQ(rsClient->value("Addr2").toString(), "2 Main");
+}
+
 TEST_F(ClientRecordTest, ADuplicateNameIsRefusedWith3022AndNothingMoves) {
     AddClient(*db, *rsClient, sample("Acme"));
     AddClient(*db, *rsClient, sample("Bravo"));

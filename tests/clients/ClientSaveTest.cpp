@@ -91,6 +91,55 @@ TEST_F(ClientDatabaseTest, DuplicateNameIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(rs->value(0).toString(), "1234-5678");
 }
 
+TEST_F(ClientDatabaseTest, ANameWhoseSavedReturnIsAnotherClientsFileIsRefused) {
+    struct Case { QString existing, added; bool refused; };
+    const Case cases[] = {
+        {"24 7 Mart", "24/7 Mart", true},
+        {"Joe's Diner", "Joe s Diner", true},
+        {"ÉLAN CAFÉ", "élan café", true},                         // the database tells these apart, a folder may not
+        {"Café Roma", QStringLiteral("Cafe\u0301 Roma"), true},  // é composed and decomposed
+        {"Mart", "Mart 2", false},
+        {"Ω Shop", "ω Shop 2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added.toStdString());
+        db->execute("DELETE FROM Client");
+        ASSERT_EQ(saveClientRow(*db, *rsClient, values(c.existing), true).outcome, SaveOutcome::Saved);
+        test::ScriptedMessageBoxes boxes;
+        if (c.refused) boxes.answer(vbOK);
+        const SaveResult result = saveClientRow(*db, *rsClient, values(c.added), true);
+        if (!c.refused) {
+            EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+            EXPECT_EQ(clients(), 2);
+            continue;
+        }
+        EXPECT_EQ(result.outcome, SaveOutcome::DuplicateName);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].title, "Duplicate Client Name");
+        EXPECT_EQ(boxes.shown()[0].text, "The client " + c.existing +
+                                             " would share its saved return file with this name.\r\rChange the name or click cancel.");
+        EXPECT_EQ(clients(), 1);
+    }
+}
+
+TEST_F(ClientDatabaseTest, DeletingAClientNeverTakesAnotherClientsSavedReturn) {
+    // Two clients the database holds from before the setup refused such names.
+    db->execute("INSERT INTO Client (ClientName, IBTNo) VALUES ('ÉLAN CAFÉ', '1111-1111'), ('élan café', '2222-2222')");
+    folder.write("ÉLAN CAFÉ.CU", "the upper-case client's return");
+    rsClient->seek("=", QString("élan café"));
+    ASSERT_TRUE(rsClient->hasCurrent());
+    ASSERT_TRUE(deleteCurrentClient(*db, *rsClient));
+    EXPECT_EQ(folder.read("ÉLAN CAFÉ.CU"), "the upper-case client's return");
+    EXPECT_EQ(clients(), 1);
+    // A client alone with its key still has its return found whatever the letter case of the file.
+    db->execute("INSERT INTO Client (ClientName, IBTNo) VALUES ('Acme', '3333-3333')");
+    folder.write("ACME.cu", "Acme's return");
+    rsClient->seek("=", QString("Acme"));
+    ASSERT_TRUE(deleteCurrentClient(*db, *rsClient));
+    EXPECT_FALSE(QFile::exists(folder.file("ACME.cu")));
+    EXPECT_TRUE(QFile::exists(folder.file("ÉLAN CAFÉ.CU")));
+}
+
 TEST_F(ClientDatabaseTest, FailedChangeIsReportedNotSaved) {
     ASSERT_EQ(saveClientRow(*db, *rsClient, values("Joe"), true).outcome, SaveOutcome::Saved);
     test::ScriptedMessageBoxes boxes;
@@ -168,7 +217,7 @@ TEST(DosClientFileTest, ValuesQuotesLineEndsAndTruncation) {
     ASSERT_EQ(file.records.size(), 1);
     EXPECT_EQ(file.records[0][0], "Smith, Jones & \"Co\"");
     EXPECT_EQ(file.records[0][1], "plain value");
-    EXPECT_EQ(file.records[0][2], "multi\r\nline");
+    EXPECT_EQ(file.records[0][2], "multi  line");  // a value is one line of its field
     EXPECT_EQ(file.records[0][17], "o");
     EXPECT_EQ(file.partialValues, 5);
 
@@ -176,6 +225,14 @@ TEST(DosClientFileTest, ValuesQuotesLineEndsAndTruncation) {
     EXPECT_EQ(unterminated.records.size(), 1);
     EXPECT_EQ(unterminated.partialValues, 1);
     EXPECT_EQ(parseDosClientFile(QByteArray()).records.size(), 0);
+    // A value made to add a record to an e-file, and a NUL, tab and escape inside one.
+    QStringList forged = dosValues("Acme");
+    forged[0] = "1 Main St\r\n***ST1V3.0***FTR";
+    forged[6] = QStringLiteral("Ac") + QChar(0) + QStringLiteral("me\tX\x1b");
+    const DosClientFile cleaned = parseDosClientFile(vtcRecord(forged));
+    ASSERT_EQ(cleaned.records.size(), 1);
+    EXPECT_EQ(cleaned.records[0][0], "1 Main St  ***ST1V3.0***FTR");
+    EXPECT_EQ(cleaned.records[0][6], "Ac me X");
     // Windows-1252 text.
     EXPECT_EQ(parseDosClientFile("\"Caf\xe9\"").records.size(), 0);
     EXPECT_EQ(parseDosClientFile("\"Caf\xe9\"").partialValues, 1);
@@ -217,6 +274,30 @@ TEST_F(ClientDatabaseTest, DosImportAddsRecordsAndReportsRefusals) {
     EXPECT_TRUE(summary.contains("Record 4: no client name"));
     EXPECT_TRUE(summary.contains("the file ends inside it"));
     EXPECT_TRUE(dosImportSummary({3, {}}, {}).startsWith("Vesk Tax DOS Clients converted."));
+}
+
+TEST_F(ClientDatabaseTest, DosImportRefusesANameWhoseSavedReturnIsAnotherClientsFile) {
+    saveClientRow(*db, *rsClient, values("ÉLAN CAFÉ"), true);
+    QStringList nul = dosValues("Nul");
+    nul[6] = QStringLiteral("Acme") + QChar(0);
+    const DosClientFile parsed = parseDosClientFile(vtcRecord(dosValues("élan café")) + vtcRecord(dosValues("Ça Va")) +
+                                                    vtcRecord(dosValues("ça/va")) + vtcRecord(nul));
+    const DosImportReport report = importDosClients(*rsClient, parsed);
+    EXPECT_EQ(report.imported, 2);
+    EXPECT_EQ(report.refused, QStringList({"élan café: its saved return would be the file of ÉLAN CAFÉ",
+                                           "ça va: its saved return would be the file of Ça Va"}));
+    EXPECT_EQ(db->openDynaset("SELECT COUNT(*) FROM Client WHERE ClientName = 'Acme'")->value(0).toInt(), 1);
+}
+
+TEST_F(ClientDatabaseTest, ASavedReturnsFileNameHoldsNoControlCharacter) {
+    // A name from an older database: the NUL would end the file name before ".CU".
+    struct Case { QString name; const char* file; };
+    const Case cases[] = {
+        {QStringLiteral("Acme") + QChar(0), "Acme .CU"},
+        {"Two\r\nLines", "Two  Lines.CU"},
+        {"24/7 Mart", "24 7 Mart.CU"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(savedReturnPath(c.name), gbl().gblDataPath + c.file) << c.file;
 }
 
 }  // namespace

@@ -135,17 +135,26 @@ TEST_F(DataFolderFixture, ChangePathOnlySwitchesWithoutCopying) {
 TEST_F(DataFolderFixture, AddClientsMergesKeepsExistingFilesAndListsWhatWasSkipped) {
     folder.write("new/vesk_il.cdb", "newdb");
     folder.write("new/Acme.CU", "theirs");
-    folder.write("new/Archived Returns/2021 Returns/Acme.pdf", "older copy");
+    // The other office's own archive: a return and its confirmation of the same names as ours.
+    folder.write("new/Archived Returns/2021 Returns/Acme.pdf", "their return");
+    folder.write("new/Archived Returns/2021 Returns/Acme 1234-5678.cfm", "their confirmation");
+    folder.write("old/Archived Returns/2021 Returns/Acme 1234-5678.cfm", "our confirmation");
     setDataAppendTarget(newFolder);
     test::ScriptedMessageBoxes boxes;
     boxes.answer(vbOK).answer(vbOK);
     ASSERT_TRUE(ChangePathAndAddClients());
     EXPECT_EQ(calls, QStringList({"append vesk_il.cdb", "close"}));
-    EXPECT_EQ(folder.read("new/Acme.CU"), "theirs");                                   // never replaced
-    EXPECT_EQ(folder.read("new/Archived Returns/2021 Returns/Acme.pdf"), "pdf21");     // archive copies are
+    // Nothing of the target is replaced; what was not copied is named.
+    EXPECT_EQ(folder.read("new/Acme.CU"), "theirs");
+    EXPECT_EQ(folder.read("new/Archived Returns/2021 Returns/Acme.pdf"), "their return");
+    EXPECT_EQ(folder.read("new/Archived Returns/2021 Returns/Acme 1234-5678.cfm"), "their confirmation");
+    EXPECT_EQ(folder.read("new/Archived Returns/2004 Returns/Old.pdf"), "pdf04");
     EXPECT_EQ(folder.read("new/Acme 1234-5678.efr"), "efr");
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_TRUE(boxes.shown()[0].text.contains("Acme.CU"));
+    EXPECT_EQ(boxes.shown()[0].text,
+              "These files of the old Data Path were not copied, because the new Data Path already has a file of that "
+              "name or the copy failed. They are still in the old Data Path:\r\r"
+              "2021 Returns/Acme 1234-5678.cfm\r2021 Returns/Acme.pdf\rAcme.CU");
     EXPECT_TRUE(boxes.shown()[1].text.contains("Both Places Inc"));
     EXPECT_EQ(gbl().gblDataPath, newFolder);
 }

@@ -76,6 +76,8 @@ TEST(SmallRoutines, CleanFileName) {
         {"Joe's A/C, Inc.", "Joe s A C, Inc "},
         {"x:*<>?\"|y", "x       y"},
         {"../../etc/passwd", "      etc passwd"},
+        {QStringLiteral("Acme") + QChar(0) + ".CU", "Acme  CU"},  // a NUL would end the file name
+        {"Acme\r\nB\tC\x7f\u0085", "Acme  B C  "},
     };
     for (Case c : cases) {
         QString name = c.in;

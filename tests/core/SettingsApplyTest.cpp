@@ -1,4 +1,5 @@
 // The settings window's OK: e-file checks, the data folder, what is stored and when it restarts.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -143,6 +144,26 @@ TEST_F(ApplyFixture, DataFolderField) {
 }
 
 // A relative data path would name another folder from every working folder: refused, set back.
+TEST_F(ApplyFixture, APasswordThatCouldNotBeStoredIsReported) {
+    // A protection key cut short: nothing can be protected under it, and it is never replaced.
+    QDir().mkpath(fixedPaths().configFolder);
+    QFile key(fixedPaths().configFolder + "/protection.key");
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write("short");
+    key.close();
+    SettingsFields f = SettingsLoad();
+    f.password = "pass12";
+    boxes.answer(vbOK);
+    EXPECT_EQ(ApplySettings(f).next, Next::Close);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "eFile Password");
+    EXPECT_EQ(boxes.shown()[0].text, "The eFile password could not be stored on this computer: it is used only until the "
+                                     "program ends.\rCheck that your settings folder (" + fixedPaths().configFolder +
+                                     ") can be written to, then enter the password again in Settings.");
+    EXPECT_EQ(GetSetting("ePassword"), "");
+    EXPECT_EQ(gbl().gblEFilePassword, "PASS12");
+}
+
 TEST_F(ApplyFixture, RelativeDataFolderIsRefused) {
     for (const QString& text : {QStringLiteral("My VeskTaxIL Data"), QStringLiteral("./data"), QStringLiteral("~/data")}) {
         SCOPED_TRACE(text.toStdString());

@@ -1,6 +1,8 @@
 // Reading and writing the twenty settings: the settings file, the store, defaults and the password.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "platform/AnsiText.h"
@@ -120,6 +122,33 @@ TEST_F(SettingsFixture, EmptyDataPathIsTheDefaultFolderNeverTheRoot) {
     SaveSetting("DataPath", "/srv/x");
     LoadSettings();
     EXPECT_EQ(gbl().gblDataPath, "/srv/x/");
+}
+
+TEST_F(SettingsFixture, ARelativeDataPathIsRefusedAtStart) {
+    // From the settings file (which wins) and from the store alike: relative, it would name another folder
+    // from every folder the program is started in.
+    struct Case { const char* trace; QString fileLine, stored; };
+    const Case cases[] = {
+        {"file", "My VeskTaxIL Data", "/srv/x"},
+        {"store", "", "./data"},
+        {"store, home shorthand", "", "~/data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        QFile::remove(programFile(kSettingsFileName));
+        if (!c.fileLine.isEmpty()) writeFile({c.fileLine});
+        SaveSetting("DataPath", c.stored);
+        test::ScriptedMessageBoxes boxes;
+        boxes.answer(vbOK);
+        LoadSettings();
+        EXPECT_EQ(gbl().gblDataPath, fixedPaths().defaultDataFolder);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].title, "Set Data Path");
+        const QString relative = c.fileLine.isEmpty() ? c.stored : c.fileLine;
+        EXPECT_EQ(boxes.shown()[0].text, "The Data Path must be a full path, beginning with /:\r" + relative +
+                                             "/\r\rThe default Data Path " + fixedPaths().defaultDataFolder +
+                                             " is used. Set the Data Path in Settings.");
+    }
 }
 
 TEST_F(SettingsFixture, PasswordIsStoredProtectedAndNeverWrittenToTheFile) {

@@ -21,8 +21,10 @@ class AckProcessing : public EFileDesk {
 protected:
     void SetUp() override {
         EFileDesk::SetUp();
-        for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"})
+        for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"}) {
             folder.write("data/" + kMarker.arg(form), sampleEFile(form));
+            QFile::setPermissions(folder.file("data/" + kMarker.arg(form)), QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
     static std::string ack(const char* form, const ScriptedAck& a) {
         return TestGateway::ackReplyFor(sampleEFile(form).toStdString(), a, "20210720093015");
@@ -63,6 +65,12 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
     EXPECT_EQ(archive.value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
     EXPECT_FALSE(data.contains(kMarker.arg("ST-1")));
     EXPECT_FALSE(data.contains(kMarker.arg("ST-4")));
+    // They carry bank data: readable by their owner only, in folders only their owner opens.
+    const QString archived = folder.file("data/Archived Returns/2021 Returns/");
+    EXPECT_EQ(QFile::permissions(archived + kMarker.arg("ST-1")) & 0x0777, 0x0600);
+    EXPECT_EQ(QFile::permissions(archived + kMarker.arg("ST-4")) & 0x0777, 0x0600);
+    EXPECT_EQ(QFile::permissions(archived) & 0x0777, 0x0700);
+    EXPECT_EQ(QFile::permissions(folder.file("data/Archived Returns")) & 0x0777, 0x0700);
     EXPECT_EQ(data.value(kMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
     EXPECT_FALSE(data.contains(kMarker.arg("ST-8")));
     EXPECT_TRUE(data.contains(kMarker.arg("ST-14")));

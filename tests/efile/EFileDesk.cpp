@@ -66,7 +66,8 @@ void EFileDesk::TearDown() {
 void EFileDesk::writeWorkFile(const QString& form, const QByteArray& bytes) {
     const QString name = form == "ST-1" ? "STeFile.TXT" : QString(form).remove('-') + "eFile.TXT";
     QFile f(QDir(fixedPaths().eFileWorkFolder).filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Readable by its owner only, as the record writer makes it: it carries the bank data.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
     f.write(bytes);
 }
 

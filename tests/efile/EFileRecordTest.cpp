@@ -2,7 +2,9 @@
 // length, and values of the wrong width are fitted so the fields after them stay in their columns.
 #include <gtest/gtest.h>
 
+#include "efile/EFileRecord.h"
 #include "efile/RecordTables.h"
+#include "support/TestFolder.h"
 
 namespace vesk::efile {
 namespace {
@@ -31,6 +33,22 @@ TEST(EFileRecordTest, FitField) {
 TEST(EFileRecordTest, LayRecordFillsMissingValues) {
     const RecordField fields[] = {constant("a", 1, 3, "XY"), computed("b", 4, 4, Pad::Zeros), computed("c", 8, 2)};
     EXPECT_EQ(layRecord(fields, nullptr, {{"b", "7"}}), "XY 0007  ");
+}
+
+TEST(EFileRecordTest, AControlCharacterNeverStartsAnotherRecord) {
+    const RecordField fields[] = {constant("marker", 1, 3, "***"), computed("address", 4, 24), computed("n", 28, 3)};
+    EXPECT_EQ(layRecord(fields, nullptr, {{"address", "1 Main St\r\n***FTR\t\x01"}, {"n", "7"}}),
+              "***1 Main St  ***FTR       7  ");
+    // A line made elsewhere with a line end in it is refused, and the file keeps what it had.
+    test::TestFolder folder;
+    const QString path = folder.file("STeFile.TXT");
+    ASSERT_TRUE(startEFile(path, "***FHD"));
+    for (const char* line : {"***RTN\r\n***FTR", "***RTN\n", "***RTN\x7f"}) {
+        const Status s = appendRecord(path, line);
+        EXPECT_FALSE(s) << line;
+        EXPECT_EQ(s.message(), "Cannot write " + path + ": a record holds a control character");
+    }
+    EXPECT_EQ(folder.read("STeFile.TXT"), "***FHD\r\n");
 }
 
 }  // namespace

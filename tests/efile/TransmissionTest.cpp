@@ -43,6 +43,7 @@ TEST_F(Transmission, EachFormIsReceivedAndKeptAsAPendingMarker) {
     for (const FormCase& f : kForms) {
         const QString marker = QStringLiteral("Corner Market 12345678 20210630 %1.efr").arg(f.name);
         EXPECT_EQ(data.value(marker), sampleEFile(f.name)) << marker.toStdString();
+        EXPECT_EQ(QFile::permissions(folder.file("data/" + marker)) & 0x0777, 0x0600) << "bank data for the owner only";
     }
     EXPECT_EQ(QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(QFile::exists(efile::replyFilePath()));

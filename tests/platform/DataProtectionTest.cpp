@@ -1,4 +1,5 @@
 // Protecting secrets: round trips with both keys, the key file, and values that must be refused.
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -48,4 +49,25 @@ TEST(DataProtection, PerUserKeyIsMadeOnceWithOwnerOnlyMode) {
     // A lost key: the protected value is reported as such, never handed out as the password.
     QFile::remove(keyFile.filePath());
     EXPECT_EQ(unprotectForUser(stored).kind, Unprotected::Kind::Failed);
+}
+
+TEST(DataProtection, AKeyLeftEmptyByACrashIsMadeAnewADamagedOneIsNot) {
+    test::TestFolder folder;
+    const QString keyPath = fixedPaths().configFolder + "/protection.key";
+    // An earlier version ended between creating the key and writing it: nothing was ever protected with it.
+    folder.write(QFileInfo(keyPath).absoluteFilePath().mid(folder.path().size() + 1), "");
+    ASSERT_TRUE(QFileInfo::exists(keyPath));
+    Status status;
+    const QString stored = protectForUser(QStringLiteral("SECRET"), &status);
+    ASSERT_TRUE(status.isOk()) << status.message().toStdString();
+    EXPECT_EQ(QFileInfo(keyPath).size(), 32);
+    EXPECT_EQ(unprotectForUser(stored).text, "SECRET");
+    // No half-made key is left beside it.
+    EXPECT_EQ(QDir(fixedPaths().configFolder).entryList({"protection.key*"}, QDir::Files), QStringList({"protection.key"}));
+
+    // A key cut short may have protected values: it is reported, never replaced.
+    folder.write(QFileInfo(keyPath).absoluteFilePath().mid(folder.path().size() + 1), "short");
+    EXPECT_TRUE(protectForUser(QStringLiteral("SECRET"), &status).isEmpty());
+    EXPECT_EQ(status.message(), "The protection key " + keyPath + " is damaged");
+    EXPECT_EQ(QFileInfo(keyPath).size(), 5);
 }

@@ -1,4 +1,5 @@
 // Copies, removals and renames as write steps: each says what it did and counts as a step.
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,28 @@ TEST_F(FileCopy, CopyReplacesTheTargetWhole) {
     EXPECT_EQ(folder.read("a/a.efr"), "sent e-file");
     EXPECT_EQ(folder.read("d/a.efr"), "sent e-file");
     EXPECT_EQ(gSteps.last(), "copied");
+}
+
+TEST_F(FileCopy, TheCopyIsAsPrivateAsItsSource) {
+    // Qt's permission bits: 0x0600 is read and write for the owner (the user's bits), 0x0644 adds read for the others.
+    struct Case { const char* trace; QFile::Permissions source; bool targetThere; };
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QFile::Permissions everyone = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+    const Case cases[] = {{"private, new", ownerOnly, false}, {"private over a readable copy", ownerOnly, true},
+                          {"readable, new", everyone, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        folder.write("d/a.efr", "routing and account numbers");
+        ASSERT_TRUE(QFile::setPermissions(folder.file("d/a.efr"), c.source));
+        QDir().mkpath(folder.file("a"));
+        QFile::remove(folder.file("a/a.efr"));
+        if (c.targetThere) {
+            folder.write("a/a.efr", "older copy");
+            ASSERT_TRUE(QFile::setPermissions(folder.file("a/a.efr"), everyone));
+        }
+        ASSERT_TRUE(replaceWithCopy(folder.file("d/a.efr"), folder.file("a/a.efr")).isOk());
+        EXPECT_EQ(QFile::permissions(folder.file("a/a.efr")) & 0x7777, c.source & 0x7777);
+    }
 }
 
 TEST_F(FileCopy, CopyOfAMissingFileRefusesAndLeavesTheTarget) {

@@ -5,7 +5,12 @@
 #include <QFile>
 
 #include "book/Workbook.h"
+#include "clients/ClientRecord.h"
 #include "core/Databases.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "efile/EFileSet.h"
+#include "worksheet/ClientLoad.h"
 #include "core/Globals.h"
 #include "efile/AckCycle.h"
 #include "efile/EFileCells.h"
@@ -70,7 +75,7 @@ QByteArray acknowledgingTransmitter() {
 
 }  // namespace
 
-bool isEFileScenario(const QString& scenario) { return scenario == "pending" || scenario == "acks"; }
+bool isEFileScenario(const QString& scenario) { return scenario == "pending" || scenario == "acks" || scenario == "efile"; }
 
 QString acmeMarker(const QString& form) {
     return efile::pendingMarkerName(QStringLiteral("Acme"), QStringLiteral("12345678"), QStringLiteral("20210630"), form);
@@ -89,7 +94,12 @@ QByteArray olderPendingEFile() { return sampleEFile("ST-1").replace("0000012500"
 
 void prepareEFileScenario(const QString& scenario, const ScenarioFolders& f) {
     QDir().mkpath(f.archiveYear(f.dataA()));
-    if (scenario == "pending") {
+    if (scenario == "efile") {
+        // A client, the template, and the work file of an earlier e-file.
+        makeDataFolder(f, f.dataA(), {QStringLiteral("Acme")});
+        need(copyStagedFile(QStringLiteral("Prog.vts"), f.program() + "/Prog.vts"), "no staged template");
+        writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", olderPendingEFile());
+    } else if (scenario == "pending") {
         // A return written into the work folder, an older pending marker of the same return in the data folder.
         writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", sampleEFile("ST-1"));
         writeBytes(f.dataA() + acmeMarker("ST-1"), olderPendingEFile());
@@ -110,7 +120,16 @@ void prepareEFileScenario(const QString& scenario, const ScenarioFolders& f) {
 
 void runEFileScenario(const QString& scenario, const ScenarioFolders& f) {
     startEFileDesk(f);
-    if (scenario == "pending") {
+    if (scenario == "efile") {
+        // The client's return loaded from the template as picking it loads it, then its ST-1 e-file written.
+        auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
+        auto rs = db->openTable(QStringLiteral("Client"));
+        need(FindClient(*rs, QStringLiteral("Acme")), "no client Acme");
+        book::Workbook book;
+        need(bool(loadTemplate(book)), "the template does not read");
+        loadSingleSiteClient(book, *rs, DataFolderKey(*db));
+        need(bool(efile::WriteSingleSiteST1EFile(book, rs->value(QStringLiteral("PrepFlag")))), "the e-file was not written");
+    } else if (scenario == "pending") {
         // The ST-1 of the open return sent and received: its e-file kept as the pending marker.
         gbl().gblClientName = QStringLiteral("Acme");
         book::Workbook openReturn;
@@ -134,7 +153,9 @@ void runEFileScenario(const QString& scenario, const ScenarioFolders& f) {
 }
 
 void recoverEFileScenario(const QString& scenario, const ScenarioFolders& f) {
-    if (scenario == "pending") {
+    if (scenario == "efile") {
+        runEFileScenario(scenario, f);
+    } else if (scenario == "pending") {
         startEFileDesk(f);
         efile::FinishInterruptedTransmission();
     } else {

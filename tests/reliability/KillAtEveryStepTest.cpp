@@ -116,7 +116,8 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, KillAtEveryStep,
-                         ::testing::Values("return", "client", "ytd", "move", "merge", "archive", "pending", "acks"));
+                         ::testing::Values("return", "client", "ytd", "move", "merge", "archive", "pending", "acks",
+                                           "password", "efile"));
 
 }  // namespace
 }  // namespace vesk::test

@@ -18,7 +18,9 @@
 #include "dao/Recordset.h"
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
+#include "platform/DataProtection.h"
 #include "platform/Paths.h"
+#include "platform/SettingsStore.h"
 #include "support/gateway/TestGateway.h"
 
 namespace vesk::test {
@@ -304,6 +306,40 @@ QString checkAcks(const ScenarioFolders& f) {
     return parts.join(", ");
 }
 
+// The work file is the earlier e-file, the new one whole (its file trailer last), or the new one's first
+// records, each a whole line: the e-file command sends only a file it wrote to its end.
+QString checkEFile(const ScenarioFolders& f) {
+    useScenarioFolders(f);
+    const QByteArray bytes = bytesOf(fixedPaths().eFileWorkFolder + "/STeFile.TXT");
+    if (bytes == olderPendingEFile()) return QStringLiteral("old");
+    if (bytes.isEmpty()) return QStringLiteral("emptied");
+    EXPECT_TRUE(bytes.endsWith("\r\n")) << "a record cut short";
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast();  // after the last line end
+    for (const QByteArray& line : lines) {
+        EXPECT_TRUE(line.startsWith("***ST1V3.0***") && line.endsWith('\r')) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.first().mid(13, 3) == "FHD") << "the earlier e-file was not started afresh";
+    return lines.last().mid(13, 3) == "FTR" ? QStringLiteral("new") : QStringLiteral("partly written");
+}
+
+// The protection key is missing or whole, never empty or cut short; a stored password opens with it.
+QString checkPassword(const ScenarioFolders& f) {
+    useScenarioFolders(f);
+    const QString keyPath = fixedPaths().configFolder + "/protection.key";
+    const bool keyThere = QFileInfo::exists(keyPath);
+    if (keyThere) {
+        EXPECT_EQ(bytesOf(keyPath).size(), 32) << "a damaged protection key";
+    }
+    const QString stored = GetSetting(QStringLiteral("ePassword"));
+    if (stored.isEmpty()) return keyThere ? QStringLiteral("key made, no password stored") : QStringLiteral("old");
+    EXPECT_TRUE(keyThere) << "a password stored without its key";
+    const Unprotected password = unprotectForUser(stored);
+    EXPECT_EQ(password.kind, Unprotected::Kind::Decrypted);
+    EXPECT_EQ(password.text, "PASS12");
+    return QStringLiteral("new");
+}
+
 }  // namespace
 
 bool stillUndone(const QString& scenario, const QString& left) { return scenario == "pending" && left == "old"; }
@@ -327,6 +363,8 @@ QString checkScenarioState(const QString& scenario, const ScenarioFolders& folde
     if (scenario == "archive") return checkArchive(folders);
     if (scenario == "pending") return checkPending(folders);
     if (scenario == "acks") return checkAcks(folders);
+    if (scenario == "password") return checkPassword(folders);
+    if (scenario == "efile") return checkEFile(folders);
     ADD_FAILURE() << "no such scenario";
     return QString();
 }

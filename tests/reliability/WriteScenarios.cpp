@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <stdexcept>
 
@@ -108,7 +109,9 @@ void useScenarioFolders(const ScenarioFolders& folders) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folders.home() + "/.config");
 }
 
-QStringList scenarioNames() { return {"return", "client", "ytd", "move", "merge", "archive", "pending", "acks"}; }
+QStringList scenarioNames() {
+    return {"return", "client", "ytd", "move", "merge", "archive", "pending", "acks", "password", "efile"};
+}
 
 bool hasRecovery(const QString& scenario) { return isEFileScenario(scenario); }
 
@@ -140,6 +143,9 @@ void prepareScenario(const QString& scenario, const ScenarioFolders& f) {
         pointSettingsAt(f.dataA());
     } else if (isEFileScenario(scenario)) {
         prepareEFileScenario(scenario, f);
+    } else if (scenario == "password") {
+        // The first password of a user: no protection key yet, no password stored.
+        need(!QFileInfo::exists(fixedPaths().configFolder + "/protection.key"), "a key is there already");
     } else if (scenario == "archive") {
         QDir().mkpath(f.archiveYear(f.dataA()));
         writeBytes(f.archiveYear(f.dataA()) + "/Acme JAN2021.PDF", archivedPdf(QStringLiteral("Acme"), 1));
@@ -188,6 +194,9 @@ void runScenario(const QString& scenario, const ScenarioFolders& f) {
         startProgram();
         setDataAppendTarget(f.dataB());
         need(ChangePathAndAddClients(), "the clients were not added");
+    } else if (scenario == "password") {
+        // Settings' OK with a new e-file password: the protection key made, then the password stored under it.
+        need(StoreEFilePassword(QStringLiteral("PASS12")), "the password was not stored");
     } else if (scenario == "archive") {
         // The archive copy of a printed return's PDF over an older copy of the same period.
         need(bool(replaceWithCopy(fixedPaths().pdfFolder + "/VTPDF.pdf", f.archiveYear(f.dataA()) + "/Acme JAN2021.PDF")),

@@ -23,8 +23,8 @@ struct ScenarioFolders {
 // Points the program folder, the fixed paths and the settings store into `folders`.
 void useScenarioFolders(const ScenarioFolders& folders);
 
-// The names of the scenarios: "return", "client", "ytd", "move", "merge", "archive", and the e-file
-// scenarios "pending" and "acks" (EFileScenarios.h).
+// The names of the scenarios: "return", "client", "ytd", "move", "merge", "archive", "password" (the
+// protection key and the settings store), and the e-file scenarios "pending" and "acks" (EFileScenarios.h).
 QStringList scenarioNames();
 
 // True when the program finishes what a crash of the scenario's write left undone (the next Get
