@@ -177,8 +177,8 @@ bool refuseWhileAcknowledgementsWait() {
     if (runningTransmitter()) return true;
     if (transmitterAtWork()) {
         // Started before the program last ended: its reply file is not this program's to touch yet.
-        MsgBox(QStringLiteral("A transmission to IDOR started before VeskTaxIL last ended is still under way. Wait "
-                              "until it has finished, then eFile this return again.") +
+        MsgBox(QStringLiteral("A transmission to IDOR started before the program last ended is still under way. "
+                              "Wait until it has finished, then eFile this return again.") +
                    QStringLiteral("\r\rReturn has NOT been eFiled!"),
                vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
         return false;
