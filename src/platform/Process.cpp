@@ -137,11 +137,9 @@ Started startChild(const ProcessRequest& request, bool detached, const QString& 
     ExecPlan plan(request);
     if (!lockFile.isEmpty()) {
         plan.lockFd = takeLock(lockFile, true);
-        if (plan.lockFd < 0) {
-            if (errno == EWOULDBLOCK)
-                return {-1, QStringLiteral("Cannot start %1: an earlier run of it is still at work").arg(request.program)};
-            return {-1, startError(request.program, errno)};
-        }
+        // A file system without locks (or a lock file that cannot be made) leaves the program unlocked.
+        if (plan.lockFd < 0 && errno == EWOULDBLOCK)
+            return {-1, QStringLiteral("Cannot start %1: an earlier run of it is still at work").arg(request.program)};
     }
     // Only the program keeps the lock: the starter's descriptor goes once the program has it.
     struct LockRelease {

@@ -48,7 +48,8 @@ public:
     // Starts the program, writes the standard input and closes it. Fails when it could not be started.
     // With a `lockFile`, the program holds the operating system's lock on that file from its start to
     // its end (with whatever it starts in turn while they run), however its starter ends; the start
-    // fails while another process holds the lock.
+    // fails while another process holds the lock. Where the file cannot be locked at all, the program
+    // starts without it.
     Status start(const ProcessRequest& request, const QString& lockFile = QString());
     bool started() const { return pid_ > 0; }
     // True once the program has ended; asks without blocking.
