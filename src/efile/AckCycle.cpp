@@ -32,23 +32,35 @@ void setBusy(bool busy) {
 }
 
 // One fetch's wait: 10 steps of 2 seconds. Cancel is offered after the 4-second step and honoured
-// at the start of a step from the third on; a transmitter still at work is then left to finish its
-// fetch out of sight, so a batch the gateway has handed out is still processed.
+// at the start of a step from the third on: a step under way still completes and its reply is
+// processed, but no later reply is waited for. A transmitter still at work then is ended, as at the
+// wait's limit; the batch it may have been handed is asked for again by the next fetch.
 FetchEnd waitForAckResponse(TransmitterRun& run) {
     Globals& g = gbl();
     setBusy(true);
     if (!windowHost().openWindows().contains(kWaitingWindow)) windowHost().showModeless(kWaitingWindow);
     bool cancelled = false;
     for (int k = 1; k <= kWaitSteps && !run.ended(); ++k) {
-        if (k >= 3 && g.gblEFileWaitCancel) cancelled = true;
+        if (k >= 3 && g.gblEFileWaitCancel) {
+            cancelled = true;
+            break;
+        }
         run.step();
         setWindowControlText(kWaitingWindow, QStringLiteral("Seconds"), QString::number(2 * k));
         if (k == 2 && !run.ended()) setWindowControlAvailable(kWaitingWindow, QStringLiteral("buttCancel"), true);
     }
     run.stop();
     setBusy(false);
-    if (run.hasReply()) return FetchEnd::Reply;
-    return cancelled ? FetchEnd::Cancelled : FetchEnd::NoReply;
+    if (cancelled) return FetchEnd::Cancelled;
+    return run.hasReply() ? FetchEnd::Reply : FetchEnd::NoReply;
+}
+
+// A fetch ended before its reply came whole (at the limit, on Cancel, or the reply broke off): the
+// gateway may have handed out a batch that never arrived, so the next fetch asks for it again. A
+// reply that did arrive whole stays and is processed first.
+void askForTheBatchAgain() {
+    ignoreFailure("without the note the next fetch asks for a new batch, as after any lost reply",
+                  writeFileAtomic(ackInProgressPath(), QByteArrayLiteral("LastAck\r\n")));
 }
 
 bool refuse(const QString& text) {
@@ -59,7 +71,7 @@ bool refuse(const QString& text) {
 // Everything a reply needs to be processed, checked before a fetch is started.
 bool readyToProcess(book::Workbook& statusBook) {
     const Globals& g = gbl();
-    if (runningTransmitter())
+    if (transmitterAtWork())
         return refuse(QStringLiteral("A transmission to IDOR is still under way. Click Get Ack's again when it has finished."));
     // A receipt left by a transmission the program's end cut short is no acknowledgement reply.
     FinishInterruptedTransmission();
@@ -115,15 +127,12 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
         docId = QStringLiteral("NewAck");
         const FetchEnd end = waitForAckResponse(run);
         if (end == FetchEnd::Cancelled) {
+            if (run.wasStopped() || run.exitCode() == 2) askForTheBatchAgain();
             showFinished = false;
             break;
         }
         if (end == FetchEnd::NoReply) {
-            // An incomplete reply or a transmitter ended at the limit: the gateway may have handed out
-            // a batch that never arrived whole, so the next fetch asks for it again.
-            if (run.wasStopped() || run.exitCode() == 2)
-                ignoreFailure("without the note the next fetch asks for a new batch, as after any lost reply",
-                              writeFileAtomic(ackInProgressPath(), QByteArrayLiteral("LastAck\r\n")));
+            if (run.wasStopped() || run.exitCode() == 2) askForTheBatchAgain();
             break;
         }
         const AckProcessingResult r = process();

@@ -159,7 +159,9 @@ bool isFitFileName(const QString& name) {
 QString transmissionNotePath() { return QDir(programFolder()).filePath(QStringLiteral("Transmitting.txt")); }
 
 void FinishInterruptedTransmission() {
-    if (runningTransmitter() || !QFileInfo::exists(transmissionNotePath())) return;
+    // A transmitter still at work (the program's end did not end it) may yet leave its receipt: the
+    // note stays until it has ended.
+    if (transmitterAtWork() || !QFileInfo::exists(transmissionNotePath())) return;
     const std::optional<SendNote> note = readSendNote();
     if (note && QFileInfo(replyFilePath()).isFile()) {
         // The transmitter left its receipt: the state has the return.
@@ -172,7 +174,16 @@ void FinishInterruptedTransmission() {
 
 bool refuseWhileAcknowledgementsWait() {
     FinishInterruptedTransmission();
-    if (!QFileInfo(replyFilePath()).isFile() || runningTransmitter()) return true;
+    if (runningTransmitter()) return true;
+    if (transmitterAtWork()) {
+        // Started before the program last ended: its reply file is not this program's to touch yet.
+        MsgBox(QStringLiteral("A transmission to IDOR started before the program last ended is still under way. "
+                              "Wait until it has finished, then eFile this return again.") +
+                   QStringLiteral("\r\rReturn has NOT been eFiled!"),
+               vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
+        return false;
+    }
+    if (!QFileInfo(replyFilePath()).isFile()) return true;
     MsgBox(QStringLiteral("Acknowledgments fetched from IDOR earlier have not been processed yet. Sending an eFile "
                           "now would lose them: choose Get Ack's first, then eFile this return again.") +
                QStringLiteral("\r\rReturn has NOT been eFiled!"),

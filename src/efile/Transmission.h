@@ -34,11 +34,13 @@ QString transmissionNotePath();
 
 // Finishes a transmission that the program's end cut short (the note is still there): with the
 // receipt there, the sent e-file is kept as the pending marker as a whole run keeps it; without it,
-// the note goes. Start-up, Get Ack's and the e-file commands call it before anything else.
+// the note goes. While the transmitter of the note is still at work (it outlives the program), the
+// note stays for a later call. Start-up, Get Ack's and the e-file commands call it before anything else.
 void FinishInterruptedTransmission();
 
-// Finishes an interrupted transmission, then refuses ("Acknowledgments Waiting") while Response.ack
-// holds an acknowledgement reply not yet processed: the transmitter would remove it before sending.
+// Finishes an interrupted transmission, then refuses while a transmitter an earlier run of the
+// program started is still at work, and ("Acknowledgments Waiting") while Response.ack holds an
+// acknowledgement reply not yet processed: the transmitter would remove it before sending.
 // True when sending may go on.
 bool refuseWhileAcknowledgementsWait();
 

@@ -26,7 +26,11 @@ TransmitterRun*& running() {
 
 QString replyFilePath() { return QDir(programFolder()).filePath(QLatin1String(kReplyFileName)); }
 
+QString transmitterLockPath() { return QDir(programFolder()).filePath(QStringLiteral("Carrowind.lck")); }
+
 TransmitterRun* runningTransmitter() { return running(); }
+
+bool transmitterAtWork() { return running() != nullptr || lockFileHeld(transmitterLockPath()); }
 
 EFileHooks& efileHooks() {
     static EFileHooks hooks;
@@ -51,7 +55,7 @@ void TransmitterRun::start(const QString& docId, const QString& filePath) {
     request.arguments = {g.gblETIN, QStringLiteral("-"), docId, filePath, QStringLiteral("0")};
     request.workingDirectory = programFolder();
     request.standardInput = toAnsi(g.gblEFilePassword + QStringLiteral("\r\n"));
-    const Status s = process_.start(request);
+    const Status s = process_.start(request, transmitterLockPath());
     if (!s) startError_ = s.message();
 }
 

@@ -20,6 +20,9 @@ inline constexpr int kStepMs = 2000;
 
 // Response.ack in the program folder.
 QString replyFilePath();
+// Carrowind.lck in the program folder: every transmitter run holds its lock until it has ended, also
+// when the program that started it has ended first.
+QString transmitterLockPath();
 
 class TransmitterRun {
 public:
@@ -59,6 +62,10 @@ private:
 
 // The run under way, or nullptr: no second transmission or fetch may start while there is one.
 TransmitterRun* runningTransmitter();
+// True while a transmitter is at work: this program's run, or one an earlier run of the program
+// started and left behind (the transmitter outlives the program that started it). Its reply file is
+// not yet what it will be, so nothing may act on it or start another run.
+bool transmitterAtWork();
 
 // What the waits need of the windows and the program above this library; app/ sets these.
 struct EFileHooks {

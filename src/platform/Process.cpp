@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ struct ExecPlan {
     std::vector<QByteArray> args;
     std::vector<char*> argv;
     QByteArray workingDirectory;
+    int lockFd = -1;  // kept open across exec: the program holds the lock while it runs
 
     explicit ExecPlan(const ProcessRequest& r) {
         program = QFile::encodeName(r.program);
@@ -47,6 +49,7 @@ struct ExecPlan {
         [[maybe_unused]] auto n = ::write(errFd, &e, sizeof e);
         ::_exit(127);
     }
+    if (plan.lockFd >= 0) ::fcntl(plan.lockFd, F_SETFD, 0);
     ::signal(SIGPIPE, SIG_DFL);
     ::execv(plan.program.constData(), plan.argv.data());
     const int e = errno;
@@ -93,6 +96,20 @@ int readExecError(int fd) {
     return n == sizeof e ? e : 0;
 }
 
+// Opens `path` close-on-exec (made when missing if `make`) and takes its exclusive lock without
+// waiting: the descriptor, or -1 with errno set (EWOULDBLOCK: another process holds it).
+int takeLock(const QString& path, bool make) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), 0644);
+    if (fd < 0) return -1;
+    int rc;
+    do { rc = ::flock(fd, LOCK_EX | LOCK_NB); } while (rc != 0 && errno == EINTR);
+    if (rc == 0) return fd;
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return -1;
+}
+
 struct Pipes {
     int in[2] = {-1, -1};
     int err[2] = {-1, -1};
@@ -116,8 +133,19 @@ struct Started {
 // its own session and exits at once; the returned pid is then the intermediate's, already reaped.
 // Otherwise the program runs in its own process group, so a timeout ends whatever it started too.
 // The program's standard input is written and closed once it has started.
-Started startChild(const ProcessRequest& request, bool detached) {
-    const ExecPlan plan(request);
+Started startChild(const ProcessRequest& request, bool detached, const QString& lockFile = QString()) {
+    ExecPlan plan(request);
+    if (!lockFile.isEmpty()) {
+        plan.lockFd = takeLock(lockFile, true);
+        // A file system without locks (or a lock file that cannot be made) leaves the program unlocked.
+        if (plan.lockFd < 0 && errno == EWOULDBLOCK)
+            return {-1, QStringLiteral("Cannot start %1: an earlier run of it is still at work").arg(request.program)};
+    }
+    // Only the program keeps the lock: the starter's descriptor goes once the program has it.
+    struct LockRelease {
+        int fd;
+        ~LockRelease() { if (fd >= 0) ::close(fd); }
+    } release{plan.lockFd};
     Pipes pipes;
     if (!pipes.open()) { pipes.closeAll(); return {-1, startError(request.program, errno)}; }
     const pid_t child = ::fork();
@@ -153,6 +181,15 @@ Started startChild(const ProcessRequest& request, bool detached) {
 }
 
 }  // namespace
+
+bool lockFileHeld(const QString& lockFile) {
+    const int fd = takeLock(lockFile, false);
+    if (fd >= 0) {
+        ::close(fd);  // closing ends the lock just taken
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
 
 Status spawnDetached(const ProcessRequest& request) {
     const Started started = startChild(request, /*detached=*/true);
@@ -192,11 +229,12 @@ ChildProcess::~ChildProcess() {
     if (started() && !finished()) kill();
 }
 
-Status ChildProcess::start(const ProcessRequest& request) {
-    const Started started = startChild(request, /*detached=*/false);
+Status ChildProcess::start(const ProcessRequest& request, const QString& lockFile) {
+    const Started started = startChild(request, /*detached=*/false, lockFile);
     if (!started.error.isEmpty()) return Status::error(started.error);
     pid_ = started.pid;
     done_ = false;
+    lockFile_ = lockFile;
     return Status::ok();
 }
 
@@ -229,6 +267,10 @@ void ChildProcess::kill() {
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     done_ = true;
     status_ = status;
+    // What the program started in turn goes with it, and with the last of them the lock they held.
+    QElapsedTimer timer;
+    timer.start();
+    while (!lockFile_.isEmpty() && lockFileHeld(lockFile_) && timer.elapsed() < 1000) QThread::msleep(2);
 }
 
 bool ChildProcess::exitedNormally() const { return done_ && status_ >= 0 && WIFEXITED(status_); }

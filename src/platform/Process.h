@@ -18,6 +18,9 @@ struct ProcessRequest {
     QByteArray standardInput;     // written, then the input is closed
 };
 
+// True when a program started with `lockFile` as its lock file (ChildProcess::start) is still running.
+bool lockFileHeld(const QString& lockFile);
+
 // Starts a program that belongs to nobody: it outlives the caller's windows and the caller itself,
 // and the system reaps it. Nothing waits for it. Fails only when the program could not be started.
 Status spawnDetached(const ProcessRequest& request);
@@ -43,7 +46,11 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts the program, writes the standard input and closes it. Fails when it could not be started.
-    Status start(const ProcessRequest& request);
+    // With a `lockFile`, the program holds the operating system's lock on that file from its start to
+    // its end (with whatever it starts in turn while they run), however its starter ends; the start
+    // fails while another process holds the lock. Where the file cannot be locked at all, the program
+    // starts without it.
+    Status start(const ProcessRequest& request, const QString& lockFile = QString());
     bool started() const { return pid_ > 0; }
     // True once the program has ended; asks without blocking.
     bool finished();
@@ -58,6 +65,7 @@ public:
 private:
     int pid_ = -1;
     bool done_ = false;
+    QString lockFile_;
     int status_ = 0;
 };
 

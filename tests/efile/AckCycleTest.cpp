@@ -218,6 +218,47 @@ TEST_F(AckCycle, CancelEndsTheCycleWithoutTheFinishedWindow) {
     EXPECT_EQ(efile::runningTransmitter(), nullptr);
 }
 
+TEST_F(AckCycle, CancelEndsTheWaitAtTheNextCheckAndTheBatchHandedOutIsFetchedAgain) {
+    send({{EFileForm::ST1, "ST-1"}});
+    scriptBatch();
+    // The state hands out the batch, but its reply is slow; the preparer clicks Cancel at 5 seconds.
+    gateway.holdNextStateReply();
+    const auto keepWaiting = clock.clock.onSleep;
+    steps = 0;
+    clock.clock.onSleep = [this](int) {
+        ++steps;
+        if (steps == 1) {
+            EXPECT_TRUE(gateway.waitForHeldReply());
+        }
+        if (steps == 3) gbl().gblEFileWaitCancel = true;
+        if (steps == 4) {
+            // A wait that went on after Cancel: the reply comes whole now.
+            gateway.releaseHeldReply();
+            if (efile::TransmitterRun* run = efile::runningTransmitter()) run->waitForEnd(10000);
+        }
+    };
+    efile::RunAcknowledgementCycle(book);
+    EXPECT_EQ(steps, 3);  // the check at 6 seconds ended the wait
+    EXPECT_EQ(shownSinceMark(), QStringList({"frm_eFileWaiting2"}));
+    EXPECT_TRUE(printedTitles.isEmpty());
+    EXPECT_TRUE(filesIn("data").contains(kMarker.arg("ST-1")));
+    EXPECT_FALSE(QFile::exists(efile::replyFilePath()));
+    EXPECT_EQ(efile::runningTransmitter(), nullptr);
+    EXPECT_FALSE(efile::transmitterAtWork());
+    EXPECT_FALSE(gbl().gblEFileWaitCancel);
+
+    // The next Get Ack's asks for that batch again and files the ST-1 as accepted.
+    clock.clock.onSleep = keepWaiting;
+    mark = host.shown().size();
+    efile::RunAcknowledgementCycle(book);
+    EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
+    EXPECT_TRUE(filesIn("data/Archived Returns/2021 Returns").contains(kMarker.arg("ST-1")));
+    EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-1")));
+    EXPECT_EQ(printedTitles.size(), 1);
+    EXPECT_EQ(shownSinceMark(), QStringList({"frm_eFileWaiting2", "frm_eFileGetAcksFailed"}));
+    EXPECT_EQ(refills, 1);
+}
+
 TEST_F(AckCycle, TheFetchGetsItsFieldsAndThePasswordOnItsInput) {
     standInTransmitter("#!/bin/sh\n{ pwd; echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; cat; echo END; } > started.txt\n");
     gbl().gblEFilePassword = "PW";

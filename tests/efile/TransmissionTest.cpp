@@ -11,6 +11,7 @@
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "support/StagedFiles.h"
 
 namespace vesk::test {
@@ -163,6 +164,26 @@ TEST_F(Transmission, ASecondTransmissionWaitsForTheFirst) {
     EXPECT_EQ(boxes.texts(), QStringList{"Another transmission to IDOR is still under way. The ST-1 return was not sent."});
     EXPECT_TRUE(host.shown().isEmpty());
     EXPECT_TRUE(QFile::exists(QDir(fixedPaths().eFileWorkFolder).filePath("STeFile.TXT")));  // kept for a later send
+}
+
+TEST_F(Transmission, ATransmitterAnEarlierRunLeftAtWorkIsWaitedFor) {
+    // Started by a run of the program that has ended since: it holds the transmitters' lock, and this
+    // program knows nothing else of it.
+    ChildProcess earlier;
+    ASSERT_TRUE(earlier.start({"/bin/sh", {"-c", "sleep 30"}, folder.programFolder(), {}}, efile::transmitterLockPath()));
+    writeWorkFile("ST-1", sampleEFile("ST-1"));
+    boxes.answer(vbOK);
+    EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::NotStarted);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("A transmission to IDOR started before the program last ended is still "
+                                            "under way.")) << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(gateway.requests().empty());
+    EXPECT_TRUE(QFile::exists(QDir(fixedPaths().eFileWorkFolder).filePath("STeFile.TXT")));
+
+    // Once it has ended, the return goes.
+    earlier.kill();
+    EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::Received);
+    EXPECT_EQ(gateway.receivedEFiles(kDeskEtin).size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Starting programs: arguments arrive whole, standard input is delivered and closed, a detached
-// program outlives its starter, and waits are bounded.
+// program outlives its starter, waits are bounded, and a watched program holds its lock file.
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -76,4 +76,25 @@ TEST(Process, InputClosedEarlyLeavesTheCallersSigpipeAlone) {
     ::sigpending(&pending);
     EXPECT_FALSE(sigismember(&pending, SIGPIPE));
     ::sigaction(SIGPIPE, &before, nullptr);
+}
+
+// A program started with a lock file holds the lock, with what it starts in turn, until they have
+// all ended, whatever becomes of its starter's descriptors; no second run takes it meanwhile.
+TEST(Process, AProgramHoldsItsLockFileUntilItEnds) {
+    test::TestFolder folder;
+    const QString lock = folder.file("Run.lck");
+    EXPECT_FALSE(lockFileHeld(lock));
+    ChildProcess first;
+    ASSERT_TRUE(first.start({"/bin/sh", {"-c", "sleep 30 & wait"}, folder.path(), QByteArray()}, lock));
+    EXPECT_TRUE(lockFileHeld(lock));
+    ChildProcess second;
+    const Status refused = second.start({"/bin/sh", {"-c", "exit 0"}, folder.path(), QByteArray()}, lock);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("still at work")) << refused.message().toStdString();
+    first.kill();
+    EXPECT_FALSE(lockFileHeld(lock));
+    ChildProcess third;
+    ASSERT_TRUE(third.start({"/bin/sh", {"-c", "exit 0"}, folder.path(), QByteArray()}, lock));
+    EXPECT_TRUE(third.waitForEnd(5000));
+    EXPECT_FALSE(lockFileHeld(lock));
 }

@@ -62,6 +62,14 @@ QByteArray receivingTransmitter() {
     return "#!/bin/sh\ncat >/dev/null\ncp receipt.txt Response.ack\n";
 }
 
+// The stand-in for Carrowind in the late receipt scenario: it says it has started, then sends until
+// the test lets the gateway answer (the file go; at most half a minute), and leaves the receipt whole.
+QByteArray slowReceivingTransmitter() {
+    return "#!/bin/sh\ncat >/dev/null\n: > started\n"
+           "n=0\nwhile [ ! -f go ]; do n=$((n+1)); [ $n -gt 600 ] && exit 1; sleep 0.05; done\n"
+           "cp receipt.txt Response.part && mv Response.part Response.ack\n";
+}
+
 // The stand-in for Carrowind in the acknowledgement scenario: a NewAck fetch hands out new.ack once
 // (kept as last.ack) and nothing after; a LastAck fetch hands out last.ack again.
 QByteArray acknowledgingTransmitter() {
@@ -75,7 +83,9 @@ QByteArray acknowledgingTransmitter() {
 
 }  // namespace
 
-bool isEFileScenario(const QString& scenario) { return scenario == "pending" || scenario == "acks" || scenario == "efile"; }
+bool isEFileScenario(const QString& scenario) {
+    return scenario == "pending" || scenario == "late" || scenario == "acks" || scenario == "efile";
+}
 
 QString acmeMarker(const QString& form) {
     return efile::pendingMarkerName(QStringLiteral("Acme"), QStringLiteral("12345678"), QStringLiteral("20210630"), form);
@@ -99,13 +109,15 @@ void prepareEFileScenario(const QString& scenario, const ScenarioFolders& f) {
         makeDataFolder(f, f.dataA(), {QStringLiteral("Acme")});
         need(copyStagedFile(QStringLiteral("Prog.vts"), f.program() + "/Prog.vts"), "no staged template");
         writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", olderPendingEFile());
-    } else if (scenario == "pending") {
-        // A return written into the work folder, an older pending marker of the same return in the data folder.
+    } else if (scenario == "pending" || scenario == "late") {
+        // A return written into the work folder; for "pending", an older pending marker of the same
+        // return in the data folder.
         writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", sampleEFile("ST-1"));
-        writeBytes(f.dataA() + acmeMarker("ST-1"), olderPendingEFile());
+        if (scenario == "pending") writeBytes(f.dataA() + acmeMarker("ST-1"), olderPendingEFile());
         writeBytes(f.program() + "/receipt.txt",
                    QByteArray::fromStdString(TestGateway::receiptFor("DocID", size_t(sampleEFile("ST-1").size()))));
-        writeScript(f.program() + "/Carrowind", receivingTransmitter());
+        writeScript(f.program() + "/Carrowind",
+                    scenario == "pending" ? receivingTransmitter() : slowReceivingTransmitter());
     } else {
         // Two returns pending, ST-8 rejected once before; the state's batch waits for the next fetch.
         makeDataFolder(f, f.dataA(), {QStringLiteral("Acme")});
@@ -129,7 +141,7 @@ void runEFileScenario(const QString& scenario, const ScenarioFolders& f) {
         need(bool(loadTemplate(book)), "the template does not read");
         loadSingleSiteClient(book, *rs, DataFolderKey(*db));
         need(bool(efile::WriteSingleSiteST1EFile(book, rs->value(QStringLiteral("PrepFlag")))), "the e-file was not written");
-    } else if (scenario == "pending") {
+    } else if (scenario == "pending" || scenario == "late") {
         // The ST-1 of the open return sent and received: its e-file kept as the pending marker.
         gbl().gblClientName = QStringLiteral("Acme");
         book::Workbook openReturn;
@@ -155,7 +167,7 @@ void runEFileScenario(const QString& scenario, const ScenarioFolders& f) {
 void recoverEFileScenario(const QString& scenario, const ScenarioFolders& f) {
     if (scenario == "efile") {
         runEFileScenario(scenario, f);
-    } else if (scenario == "pending") {
+    } else if (scenario == "pending" || scenario == "late") {
         startEFileDesk(f);
         efile::FinishInterruptedTransmission();
     } else {

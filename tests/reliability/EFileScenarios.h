@@ -1,8 +1,9 @@
 // The e-file scenarios of the crash tests: "pending", the pending marker kept for a return the gateway
-// received; "acks", the acknowledgement cycle (Response.ack fetched, archived and processed, the accepted
-// marker moved into the archive, the rejected one renamed over its earlier rejection, the client's
-// filed period recorded); "efile", the ST-1 e-file of a loaded return written into the work folder over
-// an older one, record by record. The transmitter is a stand-in script that plays the state's service from
+// received ("late": the same with a transmitter that sends until the test lets it answer); "acks",
+// the acknowledgement cycle (Response.ack fetched, archived and processed, the accepted marker moved
+// into the archive, the rejected one renamed over its earlier rejection, the client's filed period
+// recorded); "efile", the ST-1 e-file of a loaded return written into the work folder over an older
+// one, record by record. The transmitter is a stand-in script that plays the state's service from
 // files of the program folder, with replies as the local test gateway writes them.
 #pragma once
 
@@ -16,8 +17,8 @@ namespace vesk::test {
 bool isEFileScenario(const QString& scenario);
 void prepareEFileScenario(const QString& scenario, const ScenarioFolders& folders);
 void runEFileScenario(const QString& scenario, const ScenarioFolders& folders);
-// "pending": the program starts again and finishes the transmission; "acks": Get Ack's runs again;
-// "efile": the e-file command writes the e-file again (it never sends one it has not written whole).
+// "pending", "late": the program starts again and finishes the transmission; "acks": Get Ack's runs
+// again; "efile": the e-file command writes the e-file again (it never sends one it has not written whole).
 void recoverEFileScenario(const QString& scenario, const ScenarioFolders& folders);
 
 // The pending marker's name of the scenarios' form `form` ("ST-1", "ST-8") for the client Acme.

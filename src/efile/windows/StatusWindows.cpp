@@ -1,7 +1,11 @@
 // The e-file status windows.
 #include "efile/windows/StatusWindows.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 #include <QFont>
 #include <QHBoxLayout>
@@ -102,9 +106,44 @@ QLabel* EFileWaitingWindow::countRow(QVBoxLayout* layout) {
 }
 
 bool EFileWaitingWindow::event(QEvent* e) {
-    // The hourglass is the window's own pointer; the Cancel button keeps the arrow.
-    if (e->type() == QEvent::Show) setCursor(Qt::WaitCursor);
+    switch (e->type()) {
+    case QEvent::Show:
+        // The hourglass is the window's own pointer; the Cancel button keeps the arrow.
+        setCursor(Qt::WaitCursor);
+        break;
+    case QEvent::WindowActivate:
+        if (Seconds) Seconds->setText(QStringLiteral("0"));
+        break;
+    case QEvent::WindowDeactivate:
+        // Once the activation has settled: the window now active is known then.
+        QTimer::singleShot(0, this, &EFileWaitingWindow::takeFocusBack);
+        break;
+    default: break;
+    }
     return EFileStatusWindow::event(e);
+}
+
+void EFileWaitingWindow::takeFocusBack() {
+    QWidget* active = QApplication::activeWindow();
+    // Another program's window, or a modal window of this one (a message or print dialog while the
+    // acknowledgements are processed), keeps the focus.
+    if (!isVisible() || !active || active == this || QApplication::activeModalWidget()) return;
+    raise();
+    activateWindow();
+}
+
+void EFileWaitingWindow::closeEvent(QCloseEvent* e) {
+    // The window manager's close (a close box, Alt+F4) is refused: the wait closes the window.
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    EFileStatusWindow::closeEvent(e);
+}
+
+void EFileWaitingWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) return;  // a dialog's Esc would hide the window while the wait goes on
+    EFileStatusWindow::keyPressEvent(e);
 }
 
 frm_eFileWaiting::frm_eFileWaiting(QWidget* owner)

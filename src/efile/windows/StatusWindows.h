@@ -30,7 +30,10 @@ protected:
     QPushButton* okButton();
 };
 
-// A waiting window keeps the focus while it is open: it is the active window of the program.
+// A waiting window keeps the focus while it is open: when another window of the program becomes
+// the active one (a modal window of the program aside), it takes the focus back. Its counter shows
+// "0" each time it becomes active, until the wait's next step writes it. Only the program closes it:
+// neither Esc nor the window manager's close does.
 class EFileWaitingWindow : public EFileStatusWindow {
     Q_OBJECT
 public:
@@ -39,7 +42,12 @@ public:
 protected:
     QLabel* countRow(QVBoxLayout* layout);
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     QLabel* Seconds = nullptr;
+
+private:
+    void takeFocusBack();
 };
 
 class frm_eFileWaiting : public EFileWaitingWindow {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace vesk::test {
 
@@ -268,6 +269,11 @@ GatewayReply TestGateway::stateReply(const std::string& etin, bool last) {
     return GatewayReply::receipt(batch);
 }
 
+void TestGateway::holdNextStateReply() {
+    std::lock_guard lock(mutex_);
+    holdNextStateReply_ = true;
+}
+
 void TestGateway::expectBody(std::string body) {
     std::lock_guard lock(mutex_);
     expectedBody_ = std::make_unique<std::string>(std::move(body));
@@ -358,6 +364,7 @@ void TestGateway::handle(const httplib::Request& req, httplib::Response& res, in
         } else if (ack) {
             if (ackReplies_.empty() && stateService_) {
                 reply = stateReply(recorded.user, upper(docId) == "LASTACK");
+                reply.holdMidBody = std::exchange(holdNextStateReply_, false);
             } else if (ackReplies_.empty()) {
                 reply = noAckLeft_ ? *noAckLeft_ : GatewayReply::silence();
             } else {

@@ -129,6 +129,10 @@ public:
     // Adds acknowledgements for `etin`'s e-files; the next "NEWACK" of that transmitter hands them
     // out (every one scripted since its last fetch, in one reply). Implies actAsStateService().
     void scriptAcks(const std::string& etin, std::vector<ScriptedAck> acks);
+    // The next reply of the state's service to an acknowledgement request is slow: the batch is handed
+    // out when the request comes, and the reply sends its first half, then waits for
+    // releaseHeldReply() (or the gateway's end).
+    void holdNextStateReply();
     // The time the state "received" each file, in FHD columns 33-46 (YYYYMMDDHHMMSS).
     void setReceivedStamp(std::string stamp);
     // The e-files received from `etin`, in order.
@@ -186,6 +190,7 @@ private:
     std::unique_ptr<std::string> expectedBody_;
     std::vector<RecordedRequest> requests_;
     bool stateService_ = false;
+    bool holdNextStateReply_ = false;
     std::string receivedStamp_ = "20210720093015";
     std::map<std::string, std::vector<ScriptedAck>> newAcks_;   // by transmitter ID
     std::map<std::string, std::string> lastBatch_;              // by transmitter ID

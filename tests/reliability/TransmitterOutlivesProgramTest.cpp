@@ -1,0 +1,81 @@
+// The program ended (SIGKILL) while the transmitter it started is still sending: the transmitter
+// lives on in its own process group, and the program started again before it ends keeps the
+// transmission's note, so the late receipt becomes the pending marker, never an acknowledgement reply.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "EFileScenarios.h"
+#include "WriteScenarios.h"
+#include "platform/Process.h"
+#include "support/TestFolder.h"
+#include "support/gateway/TestGateway.h"
+
+namespace vesk::test {
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int limitMs = 60000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs) return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+int runChild(const QString& mode, const QString& root) {
+    QProcess child;
+    child.start(QStringLiteral(VESK_WRITE_CHILD), {mode, QStringLiteral("late"), root});
+    EXPECT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    return child.exitCode();
+}
+
+TEST(TransmitterOutlivesProgram, ItsLateReceiptBecomesThePendingMarkerAfterARestart) {
+    TestFolder folder;
+    const ScenarioFolders f(folder.file("work"));
+    const QString program = f.program() + "/";
+    const QString marker = f.dataA() + acmeMarker("ST-1");
+    ASSERT_EQ(runChild("prepare", f.root), 0);
+    // Whatever happens below, the stand-in transmitter gets its answer and ends.
+    struct Answer {
+        QString go;
+        ~Answer() {
+            QFile file(go);
+            (void)file.open(QIODevice::WriteOnly);
+        }
+    } answer{program + "go"};
+
+    // The program sends the ST-1 and is killed while the transmitter waits for the gateway.
+    QProcess sending;
+    sending.start(QStringLiteral(VESK_WRITE_CHILD), {"run", "late", f.root});
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(program + "started"); })) << "the transmitter never started";
+    sending.kill();
+    ASSERT_TRUE(sending.waitForFinished(60000));
+
+    // Started again while the transmitter is still at work: the note stays, nothing is kept yet.
+    ASSERT_EQ(runChild("recover", f.root), 0);
+    EXPECT_TRUE(QFile::exists(program + "Transmitting.txt"));
+    EXPECT_FALSE(QFile::exists(marker));
+
+    // The gateway answers; the transmitter leaves its receipt and ends.
+    ASSERT_TRUE(QFile(answer.go).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(waitUntil([&] { return !lockFileHeld(program + "Carrowind.lck"); })) << "the transmitter never ended";
+    ASSERT_TRUE(QFile::exists(program + "Response.ack"));
+
+    // The next start keeps the sent e-file as the pending marker, and the receipt goes unread.
+    ASSERT_EQ(runChild("recover", f.root), 0);
+    QFile kept(marker);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "no pending marker";
+    EXPECT_EQ(kept.readAll(), sampleEFile("ST-1"));
+    EXPECT_FALSE(QFile::exists(program + "Response.ack"));
+    EXPECT_FALSE(QFile::exists(program + "Transmitting.txt"));
+    EXPECT_FALSE(QFile::exists(f.home() + "/temp_eFile/STeFile.TXT"));
+}
+
+}  // namespace
+}  // namespace vesk::test
