@@ -45,6 +45,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 #include "book/CellRef.h"
 #include "platform/Clock.h"
@@ -55,6 +56,9 @@
 
 class QAbstractButton;
 class QMessageBox;
+
+// Texts in the failure messages of the roads' checks.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vesk::test {
 
@@ -103,7 +107,8 @@ protected:
         QString routing{}, account{}, accountName{};  // the bank fields of a debit
     };
     // Types the preparer's e-file settings (preparer, EFIN, ETIN, password) into the settings window,
-    // chooses PDF printing without previews of confirmations, and clicks OK.
+    // chooses PDF printing without previews of confirmations, and clicks OK; the program starts again
+    // to read them (`main` is the new main window).
     void enterEFileSettings();
     // Clicks "CS", "Setup New Client(s)", fills in the client setup window, picks the location in the
     // rate chooser, saves with "OK / Save" and answers No to "Add another?".
