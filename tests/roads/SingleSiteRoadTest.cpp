@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "book/view/BookView.h"
+#include "controls/PickCombo.h"
 #include "platform/Paths.h"
 #include "roads/Road.h"
 #include "worksheet/ReturnCells.h"
@@ -143,6 +144,40 @@ TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) 
                            "Beta Hardware 33334444 20210930 ST-4.efr"}));
     EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*REJECTED")),
               QStringList{"Beta Hardware 33334444 20210930 ST-8.efrREJECTED"});
+}
+
+// Road (b): a pick typed in the list and a toolbar button clicked right after it. The buttons take no
+// focus, so the list keeps it: the command must first load the client typed, and act on that client.
+TEST_F(SingleSiteRoad, ATypedPickIsLoadedBeforeTheToolbarCommandActs) {
+    enterEFileSettings();
+    setUpClient(beta);
+    setUpClient(acme);
+    pickClient(QStringLiteral("Bet"));
+    ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("5000"));
+
+    // "Acm" fills in "Acme Foods"; "P" at once. Beta's change is not kept.
+    auto* list = child<controls::PickCombo>(main, QStringLiteral("fpCombo1"));
+    click(list->lineEdit());
+    type(QStringLiteral("Acm"));
+    EXPECT_EQ(list->text(), "Acme Foods");
+    answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
+    click(child(main, QStringLiteral("buttPrint")));
+    EXPECT_EQ(shownClient(), "Acme Foods");
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.PDF")), QStringList{"Acme Foods NOV 2021.PDF"});
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.CU")), QStringList{"Acme Foods.CU"});
+
+    // "Bet" and "eFile Now" at once: Beta's return is the one checked, sent and printed as filed.
+    click(list->lineEdit());
+    type(QStringLiteral("Bet"));
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
+    onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    EXPECT_EQ(shownClient(), "Beta Hardware");
+    ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 1u) << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(QByteArray::fromStdString(gateway.receivedEFiles("T1234")[0]).contains("33334444"));
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")), QStringList{"Beta Hardware 33334444 20210930 ST-1.efr"});
 }
 
 // Road (c): a second client (imported from the DOS program's client file) picked and its period changed in
