@@ -100,6 +100,9 @@ void RoadTest::SetUp() {
 void RoadTest::TearDown() {
     if (!main) return;
     EXPECT_EQ(answersLeft(), 0) << "message boxes that never showed: " << answers_.head().text.toStdString();
+    QStringList unseen;
+    for (const auto& act : windowActs_) unseen << act.first;
+    EXPECT_TRUE(unseen.isEmpty()) << "windows that never showed: " << unseen.join(' ').toStdString();
     watcher_.stop();
     // What is still open goes, modal windows first, without asking anything.
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -19,7 +19,8 @@
 //                                         button of that caption clicked; a box with no answer queued fails
 //                                         the test and is closed with its default button
 //   onWindow("frmDates", [&](QWidget* w) { ... })   runs once when that window is shown and exposed (a window
-//                                         without a name of its own by its class, "QFileDialog")
+//                                         without a name of its own by its class, "QFileDialog"); a window
+//                                         or box said and never shown fails the test at its end
 //   enterInCell(view, a1("D9"), "10000")  clicks the cell of a workbook view, types the entry, presses Enter
 //   waitFor([&] { return ...; })          processes events until the condition holds (false: time ran out)
 //   waitForWindow("frm_eFileReceived")    the shown window of that name, or nullptr when it did not show

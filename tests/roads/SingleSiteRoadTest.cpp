@@ -123,6 +123,7 @@ TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) 
         onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
     click(child(main, QStringLiteral("butt_eFileThisNow")));
     ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 4u) << boxesSeen().join(" | ").toStdString();
+    EXPECT_EQ(documentsShown().size(), 2) << "the return is printed again as filed";
     EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")),
               (QStringList{"Beta Hardware 33334444 20210930 ST-1.efr", "Beta Hardware 33334444 20210930 ST-14.efr",
                            "Beta Hardware 33334444 20210930 ST-4.efr", "Beta Hardware 33334444 20210930 ST-8.efr"}));
