@@ -3,6 +3,7 @@
 // in, saved, printed to PDF, e-filed through the real transmitter and acknowledged by the gateway playing
 // the state.
 #include <QAbstractButton>
+#include <QAction>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -217,19 +218,26 @@ TEST_F(SingleSiteRoad, ASecondClientAPeriodChangedAndFileOpenWhileTheReceiptIsAw
     GatewayReply held = GatewayReply::receipt("RECEIVED\r\n");
     held.holdMidBody = true;
     gateway.queueReceipt(held);
-    bool openedInTheWait = false;
+    bool waited = false, openHeld = false;
     onWindow(QStringLiteral("frm_eFileWaiting"), [&](QWidget*) {
-        answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
-        chooseFileWhenAsked(dataFolder() + saved.first());
-        chooseMenu(QStringLiteral("File"), QStringLiteral("Open..."));
-        openedInTheWait = true;
+        waited = true;
+        // The preparer reaches for File > Open; a greyed item (the window held while it sends) is not chosen.
+        const auto* open = main->findChild<QAction*>(QStringLiteral("mnuFileOpen"));
+        openHeld = !open || !open->isEnabled() || !main->isEnabled();
+        if (!openHeld) {
+            answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
+            chooseFileWhenAsked(dataFolder() + saved.first());
+            chooseMenu(QStringLiteral("File"), QStringLiteral("Open..."));
+        }
         EXPECT_TRUE(gateway.waitForHeldReply());
         gateway.releaseHeldReply();
     });
     answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
     onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
     click(child(main, QStringLiteral("butt_eFileThisNow")));
-    EXPECT_TRUE(openedInTheWait);
+    EXPECT_TRUE(waited);
+    expectMendedElsewhere(openHeld, "fault 2: File > Open is in reach while the return's e-file waits for its receipt",
+                          "File > Open chosen in the wait");
     ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 1u) << boxesSeen().join(" | ").toStdString();
     EXPECT_TRUE(QByteArray::fromStdString(gateway.receivedEFiles("T1234")[0]).contains("12345678"));
     // The return sent is the one kept pending and printed as filed, whatever the window showed meanwhile.
