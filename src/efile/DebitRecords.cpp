@@ -8,6 +8,7 @@
 #include "efile/EFileCells.h"
 #include "efile/RecordTables.h"
 #include "efile/ST1EFile.h"
+#include "worksheet/LiabilityPeriod.h"
 
 namespace vesk::efile {
 
@@ -67,12 +68,10 @@ Status writeDebitRecord(const DebitSource& d, const book::Workbook& book) {
 std::span<const RecordField> debitFields() { return kDebit; }
 
 QString settlementDateDigits(const QString& dateText) {
-    const std::optional<double> serial = book::parseDateText(dateText);
-    if (!serial) return {};
-    const std::optional<book::SerialDate> d = book::dateFromSerial(*serial);
+    // The debit window's date, or the due date as the period texts write it ("OCT 20, 2021").
+    const std::optional<QDate> d = dueDateOf(dateText);
     if (!d) return {};
-    return QStringLiteral("%1%2%3").arg(d->year, 4, 10, QLatin1Char('0')).arg(d->month, 2, 10, QLatin1Char('0'))
-        .arg(d->day, 2, 10, QLatin1Char('0'));
+    return d->toString(QStringLiteral("yyyyMMdd"));
 }
 
 Status WriteST1DebitRecord(const book::Workbook& book) {

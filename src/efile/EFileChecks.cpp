@@ -15,6 +15,7 @@
 #include "efile/Transmission.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "worksheet/LiabilityPeriod.h"
 
 namespace vesk::efile {
 
@@ -63,11 +64,12 @@ bool markerExists(const QString& folder, const QString& name) {
 }
 
 std::optional<Refusal> dueDateRefusal() {
-    const std::optional<double> due = book::parseDateText(gbl().gblDueDateText);
+    // The due date as the period texts write it ("DEC 20, 2021").
+    const std::optional<QDate> due = dueDateOf(gbl().gblDueDateText);
     if (!due)
         return valueRefusal(QStringLiteral("The due date of the liability period"), QStringLiteral("is not a date"),
                             QStringLiteral("Set the liability period again with Dates."));
-    if (std::floor(*due) - book::dateSerial(today()) < -344)
+    if (today().daysTo(*due) < -344)
         return Refusal{QStringLiteral("Liability too old to eFile"),
                        lines({"Liability period is over a year old.", "Must paper file this return.", ""}) + kCR +
                            QString::fromLatin1(kNotEFiled),

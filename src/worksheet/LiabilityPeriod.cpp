@@ -1,6 +1,9 @@
 // Liability periods and due dates.
 #include "worksheet/LiabilityPeriod.h"
 
+#include <QRegularExpression>
+
+#include "book/NumberFormat.h"
 #include "book/Workbook.h"
 #include "platform/Clock.h"
 #include "worksheet/ReturnCells.h"
@@ -41,6 +44,26 @@ QString DueDayOfMonth(Byte& month) {
     static const char* const kDays[12] = {"20", "22", "22", "20", "20", "21", "20", "20", "20", "20", "22", "20"};
     if (month < 2 || month > 12) month = 1;
     return QString::fromLatin1(kDays[month - 1]);
+}
+
+std::optional<QDate> dueDateOf(const QString& dueDateText) {
+    static const QRegularExpression kWritten(QStringLiteral("^\\s*([A-Za-z]{3})\\s+(\\d{1,2}),\\s*(\\d{4})\\s*$"));
+    if (const auto m = kWritten.match(dueDateText); m.hasMatch()) {
+        for (int month = 1; month <= 12; ++month) {
+            if (m.captured(1).compare(monthAbbrev(month), Qt::CaseInsensitive) != 0) continue;
+            const QDate d(m.captured(3).toInt(), month, m.captured(2).toInt());
+            if (d.isValid()) return d;
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    const std::optional<double> serial = book::parseDateText(dueDateText);
+    if (!serial) return std::nullopt;
+    const std::optional<book::SerialDate> d = book::dateFromSerial(*serial);
+    if (!d) return std::nullopt;
+    const QDate date(d->year, d->month, d->day);
+    if (!date.isValid()) return std::nullopt;
+    return date;
 }
 
 LiabilityPeriod currentPeriod(const QString& frequency, const QDate& today) {

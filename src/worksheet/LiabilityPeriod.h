@@ -28,6 +28,11 @@ struct LiabilityPeriod {
 // gives January's day and sets `month` to 1.
 QString DueDayOfMonth(Byte& month);
 
+// The date a due-date text names: the form the period texts are written in ("DEC 20, 2021", the month
+// in any letter case, the day with or without a leading zero or blank), or a numeric date as a typed
+// cell reads ("12/20/2021"). Nothing when the text names no date.
+std::optional<QDate> dueDateOf(const QString& dueDateText);
+
 // The current period for `frequency` ("Mo", "Qtr", "Yr", compared exactly; anything else is monthly)
 // on the date `today`.
 LiabilityPeriod currentPeriod(const QString& frequency, const QDate& today);

@@ -263,7 +263,8 @@ TEST_F(CompanionEFilesTest, FilesArePrivateToTheirOwner) {
 
 TEST_F(CompanionEFilesTest, SettlementDateDigits) {
     struct Case { const char* text; const char* digits; } cases[] = {
-        {"04/20/2021", "20210420"}, {"4/2/2021", "20210402"}, {"2021-12-31", "20211231"}, {"not a date", ""}};
+        {"04/20/2021", "20210420"}, {"4/2/2021", "20210402"}, {"2021-12-31", "20211231"}, {"not a date", ""},
+        {"APR 20, 2021", "20210420"}};  // the last: the due date as the period texts write it
     for (const Case& c : cases) EXPECT_EQ(settlementDateDigits(c.text), c.digits) << c.text;
 }
 

@@ -99,6 +99,11 @@ std::vector<RefusalCase> refusalCases() {
          "Need to have eFile Password entered in Settings....", false},
         {"due 345 days ago", [g](auto&) { g().gblDueDateText = "05/02/2020"; }, "Liability too old to eFile",
          "Liability period is over a year old.\rMust paper file this return.\r\rReturn has NOT been eFiled!", false},
+        {"due 345 days ago as the period texts write it", [g](auto&) { g().gblDueDateText = "MAY 02, 2020"; },
+         "Liability too old to eFile", "Liability period is over a year old....", false},
+        {"due date of no date", [g](auto&) { g().gblDueDateText = "MAY 32, 2020"; }, kValue,
+         "The due date of the liability period is not a date.\rSet the liability period again with Dates.\r\r"
+         "Return has NOT been eFiled!", false},
         {"line 4a of -0.5", [](EFileChecksTest& t) { t.entry("F18", "-0.5"); },
          "Can't eFile return with negative amounts.",
          "Cannot eFile a return with negative\ramounts on the ST-1.  If you need to file \ra return with negative "
@@ -198,6 +203,8 @@ TEST_F(EFileChecksTest, WhatPasses) {
     // Each of these is the edge that still passes.
     const std::pair<const char*, std::function<void(EFileChecksTest&)>> cases[] = {
         {"due 344 days ago", [](auto&) { gbl().gblDueDateText = "05/03/2020"; }},
+        {"due 344 days ago as the period texts write it", [](auto&) { gbl().gblDueDateText = "MAY 03, 2020"; }},
+        {"due as the period texts write it, a day of one digit", [](auto&) { gbl().gblDueDateText = "JAN 1, 2021"; }},
         {"line 4a of -0.49", [](EFileChecksTest& t) { t.entry("F18", "-0.49"); }},
         {"service of 0 without description", [](EFileChecksTest& t) { t.text("B23", ""); t.entry("D23", "0"); }},
         {"description of one blank", [](EFileChecksTest& t) { t.text("B23", " "); }},

@@ -81,7 +81,7 @@ void EFileFixture::fillCompanionReturn() {
     g.gblST8Default = 1;
     g.gblST14Default = 1;
     g.gblPeriodCode = "0321";
-    g.gblDueDateText = "04/20/2021";
+    g.gblDueDateText = "APR 20, 2021";  // as the period texts write it
 }
 
 void EFileFixture::payByDebit() {

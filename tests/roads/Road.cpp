@@ -7,7 +7,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +28,7 @@
 #include "efile/TransmitterStage.h"
 #include "platform/WindowHost.h"
 #include "support/ProgramFolder.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -63,6 +66,12 @@ void RoadTest::SetUp() {
     stageTransmitter(folder, gateway, clock, &kTransmitterLimitMs);
     if (HasFatalFailure()) return;
     gateway.writeTransmitterSettings(folder.programFolder(), 0, 15);  // room for a loaded machine
+    // The rest of the installed program folder: the form overlays, the fonts, the letter's text, pcltopdf.
+    for (const QFileInfo& f : QDir(stagedFile(QString())).entryInfoList(QDir::Files)) {
+        const QString to = folder.programFolder() + '/' + f.fileName();
+        if (QFileInfo::exists(to) || f.fileName() == QLatin1String("VeskTaxIL")) continue;
+        ASSERT_TRUE(QFile::link(f.absoluteFilePath(), to)) << f.fileName().toStdString();
+    }
     // Each 2-second step of the program's waits lets the windows work (and the user act) for a moment of
     // real time, and lasts until a transmitter under way has ended.
     clock.onSleep = [](int) {
@@ -91,6 +100,9 @@ void RoadTest::SetUp() {
 void RoadTest::TearDown() {
     if (!main) return;
     EXPECT_EQ(answersLeft(), 0) << "message boxes that never showed: " << answers_.head().text.toStdString();
+    QStringList unseen;
+    for (const auto& act : windowActs_) unseen << act.first;
+    EXPECT_TRUE(unseen.isEmpty()) << "windows that never showed: " << unseen.join(' ').toStdString();
     watcher_.stop();
     // What is still open goes, modal windows first, without asking anything.
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -117,14 +129,42 @@ void RoadTest::click(QWidget* widget) {
     }
 }
 
+namespace {
+
+// The widget keys go to: the focus widget of the active window, once the window manager has made one
+// active (right after a window closes, the next one is activated a moment later).
+QWidget* keyTarget() {
+    QWidget* focus = nullptr;
+    const bool found = [&focus] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            focus = QApplication::focusWidget();
+            // An open drop-down list takes the keys while the window under it stays the active one (a
+            // completer's list passes them on to its box).
+            if (focus && (focus->window() == QApplication::activeWindow() || focus->window() == QApplication::activePopupWidget()))
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return false;
+    }();
+    return found ? focus : nullptr;
+}
+
+}  // namespace
+
 void RoadTest::type(const QString& text) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no widget has the input focus";
-    QTest::keyClicks(focus, text);
+    // Each key goes to the widget that has the focus when it is pressed (a cell's editor comes with
+    // the first key, say).
+    for (const QChar c : text) {
+        QWidget* focus = keyTarget();
+        ASSERT_NE(focus, nullptr) << "no widget has the input focus";
+        QTest::keyClicks(focus, QString(c));
+    }
 }
 
 void RoadTest::key(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = keyTarget();
     ASSERT_NE(focus, nullptr) << "no widget has the input focus";
     QTest::keyClick(focus, Qt::Key(key), modifiers);
 }
@@ -134,8 +174,14 @@ void RoadTest::enterInCell(QWidget* bookView, Cell cell, const QString& entry) {
     ASSERT_NE(view, nullptr);
     const QRect r = view->cellRect(cell.row, cell.col);
     ASSERT_FALSE(r.isEmpty()) << "the cell is not in sight";
+    // The cell is the active one, in the active window, before the user types.
+    const auto ready = [view, cell] {
+        const book::CellRef active = view->workbook()->activeCell();
+        return view->hasFocus() && view->window()->isActiveWindow() && active.row == cell.row && active.col == cell.col;
+    };
+    ASSERT_TRUE(waitFor([&] { return view->window()->isActiveWindow(); }));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, r.center());
-    ASSERT_TRUE(waitFor([view] { return view->hasFocus(); }));
+    ASSERT_TRUE(waitFor(ready, 5000)) << "the cell did not become the active one";
     type(entry);
     key(Qt::Key_Return);
 }
@@ -275,8 +321,16 @@ void RoadTest::enterEFileSettings() {
         if (noPreview && !noPreview->isChecked()) click(noPreview);
         click(button(w, QStringLiteral("OK")));
     });
+    // A new print method is read by a restart: the main window goes and a new one comes.
+    answer(QStringLiteral("Restarting Vesk Tax"), QStringLiteral("OK"));
+    const QPointer<QWidget> before(main);
     click(child(main, QStringLiteral("buttSettings")));
-    EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmSettings")); }));
+    ASSERT_TRUE(waitFor([&before] {
+        auto* now = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
+        return !before && now && onScreen(now);
+    })) << "the program did not start again";
+    main = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
 }
 
 void RoadTest::setUpClient(const NewClient& c) {

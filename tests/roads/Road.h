@@ -19,7 +19,8 @@
 //                                         button of that caption clicked; a box with no answer queued fails
 //                                         the test and is closed with its default button
 //   onWindow("frmDates", [&](QWidget* w) { ... })   runs once when that window is shown and exposed (a window
-//                                         without a name of its own by its class, "QFileDialog")
+//                                         without a name of its own by its class, "QFileDialog"); a window
+//                                         or box said and never shown fails the test at its end
 //   enterInCell(view, a1("D9"), "10000")  clicks the cell of a workbook view, types the entry, presses Enter
 //   waitFor([&] { return ...; })          processes events until the condition holds (false: time ran out)
 //   waitForWindow("frm_eFileReceived")    the shown window of that name, or nullptr when it did not show
@@ -45,6 +46,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 #include "book/CellRef.h"
 #include "platform/Clock.h"
@@ -55,6 +57,9 @@
 
 class QAbstractButton;
 class QMessageBox;
+
+// Texts in the failure messages of the roads' checks.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vesk::test {
 
@@ -103,7 +108,8 @@ protected:
         QString routing{}, account{}, accountName{};  // the bank fields of a debit
     };
     // Types the preparer's e-file settings (preparer, EFIN, ETIN, password) into the settings window,
-    // chooses PDF printing without previews of confirmations, and clicks OK.
+    // chooses PDF printing without previews of confirmations, and clicks OK; the program starts again
+    // to read them (`main` is the new main window).
     void enterEFileSettings();
     // Clicks "CS", "Setup New Client(s)", fills in the client setup window, picks the location in the
     // rate chooser, saves with "OK / Save" and answers No to "Add another?".

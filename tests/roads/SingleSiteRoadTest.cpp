@@ -3,6 +3,7 @@
 // in, saved, printed to PDF, e-filed through the real transmitter and acknowledged by the gateway playing
 // the state.
 #include <QAbstractButton>
+#include <QAction>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -67,6 +68,184 @@ TEST_F(SingleSiteRoad, AClientSetUpInTheSetupWindowLoadsByItsPick) {
     EXPECT_EQ(boxesSeen().size(), 1) << boxesSeen().join(QLatin1String(" | ")).toStdString();
 }
 
+
+// Road (a): a new client's return typed in, saved, reopened, printed to PDF, e-filed with its ST-4, ST-8 and
+// ST-14 and a debit, and acknowledged: the ST-1, ST-4 and ST-14 accepted, the ST-8 rejected.
+TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) {
+    enterEFileSettings();
+    setUpClient(beta);
+    pickClient(QStringLiteral("Bet"));
+    ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
+    // A quarterly filer on December 15, 2021: the third quarter, due October 20.
+    EXPECT_EQ(cellText(shown(), PeriodCells::kLabel), "JUL 1 - SEP 30, 2021");
+    EXPECT_EQ(cellText(shown(), PeriodCells::kDueDate), "OCT 20, 2021");
+
+    enterInCell(returnView(), TotReceipts, QStringLiteral("20000"));
+    onWindow(QStringLiteral("frmST4"), [](QWidget* w) {
+        click(button(w, QStringLiteral("Same Base As State Gen. Merch.")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST4")));
+    onWindow(QStringLiteral("frmST8"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlTiresSold")));
+        type(QStringLiteral("40"));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST8")));
+    onWindow(QStringLiteral("frmST14"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlST14Amt")));
+        type(QStringLiteral("1000"));
+        click(button(w, QStringLiteral("Sales Only (no tax incl.)")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST14")));
+
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    const QStringList saved = filesUnder(dataFolder(), QStringLiteral("*.CU"));
+    ASSERT_EQ(saved.size(), 1) << saved.join(' ').toStdString();
+
+    // A change not saved is lost when the saved return is opened again.
+    enterInCell(returnView(), TotReceipts, QStringLiteral("1"));
+    answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
+    chooseFileWhenAsked(dataFolder() + saved.first());
+    chooseMenu(QStringLiteral("File"), QStringLiteral("Open..."));
+    ASSERT_TRUE(waitFor([this] { return cellNumber(shown(), TotReceipts) == 20000; }))
+        << cellText(shown(), TotReceipts).toStdString();
+    EXPECT_EQ(shownClient(), "Beta Hardware");
+
+    click(child(main, QStringLiteral("buttPrint")));
+    ASSERT_TRUE(waitFor([this] { return !documentsShown().isEmpty(); }));
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.PDF")), QStringList{"Beta Hardware JUL 2021.PDF"});
+
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
+    for (int form = 0; form < 4; ++form)
+        onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 4u) << boxesSeen().join(" | ").toStdString();
+    EXPECT_EQ(documentsShown().size(), 2) << "the return is printed again as filed";
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")),
+              (QStringList{"Beta Hardware 33334444 20210930 ST-1.efr", "Beta Hardware 33334444 20210930 ST-14.efr",
+                           "Beta Hardware 33334444 20210930 ST-4.efr", "Beta Hardware 33334444 20210930 ST-8.efr"}));
+    // The ST-1's debit is settled on the due date the debit window suggested.
+    const QString sentST1 = QString::fromStdString(gateway.receivedEFiles("T1234")[0]);
+    const QString debit = sentST1.split(QStringLiteral("\r\n")).filter(QStringLiteral("FRMDBT")).value(0);
+    EXPECT_EQ(debit.mid(251, 8), "20211020") << debit.toStdString();
+
+    ScriptedAck st1("ST-1", 'A', "IL210000000001");
+    st1.debitConfirmation = "DB0000000001";
+    gateway.scriptAcks("T1234", {st1, ScriptedAck("ST-4", 'A', "IL210000000002"),
+                                 ScriptedAck("ST-8", 'R', {}, "ST8001"), ScriptedAck("ST-14", 'A', "IL210000000003")});
+    onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("buttGetAcks")));
+    ASSERT_TRUE(waitFor([this] { return filesUnder(dataFolder(), QStringLiteral("*REJECTED")).size() == 1; }))
+        << boxesSeen().join(" | ").toStdString();
+    EXPECT_EQ(filesUnder(dataFolder() + QStringLiteral("Archived Returns"), QStringLiteral("*.efr")),
+              (QStringList{"Beta Hardware 33334444 20210930 ST-1.efr", "Beta Hardware 33334444 20210930 ST-14.efr",
+                           "Beta Hardware 33334444 20210930 ST-4.efr"}));
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*REJECTED")),
+              QStringList{"Beta Hardware 33334444 20210930 ST-8.efrREJECTED"});
+}
+
+// Road (b): a pick typed in the list and a toolbar button clicked right after it. The buttons take no
+// focus, so the list keeps it: the command must first load the client typed, and act on that client.
+TEST_F(SingleSiteRoad, ATypedPickIsLoadedBeforeTheToolbarCommandActs) {
+    enterEFileSettings();
+    setUpClient(beta);
+    setUpClient(acme);
+    pickClient(QStringLiteral("Bet"));
+    ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("5000"));
+
+    // "Acm" fills in "Acme Foods"; "P" at once. Beta's change is not kept.
+    auto* list = child<controls::PickCombo>(main, QStringLiteral("fpCombo1"));
+    click(list->lineEdit());
+    type(QStringLiteral("Acm"));
+    EXPECT_EQ(list->text(), "Acme Foods");
+    answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
+    click(child(main, QStringLiteral("buttPrint")));
+    EXPECT_EQ(shownClient(), "Acme Foods");
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.PDF")), QStringList{"Acme Foods NOV 2021.PDF"});
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.CU")), QStringList{"Acme Foods.CU"});
+
+    // "Bet" and "eFile Now" at once: Beta's return is the one checked, sent and printed as filed.
+    click(list->lineEdit());
+    type(QStringLiteral("Bet"));
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
+    onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    EXPECT_EQ(shownClient(), "Beta Hardware");
+    ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 1u) << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(QByteArray::fromStdString(gateway.receivedEFiles("T1234")[0]).contains("33334444"));
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")), QStringList{"Beta Hardware 33334444 20210930 ST-1.efr"});
+}
+
+// Road (c): a second client (imported from the DOS program's client file) picked and its period changed in
+// the period window, then File > Open used while the first client's ST-1 waits for its receipt.
+TEST_F(SingleSiteRoad, ASecondClientAPeriodChangedAndFileOpenWhileTheReceiptIsAwaited) {
+    enterEFileSettings();
+    setUpClient(acme);
+    // The DOS program's client file, nine values a line.
+    folder.write(QStringLiteral("dos/CLIENTS.VTC"),
+                 "\"CORNER MARKET\",\"5 ELM ST\",\"SPRINGFIELD IL 62701\",\"\",\"\",\"\",\"Corner Market\",\"5555-6666\","
+                 "\"016-0001-1\"\r\n\"\",\"\",\"\",\"\",\"\",\"(217)555-0142\",\"0\",\"XRDCH.X\",\"Grocery\"\r\n");
+    importDosClients(folder.file(QStringLiteral("dos/CLIENTS.VTC")));
+
+    pickClient(QStringLiteral("Cor"));
+    ASSERT_TRUE(shows(QStringLiteral("Corner Market")));
+    EXPECT_EQ(cellText(shown(), PeriodCells::kLabel), "NOV 2021");
+    onWindow(QStringLiteral("frmDates"), [](QWidget* w) {
+        click(button(w, QStringLiteral("October")));
+        click(button(w, QStringLiteral("2021")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttDates")));
+    EXPECT_EQ(cellText(shown(), PeriodCells::kLabel), "OCT 2021");
+    // A period of a half year whose rates are not the template's own is due on the 20th.
+    EXPECT_EQ(cellText(shown(), PeriodCells::kDueDate), "NOV 20, 2021");
+    enterInCell(returnView(), TotReceipts, QStringLiteral("3000"));
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    const QStringList saved = filesUnder(dataFolder(), QStringLiteral("*.CU"));
+    ASSERT_EQ(saved.size(), 1);
+
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(shows(QStringLiteral("Acme Foods")));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("10000"));
+    // The receipt is held back until the preparer has used File > Open in the wait.
+    GatewayReply held = GatewayReply::receipt("RECEIVED\r\n");
+    held.holdMidBody = true;
+    gateway.queueReceipt(held);
+    bool waited = false, openHeld = false;
+    onWindow(QStringLiteral("frm_eFileWaiting"), [&](QWidget*) {
+        waited = true;
+        // The preparer reaches for File > Open; a greyed item (the window held while it sends) is not chosen.
+        const auto* open = main->findChild<QAction*>(QStringLiteral("mnuFileOpen"));
+        openHeld = !open || !open->isEnabled() || !main->isEnabled();
+        if (!openHeld) {
+            answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
+            chooseFileWhenAsked(dataFolder() + saved.first());
+            chooseMenu(QStringLiteral("File"), QStringLiteral("Open..."));
+        }
+        EXPECT_TRUE(gateway.waitForHeldReply());
+        gateway.releaseHeldReply();
+    });
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    EXPECT_TRUE(waited);
+    expectMendedElsewhere(openHeld, "fault 2: File > Open is in reach while the return's e-file waits for its receipt",
+                          "File > Open chosen in the wait");
+    ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 1u) << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(QByteArray::fromStdString(gateway.receivedEFiles("T1234")[0]).contains("12345678"));
+    // The return sent is the one kept pending and printed as filed, whatever the window showed meanwhile.
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")), QStringList{"Acme Foods 12345678 20211130 ST-1.efr"});
+    const QStringList printed = filesUnder(dataFolder(), QStringLiteral("*.PDF"));
+    expectMendedElsewhere(printed == QStringList{"Acme Foods NOV 2021.PDF"},
+                          "fault 2: the live window's return is printed as filed", printed.join(" | ").toStdString());
+}
 
 }  // namespace
 }  // namespace vesk::test

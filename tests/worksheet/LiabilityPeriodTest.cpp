@@ -43,6 +43,25 @@ TEST(LiabilityPeriod, CurrentPeriodByFrequencyAndDate) {
     }
 }
 
+TEST(LiabilityPeriod, DueDateTextsReadAsTheirDates) {
+    const std::pair<const char*, QDate> cases[] = {
+        {"DEC 20, 2021", QDate(2021, 12, 20)},  // as the period texts write it
+        {"JAN 1, 2022", QDate(2022, 1, 1)},
+        {"jan  01,2022", QDate(2022, 1, 1)},
+        {" FEB 22, 2024 ", QDate(2024, 2, 22)},
+        {"12/20/2021", QDate(2021, 12, 20)},    // a numeric date typed into a saved return's cell
+        {"FEB 30, 2021", QDate()},
+        {"DCE 20, 2021", QDate()},
+        {"DEC 20 2021", QDate()},
+        {"", QDate()},
+    };
+    for (const auto& [text, want] : cases) {
+        SCOPED_TRACE(text);
+        const std::optional<QDate> read = dueDateOf(QString::fromLatin1(text));
+        EXPECT_EQ(read.value_or(QDate()), want);
+    }
+}
+
 TEST(LiabilityPeriod, DueDayOfMonthMapsOutOfRangeToJanuary) {
     Byte m = 2;
     EXPECT_EQ(DueDayOfMonth(m), "22");

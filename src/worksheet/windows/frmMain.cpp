@@ -202,7 +202,13 @@ void frmMain::buildMenus() {
 }
 
 void frmMain::connectCommands() {
-    auto on = [this](QPushButton* b, auto&& f) { connect(b, &QPushButton::clicked, this, f); };
+    // Every command first finishes a pick the user typed (see finishTypedPick).
+    auto on = [this](QPushButton* b, auto&& f) {
+        connect(b, &QPushButton::clicked, this, [this, f] {
+            finishTypedPick();
+            f();
+        });
+    };
     MainView& v = *this;
     OpenReturns& r = returns_;
     OpenReturn& main = returns_.main();
@@ -263,14 +269,20 @@ void frmMain::connectCommands() {
     for (const auto& [item, button] : pressers)
         connect(menuItem(QString::fromLatin1(item)), &QAction::triggered, button, &QPushButton::click);
 
-    auto item = [this](const char* name, auto&& f) { connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this, f); };
+    auto item = [this](const char* name, auto&& f) {
+        connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this, [this, f] {
+            finishTypedPick();
+            f();
+        });
+    };
     item("mnuFileNew", [&v, &main] { newCommand(v, main, true); });
     item("mnuFileOpen", [&v, &main] { OpenSavedReturn(v, main); });
     item("mnuFileSave", [&main] { saveCommand(main); });
     item("mnuFileImport", [&r] {
         runOrNotYet(worksheetHooks().convertDosClients, r, QStringLiteral("Importing DOS clients"));
     });
-    item("mnuFileExit", [this] { mnuFileExit_Click(); });
+    // Exit acts on no client: a typed name is not loaded for it.
+    connect(menuItem(QStringLiteral("mnuFileExit")), &QAction::triggered, this, [this] { mnuFileExit_Click(); });
     item("mnuHelpGetHelp", [this] {
         windowHost().showModal(QStringLiteral("frmHelp1"), this);
         focusWorkbook();
@@ -308,6 +320,13 @@ void frmMain::fpCombo1_LostFocus() {
     picking_ = true;
     ClientPicked(*this, returns_);
     picking_ = false;
+}
+
+void frmMain::finishTypedPick() {
+    // The task buttons take no focus on a click and a menu gives it back, so the pick list keeps it
+    // and would load the typed client only after the command had acted on the return shown before.
+    if (fpCombo1->text().isEmpty()) return;
+    fpCombo1_LostFocus();
 }
 
 void frmMain::FitMainWindowToScreen() {

@@ -51,6 +51,9 @@ public:
     void F1Book1_GotFocus();
     void F1Book1_LostFocus();
     void fpCombo1_LostFocus();
+    // A name typed (or picked) in the pick list and not yet loaded is loaded now, as when the list
+    // loses the focus.
+    void finishTypedPick();
     void mnuFileExit_Click();
 
 protected:
