@@ -7,7 +7,6 @@
 #include "dao/Recordset.h"
 #include "multisite/Consolidate.h"
 #include "multisite/SiteDesk.h"
-#include "multisite/SiteFields.h"
 #include "printing/ST2Page.h"
 
 namespace vesk {
@@ -25,7 +24,7 @@ protected:
         int k = 1;
         for (const QString& site : {QString("Corner"), QString("Avenue")}) {
             QVariantMap figures;
-            for (const QString& f : siteAmountFields()) figures.insert(f, 100 * k++ + 0.25);
+            for (const QString& f : test::siteAmountFieldNames()) figures.insert(f, 100 * k++ + 0.25);
             desk.setSiteFields(site, figures);
         }
     }
@@ -35,10 +34,11 @@ protected:
 TEST_F(ConsolidateTest, EverySumCellHoldsTheSumOfTheSitesRows) {
     desk.openClient();
     ASSERT_TRUE(ConsolidateSitesToST1(desk.home, *desk.db, rsClientSites()));
-    EXPECT_EQ(desk.sumMismatches(), QStringList());
-    for (auto table : {sumCellsThroughA18(), sumCellsFromA19()})
-        for (const SumCell& s : table)
-            EXPECT_FALSE(desk.home.hasFormula(s.cell.row, s.cell.col)) << "the sum replaces the template's formula";
+    EXPECT_EQ(desk.sumMismatches(), "");
+    for (const test::SummedCell& s : test::summedCells()) {
+        const auto c = book::CellRef::parse(QString::fromLatin1(s.cell));
+        EXPECT_FALSE(desk.home.hasFormula(c->row, c->col)) << s.cell << ": the sum replaces the template's formula";
+    }
     EXPECT_EQ(gbl().gblST2TotReceipts, std::nearbyint(desk.tableSum("ST1_1"))) << "a half goes to the even neighbour";
     EXPECT_EQ(gbl().gblMultiLocFlag, 2);
     EXPECT_EQ(desk.home.number("BC4"), 2);

@@ -84,7 +84,7 @@ TEST_F(MultiSiteReturn, ThreeSitesWorkedSavedConsolidatedAndPrinted) {
     EXPECT_GT(desk.siteField("Hotel", "ST4_1").toDouble(), 0);
 
     ASSERT_TRUE(ConsolidateSitesToST1(desk.home, *desk.db, rsClientSites()));
-    EXPECT_EQ(desk.sumMismatches(), QStringList());
+    EXPECT_EQ(desk.sumMismatches(), "");
     EXPECT_EQ(desk.home.number("D9"), 43000);
     EXPECT_EQ(gbl().gblST4Flag, 1);
     EXPECT_EQ(gbl().gblST4SiteCount, 1);
