@@ -7,7 +7,6 @@
 #include "dao/Recordset.h"
 #include "multisite/Consolidate.h"
 #include "multisite/SiteDesk.h"
-#include "printing/ST2Page.h"
 
 namespace vesk {
 namespace {
@@ -116,7 +115,7 @@ TEST_F(ConsolidateTest, SevenSitesAllSumButFiveReachTheFirstPage) {
     ASSERT_TRUE(ConsolidateSitesToST1(desk.home, *desk.db, rsClientSites()));
     EXPECT_DOUBLE_EQ(desk.home.number("D9"), desk.tableSum("ST1_1"));
     // Name order: Avenue, Bridge, Corner, Site 01, Site 02 | Site 03, Site 04.
-    EXPECT_EQ(desk.home.text(printing::st2SlotRow(5), 37), "002-0008-5 102 TAMMS");
+    EXPECT_EQ(desk.home.text(40, 37), "002-0008-5 102 TAMMS") << "slot 5, AK40";
     EXPECT_EQ(rsClientSites()->recordCount(), 7);
 }
 
