@@ -21,10 +21,23 @@ using namespace vesk::printing;
 
 namespace {
 
+// The files of each printed page: the printer's overlay, the overlay that carries its fonts, the
+// data page.
+struct Page {
+    const char* printerOverlay;
+    const char* pdfOverlay;
+    const char* dataPage;
+};
+constexpr Page kFront{"I16ILS1.PCL", "I16ILS1wFonts.PCL", "ST1Front.LDT"};
+constexpr Page kBack{"i19ilsb.pcl", "i19ilsbwfonts.pcl", "ST1Back.LDT"};
+constexpr Page kST4{"I97ILST4.PCL", "I97ILST4wFonts.pcl", "ST4.LDT"};
+constexpr Page kST8{"I97ILST8.PCL", "I97ILST8wFonts.pcl", "ST8.LDT"};
+constexpr Page kVoucher{"I11ilev.pcl", "I11ilevwFonts.pcl", "Voucher.LDT"};
+
 // The bytes a job holds for `pages`: each page's overlay (printer or PDF variant) and data page.
-QByteArray jobOf(const test::PrintDesk& desk, std::initializer_list<FormPage> pages, bool pdf) {
+QByteArray jobOf(const test::PrintDesk& desk, std::initializer_list<Page> pages, bool pdf) {
     QByteArray bytes;
-    for (const FormPage& p : pages) {
+    for (const Page& p : pages) {
         bytes += desk.folder.read(QString("program/") + (pdf ? p.pdfOverlay : p.printerOverlay));
         bytes += desk.folder.read(QString("program/") + p.dataPage);
     }
@@ -61,9 +74,9 @@ TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConverted
     worksheetHooks().printReturn(desk.returns);
 
     const QByteArray stJob = desk.folder.read("program/ST.JOB");
-    EXPECT_EQ(stJob, jobOf(desk, {kST1FrontPage, kST1BackPage, kST4Page, kST8Page, kVoucherPage}, false));
+    EXPECT_EQ(stJob, jobOf(desk, {kFront, kBack, kST4, kST8, kVoucher}, false));
     EXPECT_EQ(desk.folder.read("home/VeskTaxPDF/VTPDF.job"),
-              jobOf(desk, {kST1FrontPage, kST1BackPage, kST4Page, kST8Page, kVoucherPage}, true));
+              jobOf(desk, {kFront, kBack, kST4, kST8, kVoucher}, true));
     EXPECT_FALSE(QFile::exists(desk.programFile("OLD.JOB")));
     EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
     EXPECT_FALSE(QFile::exists(desk.pdfFolder() + "/ST-1-X.pdf"));
@@ -98,8 +111,8 @@ TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
 
     PrintReturn(desk.returns);
 
-    const QByteArray front = jobOf(desk, {kST1FrontPage}, false);
-    const QByteArray rest = jobOf(desk, {kST1BackPage}, false);
+    const QByteArray front = jobOf(desk, {kFront}, false);
+    const QByteArray rest = jobOf(desk, {kBack}, false);
     EXPECT_EQ(desk.folder.read("program/STFront.JOB"), front);
     EXPECT_EQ(desk.folder.read("program/ST.JOB"), rest) << "a paper return has no voucher page";
     const QList<QByteArray> jobs = cups.waitForJobs(2);
@@ -122,13 +135,13 @@ TEST_F(PrintReturnThroughCups, AfterFilingOnlyTheVoucherIsPrintedOnce) {
 
     PrintReturn(desk.returns);
 
-    const QByteArray voucher = jobOf(desk, {kVoucherPage}, false);
+    const QByteArray voucher = jobOf(desk, {kVoucher}, false);
     EXPECT_EQ(desk.folder.read("program/ST.JOB"), voucher);
     EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
     const QList<QByteArray> jobs = cups.waitForJobs(1);
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0] == voucher);
-    EXPECT_EQ(desk.folder.read("home/VeskTaxPDF/VTPDF.job"), jobOf(desk, {kST1FrontPage, kST1BackPage, kVoucherPage}, true));
+    EXPECT_EQ(desk.folder.read("home/VeskTaxPDF/VTPDF.job"), jobOf(desk, {kFront, kBack, kVoucher}, true));
     EXPECT_TRUE(desk.boxes.shown().isEmpty()) << "no refeed message after a filing";
 }
 
@@ -221,7 +234,7 @@ TEST(PaymentVoucher, PdfRoadMakesTheVoucherPdfInTheProgramFolder) {
 
     EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
     EXPECT_FALSE(QFile::exists(desk.programFile("Voucher.JOB")));
-    EXPECT_EQ(desk.folder.read("program/VTPDF.job"), jobOf(desk, {kVoucherPage}, true));
+    EXPECT_EQ(desk.folder.read("program/VTPDF.job"), jobOf(desk, {kVoucher}, true));
     EXPECT_TRUE(desk.folder.read("program/VTPDF.pdf").startsWith("%PDF-"));
     EXPECT_EQ(desk.shell.opened, QStringList{desk.programFile("VTPDF.pdf")});
     EXPECT_EQ(desk.view.workbookFocus, 1);
@@ -235,7 +248,7 @@ TEST_F(PrintReturnThroughCups, PclVoucherIsOneCopyWithoutAPdf) {
 
     PrintPaymentVoucher(desk.returns);
 
-    const QByteArray voucher = jobOf(desk, {kVoucherPage}, false);
+    const QByteArray voucher = jobOf(desk, {kVoucher}, false);
     EXPECT_EQ(desk.folder.read("program/Voucher.JOB"), voucher);
     EXPECT_FALSE(QFile::exists(desk.programFile("VTPDF.job")));
     const QList<QByteArray> jobs = cups.waitForJobs(1);
