@@ -84,7 +84,7 @@ TEST_F(Commands, TheFocusStepSelectsD9AfterALoadAndKeepsTheChangedFlag) {
     view.book.setNumber(9, 4, 10);  // typed
     workbookGotFocus(view, returns.main());
     EXPECT_EQ(view.book.activeCell(), (book::CellRef{9, 4}));
-    EXPECT_EQ(view.shown, kShownArea);
+    EXPECT_EQ(view.shown, book::RangeRef::parse(QStringLiteral("A1:H54")));  // the worksheet area
     EXPECT_TRUE(returnHasChanges(returns.main()));
     standardEnding(view);
     view.book.setActiveCell(30, 3);
@@ -146,7 +146,7 @@ TEST_F(Commands, PreviewIsRefusedForThePdfMethod) {
     gbl().gblPrintMethod = "PCL";
     PrintPreviewReturn(view, returns.main());
     EXPECT_EQ(host.shownNames(), QStringList{"frmPrintPreview"});
-    EXPECT_EQ(view.shown, kShownArea);
+    EXPECT_EQ(view.shown, book::RangeRef::parse(QStringLiteral("A1:H54")));  // the worksheet area
 }
 
 TEST_F(Commands, FeaturesNotBuiltSayTheyAreNotYetAvailable) {
