@@ -145,7 +145,7 @@ TEST_F(ST2PagesTest, WhileEFilingThePagesGoToThePdfJobOnly) {
     job.close();
     EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
     const QByteArray pdfJob = desk.folder.read("program/VTPDF.job");
-    EXPECT_TRUE(pdfJob.startsWith(desk.folder.read("program/" + QString(kST2Page.pdfOverlay))));
+    EXPECT_TRUE(pdfJob.startsWith(desk.folder.read("program/I04ILST2wFonts.pcl")));
     EXPECT_TRUE(pdfJob.endsWith(desk.folder.read("program/ST2.LDT")));
 }
 
