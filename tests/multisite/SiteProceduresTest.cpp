@@ -38,8 +38,12 @@ TEST_F(SiteProceduresTest, TheClientLoadFillsTheHomeWorkbookWithoutSiteFigures) 
     EXPECT_EQ(shown(home, "C78"), "Attn: Joe");
     EXPECT_EQ(shown(home, "E90"), "(ST-1 has been eFiled)");
     EXPECT_EQ(shown(home, "E92"), "Mail w/voucher by due date");
-    EXPECT_EQ(shown(home, "C3"), gbl().gblPeriodText);
-    EXPECT_EQ(shown(home, "BI205"), gbl().gblPeriodEnd);
+    // A quarterly filer on April 12, 2021 (the desk's clock) works the first quarter.
+    EXPECT_EQ(shown(home, "C3"), "JAN 1 - MAR 31, 2021");
+    EXPECT_EQ(shown(home, "C4"), "APR 20, 2021");
+    EXPECT_EQ(shown(home, "E4"), "0321");
+    EXPECT_EQ(shown(home, "BM200"), "20210101");
+    EXPECT_EQ(shown(home, "BI205"), "20210331");
     EXPECT_EQ(gbl().gblEFileSignCode, "654321");
     EXPECT_EQ(home.number("D9"), 0);
     EXPECT_FALSE(home.modified());
@@ -61,7 +65,8 @@ TEST_F(SiteProceduresTest, ASiteLoadsByItsNameQuotesIncludedAndBecomesCurrent) {
     EXPECT_EQ(desk.site.number("I59"), 1);
     EXPECT_EQ(desk.site.number("BC4"), 0);
     EXPECT_EQ(desk.site.number("X930"), 2019.2);
-    EXPECT_EQ(shown(desk.site, "C3"), gbl().gblPeriodText);
+    EXPECT_EQ(shown(desk.site, "C3"), "JAN 1 - MAR 31, 2021");
+    EXPECT_EQ(shown(desk.site, "E4"), "0321");
     EXPECT_FALSE(desk.site.modified());
 
     ASSERT_TRUE(LoadSite(desk.site, desk.home, *rsClientSites(), "Joe's \"Corner\"", desk.view.book));
