@@ -95,7 +95,7 @@ TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConverted
     EXPECT_TRUE(QFile::exists(g.gblDataPath + "Acme Foods.CU"));
     const std::vector<YtdRow> rows = readYtdRows(*desk.db, "Acme Foods");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].liabilityPeriod, desk.view.book.text("A125"));
+    EXPECT_EQ(rows[0].liabilityPeriod, "JAN 1 - MAR 31, 2021");  // the return's period label
     desk.rsClient->requery(true);
     EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty()) << "an e-file client's last period stays";
     EXPECT_EQ(desk.view.list.refills, 1);
@@ -121,7 +121,7 @@ TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
     EXPECT_TRUE(jobs[1] == rest + rest);
     ASSERT_EQ(desk.boxes.texts(), QStringList{"The front of the ST-1 should have printed. Refeed it to print the back."});
     desk.rsClient->requery(true);
-    EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), desk.view.book.text("BI6"));
+    EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), "JAN 1 - MAR 31, 2021");
     ASSERT_EQ(desk.view.list.rows.size(), 1);
     EXPECT_TRUE(desk.view.list.rows[0].endsWith("\tJAN 1 - MAR 31, 2021")) << desk.view.list.rows[0].toStdString();
 }
