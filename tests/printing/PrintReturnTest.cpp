@@ -98,7 +98,10 @@ TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConverted
     EXPECT_EQ(rows[0].liabilityPeriod, "JAN 1 - MAR 31, 2021");  // the return's period label
     desk.rsClient->requery(true);
     EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty()) << "an e-file client's last period stays";
-    EXPECT_EQ(desk.view.list.refills, 1);
+    // The printed client's row alone is read again; the rest of the list is left as it is.
+    EXPECT_EQ(desk.view.list.refills, 0);
+    ASSERT_EQ(desk.view.list.refreshed.size(), 1);
+    EXPECT_TRUE(desk.view.list.refreshed[0].startsWith("Acme Foods=Acme Foods\t")) << desk.view.list.refreshed[0].toStdString();
     EXPECT_TRUE(desk.boxes.shown().isEmpty());
 }
 
@@ -122,8 +125,8 @@ TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
     ASSERT_EQ(desk.boxes.texts(), QStringList{"The front of the ST-1 should have printed. Refeed it to print the back."});
     desk.rsClient->requery(true);
     EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), "JAN 1 - MAR 31, 2021");
-    ASSERT_EQ(desk.view.list.rows.size(), 1);
-    EXPECT_TRUE(desk.view.list.rows[0].endsWith("\tJAN 1 - MAR 31, 2021")) << desk.view.list.rows[0].toStdString();
+    ASSERT_EQ(desk.view.list.refreshed.size(), 1);
+    EXPECT_TRUE(desk.view.list.refreshed[0].endsWith("\tJAN 1 - MAR 31, 2021")) << desk.view.list.refreshed[0].toStdString();
 }
 
 TEST_F(PrintReturnThroughCups, AfterFilingOnlyTheVoucherIsPrintedOnce) {
