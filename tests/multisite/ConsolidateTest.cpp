@@ -1,5 +1,4 @@
 // The consolidation of the sites into the ST-1 of the home workbook, checked against the table's rows.
-#include <cmath>
 #include <gtest/gtest.h>
 
 #include "clients/ClientSites.h"
@@ -38,7 +37,7 @@ TEST_F(ConsolidateTest, EverySumCellHoldsTheSumOfTheSitesRows) {
         const auto c = book::CellRef::parse(QString::fromLatin1(s.cell));
         EXPECT_FALSE(desk.home.hasFormula(c->row, c->col)) << s.cell << ": the sum replaces the template's formula";
     }
-    EXPECT_EQ(gbl().gblST2TotReceipts, std::nearbyint(desk.tableSum("ST1_1"))) << "a half goes to the even neighbour";
+    EXPECT_EQ(gbl().gblST2TotReceipts, 7100) << "200.25 + 6,900.25: a half goes to the even neighbour";
     EXPECT_EQ(gbl().gblMultiLocFlag, 2);
     EXPECT_EQ(desk.home.number("BC4"), 2);
     EXPECT_TRUE(desk.home.hasFormula(27, 2));
@@ -51,7 +50,7 @@ TEST_F(ConsolidateTest, EverySumCellHoldsTheSumOfTheSitesRows) {
     EXPECT_EQ(desk.home.text(19, 37), "002-0008-5 003 TAMMS");
     EXPECT_EQ(desk.home.number(20, 31), 0);
     EXPECT_EQ(desk.home.text(26, 37), "002-0008-5 001 TAMMS");
-    EXPECT_DOUBLE_EQ(desk.home.number(27, 31), desk.siteField("Corner", "ST1_4a").toDouble());
+    EXPECT_DOUBLE_EQ(desk.home.number(27, 31), 300.25) << "Corner's line 4a in AE27";
     EXPECT_FALSE(rsClientSites()->hasCurrent());
     EXPECT_TRUE(rsClientSites()->bof());
 }
@@ -113,7 +112,7 @@ TEST_F(ConsolidateTest, SevenSitesAllSumButFiveReachTheFirstPage) {
     desk.setSiteFields("Site 04", {{"ST1_1", 1000}});
     desk.openClient();
     ASSERT_TRUE(ConsolidateSitesToST1(desk.home, *desk.db, rsClientSites()));
-    EXPECT_DOUBLE_EQ(desk.home.number("D9"), desk.tableSum("ST1_1"));
+    EXPECT_DOUBLE_EQ(desk.home.number("D9"), 8100.5) << "Corner 200.25, Avenue 6,900.25 and Site 04 1,000";
     // Name order: Avenue, Bridge, Corner, Site 01, Site 02 | Site 03, Site 04.
     EXPECT_EQ(desk.home.text(40, 37), "002-0008-5 102 TAMMS") << "slot 5, AK40";
     EXPECT_EQ(rsClientSites()->recordCount(), 7);
