@@ -48,7 +48,7 @@ TEST_F(ST2PagesTest, DataPagePlacesEachSiteInItsSlotAndColumns) {
     ASSERT_EQ(lines.size(), 64);
     EXPECT_TRUE(lines[0].startsWith('\x1b'));
     EXPECT_EQ(lines[63], "\x0c");
-    EXPECT_EQ(lines[7], QByteArray(10, ' ') + "9876-5432" + QByteArray(17, ' ') + desk.home.text("C3").toLatin1());
+    EXPECT_EQ(lines[7], QByteArray(10, ' ') + "9876-5432" + QByteArray(17, ' ') + "JAN 1 - MAR 31, 2021");
 
     // Slot 1 is "Avenue" (SiteName order): 4a line with the home-rule mark, the amounts and the rate.
     const QByteArray l13 = lines[12];
