@@ -2,6 +2,8 @@
 // tests put into and read from these names, so a name that points one cell off fails here.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "worksheet/ReturnCells.h"
 #include "worksheet/cells/AckStatusBlock.h"
 #include "worksheet/cells/E911Block.h"
