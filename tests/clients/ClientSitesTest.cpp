@@ -17,7 +17,7 @@ namespace {
 class RecordingSiteList : public SitePickList {
 public:
     void Clear() override { rows.clear(); cleared = true; }
-    void setUpSiteColumns() override { columnsSet = true; }
+    void setUpSiteColumns() override { columnsSet = true; }  // the columns themselves: SitePickListTest, on the real list
     void addRow(const QString& row) override { rows << row; }
     void setText(const QString& t) override { text = t; }
     QStringList rows;

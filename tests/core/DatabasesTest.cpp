@@ -77,7 +77,7 @@ TEST_F(DatabasesFixture, FallsBackToTheDefaultFolderOnYes) {
     EXPECT_EQ(GetSetting("DataPath"), fixedPaths().defaultDataFolder);
     EXPECT_EQ(gbl().gblArchiveYearPath, fixedPaths().defaultDataFolder + "Archived Returns/2021 Returns");
     QStringList lines;
-    ASSERT_TRUE(readAnsiLines(programFile(kSettingsFileName), lines));
+    ASSERT_TRUE(readAnsiLines(programFile(QStringLiteral("VeskSettings.ini")), lines));
     EXPECT_EQ(lines.value(0), fixedPaths().defaultDataFolder);
     EXPECT_TRUE(databases().rsClient);
 }

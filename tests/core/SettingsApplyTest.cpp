@@ -52,7 +52,7 @@ TEST_F(ApplyFixture, UnchangedOkRewritesTheAlwaysStoredKeysAndCloses) {
     EXPECT_EQ(GetSetting("PrintMethod"), "PCL");
     EXPECT_EQ(GetSetting("eFilePreparerPhone"), QString(10, ' '));
     QStringList lines;
-    ASSERT_TRUE(readAnsiLines(programFile(kSettingsFileName), lines));
+    ASSERT_TRUE(readAnsiLines(programFile(QStringLiteral("VeskSettings.ini")), lines));
     EXPECT_EQ(lines.size(), 20);
 }
 

@@ -29,7 +29,7 @@ struct SettingsFixture : ::testing::Test {
     ~SettingsFixture() override { settingsHooks() = SettingsHooks(); }
 
     void writeFile(const QStringList& lines) {
-        ASSERT_TRUE(writeAnsiLines(programFile(kSettingsFileName), lines));
+        ASSERT_TRUE(writeAnsiLines(programFile(QStringLiteral("VeskSettings.ini")), lines));
     }
     QStringList fullFile() const {
         return {"/srv/data", "PrepOnly", "Office", " 1 ", " 0 ", " 1 ", " 2 ", "P1", "P2", "T1", "T2", "T3",
@@ -163,7 +163,7 @@ TEST_F(SettingsFixture, PasswordIsStoredProtectedAndNeverWrittenToTheFile) {
 
     SaveSettingsFile();
     QStringList written;
-    ASSERT_TRUE(readAnsiLines(programFile(kSettingsFileName), written));
+    ASSERT_TRUE(readAnsiLines(programFile(QStringLiteral("VeskSettings.ini")), written));
     ASSERT_EQ(written.size(), 20);
     EXPECT_EQ(written[15], "");
 

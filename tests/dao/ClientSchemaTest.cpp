@@ -20,6 +20,28 @@ QStringList fieldNames(Database& db, const QString& table) {
     return names;
 }
 
+QStringList words(const char* text) { return QString::fromLatin1(text).split(' '); }
+std::string joined(const QStringList& names) { return names.join(' ').toStdString(); }
+
+// The fields of the layouts, in the order the tables hold them.
+const QStringList kScheduleA = words(
+    "ST1_a1 ST1_a2 ST1_a3 ST1_a4 ST1_a5 ST1_a6 ST1_a7 ST1_a8 ST1_a9 ST1_a10a ST1_a10b ST1_a11a ST1_a11b ST1_a12 "
+    "ST1_a13 ST1_a14 ST1_a15 ST1_a16 ST1_a17 ST1_a18a ST1_a18b ST1_a19a ST1_a19b ST1_a20a ST1_a20b ST1_a21a "
+    "ST1_a21b ST1_a22a ST1_a22b ST1_a23a ST1_a23b ST1_a24a ST1_a24b ST1_a25a ST1_a25b ST1_a26a ST1_a26b ST1_a27a "
+    "ST1_a27b ST1_a28 ST1_a29 ST1_a30");
+const QStringList kScheduleB = words("ST1_b1 ST1_b2a ST1_b2b ST1_b4 ST1_b5a ST1_b5b ST1_b7 ST1_b8 ST1_b9 ST1_b10");
+// Identity, defaults, rates, the ST-1 lines and the companion returns' lines; the upgrade appends
+// Schedule B, E911Flag and Schedule A after them.
+const QStringList kSiteFieldsBeforeSchedules = words(
+    "SiteName ClientName LocCode GenRateX Addr1 Addr2 Addr3 Addr4 Addr5 StClairMEDFlag ServiceDed OtherDed1 "
+    "OtherDed2 ST4Flag ST14Default ST8Default STFlag2 STFlag3 STFlag4 STFlag5 STFlag6 FoodDefault CancelGas "
+    "GHolHR GasHR DieHR x90_99DieHR PrescriptDefault ServicePersonDefault PrescriptPercentCost "
+    "ServicePersonPercent OtherHRDefault OtherHRRate HR Gen_Rate Food_Rate ST1_A ST1_1 ST1_4a ST1_4b ST1_5a "
+    "ST1_5b ST1_8a ST1_8b ST1_17 ST4_1 ST4_2 ST14_1 ST14_2 ST8_1 ST8_2");
+const QStringList kCurrentSiteFields = kSiteFieldsBeforeSchedules + kScheduleB + QStringList{"E911Flag"} + kScheduleA;
+const QStringList kClientUpgradeFields = words(
+    "eFileSignCode TaxPayerSigner TypeOfPmt FilingType E911Flag BankRoutingNum BankAcctNum BankAcctName BankAcctType");
+
 QString schemaText(Database& db) {
     auto rs = db.openDynaset("SELECT group_concat(sql, ';') FROM sqlite_master");
     return rs->value(0).toString();
@@ -47,7 +69,7 @@ TEST_F(ClientSchemaTest, TheCurrentLayoutIsCurrentAndTheUpgradeLeavesItAlone) {
     auto db = make(test::kClientSchema);
     fill(*db);
     EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
-    EXPECT_EQ(fieldNames(*db, "ST2Sites"), client_layout::currentSiteFields());
+    EXPECT_EQ(joined(fieldNames(*db, "ST2Sites")), joined(kCurrentSiteFields));
     const QString before = schemaText(*db);
     EXPECT_TRUE(UpgradeDatabaseSchema(*db).isOk());
     EXPECT_EQ(schemaText(*db), before);
@@ -67,18 +89,18 @@ TEST_F(ClientSchemaTest, TheEarliestLayoutBecomesCurrentAsTheEffectTableSays) {
     EXPECT_FALSE(IsDatabaseSchemaCurrent(*db));
     ASSERT_TRUE(UpgradeDatabaseSchema(*db).isOk());
     EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
-    EXPECT_EQ(fieldNames(*db, "ST2Sites"), client_layout::currentSiteFields());
+    EXPECT_EQ(joined(fieldNames(*db, "ST2Sites")), joined(kCurrentSiteFields));
     QStringList clientTail = fieldNames(*db, "Client").mid(fieldNames(*db, "Client").size() - 9);
-    EXPECT_EQ(clientTail, client_layout::clientUpgradeFields());
+    EXPECT_EQ(joined(clientTail), joined(kClientUpgradeFields));
 
     auto site = db->openDynaset("SELECT * FROM ST2Sites");
     EXPECT_EQ(site->value("Addr1").toString(), "Main St");
     EXPECT_EQ(site->value("ST1_1"), QVariant(100.0));
-    for (const QString& f : client_layout::currentScheduleA() + client_layout::scheduleB() + QStringList{"E911Flag"})
+    for (const QString& f : kScheduleA + kScheduleB + QStringList{"E911Flag"})
         EXPECT_TRUE(site->value(f).isNull()) << f.toStdString();
     auto client = db->openDynaset("SELECT * FROM Client");
     EXPECT_EQ(client->value("Addr1").toString(), "Joe's Diner");
-    for (const QString& f : client_layout::clientUpgradeFields()) EXPECT_TRUE(client->value(f).isNull());
+    for (const QString& f : kClientUpgradeFields) EXPECT_TRUE(client->value(f).isNull());
     // The next start finds nothing to do.
     EXPECT_TRUE(clientSchemaChanges(*db).empty());
 }
@@ -91,11 +113,11 @@ TEST_F(ClientSchemaTest, TheIntermediateLayoutLosesOnlyScheduleAAndWidensTheSign
     EXPECT_FALSE(IsDatabaseSchemaCurrent(*db));
     ASSERT_TRUE(UpgradeDatabaseSchema(*db).isOk());
     EXPECT_TRUE(IsDatabaseSchemaCurrent(*db));
-    EXPECT_EQ(fieldNames(*db, "ST2Sites"), client_layout::currentSiteFields());
+    EXPECT_EQ(joined(fieldNames(*db, "ST2Sites")), joined(kCurrentSiteFields));
 
     auto site = db->openDynaset("SELECT * FROM ST2Sites");
-    for (const QString& f : client_layout::currentScheduleA()) EXPECT_TRUE(site->value(f).isNull()) << f.toStdString();
-    for (const QString& f : client_layout::scheduleB() + QStringList{"E911Flag"})
+    for (const QString& f : kScheduleA) EXPECT_TRUE(site->value(f).isNull()) << f.toStdString();
+    for (const QString& f : kScheduleB + QStringList{"E911Flag"})
         EXPECT_EQ(site->value(f), QVariant(7LL)) << f.toStdString();
 
     const auto clientFields = db->tableFields("Client");
@@ -177,7 +199,7 @@ TEST_F(ClientSchemaTest, AFailureHalfWayLeavesNoHalfRebuiltTable) {
     EXPECT_FALSE(IsDatabaseSchemaCurrent(*readOnly));
     EXPECT_FALSE(UpgradeDatabaseSchema(*readOnly).isOk());
     auto db = Database::open(folder.file("vesk_il.cdb"));
-    EXPECT_EQ(fieldNames(*db, "ST2Sites").size(), client_layout::currentSiteFields().size() - 53 + 41);
+    EXPECT_EQ(fieldNames(*db, "ST2Sites").size(), kSiteFieldsBeforeSchedules.size() + 41);
 }
 
 }  // namespace

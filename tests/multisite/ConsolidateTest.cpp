@@ -1,5 +1,4 @@
 // The consolidation of the sites into the ST-1 of the home workbook, checked against the table's rows.
-#include <cmath>
 #include <gtest/gtest.h>
 
 #include "clients/ClientSites.h"
@@ -7,8 +6,6 @@
 #include "dao/Recordset.h"
 #include "multisite/Consolidate.h"
 #include "multisite/SiteDesk.h"
-#include "multisite/SiteFields.h"
-#include "printing/ST2Page.h"
 
 namespace vesk {
 namespace {
@@ -25,7 +22,7 @@ protected:
         int k = 1;
         for (const QString& site : {QString("Corner"), QString("Avenue")}) {
             QVariantMap figures;
-            for (const QString& f : siteAmountFields()) figures.insert(f, 100 * k++ + 0.25);
+            for (const QString& f : test::siteAmountFieldNames()) figures.insert(f, 100 * k++ + 0.25);
             desk.setSiteFields(site, figures);
         }
     }
@@ -35,11 +32,12 @@ protected:
 TEST_F(ConsolidateTest, EverySumCellHoldsTheSumOfTheSitesRows) {
     desk.openClient();
     ASSERT_TRUE(ConsolidateSitesToST1(desk.home, *desk.db, rsClientSites()));
-    EXPECT_EQ(desk.sumMismatches(), QStringList());
-    for (auto table : {sumCellsThroughA18(), sumCellsFromA19()})
-        for (const SumCell& s : table)
-            EXPECT_FALSE(desk.home.hasFormula(s.cell.row, s.cell.col)) << "the sum replaces the template's formula";
-    EXPECT_EQ(gbl().gblST2TotReceipts, std::nearbyint(desk.tableSum("ST1_1"))) << "a half goes to the even neighbour";
+    EXPECT_EQ(desk.sumMismatches(), "");
+    for (const test::SummedCell& s : test::summedCells()) {
+        const auto c = book::CellRef::parse(QString::fromLatin1(s.cell));
+        EXPECT_FALSE(desk.home.hasFormula(c->row, c->col)) << s.cell << ": the sum replaces the template's formula";
+    }
+    EXPECT_EQ(gbl().gblST2TotReceipts, 7100) << "200.25 + 6,900.25: a half goes to the even neighbour";
     EXPECT_EQ(gbl().gblMultiLocFlag, 2);
     EXPECT_EQ(desk.home.number("BC4"), 2);
     EXPECT_TRUE(desk.home.hasFormula(27, 2));
@@ -52,7 +50,7 @@ TEST_F(ConsolidateTest, EverySumCellHoldsTheSumOfTheSitesRows) {
     EXPECT_EQ(desk.home.text(19, 37), "002-0008-5 003 TAMMS");
     EXPECT_EQ(desk.home.number(20, 31), 0);
     EXPECT_EQ(desk.home.text(26, 37), "002-0008-5 001 TAMMS");
-    EXPECT_DOUBLE_EQ(desk.home.number(27, 31), desk.siteField("Corner", "ST1_4a").toDouble());
+    EXPECT_DOUBLE_EQ(desk.home.number(27, 31), 300.25) << "Corner's line 4a in AE27";
     EXPECT_FALSE(rsClientSites()->hasCurrent());
     EXPECT_TRUE(rsClientSites()->bof());
 }
@@ -114,9 +112,9 @@ TEST_F(ConsolidateTest, SevenSitesAllSumButFiveReachTheFirstPage) {
     desk.setSiteFields("Site 04", {{"ST1_1", 1000}});
     desk.openClient();
     ASSERT_TRUE(ConsolidateSitesToST1(desk.home, *desk.db, rsClientSites()));
-    EXPECT_DOUBLE_EQ(desk.home.number("D9"), desk.tableSum("ST1_1"));
+    EXPECT_DOUBLE_EQ(desk.home.number("D9"), 8100.5) << "Corner 200.25, Avenue 6,900.25 and Site 04 1,000";
     // Name order: Avenue, Bridge, Corner, Site 01, Site 02 | Site 03, Site 04.
-    EXPECT_EQ(desk.home.text(printing::st2SlotRow(5), 37), "002-0008-5 102 TAMMS");
+    EXPECT_EQ(desk.home.text(40, 37), "002-0008-5 102 TAMMS") << "slot 5, AK40";
     EXPECT_EQ(rsClientSites()->recordCount(), 7);
 }
 

@@ -84,7 +84,7 @@ TEST_F(MultiSiteReturn, ThreeSitesWorkedSavedConsolidatedAndPrinted) {
     EXPECT_GT(desk.siteField("Hotel", "ST4_1").toDouble(), 0);
 
     ASSERT_TRUE(ConsolidateSitesToST1(desk.home, *desk.db, rsClientSites()));
-    EXPECT_EQ(desk.sumMismatches(), QStringList());
+    EXPECT_EQ(desk.sumMismatches(), "");
     EXPECT_EQ(desk.home.number("D9"), 43000);
     EXPECT_EQ(gbl().gblST4Flag, 1);
     EXPECT_EQ(gbl().gblST4SiteCount, 1);
@@ -102,13 +102,13 @@ TEST_F(MultiSiteReturn, ThreeSitesWorkedSavedConsolidatedAndPrinted) {
     const int market = page.indexOf("002-0008-5 002 TAMMS");
     EXPECT_TRUE(hotel >= 0 && hotel < loop && loop < market) << page.toStdString();
     EXPECT_TRUE(lineWith(page, "016-0001-1 001 CHICAGO").contains("HR"));
-    EXPECT_TRUE(lineWith(page, "016-0001-1 001 CHICAGO").contains(desk.home.text("AN20").trimmed()));
+    // Receipts of 20,000 with Chicago's 10.25% in them: a base of ROUND(20,000 / 1.1025) on line 4a.
+    EXPECT_TRUE(lineWith(page, "016-0001-1 001 CHICAGO").contains("18,141.00")) << page.toStdString();
     // Market's food sales stand on the line after its first address line.
     const QStringList lines = page.split('\n');
     const qsizetype marketStore = lines.indexOf(lineWith(page, "Market Store"));
     ASSERT_GT(marketStore, 0);
-    EXPECT_FALSE(desk.home.text("AN29").trimmed().isEmpty());
-    EXPECT_TRUE(lines.value(marketStore + 1).contains(desk.home.text("AN29").trimmed())) << page.toStdString();
+    EXPECT_TRUE(lines.value(marketStore + 1).contains("4,000.00")) << page.toStdString();
     // The ST-4 follows the ST-2 page.
     EXPECT_GT(pages.indexOf(st2[0]), 1);
 

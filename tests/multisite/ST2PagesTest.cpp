@@ -48,7 +48,7 @@ TEST_F(ST2PagesTest, DataPagePlacesEachSiteInItsSlotAndColumns) {
     ASSERT_EQ(lines.size(), 64);
     EXPECT_TRUE(lines[0].startsWith('\x1b'));
     EXPECT_EQ(lines[63], "\x0c");
-    EXPECT_EQ(lines[7], QByteArray(10, ' ') + "9876-5432" + QByteArray(17, ' ') + desk.home.text("C3").toLatin1());
+    EXPECT_EQ(lines[7], QByteArray(10, ' ') + "9876-5432" + QByteArray(17, ' ') + "JAN 1 - MAR 31, 2021");
 
     // Slot 1 is "Avenue" (SiteName order): 4a line with the home-rule mark, the amounts and the rate.
     const QByteArray l13 = lines[12];
@@ -76,12 +76,26 @@ TEST_F(ST2PagesTest, DataPagePlacesEachSiteInItsSlotAndColumns) {
 }
 
 TEST_F(ST2PagesTest, EverySiteCountGivesItsPagesFiveAPage) {
+    // The sites in name order by their location and site codes: Avenue, Bridge, Corner, Site 01 to Site 09.
+    const QStringList codes{"016-0001-1 002", "002-0008-5 003", "002-0008-5 001", "002-0008-5 101",
+                            "002-0008-5 102", "002-0008-5 103", "002-0008-5 104", "002-0008-5 105",
+                            "002-0008-5 106", "002-0008-5 107", "002-0008-5 108", "002-0008-5 109"};
     struct Case {
         int sites;
         int pages;
-        int onLastPage;
+        QStringList lastPage;  // the sites of the last page, slot by slot
     };
-    const Case cases[] = {{3, 1, 3}, {5, 1, 5}, {6, 2, 1}, {10, 2, 5}, {11, 3, 1}, {12, 3, 2}};
+    const Case cases[] = {
+        {3, 1, {"016-0001-1 002 CHICAGO", "002-0008-5 003 TAMMS", "002-0008-5 001 TAMMS"}},
+        {5, 1, {"016-0001-1 002 CHICAGO", "002-0008-5 003 TAMMS", "002-0008-5 001 TAMMS", "002-0008-5 101 TAMMS",
+                "002-0008-5 102 TAMMS"}},
+        {6, 2, {"002-0008-5 103 TAMMS"}},
+        {10, 2, {"002-0008-5 103 TAMMS", "002-0008-5 104 TAMMS", "002-0008-5 105 TAMMS", "002-0008-5 106 TAMMS",
+                 "002-0008-5 107 TAMMS"}},
+        {11, 3, {"002-0008-5 108 TAMMS"}},
+        {12, 3, {"002-0008-5 108 TAMMS", "002-0008-5 109 TAMMS"}},
+    };
+    const int slotRows[] = {12, 19, 26, 33, 40};
     int added = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sites);
@@ -97,17 +111,26 @@ TEST_F(ST2PagesTest, EverySiteCountGivesItsPagesFiveAPage) {
         ASSERT_TRUE(job.create(desk.programFile("VTPDF.job")));
         ASSERT_TRUE(PrintST2Pages(desk.home, *rsClientSites(), job, true));
         job.close();
-        EXPECT_EQ(st2PageCount(c.sites), c.pages);
-        // The page header (the IBT number) is on every data page, once.
-        EXPECT_EQ(desk.folder.read("program/VTPDF.job").count("9876-5432"), c.pages);
+        // The page header (the IBT number) is on every data page, once; every site on one page.
+        const QByteArray pdfJob = desk.folder.read("program/VTPDF.job");
+        EXPECT_EQ(pdfJob.count("9876-5432"), c.pages);
         EXPECT_EQ(desk.folder.read("program/ST.JOB").count("9876-5432"), c.pages);
+        for (int i = 0; i < codes.size(); ++i)
+            EXPECT_EQ(pdfJob.count(codes[i].toLatin1()), i < c.sites ? 1 : 0) << codes[i].toStdString();
         // The page block holds the last page: its sites in the first slots, the rest cleared.
         for (int slot = 1; slot <= 5; ++slot) {
-            const bool used = slot <= c.onLastPage;
-            EXPECT_EQ(desk.home.text(st2SlotRow(slot), 37).isEmpty(), !used) << "slot " << slot;
-            if (!used) {
-                EXPECT_EQ(desk.home.number(st2SlotRow(slot) + 1, 31), 0);
+            SCOPED_TRACE(slot);
+            const int r = slotRows[slot - 1];
+            if (slot <= c.lastPage.size()) {
+                EXPECT_EQ(desk.home.text(r, 37), c.lastPage[slot - 1]);
+                continue;
             }
+            for (const auto& [row, col] : {std::pair{r, 37}, {r + 1, 38}, {r + 1, 37}, {r + 2, 37}, {r + 3, 37},
+                                           {r + 4, 37}, {r + 1, 42}, {r + 3, 42}})
+                EXPECT_EQ(desk.home.text(row, col), "") << "row " << row << " column " << col;
+            for (const auto& [row, col] : {std::pair{r + 1, 31}, {r + 1, 35}, {r + 3, 31}, {r + 3, 35}, {r + 5, 31},
+                                           {r + 5, 35}})
+                EXPECT_EQ(desk.home.number(row, col), 0) << "row " << row << " column " << col;
         }
         EXPECT_FALSE(rsClientSites()->hasCurrent());
         EXPECT_TRUE(rsClientSites()->bof());
@@ -122,7 +145,7 @@ TEST_F(ST2PagesTest, WhileEFilingThePagesGoToThePdfJobOnly) {
     job.close();
     EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
     const QByteArray pdfJob = desk.folder.read("program/VTPDF.job");
-    EXPECT_TRUE(pdfJob.startsWith(desk.folder.read("program/" + QString(kST2Page.pdfOverlay))));
+    EXPECT_TRUE(pdfJob.startsWith(desk.folder.read("program/I04ILST2wFonts.pcl")));
     EXPECT_TRUE(pdfJob.endsWith(desk.folder.read("program/ST2.LDT")));
 }
 

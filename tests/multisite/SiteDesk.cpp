@@ -2,7 +2,6 @@
 #include "multisite/SiteDesk.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "clients/ClientRecord.h"
@@ -11,7 +10,6 @@
 #include "clients/SiteRecord.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"
-#include "multisite/SiteFields.h"
 #include "multisite/SiteLoad.h"
 #include "multisite/SiteSave.h"
 #include "support/StagedFiles.h"
@@ -78,16 +76,54 @@ double SiteDesk::tableSum(const QString& field) {
     return rs->value(0).toDouble();
 }
 
-QStringList SiteDesk::sumMismatches() {
+const QStringList& siteAmountFieldNames() {
+    static const QStringList fields{
+        "ST1_A",    "ST1_1",    "ST1_4a",   "ST1_4b",   "ST1_5a",   "ST1_5b",   "ST1_8a",   "ST1_8b",
+        "ST1_17",   "ST1_a1",   "ST1_a2",   "ST1_a3",   "ST1_a4",   "ST1_a5",   "ST1_a6",   "ST1_a7",
+        "ST1_a8",   "ST1_a9",   "ST1_a10a", "ST1_a10b", "ST1_a11a", "ST1_a11b", "ST1_a12",  "ST1_a13",
+        "ST1_a14",  "ST1_a15",  "ST1_a16",  "ST1_a17",  "ST1_a18a", "ST1_a18b", "ST1_a19a", "ST1_a19b",
+        "ST1_a20a", "ST1_a20b", "ST1_a21a", "ST1_a21b", "ST1_a22a", "ST1_a22b", "ST1_a23a", "ST1_a23b",
+        "ST1_a24a", "ST1_a24b", "ST1_a25a", "ST1_a25b", "ST1_a26a", "ST1_a26b", "ST1_a27a", "ST1_a27b",
+        "ST1_a28",  "ST1_a29",  "ST1_a30",  "ST1_b1",   "ST1_b2a",  "ST1_b2b",  "ST1_b4",   "ST1_b5a",
+        "ST1_b5b",  "ST1_b7",   "ST1_b8",   "ST1_b9",   "ST1_b10",  "ST4_1",    "ST4_2",    "ST14_1",
+        "ST14_2",   "ST8_1",    "ST8_2",
+    };
+    return fields;
+}
+
+namespace {
+
+constexpr SummedCell kSummedCells[] = {
+    {"ST1_A", "D8"},       {"ST1_1", "D9"},       {"ST1_4a", "F18"},     {"ST1_4b", "H18"},
+    {"ST1_5a", "F20"},     {"ST1_5b", "H20"},     {"ST1_8a", "F26"},     {"ST1_8b", "H26"},
+    {"ST1_a1", "H9"},      {"ST1_a2", "H11"},     {"ST1_a3", "H13"},     {"ST1_a4", "D10"},
+    {"ST1_a5", "D11"},     {"ST1_a6", "D12"},     {"ST1_a7", "D13"},     {"ST1_a8", "D14"},
+    {"ST1_a9", "D15"},     {"ST1_a10a", "D16"},   {"ST1_a10b", "D17"},   {"ST1_a11a", "D18"},
+    {"ST1_a11b", "D19"},   {"ST1_a12", "D20"},    {"ST1_a13", "D21"},    {"ST1_a14", "D22"},
+    {"ST1_a15", "D23"},    {"ST1_a16", "D24"},    {"ST1_a17", "D25"},    {"ST1_a18a", "B26"},
+    {"ST1_a18b", "D26"},   {"ST1_a19b", "D27"},   {"ST1_a20a", "B28"},   {"ST1_a20b", "D28"},
+    {"ST1_a21a", "B29"},   {"ST1_a21b", "D29"},   {"ST1_a22a", "B30"},   {"ST1_a22b", "D30"},
+    {"ST1_a23a", "P318"},  {"ST1_a23b", "P317"},  {"ST1_a24a", "Q318"},  {"ST1_a24b", "Q317"},
+    {"ST1_a25b", "T314"},  {"ST1_a26b", "S314"},  {"ST1_a27b", "R314"},  {"ST1_a29", "D32"},
+    {"ST1_a30", "D34"},    {"ST1_b1", "BR118"},   {"ST1_b2a", "BP120"},  {"ST1_b2b", "BR120"},
+    {"ST1_b4", "BR122"},   {"ST1_b5a", "BP124"},  {"ST1_b5b", "BR124"},  {"ST1_b7", "BR126"},
+    {"ST1_b8", "BR128"},   {"ST1_b9", "BR129"},   {"ST1_b10", "BR130"},  {"ST4_1", "D39"},
+    {"ST4_2", "D40"},      {"ST14_1", "N40"},     {"ST14_2", "O40"},     {"ST8_1", "B165"},
+    {"ST8_2", "C165"},
+};
+
+}  // namespace
+
+std::span<const SummedCell> summedCells() { return kSummedCells; }
+
+std::string SiteDesk::sumMismatches() {
     QStringList wrong;
-    for (auto table : {multisite::sumCellsThroughA18(), multisite::sumCellsFromA19()}) {
-        for (const multisite::SumCell& s : table) {
-            QString field = QString::fromLatin1(s.field);
-            if (field.contains(QRegularExpression("^ST1_a2[567]a$"))) field.back() = QLatin1Char('b');
-            if (home.number(s.cell.row, s.cell.col) != tableSum(field)) wrong << s.field;
-        }
+    for (const SummedCell& s : kSummedCells) {
+        const double shown = home.number(QString::fromLatin1(s.cell));
+        const double sum = tableSum(QString::fromLatin1(s.field));
+        if (shown != sum) wrong << QStringLiteral("%1 %2: %3, the sites' sum %4").arg(s.cell, s.field).arg(shown).arg(sum);
     }
-    return wrong;
+    return wrong.join(QLatin1Char('\n')).toStdString();
 }
 
 void SiteDesk::useEFileSettings() {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+#include <span>
+#include <string>
 
 #include "book/Workbook.h"
 #include "printing/PrintDesk.h"
@@ -36,9 +39,9 @@ public:
     // The sum of a field over the client's site rows, straight from the table.
     double tableSum(const QString& field);
 
-    // The sum cells of `home` that differ from the sum of their field over the client's rows (lines
-    // a25 to a27 keep both fields in one cell, which ends with the b sum).
-    QStringList sumMismatches();
+    // The cells of `home` that do not hold the sum of their field over the client's rows, after the
+    // sites were consolidated (the cells as summedCells() lists them), one a line; empty when all do.
+    std::string sumMismatches();
     // Opens the sites, loads the client into `home` from the template.
     void openClient();
     // The preparer's e-file settings of the tests that file a multi-site return (transmitter ID
@@ -52,6 +55,20 @@ public:
     book::Workbook& home = returns.st2Home().book();
     book::Workbook& site = returns.st2Site().book();
 };
+
+// The 67 amount fields of a site, in the order of the form: the front lines, Schedule A, Schedule B
+// and the companion returns.
+const QStringList& siteAmountFieldNames();
+
+// Where the consolidation leaves the sum of a site field on the consolidated return.
+struct SummedCell {
+    const char* field;
+    const char* cell;
+};
+// Every summed cell, in the order of the puts. Lines a25 to a27 put both fields into one cell, the b
+// sum last, so those cells end with the b field's sum; line a19's gallons (B27) are a formula, and
+// ST1_17, ST1_a19a and ST1_a28 are not summed.
+std::span<const SummedCell> summedCells();
 
 // n sites "Site 01".. of one non-home-rule location, each with its own site code.
 QList<SiteSpec> numberedSites(int n);

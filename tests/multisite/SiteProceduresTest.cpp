@@ -1,5 +1,6 @@
 // Loading a multi-site client and its sites, saving a site and clearing every site's figures, on the
 // staged template and a real client database.
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include "support/ClientDatabase.h"
@@ -7,7 +8,6 @@
 #include "core/Globals.h"
 #include "dao/Recordset.h"
 #include "multisite/SiteDesk.h"
-#include "multisite/SiteFields.h"
 #include "multisite/SiteLoad.h"
 #include "multisite/SiteSave.h"
 #include "worksheet/ReturnCells.h"
@@ -38,8 +38,12 @@ TEST_F(SiteProceduresTest, TheClientLoadFillsTheHomeWorkbookWithoutSiteFigures) 
     EXPECT_EQ(shown(home, "C78"), "Attn: Joe");
     EXPECT_EQ(shown(home, "E90"), "(ST-1 has been eFiled)");
     EXPECT_EQ(shown(home, "E92"), "Mail w/voucher by due date");
-    EXPECT_EQ(shown(home, "C3"), gbl().gblPeriodText);
-    EXPECT_EQ(shown(home, "BI205"), gbl().gblPeriodEnd);
+    // A quarterly filer on April 12, 2021 (the desk's clock) works the first quarter.
+    EXPECT_EQ(shown(home, "C3"), "JAN 1 - MAR 31, 2021");
+    EXPECT_EQ(shown(home, "C4"), "APR 20, 2021");
+    EXPECT_EQ(shown(home, "E4"), "0321");
+    EXPECT_EQ(shown(home, "BM200"), "20210101");
+    EXPECT_EQ(shown(home, "BI205"), "20210331");
     EXPECT_EQ(gbl().gblEFileSignCode, "654321");
     EXPECT_EQ(home.number("D9"), 0);
     EXPECT_FALSE(home.modified());
@@ -61,7 +65,8 @@ TEST_F(SiteProceduresTest, ASiteLoadsByItsNameQuotesIncludedAndBecomesCurrent) {
     EXPECT_EQ(desk.site.number("I59"), 1);
     EXPECT_EQ(desk.site.number("BC4"), 0);
     EXPECT_EQ(desk.site.number("X930"), 2019.2);
-    EXPECT_EQ(shown(desk.site, "C3"), gbl().gblPeriodText);
+    EXPECT_EQ(shown(desk.site, "C3"), "JAN 1 - MAR 31, 2021");
+    EXPECT_EQ(shown(desk.site, "E4"), "0321");
     EXPECT_FALSE(desk.site.modified());
 
     ASSERT_TRUE(LoadSite(desk.site, desk.home, *rsClientSites(), "Joe's \"Corner\"", desk.view.book));
@@ -110,19 +115,17 @@ TEST_F(SiteProceduresTest, ASaveWritesEveryFieldFromTheSheetAndLeavesNoSiteCurre
     desk.setSiteFields("Avenue", {{"ST1_a22a", 5}, {"ST1_a23b", 5}, {"ST4_1", 99}});
     desk.workSite("Avenue", {{"D9", "10650"}, {"D11", "650"}, {"D8", "250.4"}});
     EXPECT_FALSE(rsClientSites()->hasCurrent());
-    EXPECT_EQ(desk.siteField("Avenue", "ST1_1").toDouble(), 10650);
-    EXPECT_EQ(desk.siteField("Avenue", "ST1_a5").toDouble(), 650);
-    EXPECT_EQ(desk.siteField("Avenue", "ST1_A").toDouble(), 250);
-    // Every amount is the figure its form line shows on the site's sheet.
-    for (const SavedField& f : savedSiteFields()) {
-        if (!f.cell || !f.amount) continue;
-        EXPECT_EQ(desk.siteField("Avenue", f.field).toDouble(), shownAmount(desk.site.text(f.cell)).value_or(-1)) << f.field;
-    }
-    EXPECT_GT(desk.siteField("Avenue", "ST1_4a").toDouble(), 0);
+    // Receipts of 10,650 with the tax in them, 650 of them interstate: the tax collected is
+    // ROUND(ROUND(10,000 / 1.1025) x 10.25%) = 930 on a base of 9,070 (Chicago), the deductions are
+    // 650 + 930; liquor purchases in whole dollars. Every other amount is 0.
+    const QHash<QString, double> figures{
+        {"ST1_A", 250},   {"ST1_1", 10650}, {"ST1_4a", 9070},   {"ST1_4b", 930},
+        {"ST1_a1", 930},  {"ST1_a5", 650},  {"ST1_a17", 1580},  {"ST1_a30", 1580},
+    };
+    for (const QString& f : test::siteAmountFieldNames())
+        EXPECT_EQ(desk.siteField("Avenue", f).toDouble(), figures.value(f)) << f.toStdString();
     EXPECT_EQ(desk.siteField("Avenue", "Gen_Rate").toString(), "1025");
     EXPECT_EQ(desk.siteField("Avenue", "HR").toString(), "HR");
-    for (const char* zero : {"ST1_a22a", "ST1_a23b", "ST4_1", "ST8_2", "ST1_b10"})
-        EXPECT_EQ(desk.siteField("Avenue", zero).toDouble(), 0) << zero;
     // The other site is untouched.
     EXPECT_TRUE(desk.siteField("Joe's \"Corner\"", "ST1_1").isNull());
     // A second save without picking the site again writes nothing.
@@ -130,6 +133,55 @@ TEST_F(SiteProceduresTest, ASaveWritesEveryFieldFromTheSheetAndLeavesNoSiteCurre
     desk.site.recalc();
     EXPECT_EQ(SaveSite(desk.site, *desk.db, *rsClientSites()), SaveSiteOutcome::NoCurrentSite);
     EXPECT_EQ(desk.siteField("Avenue", "ST1_1").toDouble(), 10650);
+}
+
+// The cell of the site's form images that a save reads for each amount field.
+struct SavedCell {
+    const char* field;
+    const char* cell;
+};
+constexpr SavedCell kSavedAmountCells[] = {
+    {"ST1_A", "BF12"},     {"ST1_1", "BI15"},     {"ST1_17", "BM22"},    {"ST1_4a", "BF24"},
+    {"ST1_4b", "BI24"},    {"ST1_5a", "BF26"},    {"ST1_5b", "BI26"},    {"ST1_8a", "BF36"},
+    {"ST1_8b", "BI36"},    {"ST1_a1", "BL77"},    {"ST1_a2", "BL78"},    {"ST1_a3", "BL79"},
+    {"ST1_a4", "BL80"},    {"ST1_a5", "BL81"},    {"ST1_a6", "BL82"},    {"ST1_a7", "BL83"},
+    {"ST1_a8", "BL84"},    {"ST1_a9", "BL85"},    {"ST1_a10a", "BL87"},  {"ST1_a10b", "BL88"},
+    {"ST1_a11a", "BL90"},  {"ST1_a11b", "BL91"},  {"ST1_a12", "BL92"},   {"ST1_a13", "BL93"},
+    {"ST1_a14", "BL94"},   {"ST1_a15", "BL95"},   {"ST1_a16", "BL97"},   {"ST1_a17", "BL98"},
+    {"ST1_a18a", "BI101"}, {"ST1_a18b", "BL101"}, {"ST1_a19a", "BI102"}, {"ST1_a19b", "BL102"},
+    {"ST1_a20a", "BI103"}, {"ST1_a20b", "BL103"}, {"ST1_a21a", "BI104"}, {"ST1_a21b", "BL104"},
+    {"ST1_a24a", "BI108"}, {"ST1_a24b", "BL108"}, {"ST1_a25a", "BI109"}, {"ST1_a25b", "BL109"},
+    {"ST1_a26a", "BI110"}, {"ST1_a26b", "BL110"}, {"ST1_a27a", "BI111"}, {"ST1_a27b", "BL111"},
+    {"ST1_a28", "BL112"},  {"ST1_a29", "BL113"},  {"ST1_a30", "BL115"},  {"ST1_b1", "BL119"},
+    {"ST1_b2a", "BI121"},  {"ST1_b2b", "BL121"},  {"ST1_b4", "BL123"},   {"ST1_b5a", "BI125"},
+    {"ST1_b5b", "BL125"},  {"ST1_b7", "BL127"},   {"ST1_b8", "BL129"},   {"ST1_b9", "BL130"},
+    {"ST1_b10", "BL131"},  {"ST4_1", "BS25"},     {"ST4_2", "BS26"},     {"ST14_1", "BM183"},
+    {"ST14_2", "BM184"},   {"ST8_1", "CC25"},     {"ST8_2", "CC26"},
+};
+
+TEST_F(SiteProceduresTest, ASaveTakesEachFieldFromItsCellOfTheFormImages) {
+    desk.setSiteFields("Avenue", {{"ST1_a22a", 5}, {"ST1_a22b", 5}, {"ST1_a23a", 5}, {"ST1_a23b", 5}});
+    ASSERT_TRUE(LoadSite(desk.site, desk.home, *rsClientSites(), "Avenue", desk.view.book));
+    const auto put = [&](const char* a1, const QString& text) {
+        const auto c = book::CellRef::parse(QString::fromLatin1(a1));
+        desk.site.setText(c->row, c->col, text);
+    };
+    // A figure of its own in every cell, shown as the form shows an amount.
+    int figure = 1001;
+    for (const SavedCell& c : kSavedAmountCells) put(c.cell, QStringLiteral("     %1.00").arg(figure++));
+    put("BH24", "0950");
+    put("BH26", "0175");
+    put("BC3", "HR");
+    ASSERT_EQ(SaveSite(desk.site, *desk.db, *rsClientSites()), SaveSiteOutcome::Saved);
+
+    figure = 1001;
+    for (const SavedCell& c : kSavedAmountCells) EXPECT_EQ(desk.siteField("Avenue", c.field).toDouble(), figure++) << c.field;
+    // Lines 22 and 23 have no amount cells on the form: 0 after every save.
+    for (const char* zero : {"ST1_a22a", "ST1_a22b", "ST1_a23a", "ST1_a23b"})
+        EXPECT_EQ(desk.siteField("Avenue", zero).toDouble(), 0) << zero;
+    EXPECT_EQ(desk.siteField("Avenue", "Gen_Rate").toString(), "0950");
+    EXPECT_EQ(desk.siteField("Avenue", "Food_Rate").toString(), "0175");
+    EXPECT_EQ(desk.siteField("Avenue", "HR").toString(), "HR");
 }
 
 // The site list as a window shows it.
@@ -209,7 +261,7 @@ TEST_F(SiteProceduresTest, ClearingSetsEveryAmountOfThisClientsSitesToZeroAndNot
     test::addClient(*desk.db, test::sampleClient("Other", {{"MultiLoc", 1}}));
     desk.db->execute("INSERT INTO ST2Sites (SiteName, ClientName, LocCode, ST1_1) VALUES ('X', 'Other', '1', 50)");
     QVariantMap figures;
-    for (const QString& f : siteAmountFields()) figures.insert(f, 7);
+    for (const QString& f : test::siteAmountFieldNames()) figures.insert(f, 7);
     figures.insert("Gen_Rate", "1025");
     figures.insert("FoodDefault", 1);
     desk.setSiteFields("Avenue", figures);
@@ -219,7 +271,7 @@ TEST_F(SiteProceduresTest, ClearingSetsEveryAmountOfThisClientsSitesToZeroAndNot
     desk.boxes.answer(vbYes);
     offerToClearSiteAmounts(*desk.db, rsClientSites());
     EXPECT_EQ(desk.boxes.shown().last().title, "Clear All Site Amounts?");
-    for (const QString& f : siteAmountFields()) EXPECT_EQ(desk.tableSum(f), 0) << f.toStdString();
+    for (const QString& f : test::siteAmountFieldNames()) EXPECT_EQ(desk.tableSum(f), 0) << f.toStdString();
     EXPECT_EQ(desk.siteField("Avenue", "Gen_Rate").toString(), "1025");
     EXPECT_EQ(desk.siteField("Avenue", "FoodDefault").toInt(), 1);
     auto other = desk.db->openDynaset("SELECT ST1_1 FROM ST2Sites WHERE ClientName = 'Other'");

@@ -59,7 +59,7 @@ TEST(DataPages, BannerOnlyForFilingTypeEFileExactly) {
         ASSERT_GE(lines.size(), 64);
         if (type == "eFile") {
             EXPECT_EQ(lines[43], " " + QByteArray(51, '*') + "\r");
-            EXPECT_EQ(lines[44], QByteArray(" ") + kEFiledBanner + "  (312) 555-0100\r");
+            EXPECT_EQ(lines[44], " *This return was eFiled. DO NOT file paper return.*  (312) 555-0100\r");
         } else {
             EXPECT_EQ(lines[43], " \r");
             EXPECT_EQ(lines[44], QByteArray(54, ' ') + "(312) 555-0100\r");

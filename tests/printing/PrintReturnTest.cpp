@@ -22,10 +22,23 @@ using namespace vesk::printing;
 
 namespace {
 
+// The files of each printed page: the printer's overlay, the overlay that carries its fonts, the
+// data page.
+struct Page {
+    const char* printerOverlay;
+    const char* pdfOverlay;
+    const char* dataPage;
+};
+constexpr Page kFront{"I16ILS1.PCL", "I16ILS1wFonts.PCL", "ST1Front.LDT"};
+constexpr Page kBack{"i19ilsb.pcl", "i19ilsbwfonts.pcl", "ST1Back.LDT"};
+constexpr Page kST4{"I97ILST4.PCL", "I97ILST4wFonts.pcl", "ST4.LDT"};
+constexpr Page kST8{"I97ILST8.PCL", "I97ILST8wFonts.pcl", "ST8.LDT"};
+constexpr Page kVoucher{"I11ilev.pcl", "I11ilevwFonts.pcl", "Voucher.LDT"};
+
 // The bytes a job holds for `pages`: each page's overlay (printer or PDF variant) and data page.
-QByteArray jobOf(const test::PrintDesk& desk, std::initializer_list<FormPage> pages, bool pdf) {
+QByteArray jobOf(const test::PrintDesk& desk, std::initializer_list<Page> pages, bool pdf) {
     QByteArray bytes;
-    for (const FormPage& p : pages) {
+    for (const Page& p : pages) {
         bytes += desk.folder.read(QString("program/") + (pdf ? p.pdfOverlay : p.printerOverlay));
         bytes += desk.folder.read(QString("program/") + p.dataPage);
     }
@@ -62,9 +75,9 @@ TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConverted
     worksheetHooks().printReturn(desk.returns);
 
     const QByteArray stJob = desk.folder.read("program/ST.JOB");
-    EXPECT_EQ(stJob, jobOf(desk, {kST1FrontPage, kST1BackPage, kST4Page, kST8Page, kVoucherPage}, false));
+    EXPECT_EQ(stJob, jobOf(desk, {kFront, kBack, kST4, kST8, kVoucher}, false));
     EXPECT_EQ(desk.folder.read("home/VeskTaxPDF/VTPDF.job"),
-              jobOf(desk, {kST1FrontPage, kST1BackPage, kST4Page, kST8Page, kVoucherPage}, true));
+              jobOf(desk, {kFront, kBack, kST4, kST8, kVoucher}, true));
     EXPECT_FALSE(QFile::exists(desk.programFile("OLD.JOB")));
     EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
     EXPECT_FALSE(QFile::exists(desk.pdfFolder() + "/ST-1-X.pdf"));
@@ -83,7 +96,7 @@ TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConverted
     EXPECT_TRUE(QFile::exists(g.gblDataPath + "Acme Foods.CU"));
     const std::vector<YtdRow> rows = readYtdRows(*desk.db, "Acme Foods");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].liabilityPeriod, desk.view.book.text("A125"));
+    EXPECT_EQ(rows[0].liabilityPeriod, "JAN 1 - MAR 31, 2021");  // the return's period label
     desk.rsClient->requery(true);
     EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty()) << "an e-file client's last period stays";
     // The printed client's row alone is read again; the rest of the list is left as it is.
@@ -102,8 +115,8 @@ TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
 
     PrintReturn(desk.returns);
 
-    const QByteArray front = jobOf(desk, {kST1FrontPage}, false);
-    const QByteArray rest = jobOf(desk, {kST1BackPage}, false);
+    const QByteArray front = jobOf(desk, {kFront}, false);
+    const QByteArray rest = jobOf(desk, {kBack}, false);
     EXPECT_EQ(desk.folder.read("program/STFront.JOB"), front);
     EXPECT_EQ(desk.folder.read("program/ST.JOB"), rest) << "a paper return has no voucher page";
     const QList<QByteArray> jobs = cups.waitForJobs(2);
@@ -112,7 +125,7 @@ TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
     EXPECT_TRUE(jobs[1] == rest + rest);
     ASSERT_EQ(desk.boxes.texts(), QStringList{"The front of the ST-1 should have printed. Refeed it to print the back."});
     desk.rsClient->requery(true);
-    EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), desk.view.book.text("BI6"));
+    EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), "JAN 1 - MAR 31, 2021");
     ASSERT_EQ(desk.view.list.refreshed.size(), 1);
     EXPECT_TRUE(desk.view.list.refreshed[0].endsWith("\tJAN 1 - MAR 31, 2021")) << desk.view.list.refreshed[0].toStdString();
 }
@@ -126,13 +139,13 @@ TEST_F(PrintReturnThroughCups, AfterFilingOnlyTheVoucherIsPrintedOnce) {
 
     PrintReturn(desk.returns);
 
-    const QByteArray voucher = jobOf(desk, {kVoucherPage}, false);
+    const QByteArray voucher = jobOf(desk, {kVoucher}, false);
     EXPECT_EQ(desk.folder.read("program/ST.JOB"), voucher);
     EXPECT_FALSE(QFile::exists(desk.programFile("STFront.JOB")));
     const QList<QByteArray> jobs = cups.waitForJobs(1);
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0] == voucher);
-    EXPECT_EQ(desk.folder.read("home/VeskTaxPDF/VTPDF.job"), jobOf(desk, {kST1FrontPage, kST1BackPage, kVoucherPage}, true));
+    EXPECT_EQ(desk.folder.read("home/VeskTaxPDF/VTPDF.job"), jobOf(desk, {kFront, kBack, kVoucher}, true));
     EXPECT_TRUE(desk.boxes.shown().isEmpty()) << "no refeed message after a filing";
 }
 
@@ -246,7 +259,7 @@ TEST(PaymentVoucher, PdfRoadMakesTheVoucherPdfInTheProgramFolder) {
 
     EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
     EXPECT_FALSE(QFile::exists(desk.programFile("Voucher.JOB")));
-    EXPECT_EQ(desk.folder.read("program/VTPDF.job"), jobOf(desk, {kVoucherPage}, true));
+    EXPECT_EQ(desk.folder.read("program/VTPDF.job"), jobOf(desk, {kVoucher}, true));
     EXPECT_TRUE(desk.folder.read("program/VTPDF.pdf").startsWith("%PDF-"));
     EXPECT_EQ(desk.shell.opened, QStringList{desk.programFile("VTPDF.pdf")});
     EXPECT_EQ(desk.view.workbookFocus, 1);
@@ -260,7 +273,7 @@ TEST_F(PrintReturnThroughCups, PclVoucherIsOneCopyWithoutAPdf) {
 
     PrintPaymentVoucher(desk.returns);
 
-    const QByteArray voucher = jobOf(desk, {kVoucherPage}, false);
+    const QByteArray voucher = jobOf(desk, {kVoucher}, false);
     EXPECT_EQ(desk.folder.read("program/Voucher.JOB"), voucher);
     EXPECT_FALSE(QFile::exists(desk.programFile("VTPDF.job")));
     const QList<QByteArray> jobs = cups.waitForJobs(1);

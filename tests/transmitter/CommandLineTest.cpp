@@ -126,13 +126,13 @@ TEST(CarrowindSettingsFile, FirstFolderWithTheFileWins) {
     CarrowindSettings s = loadCarrowindSettings({current.path(), program.path()});
     EXPECT_TRUE(s.file.isEmpty());
     EXPECT_TRUE(s.host.isEmpty());
-    EXPECT_EQ(s.timeoutSeconds, kDefaultTimeoutSeconds);
+    EXPECT_EQ(s.timeoutSeconds, 15);
 
     write(program.path(), "[Carrowind]\r\nHost=efile.example:8443\r\nCAFile=certs/ca.pem\r\n");
     s = loadCarrowindSettings({current.path(), program.path()});
     EXPECT_EQ(s.host, "efile.example:8443");
     EXPECT_EQ(s.caFile, QDir(program.path()).filePath("certs/ca.pem"));
-    EXPECT_EQ(s.timeoutSeconds, kDefaultTimeoutSeconds);
+    EXPECT_EQ(s.timeoutSeconds, 15);
 
     write(current.path(), "[Carrowind]\nHost=other.example\nTimeoutSeconds=3\n");
     s = loadCarrowindSettings({current.path(), program.path()});
@@ -143,7 +143,7 @@ TEST(CarrowindSettingsFile, FirstFolderWithTheFileWins) {
 
     // The main program waits 20 seconds for a run: a longer limit is held below that.
     write(current.path(), "[Carrowind]\nHost=other.example\nTimeoutSeconds=60\n");
-    EXPECT_EQ(loadCarrowindSettings({current.path(), program.path()}).timeoutSeconds, kMaxTimeoutSeconds);
+    EXPECT_EQ(loadCarrowindSettings({current.path(), program.path()}).timeoutSeconds, 15);
 
     // The form the README shows, with its comments.
     write(current.path(),

@@ -84,7 +84,7 @@ TEST_F(Commands, TheFocusStepSelectsD9AfterALoadAndKeepsTheChangedFlag) {
     view.book.setNumber(9, 4, 10);  // typed
     workbookGotFocus(view, returns.main());
     EXPECT_EQ(view.book.activeCell(), (book::CellRef{9, 4}));
-    EXPECT_EQ(view.shown, kShownArea);
+    EXPECT_EQ(view.shown, book::RangeRef::parse(QStringLiteral("A1:H54")));  // the worksheet area
     EXPECT_TRUE(returnHasChanges(returns.main()));
     standardEnding(view);
     view.book.setActiveCell(30, 3);
@@ -146,7 +146,7 @@ TEST_F(Commands, PreviewIsRefusedForThePdfMethod) {
     gbl().gblPrintMethod = "PCL";
     PrintPreviewReturn(view, returns.main());
     EXPECT_EQ(host.shownNames(), QStringList{"frmPrintPreview"});
-    EXPECT_EQ(view.shown, kShownArea);
+    EXPECT_EQ(view.shown, book::RangeRef::parse(QStringLiteral("A1:H54")));  // the worksheet area
 }
 
 TEST_F(Commands, FeaturesNotBuiltSayTheyAreNotYetAvailable) {
@@ -205,19 +205,26 @@ TEST(Confirmation, TitleLineAndDataLines) {
     folder.write("a.cfm", lines.join("\r\n").toLatin1() + "\r\n");
     book::Workbook wb;
     putConfirmation(wb, readConfirmationFile(folder.file("a.cfm")));
-    EXPECT_EQ(cellText(wb, AckStatusBlock::kTitle), "Electronically Filed IL ST-4 Final Status");
-    EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[0]), "line1");
-    EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[7]), "line8");
-    EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[8]), " ");  // line 9 never reaches the sheet
-    EXPECT_DOUBLE_EQ(cellNumber(wb, AckStatusBlock::kLines[10]), 125.5);
-    EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[12]), "line13");
+    EXPECT_EQ(wb.text("B180"), "Electronically Filed IL ST-4 Final Status");
+    const struct {
+        const char* cell;
+        const char* shown;
+    } cells[] = {
+        {"F182", "line1"}, {"F184", "line2"}, {"F185", "line3"}, {"F186", "line4"},  {"F188", "line5"},
+        {"F190", "line6"}, {"F192", "line7"}, {"F193", "line8"},
+        {"F195", " "},  // line 9 never reaches the sheet
+        {"F196", "line10"}, {"F198", "line12"}, {"F200", "line13"},
+    };
+    for (const auto& c : cells) EXPECT_EQ(wb.text(c.cell).toStdString(), c.shown) << c.cell;
+    EXPECT_DOUBLE_EQ(wb.number("F197"), 125.5);  // the debit payment amount, as a number
 
     folder.write("b.cfm", "Client B\r\nDate\r\n");  // short, no title
     book::Workbook wb2;
     putConfirmation(wb2, readConfirmationFile(folder.file("b.cfm")));
-    EXPECT_EQ(cellText(wb2, AckStatusBlock::kTitle), "Electronically Filed IL ST-1/ST-2 Final Status");
-    EXPECT_EQ(cellText(wb2, AckStatusBlock::kLines[0]), "Client B");
-    EXPECT_EQ(cellText(wb2, AckStatusBlock::kLines[2]), "");
+    EXPECT_EQ(wb2.text("B180"), "Electronically Filed IL ST-1/ST-2 Final Status");
+    EXPECT_EQ(wb2.text("F182"), "Client B");
+    EXPECT_EQ(wb2.text("F184"), "Date");
+    EXPECT_EQ(wb2.text("F185"), "");
 }
 
 TEST_F(Commands, ReprintConfirmLeavesNoClientAndPrintsTheStatusPage) {
@@ -227,7 +234,7 @@ TEST_F(Commands, ReprintConfirmLeavesNoClientAndPrintsTheStatusPage) {
     QString printedArea;
     worksheetHooks().printWorkbookArea = [&](book::Workbook& wb, const QString& area) {
         printedArea = area;
-        EXPECT_EQ(cellText(wb, AckStatusBlock::kLines[0]), "Acme");
+        EXPECT_EQ(wb.text("F182"), "Acme");
     };
     ReprintConfirmation(view, returns.main());
     EXPECT_EQ(printedArea, "$B$180:$H$200");

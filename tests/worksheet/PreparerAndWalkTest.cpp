@@ -65,10 +65,12 @@ protected:
         gbl().gblProForma = 1;
         putText(active, MethodFlagCell, "D");
     }
+    // The windows this walk showed.
     QStringList walk() {
+        const qsizetype before = host.shown().size();
         main.setText(1, 1, "typed");  // a change the walk clears
         ShowProFormaSpecials(active, main);
-        return host.shownNames();
+        return host.shownNames().mid(before);
     }
     test::RecordingWindowHost host;
     OpenReturns returns;
@@ -109,11 +111,11 @@ TEST_F(ScheduleWalk, TireFeeOnlyInAQuartersLastMonth) {
     gbl().gblST8Default = 1;
     for (const char* code : {"0121", "0221", "1021", "3021"}) {
         gbl().gblPeriodCode = code;
-        EXPECT_EQ(proFormaWindows(), QStringList{}) << code;
+        EXPECT_EQ(walk(), QStringList{}) << code;
     }
     for (const char* code : {"0321", "0620", "0919", "1221"}) {
         gbl().gblPeriodCode = code;
-        EXPECT_EQ(proFormaWindows(), QStringList{"frmST8"}) << code;
+        EXPECT_EQ(walk(), QStringList{"frmST8"}) << code;
     }
 }
 
@@ -121,10 +123,10 @@ TEST_F(ScheduleWalk, TextFlagsCountOnlyAboveZero) {
     for (const char* text : {"0", "", "abc", "-1"}) {
         gbl().gblBusDistRate = text;
         gbl().gblE911Flag = text;
-        EXPECT_TRUE(proFormaWindows().isEmpty()) << text;
+        EXPECT_TRUE(walk().isEmpty()) << text;
     }
     gbl().gblBusDistRate = "0.25";
-    EXPECT_EQ(proFormaWindows(), QStringList{"frmBusDist"});
+    EXPECT_EQ(walk(), QStringList{"frmBusDist"});
 }
 
 TEST_F(ScheduleWalk, AWindowSteersTheRestOfTheWalk) {

@@ -19,12 +19,13 @@ protected:
     void SetUp() override { db = test::makeClientDatabase(folder.file("vesk_il.cdb")); }
 
     void print(const QString& client, const QString& period, double receipts) {
+        // The year-to-date row of the return: period, receipts, use tax, ST-4/14/8 tax, ST-1 tax.
         book::Workbook wb;
-        putText(wb, YtdSummaryRow::kPeriod, period);
-        putNumber(wb, YtdSummaryRow::kTotReceipts, receipts);
-        putNumber(wb, YtdSummaryRow::kUseTax, 1);
-        putNumber(wb, YtdSummaryRow::kCompanionTax, 2);
-        putNumber(wb, YtdSummaryRow::kST1Tax, 3);
+        wb.setText(125, 1, period);     // A125
+        wb.setNumber(125, 2, receipts);  // B125
+        wb.setNumber(125, 3, 1);         // C125
+        wb.setNumber(125, 4, 2);         // D125
+        wb.setNumber(125, 5, 3);         // E125
         UpdateYtdSummary(*db, client, wb);
     }
     QStringList periods(const QString& client) {

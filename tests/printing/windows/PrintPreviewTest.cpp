@@ -50,7 +50,11 @@ struct Preview : ::testing::Test {
     ~Preview() override {
         setMainView(nullptr);
     }
-    static book::ShownArea area(const PreviewRegion& r) { return {r.firstRow, r.firstCol, r.lastRow, r.lastCol}; }
+    // The shown area of a region of the return, by its cells ("BE4:BN132").
+    static book::ShownArea area(const char* cells) {
+        const auto r = book::RangeRef::parse(QString::fromLatin1(cells));
+        return {r->top, r->left, r->bottom, r->right};
+    }
     struct Availability {
         bool st1, st2, st4, st8, st14;
         friend bool operator==(const Availability&, const Availability&) = default;
@@ -70,7 +74,7 @@ TEST_F(Preview, OpensReadOnlyOnTheOpenersReturn) {
     EXPECT_EQ(w.windowTitle(), "Print Preview");
     EXPECT_EQ(w.F1Book1->workbook(), opener.sheet->workbook());
     EXPECT_TRUE(w.F1Book1->isReadOnly());
-    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewOpening));
+    EXPECT_EQ(w.F1Book1->shownArea(), area("BE4:BN132"));
     EXPECT_EQ(w.Command11->toolTip(), "Close Print Preview");
     EXPECT_EQ(w.ctlST14->text(), "ST14");
 
@@ -93,7 +97,7 @@ TEST_F(Preview, SingleSiteWithoutCompanionsOffersOnlyTheST1) {
     EXPECT_EQ(availability(w), (Availability{true, false, false, false, false}));
     w.F1Book1->scrollTo(100, 60);
     w.Command2->click();
-    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST1));
+    EXPECT_EQ(w.F1Book1->shownArea(), area("BE4:BN120"));
     EXPECT_EQ(w.F1Book1->topRow(), 4);
     EXPECT_EQ(w.F1Book1->leftCol(), 57);
 }
@@ -109,12 +113,12 @@ TEST_F(Preview, SingleSiteST8FollowsTheTireTaxMarker) {
     frmPrintPreview w(returns, &opener);
     EXPECT_EQ(availability(w), (Availability{true, false, true, true, true}));
     w.ctlST8->click();
-    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST8));
+    EXPECT_EQ(w.F1Book1->shownArea(), area("BZ4:CG63"));
     w.ctlST14->click();
-    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST14));
+    EXPECT_EQ(w.F1Book1->shownArea(), area("BE178:BM198"));
     EXPECT_EQ(w.F1Book1->topRow(), 178);
     w.ctlST4->click();
-    EXPECT_EQ(w.F1Book1->shownArea(), area(kPreviewST4));
+    EXPECT_EQ(w.F1Book1->shownArea(), area("BP4:BW57"));
 }
 
 TEST_F(Preview, MultiSiteST8InQuarterEndMonthsOnly) {
@@ -127,9 +131,9 @@ TEST_F(Preview, MultiSiteST8InQuarterEndMonthsOnly) {
     frmPrintPreview june(returns, &opener);
     EXPECT_TRUE(june.ctlST8->isEnabled());
     june.ctlST8->click();
-    EXPECT_EQ(june.F1Book1->shownArea(), area(kPreviewST8));
+    EXPECT_EQ(june.F1Book1->shownArea(), area("BZ4:CG63"));
     june.ctlST2->click();
-    EXPECT_EQ(june.F1Book1->shownArea(), area(kPreviewST2));
+    EXPECT_EQ(june.F1Book1->shownArea(), area("AJ2:AR57"));
     EXPECT_EQ(june.F1Book1->topRow(), 2);
     EXPECT_EQ(june.F1Book1->leftCol(), 36);
     // Without the ST-8 the button keeps its state.
