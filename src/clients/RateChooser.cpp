@@ -142,6 +142,12 @@ void showIncompleteLocationCode() {
            vbOKOnly, QStringLiteral("Location Code Not Complete"));
 }
 
+void showMissingLocationCode() {
+    MsgBox(QStringLiteral("You must pick this client's location in Method/Rate.") + QChar(u'\r') +
+               QStringLiteral("Its location code sets the tax rates of the client's returns."),
+           vbOKOnly, QStringLiteral("Need Location Code to Save"));
+}
+
 void RateChooserModel::notify() {
     if (onChanged) onChanged();
 }

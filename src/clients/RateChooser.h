@@ -71,6 +71,8 @@ bool rateNeedsFixQuestion(double totalRatePercent, const QString& idorRateText);
 bool locationCodeComplete(const QString& locCode);
 // Shows "Location Code Not Complete": the code must be whole or empty before it is stored.
 void showIncompleteLocationCode();
+// Shows "Need Location Code to Save": a single-site client is not saved without its location.
+void showMissingLocationCode();
 
 // What the chooser hands back to the setup window that showed it.
 struct RateChoice {

@@ -15,6 +15,7 @@
 #include "efile/Transmission.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "printing/FigureCheck.h"
 #include "worksheet/LiabilityPeriod.h"
 
 namespace vesk::efile {
@@ -263,6 +264,10 @@ std::optional<Refusal> bankRefusal() {
 }  // namespace
 
 std::optional<Refusal> layoutRefusal(const book::Workbook& book, const QList<CompanionForm>& companions) {
+    // The return is printed as it is filed: a figure no form can carry stops the filing too.
+    if (const auto unfit = printing::findUnfitFigure(book))
+        return Refusal{QStringLiteral("Return Not eFiled"), printing::unfitFigureText(*unfit, QString::fromLatin1(kNotEFiled)),
+                       true};
     if (auto r = clientValueRefusal(book)) return r;
     if (auto r = bankRefusal()) return r;
     if (auto r = rateRefusal(book)) return r;

@@ -21,8 +21,6 @@ namespace {
 
 constexpr Cell kB27{27, 2};   // line a19 gasohol gallons
 constexpr Cell kD41{41, 4};   // taxable MPEA receipts
-constexpr Cell kN15{15, 14};  // MPEA marker
-constexpr Cell kQ15{15, 17};  // start of the MPEA circular calculation
 constexpr Cell kN31{31, 14};  // ST-14 marker
 constexpr Cell kD46{46, 4};   // net MPEA due
 constexpr Cell kD50{50, 4};   // MPEA excess collected
@@ -105,9 +103,8 @@ Status ConsolidateSitesToST1(book::Workbook& home, dao::Database& db, dao::Recor
     const double st4Sites = sumOf(*sums, "ST4Flag");
     if (st4Sites > 0) {
         home.setFormula(kD41.row, kD41.col, QStringLiteral("D39-D40"));
-        putEntry(home, kN15, QStringLiteral("1"));
-        home.setIteration({true, 14, 0.001});
-        putEntry(home, kQ15, QStringLiteral("0"));
+        putEntry(home, MpeaCells::Marker, QStringLiteral("1"));
+        figureMpeaByIteration(home);
         schedules::AddAttachedSchedule(home, QStringLiteral("ST-4"));
         g.gblST4Flag = 1;
     } else {

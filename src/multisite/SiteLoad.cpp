@@ -130,10 +130,11 @@ bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& 
     // The template's formulas read 0 here on a site's sheet, as on a single-site return.
     putNumber(site, MultiLocFlagCell, 0);
     putText(site, ClientHeaderCells::LocCode, textField(sites, "LocCode"));
-    putText(site, RateCodeCell, textField(sites, "GenRateX"));
+    putRateCode(site, textField(sites, "GenRateX"));
     writeAddress(site, sites);
     writeDeductionTexts(site, sites);
     putEntry(site, ScheduleFlagCells::ST4Flag, flagEntry(sites, "ST4Flag"));
+    if (cellNumber(site, ScheduleFlagCells::ST4Flag) == 1) figureMpeaByIteration(site);
     putEntry(site, ScheduleFlagCells::ST14Default, flagEntry(sites, "ST14Default"));
     putEntry(site, ScheduleFlagCells::ST8Default, flagEntry(sites, "ST8Default"));
     putEntry(site, ScheduleFlagCells::StClairMEDFlag, flagEntry(sites, "StClairMEDFlag"));

@@ -18,6 +18,7 @@
 #include "printing/AppError.h"
 #include "printing/CommonServices.h"
 #include "printing/DataPage.h"
+#include "printing/FigureCheck.h"
 #include "printing/PrintJobs.h"
 #include "printing/ST2Page.h"
 #include "worksheet/ClientLoad.h"
@@ -32,6 +33,15 @@ namespace vesk::printing {
 namespace {
 
 void printProblem(const QString& text) { MsgBox(text, vbOKOnly | vbExclamation, "Print Problem"); }
+
+// A return with a figure no form can carry is neither printed nor archived: the user is told the line.
+bool printableOrSaySo(const book::Workbook& book) {
+    const auto unfit = findUnfitFigure(book);
+    if (!unfit) return true;
+    MsgBox(unfitFigureText(*unfit, QStringLiteral("Return has NOT been printed.")), vbOKOnly | vbExclamation,
+           QStringLiteral("Return Not Printed"));
+    return false;
+}
 
 // One form page: its writer, then its overlay and page into ST.JOB (unless `toPrinter` is false)
 // and into the PDF job.
@@ -193,6 +203,7 @@ void ArchiveReturnPdf(const book::Workbook& book) {
 void PrintReturn(OpenReturns& returns) {
     Globals& g = gbl();
     book::Workbook& book = returns.current().book();
+    if (!printableOrSaySo(book)) return;
 
     // 1. The jobs of both folders and the PDFs of the PDF folder go first.
     const QString pdfFolder = fixedPaths().pdfFolder;

@@ -12,7 +12,7 @@
 namespace vesk::schedules {
 
 namespace {
-constexpr Cell N15{15, 14}, Q15{15, 17}, N21{21, 14}, O21{21, 15};
+constexpr Cell N15 = MpeaCells::Marker, N21{21, 14}, O21{21, 15};
 double read(const book::Workbook& book, Cell c) { return cellTextNumber(book, c.row, c.col); }
 }  // namespace
 
@@ -54,8 +54,7 @@ bool okSt4Choice(book::Workbook& book, dao::Recordset& record, St4Base base, dou
         return true;
     }
     enterCell(book, N15, QStringLiteral("1"));
-    book.setIteration({true, 14, 0.001});
-    enterCell(book, Q15, zero);
+    figureMpeaByIteration(book);
     AddAttachedSchedule(book, QStringLiteral("ST-4"));
     const QString amountText = amountEntry(amount);
     putText(book, N21, base == St4Base::SalesOnly ? amountText : zero);

@@ -108,7 +108,7 @@ void loadSingleSiteClient(book::Workbook& wb, const dao::Recordset& rs, const QB
 
     putText(wb, ClientHeaderCells::IBTNo, textField(rs, "IBTNo"));
     putText(wb, ClientHeaderCells::LocCode, textField(rs, "LocCode"));
-    putText(wb, RateCodeCell, textField(rs, "GenRateX"));
+    putRateCode(wb, textField(rs, "GenRateX"));
     putText(wb, ClientHeaderCells::KOB, textField(rs, "KOB"));
     putText(wb, ClientHeaderCells::Addr1, textField(rs, "Addr1"));
     putText(wb, ClientHeaderCells::Addr2, textField(rs, "Addr2"));
@@ -127,6 +127,7 @@ void loadSingleSiteClient(book::Workbook& wb, const dao::Recordset& rs, const QB
     putText(wb, TransmittalBlock::TransAddr4, textField(rs, "TransAddr4"));
     putText(wb, TransmittalBlock::TransAddr5, textField(rs, "TransAddr5"));
     putEntry(wb, ScheduleFlagCells::ST4Flag, flagEntry(rs, "ST4Flag"));
+    if (cellNumber(wb, ScheduleFlagCells::ST4Flag) == 1) figureMpeaByIteration(wb);
     putEntry(wb, ScheduleFlagCells::ST14Default, flagEntry(rs, "ST14Default"));
     putEntry(wb, ScheduleFlagCells::ST8Default, flagEntry(rs, "ST8Default"));
     putEntry(wb, ScheduleFlagCells::StClairMEDFlag, flagEntry(rs, "StClairMEDFlag"));

@@ -25,6 +25,7 @@ public:
     using EFileFixture::entry;
     using EFileFixture::payByDebit;
     using EFileFixture::text;
+    using EFileFixture::wb;
 
 protected:
     void SetUp() override {
@@ -171,6 +172,15 @@ std::vector<RefusalCase> refusalCases() {
          "ST-8 line 9 (credit memorandum) is below zero (-50.00)....", true},
         {"payment due below zero by a credit memo", [](EFileChecksTest& t) { t.entry("H46", "5000"); }, kValue,
          "ST-1 line 25 (payment due) is below zero...", true},
+        // Figures no form can carry: the return is printed as it is filed.
+        {"text on an amount line", [](EFileChecksTest& t) { t.entry("D11", "12abc"); }, "Return Not eFiled",
+         "Schedule A line a5 (Interstate) shows 12abc: a text, not an amount.\r\rCorrect the amounts typed on "
+         "the return.\r\rReturn has NOT been eFiled!", true},
+        {"error value on a line", [](EFileChecksTest& t) { t.wb.setFormula(11, 4, "1/0"); }, "Return Not eFiled",
+         "Schedule A line a5 (Interstate) shows #DIV/0!: an error, not an amount....", true},
+        {"amount wider than its field", [](EFileChecksTest& t) { t.entry("D9", "200000000"); }, "Return Not eFiled",
+         "Schedule A line 1 (Total receipts) shows 200,000,000.00: more than its field on the form can carry "
+         "(99,999,999 at most)....", true},
     };
 }
 

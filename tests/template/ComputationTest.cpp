@@ -294,6 +294,69 @@ TEST_F(Computation, SoftDrinkTax) {
     EXPECT_EQ(value("D125"), 29);
 }
 
+TEST_F(Computation, SoftDrinkTaxEFileCarriesThePrintedDiscount) {
+    // The e-file's lines 5 and 6 (BM161, BM163) against the printed lines (R40, S40) on time and late.
+    struct Case {
+        const char* receipts;  // N32, without the tax
+        int late;              // R73
+        double tax, discount, due;
+        const char* eFileDiscount;
+        const char* eFileDue;
+    };
+    const Case cases[] = {
+        // 1,000 -> 1,030 with tax; tax 30; 1.75 % = 0.525 -> 1; due 29.
+        {"1000", 0, 30, 1, 29, "0000000000100", "0000000002900"},
+        // Late: no discount on the form, none in the e-file; due 30.
+        {"1000", 1, 30, 0, 30, "0000000000000", "0000000003000"},
+        // 52,000 -> 53,560; tax 1,560; 1.75 % = 27.3 -> 27; due 1,533.
+        {"52000", 0, 1560, 27, 1533, "0000000002700", "0000000153300"},
+        {"52000", 1, 1560, 0, 1560, "0000000000000", "0000000156000"},
+    };
+    location("016-0001-1", "XRDCH.X");
+    entry("I55", "1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.receipts << (c.late ? " late" : " on time"));
+        entry("N32", c.receipts);
+        entry("R73", QString::number(c.late));
+        EXPECT_EQ(value("Q40"), c.tax);
+        EXPECT_EQ(value("R40"), c.discount);
+        EXPECT_EQ(value("S40"), c.due);
+        EXPECT_EQ(shown("BM161"), c.eFileDiscount);
+        EXPECT_EQ(shown("BM163"), c.eFileDue);
+    }
+}
+
+TEST_F(Computation, ANegativeTaxTakesNoDiscount) {
+    // Receipts of -5,000 at 6.5 %: -5,000 / 1.065 = -4,694.8 -> -4,695 taxable, tax -305.175 -> -305; the
+    // 1.75 % of it (-5.34) is no discount.
+    struct Case {
+        const char* label;  // C3
+        double discount;
+    };
+    const Case cases[] = {{"MAR 1 - MAR 31, 2021", 0}, {"JAN 1 - DEC 31, 2020", 0}};
+    location("", "XRDR.X");
+    entry("D9", "-5000");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        text("C3", c.label);
+        EXPECT_EQ(value("H27"), -305);
+        EXPECT_EQ(value("H28"), c.discount);
+        EXPECT_EQ(value("H29"), -305);
+    }
+    // The MPEA return on that base: a negative MPEA tax, no discount.
+    entry("I59", "1");
+    entry("Q15", "0");
+    wb.setIteration({true, 14, 0.001});
+    wb.recalc();
+    EXPECT_LT(value("D42"), 0);
+    EXPECT_EQ(value("D43"), 0);
+    // Tires: 10 deductible and none sold give -10 tires; nothing is kept of a negative fee.
+    entry("I64", "1");
+    entry("C153", "10");
+    EXPECT_EQ(value("E165"), -25);
+    EXPECT_EQ(value("F165"), 0);
+}
+
 TEST_F(Computation, HomeRuleNotCollectedByTheState) {
     // 1 % on the general merchandise base, with iteration on as the home-rule window sets it: at 6.25 %,
     // 10,650 gives base 9,930, home-rule tax 99.30 -> 99 on line a16, tax collected 621.

@@ -5,6 +5,8 @@
 
 #include "FakeMainView.h"
 #include "clients/ClientSave.h"
+#include "support/ClientDatabase.h"
+#include "support/StagedFiles.h"
 #include "core/Globals.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/ReturnCells.h"
@@ -94,6 +96,62 @@ TEST_F(ClientLoad, ASingleSiteClientFillsTheReturn) {
     EXPECT_EQ(view.list.resets, 1);
     EXPECT_EQ(view.list.rowRefreshes, 1);
     EXPECT_EQ(view.list.text(), "");
+}
+
+// The shipped template in place of the test one: the load's figures as the return computes them.
+struct ClientLoadFigures : ClientLoad {
+    void SetUp() override { ASSERT_TRUE(test::copyStagedFile("Prog.vts", folder.file("program/Prog.vts"))); }
+};
+
+TEST_F(ClientLoadFigures, AnST4ClientsMpeaReceiptsAreItsOwn) {
+    // A pick of a client who files the ST-4, then total receipts typed: no ST-4 window has run, so the MPEA
+    // base is the ST-1's (6.5 %, no home rule, a monthly return on time).
+    struct Case {
+        int st4;
+        const char* receipts;  // D9
+        double mpeaReceipts, due;  // N28 = D39 (line 1), D53 (line 15)
+        const char* eFileLine1;    // BT210
+        double ytdCompanionTax;    // D125: MPEA due and excess collected
+    };
+    const Case cases[] = {
+        // Nothing sold: no MPEA receipts (the template's starter of 1,000 would show as receipts here).
+        {1, "0", 0, 0, "0000000000000", 0},
+        // 10,650: F18 = 10,650 - 99 MPEA deduction - 644 tax = 9,907 (9,907 x 1.065 + 99 + 644 = 10,650 to the
+        // dollar); receipts 9,907 x 1.01 = 10,006.07 -> 10,006; tax included 99.07 -> 99; line 4 = 1 % of
+        // 9,907 = 99; discount 1.7325 -> 2; due 97.
+        {1, "10650", 10006, 97, "0000001000600", 97},
+        // A client without the ST-4 has no MPEA figures.
+        {0, "10650", 0, 0, "0000000000000", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ST4Flag " << c.st4 << ", receipts " << c.receipts);
+        const QString name = QStringLiteral("Mpea %1 %2").arg(c.st4).arg(c.receipts);
+        test::addClient(*db, test::sampleClient(name, {{"ST4Flag", c.st4}, {"LocCode", ""}}));
+        pick(name);
+        book::Workbook& wb = view.book;
+        wb.setEntry(TotReceipts.row, TotReceipts.col, c.receipts);
+        wb.recalc();
+        EXPECT_EQ(wb.number("N28"), c.mpeaReceipts);
+        EXPECT_EQ(wb.number("D39"), c.mpeaReceipts);
+        EXPECT_EQ(wb.number("D53"), c.due);
+        EXPECT_EQ(wb.text("BT210"), c.eFileLine1);
+        EXPECT_EQ(wb.number("D125"), c.ytdCompanionTax);
+        wb.setModified(false);  // the next pick asks nothing
+    }
+}
+
+TEST_F(ClientLoadFigures, AClientWithoutARateCodeCountsAsXRDRX) {
+    // The DOS import can store an empty rate code: the return figures at the template's XRDR.X, 6.5 % with
+    // the tax collected from the receipts. 10,650: tax 650, line 4a 10,000, due 639.
+    test::addClient(*db, test::sampleClient("No Code", {{"GenRateX", ""}, {"LocCode", ""}}));
+    pick("No Code");
+    book::Workbook& wb = view.book;
+    EXPECT_EQ(cellText(wb, RateCodeCell), "XRDR.X");
+    wb.setEntry(TotReceipts.row, TotReceipts.col, "10650");
+    wb.recalc();
+    EXPECT_EQ(wb.number("H9"), 650);
+    EXPECT_EQ(wb.number("F18"), 10000);
+    EXPECT_EQ(wb.number("H47"), 639);
 }
 
 TEST_F(ClientLoad, PaperClientOfTheTaxCollectedMethod) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -263,7 +264,7 @@ void BookView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const CellRef c = cellAt(event->position().toPoint());
     if (!c.isValid() || event->button() != Qt::LeftButton) return;
-    if (editor_) commitEdit();
+    if (editor_ && !commitEdit()) return;
     moveActive(c.row, c.col, event->modifiers() & Qt::ShiftModifier);
 }
 
@@ -310,8 +311,12 @@ void BookView::startEdit(const QString& text) {
         editor_->installEventFilter(new EditKeys(editor_, [this](QKeyEvent* e) {
             switch (e->key()) {
             case Qt::Key_Return:
-            case Qt::Key_Enter: commitEdit(); moveActive(editCell_.row + 1, editCell_.col, false); return true;
-            case Qt::Key_Tab: commitEdit(); moveActive(editCell_.row, editCell_.col + 1, false); return true;
+            case Qt::Key_Enter:
+                if (commitEdit()) moveActive(editCell_.row + 1, editCell_.col, false);
+                return true;
+            case Qt::Key_Tab:
+                if (commitEdit()) moveActive(editCell_.row, editCell_.col + 1, false);
+                return true;
             case Qt::Key_Escape: cancelEdit(); return true;
             default: return false;
             }
@@ -328,23 +333,37 @@ void BookView::startEdit(const QString& text) {
     editor_->end(false);
 }
 
-void BookView::commitEdit() {
-    if (!editor_) return;
+bool BookView::commitEdit() {
+    if (!editor_ || taking_) return false;
     const QString text = editor_->text();
     const CellRef c = editCell_;
+    if (take_ && !readOnly_ && book_->cellEditable(c.row, c.col)) {
+        taking_ = true;
+        const bool taken = take_(c.row, c.col, text);
+        taking_ = false;
+        if (!taken) {
+            // The refused entry stays in its editor, to be corrected or abandoned with Escape.
+            if (editor_) {
+                editor_->setFocus(Qt::OtherFocusReason);
+                editor_->end(false);
+            }
+            return false;
+        }
+    }
     QLineEdit* e = editor_;
     editor_ = nullptr;
     e->setObjectName(QString());  // a closed editor is no longer the cell editor
     e->hide();
     e->deleteLater();
     setFocus(Qt::OtherFocusReason);
-    if (readOnly_ || !book_->cellEditable(c.row, c.col)) return;
-    book_->setEntry(c.row, c.col, text, allowFormulas_);
+    if (readOnly_ || !book_->cellEditable(c.row, c.col)) return true;
+    if (!take_) book_->setEntry(c.row, c.col, text, allowFormulas_);
     emit entryCommitted(c.row, c.col);
+    return true;
 }
 
 void BookView::cancelEdit() {
-    if (!editor_) return;
+    if (!editor_ || taking_) return;
     QLineEdit* e = editor_;
     editor_ = nullptr;
     e->setObjectName(QString());  // a closed editor is no longer the cell editor
@@ -394,11 +413,7 @@ void BookView::paintCells(QPainter& p, const RangeRef& range, QPoint origin, dou
             if (!text.isEmpty() && w > 0) {
                 const CellFormat f = book_->format(r, c);
                 const Value v = book_->value(r, c);
-                QFont font(f.fontName.isEmpty() ? QStringLiteral("Arial") : f.fontName);
-                font.setPixelSize(std::max(1, int(std::round((f.fontSize > 0 ? f.fontSize : 10) * kScreenDpi / 72.0 * scale))));
-                font.setBold(f.bold);
-                font.setItalic(f.italic);
-                font.setUnderline(f.underline);
+                const QFont font = cellFont(f, scale);
                 p.setFont(font);
                 p.setPen(Qt::black);
                 Qt::Alignment align = Qt::AlignLeft;
@@ -408,7 +423,11 @@ void BookView::paintCells(QPainter& p, const RangeRef& range, QPoint origin, dou
                 QRect clip(x, y, w, h);
                 // Like a spreadsheet, a text too wide for its cell runs on over the empty cells on the side it
                 // is aligned away from: to the right when aligned left, to the left when aligned right.
-                if (align == Qt::AlignLeft) {
+                QString shown = text;
+                if (v.isNumber()) {
+                    // A number never runs on over its neighbours nor shows cut: too wide, it shows the mark.
+                    shown = fitNumber(text, font, box.width());
+                } else if (align == Qt::AlignLeft) {
                     int extra = 0;
                     for (int n = c + 1; n <= range.right && book_->value(r, n).isEmpty(); ++n) extra += colW(n);
                     box.setWidth(box.width() + extra);
@@ -421,13 +440,38 @@ void BookView::paintCells(QPainter& p, const RangeRef& range, QPoint origin, dou
                 }
                 p.save();
                 p.setClipRect(clip);
-                p.drawText(box, int(align | Qt::AlignBottom), text);
+                p.drawText(box, int(align | Qt::AlignBottom), shown);
                 p.restore();
             }
             x += w;
         }
         y += h;
     }
+}
+
+QFont BookView::cellFont(const CellFormat& f, double scale) const {
+    QFont font(f.fontName.isEmpty() ? QStringLiteral("Arial") : f.fontName);
+    font.setPixelSize(std::max(1, int(std::round((f.fontSize > 0 ? f.fontSize : 10) * kScreenDpi / 72.0 * scale))));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+QString BookView::fitNumber(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const int mark = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
+    return QString(std::max(1, width / mark), QLatin1Char('#'));
+}
+
+QString BookView::shownText(int row, int col) const {
+    const QString text = book_->text(row, col);
+    if (text.isEmpty() || !book_->value(row, col).isNumber()) return text;
+    const double scale = scale_ / 100.0;
+    const double chars = book_->columnWidth(col);
+    const int width = chars <= 0 ? 0 : int(std::round(std::round(chars * 7 + 5) * scale));
+    return fitNumber(text, cellFont(book_->format(row, col), scale), width - 4);
 }
 
 void BookView::paintEvent(QPaintEvent*) {

@@ -5,6 +5,8 @@
 #include "book/Workbook.h"
 
 #include <QPointer>
+#include <QFont>
+#include <functional>
 #include <QWidget>
 
 class QLineEdit;
@@ -37,6 +39,11 @@ public:
     void setReadOnly(bool on) { readOnly_ = on; }
     // Whether a typed "=..." becomes a formula (otherwise it stays a text). On by default.
     void setAllowFormulas(bool on) { allowFormulas_ = on; }
+    // Who puts what is typed into a cell: `take` puts it (or refuses it, telling the user why) and says
+    // whether it was taken; a refused entry stays in the cell's editor to be corrected or abandoned with
+    // Escape. Without one the view puts every entry itself.
+    using EntryTaker = std::function<bool(int row, int col, const QString& entry)>;
+    void setEntryTaker(EntryTaker take) { take_ = std::move(take); }
 
     // Limits the view to these rows and columns; the view scrolls to their top left.
     void setShownArea(int firstRow, int firstCol, int lastRow, int lastCol);
@@ -57,6 +64,10 @@ public:
     int viewScale() const { return scale_; }
     void setShowHeaders(bool on);
     void setShowGridLines(bool on);
+
+    // What a cell shows: its text, or, for a number wider than the cell, the overflow mark "#" repeated
+    // across the cell (a number is never shown cut).
+    QString shownText(int row, int col) const;
 
     // The cell under a point of the widget (0, 0 outside the cells).
     CellRef cellAt(QPoint pos) const;
@@ -101,11 +112,15 @@ private:
     void ensureVisible(int row, int col);
     QString editText(int row, int col) const;
     void startEdit(const QString& text);
-    void commitEdit();
+    // False when the entry was refused and the editor stays open.
+    bool commitEdit();
     void cancelEdit();
     void connectBook();
     void paintCells(QPainter& p, const RangeRef& range, QPoint origin, double scale, bool gridLines,
                     bool selection) const;
+    QFont cellFont(const CellFormat& f, double scale) const;
+    // A number's text, or the overflow mark when it is wider than `width` pixels in `font`.
+    static QString fitNumber(const QString& text, const QFont& font, int width);
 
     Workbook own_;
     Workbook* book_ = &own_;
@@ -113,6 +128,8 @@ private:
     QMetaObject::Connection selectionConnection_;
     bool readOnly_ = false;
     bool allowFormulas_ = true;
+    EntryTaker take_;
+    bool taking_ = false;  // an entry is being put: the editor's loss of focus to a message box commits nothing
     ShownArea area_;
     int top_ = 1;
     int left_ = 1;

@@ -469,6 +469,12 @@ bool frmClientSetup::OK_Click() {
         clients::showIncompleteLocationCode();
         return false;
     }
+    if (g.gblMultiLocFlag == 0 && rate_.locCode.trimmed().isEmpty()) {
+        // Without a location the return would be figured at a rate nobody chose.
+        clients::showMissingLocationCode();
+        ctlMethodRate->setFocus();
+        return false;
+    }
     const bool addRow = in.setupMode && !(g.gblMultiLocFlag == 1 && g.gblST2ClientSaved);
     const clients::SaveResult result = clients::saveClientRow(*db, *rs, valuesFromWindow(name), addRow);
     if (result.outcome != clients::SaveOutcome::Saved) return false;

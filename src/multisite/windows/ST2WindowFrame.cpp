@@ -7,6 +7,7 @@
 #include "core/Links.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
+#include "worksheet/AmountEntry.h"
 #include "worksheet/ReturnCells.h"
 
 namespace vesk {
@@ -55,6 +56,10 @@ book::BookView* ST2WindowFrame::sheet(book::Workbook& book, int topTwips) {
     view->setObjectName(QStringLiteral("F1Book1"));
     view->setGeometry(twipsToPixels(120), twipsToPixels(topTwips), twipsToPixels(11760), twipsToPixels(5895));
     view->attach(&book, false);
+    // The cells the user types into are the return's amounts.
+    view->setEntryTaker([view](int row, int col, const QString& entry) {
+        return takeAmountEntry(*view->workbook(), row, col, entry, true);
+    });
     return view;
 }
 

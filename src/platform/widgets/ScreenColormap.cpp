@@ -1,4 +1,5 @@
 #include "platform/widgets/ScreenColormap.h"
+#include "platform/widgets/X11Connection.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,15 +9,15 @@
 #include <xcb/xcb.h>
 
 namespace vesk {
-namespace {
 
-// The connection of an application running on X11, nullptr on any other platform.
 xcb_connection_t* x11Connection() {
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!gui) return nullptr;
     auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
+
+namespace {
 
 class ScreenColormapFilter : public QObject {
 public:

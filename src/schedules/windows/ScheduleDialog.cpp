@@ -7,6 +7,7 @@
 #include "controls/CheckBox.h"
 #include "controls/NumberEdit.h"
 #include "platform/WindowHost.h"
+#include "platform/widgets/CloseBox.h"
 #include "platform/widgets/WidgetServices.h"
 #include "schedules/ScheduleFrame.h"
 #include "worksheet/MainView.h"
@@ -20,6 +21,7 @@ ScheduleDialog::ScheduleDialog(OpenReturns& returns, const char* name, const cha
     setWindowTitle(QString::fromLatin1(caption));
     setModal(true);
     setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    showWithoutCloseBox(this);
 }
 
 controls::ControlSet ScheduleDialog::build(std::span<const controls::ControlSpec> table) {
@@ -58,6 +60,7 @@ void ScheduleDialog::wrapLabels(std::initializer_list<QWidget*> labels) {
 
 void ScheduleDialog::reject() {
     if (closing_) QDialog::reject();
+    else escapePressed();
 }
 
 void ScheduleDialog::unloadNow() {
@@ -76,14 +79,16 @@ void ScheduleDialog::finishOk() {
 }
 
 void ScheduleDialog::closeEvent(QCloseEvent* event) {
-    // The window host's unload and the program's end close windows through close(); only a close
-    // request of the user (the title bar, Alt+F4) is refused, as the window has no close box.
+    // The window host's unload and the program's end close windows through close().
     if (closing_ || event->spontaneous() == false) {
         closing_ = true;
         QDialog::closeEvent(event);
         return;
     }
+    // The window asks for no close box, but a window manager may give it one anyway (and Alt+F4): the
+    // user's close is then taken as closeRequested says, never left without an answer.
     event->ignore();
+    closeRequested();
 }
 
 void showMainWindowNow() {

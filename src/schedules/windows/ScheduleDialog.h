@@ -1,5 +1,6 @@
 // The base of every schedule and companion-return window: a fixed-size modal dialog laid out from a
-// control table, centred when it loads, with no close box and no Cancel, left only through its OK.
+// control table, centred when it loads, with no close box and, but for the debit window, no Cancel: it is
+// left through its OK (or, where a window manager shows a close box anyway, that close box).
 //
 // How a schedule window uses it:
 //   class frmFood : public ScheduleDialog { ... };
@@ -31,8 +32,8 @@ public:
     ScheduleDialog(OpenReturns& returns, const char* name, const char* caption, int widthTwips, int heightTwips,
                    QWidget* owner);
 
-    // Without a Cancel button or close box the window ignores Escape and a close request until its
-    // OK has finished (finishOk) or the program unloads it (unloadNow).
+    // Escape does what escapePressed says; the window is rejected only once its OK has finished
+    // (finishOk) or the program unloads it (unloadNow).
     void reject() override;
     // Closes the window from code whatever its state (the window host's unload, the end of the program).
     void unloadNow();
@@ -57,6 +58,11 @@ protected:
     void closeAccepted();
 
     void closeEvent(QCloseEvent* event) override;
+    // Escape: nothing in a window without a Cancel button; a window with one clicks it.
+    virtual void escapePressed() {}
+    // The user's close from the window manager: a window without a Cancel button closes with nothing
+    // written (what its Load wrote stays); a window with one clicks it.
+    virtual void closeRequested() { unloadNow(); }
 
     OpenReturns& returns_;
 

@@ -32,6 +32,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void escapePressed() override { ctlCancel_Click(); }
+    void closeRequested() override { ctlCancel_Click(); }
 
 private:
     DebitEntry shown_;

@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
+#include "worksheet/AmountEntry.h"
 #include "worksheet/ArchiveCommands.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/Commands.h"
@@ -96,6 +97,10 @@ frmMain::frmMain(OpenReturns& returns, QWidget* owner) : QMainWindow(owner), ret
     F1Book1 = new book::BookView(central);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
     F1Book1->attach(&returns_.main().book(), false);
+    // The cells the user types into are the return's amounts.
+    F1Book1->setEntryTaker([this](int row, int col, const QString& entry) {
+        return takeAmountEntry(*F1Book1->workbook(), row, col, entry, true);
+    });
     F1Book1->setGeometry(twipsToPixels(120), twipsToPixels(1320), twipsToPixels(9495), twipsToPixels(5895));
     F1Book1->installEventFilter(this);
     QWidget::setTabOrder(fpCombo1, F1Book1);

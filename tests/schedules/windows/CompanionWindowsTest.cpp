@@ -179,5 +179,19 @@ TEST_F(CompanionWindowsTest, DebitRefusesAnInvalidDateWhenOkTakesTheFocus) {
     EXPECT_EQ(cellText(main.book, debitcells::BM242), "0");
 }
 
+TEST_F(CompanionWindowsTest, EscapeLeavesTheDebitWindowAsItsCancelDoes) {
+    loadClient("Acme");
+    gbl().gblEFileNow = true;
+    frmDebitWithReturn w{returns};
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.ctlDebitWith_eFile->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_FALSE(gbl().gblEFileNow);  // "Cancel, Do Not eFile"
+    EXPECT_EQ(cellText(main.book, debitcells::BM242), "0");
+}
+
 }  // namespace
 }  // namespace vesk::test
