@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -165,6 +167,10 @@ TEST_F(Form1Window, CancelledBrowseLeavesTheTypedPath) {
     answer([dialog] { dialog->reject(); });
     w.BrowseButton->click();
     EXPECT_EQ(w.FileEdit->text(), "typed.TXT");
+    // The dialog keeps its history per user: in the test run's own home, never the user's.
+    const QString kept = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_TRUE(QFileInfo(kept).isFile()) << kept.toStdString();
+    EXPECT_TRUE(kept.startsWith(QDir::tempPath() + '/')) << kept.toStdString();
 }
 
 TEST(Form2Window, StartsEmptyAndFollowsTheTransfer) {
