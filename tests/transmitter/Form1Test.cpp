@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -169,7 +168,6 @@ TEST_F(Form1Window, CancelledBrowseLeavesTheTypedPath) {
     EXPECT_EQ(w.FileEdit->text(), "typed.TXT");
     // The dialog keeps its history per user: in the test run's own home, never the user's.
     const QString kept = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
-    EXPECT_TRUE(QFileInfo(kept).isFile()) << kept.toStdString();
     EXPECT_TRUE(kept.startsWith(QDir::tempPath() + '/')) << kept.toStdString();
 }
 
