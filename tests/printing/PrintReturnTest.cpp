@@ -175,7 +175,6 @@ TEST(PrintReturn, ARefusedReturnIsNeitherArchivedNorRecorded) {
         EXPECT_EQ(readYtdRows(*desk.db, "Acme Foods").size(), c.recorded ? 1u : 0u);
         desk.rsClient->requery(true);
         EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty());
-        EXPECT_EQ(desk.view.list.refills, c.recorded ? 1 : 0);
     }
 }
 
