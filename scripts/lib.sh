@@ -22,21 +22,26 @@ install_packages() {
 }
 
 # Configures and builds the tree; the program folder is staged in $BUILD/stage.
+#   build_tree BENCH WERROR      each ON or OFF
+# Every option of the project is given: one left out would keep whatever an earlier command of this
+# checkout put in the cache.
 build_tree() {
-  local extra=("$@")
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+  local bench=$1 werror=$2
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVESK_BENCH="$bench" -DVESK_WERROR="$werror" -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF
   cmake --build "$BUILD" -j "$(nproc)"
 }
 
 # The sanitizer build: the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer (clang,
 # docs/reliability.md) in its own folder, without the benchmarks. Run with sanitizer_environment set:
 # the build runs its instrumented test programs to list their tests.
+#   build_sanitized_tree WERROR  ON or OFF
 SANITIZE_BUILD=${VESK_SANITIZE_BUILD_DIR:-$ROOT/build-asan}
 build_sanitized_tree() {
-  local extra=("$@") launcher=()
+  local werror=$1 launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF "${launcher[@]}" "${extra[@]}"
+    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF -DVESK_WERROR="$werror" -DVESK_FUZZ=OFF "${launcher[@]}"
   cmake --build "$SANITIZE_BUILD" -j "$(nproc)"
 }
 

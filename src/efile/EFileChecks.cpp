@@ -222,10 +222,6 @@ std::optional<Refusal> clientValueRefusal(const book::Workbook& book) {
                                 QStringLiteral("must be 10 digits with the area code"),
                                 QStringLiteral("Enter it in Settings, or leave the preparer off the client's forms."));
     }
-    const QString phone = cellText(book, BL246);
-    if (!allDigits(phone, 10) && !blankText(phone))
-        return valueRefusal(QStringLiteral("The client's telephone"), QStringLiteral("must be 10 digits with the area code"),
-                            setup, true);
     if (!allDigits(cellText(book, BF206), 8))
         return valueRefusal(QStringLiteral("The client's IBT number"), QStringLiteral("must be 8 digits, as 1234-5678"),
                             setup, true);

@@ -59,6 +59,30 @@ void endCommand(MainView& view) {
     view.focusWorkbook();
 }
 
+// Writes, sends and prints the main window's return. The waits process events: until the return
+// has printed, the window's commands, menus, pick list and return are out of reach, so that what is
+// sent, named and printed stays the return the preparer filed.
+void sendAndPrint(OpenReturns& returns, MainView& view, const QList<CompanionForm>& companions) {
+    const SendingScope sending;
+    const MainView::HeldCommands held(view);
+    book::Workbook& book = returns.main().book();
+    if (const Status s = WriteSingleSiteEFiles(book, currentPrepFlag(), companions); !s) {
+        tellNotWritten(s);
+        return;
+    }
+    // A reply left from an earlier transmission is no receipt: the wait takes only the reply of a
+    // transmitter it started itself, so it is not deleted here.
+    SendEFiles(book, companions);
+    // The return is printed as filed whatever became of the transmissions (gblEFileNow still set).
+    const QDateTime pdfBefore = returnPdfTime();
+    printing::PrintReturn(returns);
+    // The PCL print archives the return's PDF once more, under the same name: only a PDF this print
+    // made, never one an earlier print left behind when this one could not begin.
+    const QDateTime pdfAfter = returnPdfTime();
+    if (gbl().gblPrintMethod != QLatin1String("PDF") && pdfAfter.isValid() && pdfAfter != pdfBefore)
+        printing::ArchiveReturnPdf(book);
+}
+
 }  // namespace
 
 SendingScope::SendingScope() { underWay() = true; }
@@ -97,9 +121,10 @@ void removeWorkFiles(const QList<CompanionForm>& companions) {
 
 SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions) {
     SendResult result;
+    const PendingName name = pendingNameOf(openReturn);
     for (EFileForm form : sendingOrder(companions)) {
         const QString formType = formFiles(form).formType;
-        if (TransmitEFile(openReturn, form) == TransmitOutcome::Received) {
+        if (TransmitEFile(name, form) == TransmitOutcome::Received) {
             result.received << formType;
         } else {
             // A failed wait has removed it already; a transmission that never started has not.
@@ -147,23 +172,7 @@ void EFileThisNow(OpenReturns& returns, MainView& view) {
         }
     }
     const QList<CompanionForm> companions = singleSiteCompanions(book);
-    const SendingScope sending;
-    if (const Status s = WriteSingleSiteEFiles(book, currentPrepFlag(), companions); !s) {
-        tellNotWritten(s);
-        endCommand(view);
-        return;
-    }
-    // A reply left from an earlier transmission is no receipt: the wait takes only the reply of a
-    // transmitter it started itself, so it is not deleted here.
-    SendEFiles(book, companions);
-    // The return is printed as filed whatever became of the transmissions (gblEFileNow still set).
-    const QDateTime pdfBefore = returnPdfTime();
-    printing::PrintReturn(returns);
-    // The PCL print archives the return's PDF once more, under the same name: only a PDF this print
-    // made, never one an earlier print left behind when this one could not begin.
-    const QDateTime pdfAfter = returnPdfTime();
-    if (g.gblPrintMethod != QLatin1String("PDF") && pdfAfter.isValid() && pdfAfter != pdfBefore)
-        printing::ArchiveReturnPdf(book);
+    sendAndPrint(returns, view, companions);
     endCommand(view);
 }
 

@@ -41,7 +41,8 @@ struct SendResult {
 // Sends the written e-files one after the other with TransmitEFile, the ST-1's first. A form the
 // gateway did not receive does not hold back the ones after it: each form is its own return for the
 // state, and the preparer has seen the status window of each. The work file of a form not received
-// is removed. `openReturn` names the pending markers.
+// is removed. `openReturn` names the pending markers of every form as it stands when the first is sent:
+// nothing done meanwhile can give a later form's marker another return's name.
 SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions);
 
 // A return's e-files are being written or sent: from the first writer to the end of the print. A

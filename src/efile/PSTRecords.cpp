@@ -7,6 +7,7 @@
 #include "efile/EFileCells.h"
 #include "efile/EFileRecord.h"
 #include "efile/RecordTables.h"
+#include "efile/ReturnTail.h"
 #include "efile/ST1EFile.h"
 
 namespace vesk::efile {
@@ -37,7 +38,7 @@ constexpr std::array<RecordField, 22> pstTable(int k) {
         fromCell("taxpayer address", 200, 35, BF260),
         fromCell("taxpayer ID", 235, 8, BF206),
         constant("blanks", 243, 5, ""),
-        fromCell("taxpayer telephone", 248, 10, BL246),
+        computed("taxpayer telephone", 248, 10),
         fromCell("gasohol gallons", 258, 9, formattedCell(k, kGasoholGallons), Pad::Zeros),
         fromCell("prepaid tax on gasohol", 267, 13, formattedCell(k, kGasoholTax), Pad::Zeros),
         fromCell("other motor fuel gallons", 280, 9, formattedCell(k, kOtherGallons), Pad::Zeros),
@@ -55,6 +56,7 @@ Status writePSTRecords(const book::Workbook& book) {
         const ComputedValues values{
             {QStringLiteral("sequence number"), QString::number(k)},
             {QStringLiteral("form number"), g.gblST1FormNo},
+            {QStringLiteral("taxpayer telephone"), taxpayerTelephone(book)},
         };
         if (Status s = appendRecord(stEFilePath(), layRecord(kPST[k - 1], &book, values)); !s) return s;
         ++g.gblPSTRecordCount;

@@ -47,6 +47,11 @@ constexpr std::array<RecordField, 10> returnTailFields(int first) {
 // counts as "UseDefault").
 ComputedValues returnTailValues(const book::Workbook& book, const QVariant& prepFlag);
 
+// The taxpayer telephone of the records: the ten digits of BL246, or ten blanks when the client's
+// telephone (G57) does not hold ten digits. A telephone is no condition of filing: a number the
+// records cannot carry is left off.
+QString taxpayerTelephone(const book::Workbook& book);
+
 // True when the return's preparer block carries the preparer settings (the client's PrepFlag, or the
 // PrepOnForms setting for "UseDefault", is anything but "PrepNothing").
 bool preparerShown(const QVariant& prepFlag);

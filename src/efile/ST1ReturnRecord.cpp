@@ -11,6 +11,7 @@
 #include "efile/ReturnTail.h"
 #include "efile/ST1EFile.h"
 #include "worksheet/Preparer.h"
+#include "worksheet/cells/ClientHeaderCells.h"
 
 namespace vesk::efile {
 
@@ -97,16 +98,27 @@ ComputedValues returnTailValues(const book::Workbook& book, const QVariant& prep
     const Globals& g = gbl();
     // The signer is kept as 40 characters; the gateway takes it in two overlapping parts (1-25, 21-40).
     const QString signer = fitField(g.gblTaxPayerSigner, 40, Pad::Blanks);
-    const QString phone = cellText(book, BL246);
     const bool showPreparer = preparerShown(prepFlag);
     return {
         {QStringLiteral("signer first part"), signer.left(25)},
         {QStringLiteral("signer second part"), signer.mid(20, 20)},
         {QStringLiteral("signature code"), g.gblEFileSignCode},
-        {QStringLiteral("taxpayer telephone"), phone.size() == 10 ? phone : QString()},
+        {QStringLiteral("taxpayer telephone"), taxpayerTelephone(book)},
         {QStringLiteral("preparer name"), showPreparer ? g.gblEFilePreparerName : QString()},
         {QStringLiteral("preparer telephone"), showPreparer ? g.gblEFilePreparerPhone : QString()},
     };
+}
+
+QString taxpayerTelephone(const book::Workbook& book) {
+    const QString blanks(10, QLatin1Char(' '));
+    const QString phone = cellText(book, BL246);
+    for (QChar c : phone)
+        if (c < u'0' || c > u'9') return blanks;  // fewer digits than 10: the staging text ends in blanks
+    int digits = 0;
+    for (QChar c : cellText(book, ClientHeaderCells::ClientPhone))
+        if (c >= u'0' && c <= u'9') ++digits;
+    // Ten digits picked out of a longer number are not the client's number.
+    return phone.size() == 10 && digits <= 10 ? phone : blanks;
 }
 
 bool preparerShown(const QVariant& prepFlag) {

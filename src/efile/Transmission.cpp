@@ -191,7 +191,15 @@ bool refuseWhileAcknowledgementsWait() {
     return false;
 }
 
+PendingName pendingNameOf(const book::Workbook& openReturn) {
+    return {currentClientName(), cellText(openReturn, ecells::BF206), cellText(openReturn, PeriodCells::kEnd)};
+}
+
 TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form) {
+    return TransmitEFile(pendingNameOf(openReturn), form);
+}
+
+TransmitOutcome TransmitEFile(const PendingName& name, EFileForm form) {
     const QString formType = formFiles(form).formType;
     if (runningTransmitter()) {
         MsgBox(QStringLiteral("Another transmission to IDOR is still under way. The %1 return was not sent.")
@@ -206,8 +214,7 @@ TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form) 
     const EFileFormFiles files = formFiles(form);
     t.gblEFileFormType = files.formType;
     t.gblEFileName = files.fileName;
-    const SendNote note{gbl().gblDataPath + pendingMarkerName(currentClientName(), cellText(openReturn, ecells::BF206),
-                                                              cellText(openReturn, PeriodCells::kEnd), files.formType),
+    const SendNote note{gbl().gblDataPath + pendingMarkerName(name.clientName, name.ibt, name.periodEnd, files.formType),
                         workFilePath(files.fileName), files.formType};
     if (const Status written = writeSendNote(note); !written) {
         MsgBox(QStringLiteral("The %1 return was not sent: %2").arg(formType, written.message()),

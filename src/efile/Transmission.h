@@ -19,12 +19,22 @@ enum class TransmitOutcome {
     NotStarted,  // another transmission or fetch was under way: nothing was sent, the e-file is untouched
 };
 
+// What names a return's pending markers: the client's name as stored, the IBT number (BF206) and the
+// period end (BI205, yyyymmdd) of the return sent.
+struct PendingName {
+    QString clientName, ibt, periodEnd;
+};
+// The names of `openReturn`, the return of the current client, as they stand now.
+PendingName pendingNameOf(const book::Workbook& openReturn);
+
 // Starts the transmitter for the form's e-file in the e-file work folder, waits up to 20 seconds for
 // it with the waiting window, and then either shows "Return Received" and keeps the file as the
-// pending marker (named from the current client, the IBT number in BF206 and the period end in
-// BI205 of `openReturn`), or shows "eFile Transmit Failed" and drops the file. The caller goes on
-// with its next form or stops, as it decides from the outcome. A receipt is the Response.ack of a
-// transmitter that ended with exit status 0; a transmitter still running at the limit is ended first.
+// pending marker named by `name` (see pendingMarkerName), or shows "eFile Transmit Failed" and drops
+// the file. The caller goes on with its next form or stops, as it decides from the outcome. A receipt
+// is the Response.ack of a transmitter that ended with exit status 0; a transmitter still running at
+// the limit is ended first.
+TransmitOutcome TransmitEFile(const PendingName& name, EFileForm form);
+// The same, named from `openReturn` as it stands when the transmission starts.
 TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form);
 
 // Transmitting.txt in the program folder: the note of the transmission under way, written before the

@@ -114,12 +114,13 @@ bool CommonServices::send(int copies, qint32& number, QString& description) {
     return true;
 }
 
-void CommonServices::PrintPCLFile() {
+bool CommonServices::PrintPCLFile() {
     qint32 number = 0;
     QString description;
-    if (send(copies_, number, description)) return;
-    // The user is told to choose the printer again; the caller goes on as if the print was sent.
+    if (send(copies_, number, description)) return true;
+    // The user is told to choose the printer again.
     MsgBox("Can't print.  In Vesk Tax, go to Settings and select printer again.", vbOKOnly, "Printer Problem");
+    return false;
 }
 
 void CommonServices::LoadFont() {

@@ -36,10 +36,10 @@ public:
 
     // Kept for the interface; nothing in the program shows a print dialog.
     void ShowPrintDialog() {}
-    // Sends SourceFile Copies times in one raw document. Never fails to its caller: a failure is
-    // shown to the user as "Can't print.  In Vesk Tax, go to Settings and select printer again."
-    // titled "Printer Problem".
-    void PrintPCLFile();
+    // Sends SourceFile Copies times in one raw document. Raises nothing: a failure is shown to the
+    // user as "Can't print.  In Vesk Tax, go to Settings and select printer again." titled
+    // "Printer Problem", and the result is false.
+    bool PrintPCLFile();
     // Sends SourceFile once; a failure reaches the caller as kServiceError built by the routine
     // name "LoadFont".
     void LoadFont();

@@ -62,7 +62,9 @@ bool quarterMonth(const QString& periodCode) {
 }
 
 // Writes every page into the jobs (steps from the front to the voucher). The PDF job is open on
-// return whatever happened; a failure stops at the page that failed.
+// return whatever happened; a failure stops at the page that failed. With the pause on, the front
+// has a job of its own, sent once every page is written (the printer it goes to must take it before
+// the user is asked to refeed).
 Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
     Globals& g = gbl();
     const bool toPrinter = !g.gblEFileNow;
@@ -78,8 +80,6 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
     if (Status s = pdfJob.addPage(programFile(kST1FrontPage.pdfOverlay), programFile(kST1FrontPage.dataPage)); !s) {
         return s;
     }
-
-    if (pause && toPrinter) sendJobToPrinter(kFrontJob, g.gblCopies, "Printing Returns...");
 
     if (Status s = WriteST1BackData(book); !s) return s;
     if (toPrinter) {
@@ -165,16 +165,17 @@ bool deleteFilesWithExtension(const QString& folder, const QString& extension) {
     return all;
 }
 
-void sendJobToPrinter(const QString& jobName, int copies, const QString& displayName) {
+bool sendJobToPrinter(const QString& jobName, int copies, const QString& displayName) {
     try {
         CommonServices service;
         service.setPrinterName(gbl().gblPrinterName);
         service.setCopies(static_cast<qint16>(copies));
         service.setDisplayName(displayName);
         service.setSourceFile(programFile(jobName));
-        service.PrintPCLFile();
+        return service.PrintPCLFile();
     } catch (const AppError& e) {
         printProblem(QString("%1 was not printed.\n%2").arg(jobName, e.description()));
+        return false;
     }
 }
 
@@ -224,11 +225,15 @@ void PrintReturn(OpenReturns& returns) {
         return;
     }
 
+    // A return the printer refused has not been printed: it is neither archived nor recorded as
+    // printed (the printer message has said so). A filed return is, whatever became of its voucher.
     if (pause && !g.gblEFileNow) {
+        if (!sendJobToPrinter(kFrontJob, g.gblCopies, "Printing Returns...")) return;
         MsgBox("The front of the ST-1 should have printed. Refeed it to print the back.", vbOKOnly);
     }
     if (g.gblPrintMethod == "PCL" && QFileInfo::exists(programFile(kReturnJob))) {
-        sendJobToPrinter(kReturnJob, g.gblEFileNow ? 1 : g.gblCopies, "Printing Returns...");
+        if (!sendJobToPrinter(kReturnJob, g.gblEFileNow ? 1 : g.gblCopies, "Printing Returns...") && !g.gblEFileNow)
+            return;
     }
 
     if (Status s = convertToPdf(); !s) {

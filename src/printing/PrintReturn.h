@@ -18,7 +18,9 @@ namespace vesk::printing {
 
 // Prints the open return, returns.current() (gblMultiLocFlag chooses it). With gblEFileNow set it is the
 // after-filing print: only the payment voucher, when one applies, goes to the printer. Failures are
-// reported to the user; nothing is raised.
+// reported to the user; nothing is raised. A return the printer refused is not printed: the print
+// ends there, with no refeed message, no PDF, archive copy or record of it (a filed return, whose
+// voucher alone goes to the printer, is still archived and recorded).
 void PrintReturn(OpenReturns& returns);
 
 // Copies the PDF folder's VTPDF.pdf into gblArchiveYearPath (created when missing, one level) as
@@ -38,6 +40,7 @@ bool deleteFilesWithExtension(const QString& folder, const QString& extension);
 
 // Sends a job of the program folder to gblPrinterName through the raw print service. A refused
 // property (a missing job, 0 copies) is reported; printing failures are reported by the service.
-void sendJobToPrinter(const QString& jobName, int copies, const QString& displayName);
+// True when the job reached the printer.
+bool sendJobToPrinter(const QString& jobName, int copies, const QString& displayName);
 
 }  // namespace vesk::printing

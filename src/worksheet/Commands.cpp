@@ -21,7 +21,7 @@ bool clientCheck(MainView& view, bool voucher) {
                    : QStringLiteral("Have to pick a client before you can do this..."),
            vbOKOnly, QStringLiteral("No Current Client/Return"));
     view.focusPickList();
-    SendKeystroke(Keystroke::F4, true);
+    view.dropDownPickList();
     return false;
 }
 

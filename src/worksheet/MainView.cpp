@@ -6,6 +6,7 @@
 #include "dao/Recordset.h"
 #include "platform/ModuleState.h"
 #include "platform/IgnoreFailure.h"
+#include "platform/WindowHost.h"
 
 namespace vesk {
 
@@ -28,6 +29,8 @@ MainView*& theMainView() {
     theMainView() = nullptr;
 });
 }  // namespace
+
+void MainView::dropDownPickList() { SendKeystroke(Keystroke::F4, true); }
 
 void setClientHandlesSource(std::function<ClientHandles()> source) { handlesSource() = std::move(source); }
 ClientHandles clientHandles() { return handlesSource() ? handlesSource()() : ClientHandles{}; }

@@ -57,6 +57,24 @@ public:
     // The part of the sheet F1Book1 shows.
     virtual void setShownArea(const book::RangeRef& area) = 0;
     virtual void closeWindow() = 0;
+    // Drops the pick list down (the client check sends it there). The window may not be the active
+    // one yet: a message box has just closed.
+    virtual void dropDownPickList();
+    // True: the window's commands, menus, pick list and return are out of reach (a long task such as
+    // the e-file waits processes events); false: back in reach.
+    virtual void holdCommands(bool) {}
+
+    // Holds the view's commands for its lifetime.
+    class HeldCommands {
+    public:
+        explicit HeldCommands(MainView& view) : view_(view) { view_.holdCommands(true); }
+        ~HeldCommands() { view_.holdCommands(false); }
+        HeldCommands(const HeldCommands&) = delete;
+        HeldCommands& operator=(const HeldCommands&) = delete;
+
+    private:
+        MainView& view_;
+    };
 };
 
 // The client database handles the procedures work on: the start-up opens them.

@@ -142,8 +142,6 @@ std::vector<RefusalCase> refusalCases() {
          "the preparer off the client's forms.\r\rReturn has NOT been eFiled!", false},
         {"preparer phone blank", [g](auto&) { g().gblEFilePreparerPhone = QString(10, ' '); }, kValue,
          "The eFile preparer phone in Settings must be 10 digits with the area code....", false},
-        {"client telephone of 9 digits", [](EFileChecksTest& t) { t.text("G57", "(217)555-012"); }, kValue,
-         "The client's telephone must be 10 digits with the area code....", true},
         {"IBT number short", [](EFileChecksTest& t) { t.text("C2", "123-567"); }, kValue,
          "The client's IBT number must be 8 digits, as 1234-5678....", true},
         {"no period end", [](EFileChecksTest& t) { t.text("BI205", ""); }, kValue,
@@ -223,6 +221,10 @@ TEST_F(EFileChecksTest, WhatPasses) {
         {"no preparer on the forms, no preparer phone",
          [](auto&) { gbl().gblPrepOnForms = "PrepNothing"; gbl().gblEFilePreparerPhone = QString(10, ' '); }},
         {"placeholder telephone", [](EFileChecksTest& t) { t.text("G57", "__________________"); }},
+        // The records leave a telephone they cannot carry blank; it is no reason to refuse the return.
+        {"client telephone of 9 digits", [](EFileChecksTest& t) { t.text("G57", "(217)555-012"); }},
+        {"client telephone of 11 digits", [](EFileChecksTest& t) { t.text("G57", "1-217-555-0123"); }},
+        {"client telephone of letters", [](EFileChecksTest& t) { t.text("G57", "(217)CALL-NOW"); }},
         {"signer stored shorter than 40", [](auto&) { gbl().gblTaxPayerSigner = "Maria Lopez"; }},
         {"net tax due below zero with lines 23 and 25", [](EFileChecksTest& t) { t.entry("H40", "5000"); }},
     };

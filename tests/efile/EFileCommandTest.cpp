@@ -42,10 +42,16 @@ public:
     void fitToScreen() override {}
     void setShownArea(const book::RangeRef&) override {}
     void closeWindow() override {}
+    void holdCommands(bool held) override {
+        this->held = held;
+        holds << held;
+    }
 
     NoPickList list;
     QObject owner;
     int workbookFocus = 0, pickListFocus = 0;
+    bool held = false;
+    QList<bool> holds;
 };
 
 class Keys : public KeySender {
@@ -176,6 +182,28 @@ TEST_F(EFileCommandTest, CheckPaidClientSendsEveryEFileThenPrints) {
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[1].title, "Can't eFile 2 returns for same client");
     EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 4u);
+}
+
+// The waits process events. The window is held from the first e-file to the end of the print, and
+// every pending marker is named from the return sent, whatever the open return shows meanwhile.
+TEST_F(EFileCommandTest, TheWindowIsHeldAndEveryMarkerNamedFromTheReturnSent) {
+    const auto step = clock.clock.onSleep;
+    QList<bool> heldInWaits;
+    clock.clock.onSleep = [&](int ms) {
+        heldInWaits << view.held;
+        if (heldInWaits.size() == 1) {
+            book().setText(2, 3, "9999-8888");      // C2, the IBT number
+            book().recalc();
+        }
+        step(ms);
+    };
+    boxes.answer(vbYes);
+    EFileThisNow(returns, view);
+    EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 4u);
+    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-14"), kMarker.arg("ST-4"), kMarker.arg("ST-8")}));
+    ASSERT_FALSE(heldInWaits.isEmpty());
+    EXPECT_FALSE(heldInWaits.contains(false));
+    EXPECT_EQ(view.holds, (QList<bool>{true, false}));
 }
 
 TEST_F(EFileCommandTest, DebitClientGetsTheDebitWindowAndDebitRecords) {

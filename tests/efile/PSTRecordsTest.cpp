@@ -77,5 +77,16 @@ TEST_F(PSTRecordsTest, AllFourLinesInOrder) {
     EXPECT_EQ(gbl().gblPSTRecordCount, 4);
 }
 
+TEST_F(PSTRecordsTest, ATelephoneNotOfTenDigitsIsLeftBlank) {
+    reseller(1, "Fuel One", "1111-2222", "0", "400");
+    for (const char* phone : {"(217)555-012", "(217)555-01234"}) {
+        text("G57", phone);
+        const QStringList lines = writePST();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(cols(lines[0], 248, 257), QString(10, ' ')) << phone;
+        EXPECT_EQ(lines[0].size(), 314);
+    }
+}
+
 }  // namespace
 }  // namespace vesk::test

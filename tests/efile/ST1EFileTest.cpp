@@ -159,6 +159,14 @@ TEST_F(ST1EFileTest, TaxpayerTelephone) {
         {"217-555-0123", "2175550123"},
         {"", "          "},
         {"(   )   -", "          "},
+        {"__________________", "0000000000"},
+        // Numbers the record cannot carry are left off.
+        {"(217)555-012", "          "},
+        {"217-555-012", "          "},
+        {"(217)555-01234", "          "},
+        {"217-555-01234", "          "},
+        {"1-217-555-0123", "          "},
+        {"(217)CALL-NOW", "          "},
     };
     fillCheckReturn();
     for (const Case& c : cases) {

@@ -161,6 +161,40 @@ TEST(PrintReturn, AfterFilingADebitReturnPrintsNothingButIsArchived) {
     EXPECT_TRUE(desk.boxes.shown().isEmpty());
 }
 
+// A return the printer refuses is not printed: no refeed message, and neither the archive, the saved
+// return, the year-to-date row nor the client's last period say it was. A filed return is kept and
+// recorded whatever became of its voucher.
+TEST(PrintReturn, ARefusedReturnIsNeitherArchivedNorRecorded) {
+    const struct {
+        const char* name;
+        const char* filingType;
+        bool pause, eFileNow, recorded;
+    } cases[] = {
+        {"paper return, pause on", "Paper", true, false, false},
+        {"paper return, pause off", "Paper", false, false, false},
+        {"e-file client printed by hand", "eFile", false, false, false},
+        {"after filing, the voucher refused", "eFile", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PrintDesk desk(c.filingType, "Check");
+        gbl().gblPrinterName = "no-such-printer";
+        gbl().gblPausePrint = c.pause ? 1 : 0;
+        gbl().gblEFileNow = c.eFileNow;
+        desk.boxes.answer(vbOK);
+
+        PrintReturn(desk.returns);
+
+        ASSERT_EQ(desk.boxes.shown().size(), 1);
+        EXPECT_EQ(desk.boxes.shown()[0].title, "Printer Problem");
+        EXPECT_EQ(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"), c.recorded);
+        EXPECT_EQ(QFile::exists(gbl().gblDataPath + "Acme Foods.CU"), c.recorded);
+        EXPECT_EQ(readYtdRows(*desk.db, "Acme Foods").size(), c.recorded ? 1u : 0u);
+        desk.rsClient->requery(true);
+        EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty());
+    }
+}
+
 TEST(PrintReturn, PdfMethodOpensThePdfAndPrintsNothing) {
     test::PrintDesk desk("Paper", "EFT");
     gbl().gblPrintMethod = "PDF";

@@ -2,7 +2,11 @@
 // starting from every library's module-wide state as the program has it at start.
 // Built a second time as the main of the window tests (VESK_X_SCREEN): those run on a real X
 // display started for the executable (Xvfb with openbox), on the xcb platform.
+// The home folder and the per-user folders are a temporary folder of the executable: whatever a
+// test, Qt or a program it starts keeps per user (QtProject.conf of the file dialogs, say) never
+// lands in the real home.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -41,9 +45,22 @@ void startScreen(int argc, char** argv) {
 }
 #endif
 
+// Points HOME and the per-user folders into `home`.
+void useTemporaryHome(const QTemporaryDir& home) {
+    const QByteArray path = home.path().toLocal8Bit();
+    qputenv("HOME", path);
+    qputenv("XDG_CONFIG_HOME", path + "/.config");
+    qputenv("XDG_DATA_HOME", path + "/.local/share");
+    qputenv("XDG_STATE_HOME", path + "/.local/state");
+    qputenv("XDG_CACHE_HOME", path + "/.cache");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    useTemporaryHome(home);
 #ifdef VESK_X_SCREEN
     startScreen(argc, argv);
 #endif

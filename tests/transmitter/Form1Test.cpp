@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -165,6 +166,9 @@ TEST_F(Form1Window, CancelledBrowseLeavesTheTypedPath) {
     answer([dialog] { dialog->reject(); });
     w.BrowseButton->click();
     EXPECT_EQ(w.FileEdit->text(), "typed.TXT");
+    // The dialog keeps its history per user: in the test run's own home, never the user's.
+    const QString kept = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_TRUE(kept.startsWith(QDir::tempPath() + '/')) << kept.toStdString();
 }
 
 TEST(Form2Window, StartsEmptyAndFollowsTheTransfer) {

@@ -1,7 +1,6 @@
 // The ST-2 home window.
 #include "multisite/windows/frmST2_Home.h"
 
-#include <QPointer>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -16,6 +15,7 @@
 #include "multisite/windows/frmST2_Calc_Site.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
+#include "platform/widgets/HeldControls.h"
 #include "platform/widgets/WidgetServices.h"
 #include "printing/TransmittalLetter.h"
 #include "worksheet/Commands.h"
@@ -55,23 +55,16 @@ public:
     explicit HomeEFileView(frmST2_Home& w) : w_(w) {}
     QObject* window() override { return &w_; }
     void setSending(bool sending) override {
-        if (sending) {
-            for (QWidget* c : w_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (!c->isWindow() && c->isEnabled()) {
-                    c->setEnabled(false);
-                    held_ << c;
-                }
-        } else {
-            for (const QPointer<QWidget>& c : std::as_const(held_))
-                if (c) c->setEnabled(true);
-            held_.clear();
-        }
+        if (sending)
+            held_.hold(w_);
+        else
+            held_.release();
     }
     void focusWorkbook() override { focusSheetAtD9(w_.F1Book1); }
 
 private:
     frmST2_Home& w_;
-    QList<QPointer<QWidget>> held_;
+    HeldControls held_;
 };
 
 }  // namespace

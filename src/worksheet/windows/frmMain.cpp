@@ -252,7 +252,11 @@ void frmMain::connectCommands() {
         else if (clientCheck(v))
             notYetAvailable(QStringLiteral("Electronic filing"));
     });
-    on(buttGetAcks, [&v, &r] { GetAcknowledgments(v, r); });
+    on(buttGetAcks, [&v, &r] {
+        // Its waits process events: the window waits with them.
+        const MainView::HeldCommands held(v);
+        GetAcknowledgments(v, r);
+    });
     on(buttVoucherPrint, [&v, &r] { PrintVoucherIfCheck(v, r); });
     on(buttViewPending, [&v, &main] { ViewPendingEFiles(v, main); });
     on(buttReprintCFM, [&v, &main] { ReprintConfirmation(v, main); });
@@ -315,13 +319,38 @@ void frmMain::focusWorkbook() {
 
 void frmMain::focusPickList() { fpCombo1->lineEdit()->setFocus(Qt::OtherFocusReason); }
 
+void frmMain::dropDownPickList() {
+    // Right after a message box the window manager has not yet given the window back its activation:
+    // a key sent now would reach no widget, and a list dropped now would close as it comes.
+    if (isActiveWindow()) {
+        fpCombo1->setDroppedDown(true);
+        return;
+    }
+    dropDownOnActivation_ = true;
+    activateWindow();
+}
+
+void frmMain::holdCommands(bool held) {
+    if (held) {
+        dropDownOnActivation_ = false;
+        fpCombo1->setDroppedDown(false);
+        focusBeforeHold_ = focusWidget();
+        // The pick list losing the focus as it is disabled is no pick (fpCombo1_LostFocus).
+        held_.hold(*this, menuItems_.values());
+    } else {
+        held_.release();
+        if (focusBeforeHold_ && isActiveWindow()) focusBeforeHold_->setFocus(Qt::OtherFocusReason);
+        focusBeforeHold_ = nullptr;
+    }
+}
+
 void frmMain::setShownArea(const book::RangeRef& a) { F1Book1->setShownArea(a.top, a.left, a.bottom, a.right); }
 
 void frmMain::F1Book1_GotFocus() { workbookGotFocus(*this, returns_.main()); }
 void frmMain::F1Book1_LostFocus() { workbookLostFocus(*this, returns_.main()); }
 
 void frmMain::fpCombo1_LostFocus() {
-    if (picking_ || closing_) return;
+    if (picking_ || closing_ || held_.held()) return;
     picking_ = true;
     ClientPicked(*this, returns_);
     picking_ = false;
@@ -354,8 +383,8 @@ void frmMain::mnuFileExit_Click() {
 void frmMain::closeEvent(QCloseEvent* event) {
     // The user closing the window is asked about unsaved changes like Exit; a close by the program
     // (a restart) has asked already.
-    if (!closing_ && event->spontaneous() && !queryExit(returns_.main())) {
-        event->ignore();
+    if (!closing_ && event->spontaneous() && (held_.held() || !queryExit(returns_.main()))) {
+        event->ignore();  // while its commands are held, a task under way still needs the window
         return;
     }
     closing_ = true;
@@ -367,6 +396,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) FitMainWindowToScreen();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && dropDownOnActivation_) {
+        dropDownOnActivation_ = false;
+        if (fpCombo1->isEnabled()) fpCombo1->setDroppedDown(true);
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

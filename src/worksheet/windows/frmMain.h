@@ -6,12 +6,14 @@
 #include <QHash>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <memory>
 
 #include "book/view/BookView.h"
 #include "controls/PickCombo.h"
+#include "platform/widgets/HeldControls.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/windows/PickListAdapter.h"
@@ -45,6 +47,8 @@ public:
     void fitToScreen() override { FitMainWindowToScreen(); }
     void setShownArea(const book::RangeRef& area) override;
     void closeWindow() override { close(); }
+    void dropDownPickList() override;
+    void holdCommands(bool held) override;
 
     void Form_Load();
     void FitMainWindowToScreen();
@@ -75,6 +79,9 @@ private:
     QLabel *dateLabel_, *timeLabel_;
     bool picking_ = false;
     bool closing_ = false;
+    bool dropDownOnActivation_ = false;  // the client check's drop-down waits for the window's activation
+    HeldControls held_;
+    QPointer<QWidget> focusBeforeHold_;  // given the focus back when the commands are released
 };
 
 }  // namespace vesk

@@ -47,6 +47,14 @@ struct MainWindow : test::DeskFixture, ::testing::Test {
         window->fpCombo1->setText(name);
         window->fpCombo1_LostFocus();
     }
+    // Whether the client check dropped the pick list down (at once, or as the window came active);
+    // the list is closed again.
+    bool droppedDown() {
+        for (int i = 0; i < 200 && !window->fpCombo1->isDroppedDown(); ++i) QTest::qWait(10);
+        const bool down = window->fpCombo1->isDroppedDown();
+        window->fpCombo1->setDroppedDown(false);
+        return down;
+    }
     frmMain* window;
 };
 
@@ -121,7 +129,7 @@ TEST_F(MainWindow, AMenuItemPressesItsButtonWithTheClientCheck) {
     window->menuItem("mnuFilePrintReturn")->trigger();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "No Current Client/Return");
-    EXPECT_EQ(keys.sent.size(), 1);
+    EXPECT_TRUE(droppedDown());
 }
 
 TEST_F(MainWindow, ThePeriodWindowWritesTheMainWorkbook) {
@@ -262,8 +270,8 @@ TEST_F(MainWindow, NineteenButtonsCheckForAClientTheOthersDoNot) {
         b->click();
         ASSERT_EQ(boxes.shown().size(), before + 1);
         EXPECT_EQ(boxes.shown().last().title, "No Current Client/Return");
+        EXPECT_TRUE(droppedDown());
     }
-    EXPECT_EQ(keys.sent.size(), 19);
     EXPECT_TRUE(host.shownNames().isEmpty());
 
     // Without the check: windows open, dialogs are offered, nothing asks for a client.
@@ -274,7 +282,7 @@ TEST_F(MainWindow, NineteenButtonsCheckForAClientTheOthersDoNot) {
         b->click();
     EXPECT_EQ(host.shownNames(), (QStringList{"frmNewOrEdit", "frmSettings", "frmYTDSum", "frmST1X"}));
     EXPECT_EQ(dialogs.requests().size(), 4);
-    EXPECT_EQ(keys.sent.size(), 19);
+    EXPECT_FALSE(window->fpCombo1->isDroppedDown());
     for (const MessageBoxRequest& r : boxes.shown()) EXPECT_EQ(r.title, "No Current Client/Return");
 }
 
