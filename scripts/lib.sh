@@ -28,9 +28,18 @@ install_packages() {
 build_tree() {
   local bench=$1 werror=$2
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVESK_BENCH="$bench" -DVESK_WERROR="$werror" -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF
+    -DVESK_BENCH="$bench" -DVESK_WERROR="$werror" -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF "${COMPILER_LAUNCHER[@]}"
   cmake --build "$BUILD" -j "$(nproc)"
 }
+
+# Both builds compile through ccache when it is there. Paths are hashed relative to the checkout, so
+# that another clone of the same sources on this machine (a second checkout, a CI run) reuses what an
+# earlier build compiled.
+COMPILER_LAUNCHER=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+  COMPILER_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
 # The sanitizer build: the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer (clang,
 # docs/reliability.md) in its own folder, without the benchmarks. Run with sanitizer_environment set:
@@ -38,10 +47,9 @@ build_tree() {
 #   build_sanitized_tree WERROR  ON or OFF
 SANITIZE_BUILD=${VESK_SANITIZE_BUILD_DIR:-$ROOT/build-asan}
 build_sanitized_tree() {
-  local werror=$1 launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  local werror=$1
   cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF -DVESK_WERROR="$werror" -DVESK_FUZZ=OFF "${launcher[@]}"
+    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF -DVESK_WERROR="$werror" -DVESK_FUZZ=OFF "${COMPILER_LAUNCHER[@]}"
   cmake --build "$SANITIZE_BUILD" -j "$(nproc)"
 }
 
