@@ -109,6 +109,11 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
     connect(buttPrint, &QPushButton::clicked, this, &frmST2_Calc_Site::buttPrint_Click);
     connect(Command22, &QPushButton::clicked, this, &frmST2_Calc_Site::Command22_Click);
     connect(fpCombo1, &controls::PickCombo::gotFocus, this, &frmST2_Calc_Site::fpCombo1_GotFocus);
+    // A click on the list's arrow from the sheet drops the list down without the focus passing through
+    // its text: the save offer comes all the same, before another site can be picked.
+    connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] {
+        if (!fpCombo1->lineEdit()->hasFocus()) fpCombo1_GotFocus();
+    });
     connect(fpCombo1, &controls::PickCombo::lostFocus, this, &frmST2_Calc_Site::fpCombo1_LostFocus);
     // A site is loaded when one was chosen in the list or its name typed, not whenever the list is left.
     connect(fpCombo1, &controls::PickCombo::picked, this, [this] {

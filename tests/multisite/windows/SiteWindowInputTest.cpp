@@ -4,6 +4,7 @@
 // back to the return.
 #include <QApplication>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "clients/ClientSites.h"
@@ -88,10 +89,15 @@ TEST_F(SiteWindowInputTest, LeavingTheListWithoutAPickKeepsTheUnsavedFigures) {
         pickSite(site, "Avenue");
         EXPECT_EQ(d9(), 0);
         EXPECT_FALSE(desk.site.modified());
+        // Straight from the sheet to the list's arrow: the offer comes before the list drops down.
+        typeIntoSheet(site->F1Book1, kRow9, kColD, "5100");
+        desk.boxes.answer(vbYes);
+        QTest::mouseClick(site->fpCombo1->findChild<QToolButton*>(), Qt::LeftButton);
+        EXPECT_EQ(desk.siteField("Avenue", "ST1_1").toDouble(), 5100);
+        closeSiteList(site);
+        desk.boxes.answer(vbNo);  // Done asks too: the offer's save leaves the sheet's changed mark
     });
-    EXPECT_EQ(desk.boxes.texts(),
-              QStringList(2, "Changes for site you were working on were not saved. Do you want to save your changes?"));
-    EXPECT_EQ(desk.siteField("Avenue", "ST1_1").toDouble(), 1000);
+    EXPECT_EQ(desk.boxes.texts().count("Changes for site you were working on were not saved. Do you want to save your changes?"), 3);
 }
 
 TEST_F(SiteWindowInputTest, ARefusedSiteLeavesNothingThatASaveOrPrintCouldTakeForIt) {
