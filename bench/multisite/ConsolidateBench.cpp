@@ -1,5 +1,6 @@
 // Consolidating the sites of a multi-site client into its ST-1: the grouped sum query over 200 sites,
-// about ninety puts into the consolidated return, its recalculation and the first ST-2 page.
+// about ninety puts into the consolidated return, its recalculation and the first ST-2 page; and
+// finding every site of a client of 100 and 1,000 sites in turn.
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "dao/Database.h"
 #include "multisite/Consolidate.h"
 #include "multisite/SiteFields.h"
+#include "multisite/SiteLoad.h"
 #include "platform/MsgBox.h"
 
 namespace {
@@ -58,5 +60,23 @@ void BM_Consolidate200Sites(benchmark::State& state) {
     vesk::CloseClientSites();
 }
 BENCHMARK(BM_Consolidate200Sites)->Unit(benchmark::kMillisecond);
+
+// Finding each site of a client in its site list in turn, as entering every site does (each load
+// makes sure the site is still there): linear in the sites.
+void BM_FindEverySite(benchmark::State& state) {
+    const int sites = int(state.range(0));
+    Desk desk(sites);
+    vesk::dao::Recordset& list = *vesk::rsClientSites();
+    for (auto _ : state) {
+        for (int i = 0; i < sites; ++i)
+            if (!vesk::multisite::findSite(list, QStringLiteral("Site %1").arg(i, 3, 10, QLatin1Char('0')))) {
+                state.SkipWithError("a site was not found");
+                break;
+            }
+    }
+    state.SetItemsProcessed(state.iterations() * sites);
+    vesk::CloseClientSites();
+}
+BENCHMARK(BM_FindEverySite)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Picking a client and showing its computed return (template load, the client's puts, recalculation,
-// repaint of A1:H54), and filling the client pick list with 10,000 clients from the client database,
-// on the offscreen platform.
+// repaint of A1:H54), filling the client pick list with 10,000 clients from the client database, and
+// the list brought up to date after a pick at 100 and 100,000 clients, on the offscreen platform.
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,5 +76,21 @@ void BM_FillClientPickList10000(benchmark::State& state) {
     if (combo.ListCount() != 10000) state.SkipWithError("rows missing");
 }
 BENCHMARK(BM_FillClientPickList10000)->Unit(benchmark::kMillisecond);
+
+// After a pick or a print the list is brought up to date through the one client's row: the same
+// cost with 100 clients as with 100,000.
+void BM_PickListAfterAPick(benchmark::State& state) {
+    const int clients = int(state.range(0));
+    Desk desk(clients);
+    vesk::controls::PickCombo combo;
+    combo.resize(177, 21);
+    combo.show();
+    vesk::PickComboClients list(&combo);
+    vesk::FillClientPickList(list);
+    const QString picked = QStringLiteral("Client %1 Hardware & Supply").arg(clients / 2, 5, 10, QLatin1Char('0'));
+    for (auto _ : state) vesk::RefreshClientPickListRow(list, picked);
+    if (combo.ListCount() != clients) state.SkipWithError("rows missing");
+}
+BENCHMARK(BM_PickListAfterAPick)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

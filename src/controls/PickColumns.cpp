@@ -64,6 +64,21 @@ void PickColumns::AddItem(const QString& text, int index) {
 
 void PickColumns::addRows(const QStringList& texts) { model_->appendRowTexts(texts); }
 
+void PickColumns::addUtf8Rows(const QByteArrayList& texts) { model_->appendUtf8Rows(texts); }
+
+void PickColumns::setItem(int index, const QString& text) { model_->setRowText(index, text); }
+
+void PickColumns::RemoveItem(int index) {
+    if (index < 0 || index >= model_->rowCount()) return;
+    model_->removeRowAt(index);
+    if (listIndex_ == index) {
+        listIndex_ = -1;
+        listIndexSet(-1);
+    } else if (listIndex_ > index) {
+        --listIndex_;
+    }
+}
+
 int PickColumns::search(const QString& text, int column, bool exact) const {
     const int in = column < 0 ? searchColumn_ : column;
     return exact ? model_->findExact(in, text) : model_->findPrefix(in, text);

@@ -20,6 +20,9 @@ public:
     void setInsertRow(const QString& text);  // adds a row from its tab-joined text at the end
     void AddItem(const QString& text, int index = -1);  // the same, at `index` (the end when -1)
     void addRows(const QStringList& texts);  // many tab-joined rows at once
+    void addUtf8Rows(const QByteArrayList& texts);  // the same, as UTF-8
+    void setItem(int index, const QString& text);  // a row's text replaced
+    void RemoveItem(int index);                    // a row removed; the chosen row stays chosen
     int ListCount() const { return model_->rowCount(); }
     QString List(int row) const { return model_->rowText(row); }  // a row's tab-joined text
     QString cellText(int row, int column) const { return model_->cell(row, column); }

@@ -1,6 +1,8 @@
 // The rows of a multi-column pick list.
 #include "controls/PickListModel.h"
 
+#include <optional>
+
 namespace vesk::controls {
 
 PickListModel::PickListModel(QObject* parent) : QAbstractTableModel(parent) { headers_.resize(1); }
@@ -38,47 +40,137 @@ void PickListModel::clear() {
     if (rows_.empty()) return;
     beginResetModel();
     rows_.clear();
+    text_.clear();
+    unused_ = 0;
     endResetModel();
+}
+
+PickListModel::Span PickListModel::store(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const Span span{text_.size(), bytes.size()};
+    text_ += bytes;
+    return span;
+}
+
+void PickListModel::compact() {
+    if (unused_ < 4096 || unused_ * 2 < text_.size()) return;
+    QByteArray kept;
+    kept.reserve(text_.size() - unused_);
+    for (Span& span : rows_) {
+        const qsizetype start = kept.size();
+        kept += QByteArrayView(text_).sliced(span.start, span.size);
+        span.start = start;
+    }
+    text_ = std::move(kept);
+    unused_ = 0;
 }
 
 int PickListModel::insertRowText(const QString& tabJoined, int at) {
     const int row = at < 0 || at > int(rows_.size()) ? int(rows_.size()) : at;
     beginInsertRows({}, row, row);
-    rows_.insert(rows_.begin() + row, tabJoined.split(QLatin1Char('\t')));
+    rows_.insert(rows_.begin() + row, store(tabJoined));
     endInsertRows();
     return row;
+}
+
+void PickListModel::setRowText(int row, const QString& tabJoined) {
+    if (row < 0 || row >= int(rows_.size())) return;
+    unused_ += rows_[size_t(row)].size;
+    rows_[size_t(row)] = store(tabJoined);
+    compact();
+    emit dataChanged(index(row, 0), index(row, columns_ - 1));
+}
+
+void PickListModel::removeRowAt(int row) {
+    if (row < 0 || row >= int(rows_.size())) return;
+    beginRemoveRows({}, row, row);
+    unused_ += rows_[size_t(row)].size;
+    rows_.erase(rows_.begin() + row);
+    compact();
+    endRemoveRows();
 }
 
 void PickListModel::appendRowTexts(const QStringList& tabJoined) {
     if (tabJoined.isEmpty()) return;
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(tabJoined.size()) - 1);
-    rows_.reserve(rows_.size() + tabJoined.size());
-    for (const QString& text : tabJoined) rows_.push_back(text.split(QLatin1Char('\t')));
+    rows_.reserve(rows_.size() + size_t(tabJoined.size()));
+    for (const QString& text : tabJoined) rows_.push_back(store(text));
     endInsertRows();
 }
 
-QString PickListModel::cell(int row, int column) const {
+void PickListModel::appendUtf8Rows(const QByteArrayList& tabJoined) {
+    if (tabJoined.isEmpty()) return;
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(tabJoined.size()) - 1);
+    rows_.reserve(rows_.size() + size_t(tabJoined.size()));
+    for (const QByteArray& text : tabJoined) {
+        rows_.push_back(Span{text_.size(), text.size()});
+        text_ += text;
+    }
+    endInsertRows();
+}
+
+QByteArrayView PickListModel::column(int row, int column) const {
     if (row < 0 || row >= int(rows_.size()) || column < 0) return {};
-    const QStringList& cells = rows_[row];
-    return column < cells.size() ? cells[column] : QString();
+    QByteArrayView text = utf8(row);
+    for (int c = 0; c < column; ++c) {
+        const qsizetype tab = text.indexOf('\t');
+        if (tab < 0) return {};
+        text = text.sliced(tab + 1);
+    }
+    const qsizetype tab = text.indexOf('\t');
+    return tab < 0 ? text : text.first(tab);
+}
+
+QString PickListModel::cell(int row, int column) const {
+    const QByteArrayView text = this->column(row, column);
+    return QString::fromUtf8(text.data(), text.size());
 }
 
 QString PickListModel::rowText(int row) const {
     if (row < 0 || row >= int(rows_.size())) return {};
-    return rows_[row].join(QLatin1Char('\t'));
+    const QByteArrayView text = utf8(row);
+    return QString::fromUtf8(text.data(), text.size());
 }
 
+namespace {
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+// Whether `text` begins with `prefix` (ASCII), letter case aside; nullopt when the text's first
+// characters are not all ASCII (the full comparison decides then).
+std::optional<bool> startsWithAscii(QByteArrayView text, const QByteArray& prefix) {
+    const qsizetype n = std::min(text.size(), prefix.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (uchar(text[i]) >= 0x80) return std::nullopt;
+        if (foldAscii(text[i]) != foldAscii(prefix[i])) return false;
+    }
+    return text.size() >= prefix.size();
+}
+
+}  // namespace
+
 int PickListModel::findPrefix(int column, const QString& prefix, int from) const {
+    bool ascii = true;
+    for (const QChar c : prefix) ascii = ascii && c.unicode() < 0x80;
+    const QByteArray asciiPrefix = ascii ? prefix.toLatin1() : QByteArray();
     for (int row = std::max(from, 0); row < int(rows_.size()); ++row) {
+        if (ascii) {
+            if (const std::optional<bool> quick = startsWithAscii(this->column(row, column), asciiPrefix)) {
+                if (*quick) return row;
+                continue;
+            }
+        }
         if (cell(row, column).startsWith(prefix, Qt::CaseInsensitive)) return row;
     }
     return -1;
 }
 
 int PickListModel::findExact(int column, const QString& text) const {
+    const QByteArray wanted = text.toUtf8();
     for (int row = 0; row < int(rows_.size()); ++row) {
-        if (cell(row, column) == text) return row;
+        if (this->column(row, column) == QByteArrayView(wanted)) return row;
     }
     return -1;
 }

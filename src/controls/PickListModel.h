@@ -1,9 +1,14 @@
 // The rows of a multi-column pick list: each row one text with its columns separated by tab
-// characters, kept split into columns; headers per column.
+// characters; headers per column. A practice's client list holds a hundred thousand rows: the texts
+// are kept as UTF-8 one after another in one block, and a column is cut out when it is shown or
+// searched.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
 #include <vector>
 
 namespace vesk::controls {
@@ -27,8 +32,13 @@ public:
     void clear();
     // Adds a row from its tab-joined text at `at` (the end when out of range); returns its index.
     int insertRowText(const QString& tabJoined, int at = -1);
+    // Puts `tabJoined` in place of row `row`'s text.
+    void setRowText(int row, const QString& tabJoined);
+    // Removes row `row`.
+    void removeRowAt(int row);
     // Adds many rows at the end at once.
     void appendRowTexts(const QStringList& tabJoined);
+    void appendUtf8Rows(const QByteArrayList& tabJoined);
     // The text of one column of a row; empty outside the rows or columns.
     QString cell(int row, int column) const;
     // The row's columns joined by tab characters again.
@@ -42,7 +52,19 @@ public:
 private:
     int columns_ = 1;
     QStringList headers_;
-    std::vector<QStringList> rows_;
+    struct Span {
+        qsizetype start = 0, size = 0;
+    };
+    QByteArrayView utf8(int row) const { return QByteArrayView(text_).sliced(rows_[size_t(row)].start, rows_[size_t(row)].size); }
+    // Column `column` of `row`'s text as UTF-8; empty past its last column.
+    QByteArrayView column(int row, int column) const;
+    Span store(const QString& text);
+    // Drops the texts no row points at once they are most of the block.
+    void compact();
+
+    QByteArray text_;          // every row's text, one after another
+    std::vector<Span> rows_;   // each row's place in text_
+    qsizetype unused_ = 0;     // bytes of text_ that no row points at (replaced or removed rows)
 };
 
 }  // namespace vesk::controls

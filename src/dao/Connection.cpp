@@ -101,6 +101,15 @@ QVariant Statement::value(int column) const {
     }
 }
 
+void Statement::appendUtf8(int column, QByteArray& out) const {
+    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) {
+        out += value(column).toString().toUtf8();
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    out.append(text, sqlite3_column_bytes(stmt_, column));
+}
+
 Connection::Connection(sqlite3* db, QString path, bool readOnly)
     : db_(db), path_(std::move(path)), readOnly_(readOnly) {}
 

@@ -42,6 +42,8 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QVariant value(int column) const;
+    // Appends the column's value as UTF-8 text (as value().toString() gives it) to `out`.
+    void appendUtf8(int column, QByteArray& out) const;
 
 private:
     Connection* connection_;

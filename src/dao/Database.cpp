@@ -64,7 +64,7 @@ Database::~Database() { close(); }
 std::unique_ptr<Database> Database::open(const QString& path, Access access, int busyTimeoutMs) {
     if (!QFileInfo(path).isFile()) throw DaoError(err::kFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     sqlite3* db = nullptr;
-    const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     auto connection = std::make_shared<detail::Connection>(db, path, access == Access::ReadOnly);
     if (rc != SQLITE_OK) {
@@ -101,7 +101,7 @@ std::unique_ptr<Database> Database::create(const QString& path) {
     if (QFileInfo::exists(path)) throw DaoError(err::kInvalidArgument, QStringLiteral("'%1' already exists.").arg(path));
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK) throw DaoError(err::kCannotOpen, QStringLiteral("Couldn't make file '%1'.").arg(path));
     // An empty file is a database to SQLite; one page makes it one to every reader.

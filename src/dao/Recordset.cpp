@@ -1,6 +1,8 @@
 // Recordsets over SQLite: table recordsets read at each move; dynasets keep the rows of their query.
 #include "dao/Recordset.h"
 
+#include <limits>
+
 #include <sqlite3.h>
 
 #include "dao/Connection.h"
@@ -261,6 +263,51 @@ void Recordset::loadRows() const {
     loaded_ = true;
 }
 
+void Recordset::readJoinedUtf8(int columns, char separator, qsizetype chunk,
+                               const std::function<void(const QByteArrayList&)>& take) {
+    if (type_ != Type::Dynaset)
+        throw DaoError(err::kOperationNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    discardEdit();
+    // The rows kept before are as old as they were: the next use reads them again.
+    rows_.clear();
+    loaded_ = false;
+    position_ = Position::BeforeFirst;
+    detail::Statement st = conn().prepare(sql_);
+    st.bindAll(params_);
+    const int first = table_.isEmpty() ? 0 : 1;
+    const int end = std::min(st.columnCount(), first + columns);
+    QByteArrayList texts;
+    while (st.step()) {
+        QByteArray utf8;
+        for (int col = first; col < end; ++col) {
+            if (col > first) utf8 += separator;
+            st.appendUtf8(col, utf8);
+        }
+        texts << std::move(utf8);
+        if (texts.size() >= chunk) {
+            take(texts);
+            texts.clear();
+        }
+    }
+    if (!texts.isEmpty()) take(texts);
+}
+
+void Recordset::readJoinedTexts(int columns, char separator, qsizetype chunk,
+                                const std::function<void(const QStringList&)>& take) {
+    readJoinedUtf8(columns, separator, chunk, [&](const QByteArrayList& rows) {
+        QStringList texts;
+        texts.reserve(rows.size());
+        for (const QByteArray& row : rows) texts << QString::fromUtf8(row);
+        take(texts);
+    });
+}
+
+QStringList Recordset::joinedTexts(int columns, char separator) {
+    QStringList all;
+    readJoinedTexts(columns, separator, std::numeric_limits<qsizetype>::max(), [&all](const QStringList& texts) { all = texts; });
+    return all;
+}
+
 void Recordset::placeAt(qsizetype row) {
     row_ = row;
     position_ = Position::OnRow;
@@ -272,7 +319,16 @@ qsizetype Recordset::rowOfId(qint64 rowid) const {
     return -1;
 }
 
-void Recordset::refreshDynasetRow(qsizetype row) {
+bool Recordset::refreshCurrent() {
+    if (type_ != Type::Dynaset)
+        throw DaoError(err::kOperationNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    requireCurrent();
+    discardEdit();
+    if (table_.isEmpty()) return true;
+    return refreshDynasetRow(row_);
+}
+
+bool Recordset::refreshDynasetRow(qsizetype row) {
     QStringList columns;
     std::vector<int> fieldsRead;
     for (size_t i = 0; i < fields_.size(); ++i) {
@@ -282,12 +338,14 @@ void Recordset::refreshDynasetRow(qsizetype row) {
     }
     Row& r = rows_[size_t(row)];
     while (r.values.size() < qsizetype(fields_.size())) r.values << QVariant();
-    if (columns.isEmpty()) return;
-    detail::Statement st = conn().prepare(QStringLiteral("SELECT ") + columns.join(", ") + QStringLiteral(" FROM ") +
-                                          quoteName(table_) + QStringLiteral(" WHERE rowid = ?"));
+    const QString select = columns.isEmpty() ? QStringLiteral("SELECT 1") : QStringLiteral("SELECT ") + columns.join(", ");
+    detail::Statement st = conn().prepare(select + QStringLiteral(" FROM ") + quoteName(table_) +
+                                          QStringLiteral(" WHERE rowid = ?"));
     st.bindAll({r.rowid});
-    if (!st.step()) return;
+    if (!st.step()) return false;
+    if (columns.isEmpty()) return true;
     for (size_t k = 0; k < fieldsRead.size(); ++k) r.values[fieldsRead[k]] = st.value(int(k));
+    return true;
 }
 
 bool Recordset::matches(int field, const QVariant& value, qsizetype row) const {
@@ -345,7 +403,12 @@ void Recordset::requery(bool keepCurrent) {
         if (!(keep && loadRowById(rowid_)) && !tableFetch({}, {}, false)) position_ = Position::Empty;
         return;
     }
-    ensureLoaded();
+    if (!loaded_) {
+        // Never read yet: one read, and its first row is current.
+        position_ = Position::BeforeFirst;
+        ensureLoaded();
+        return;
+    }
     const bool keep = keepCurrent && position_ == Position::OnRow && !table_.isEmpty();
     const qint64 rowid = keep ? rows_[size_t(row_)].rowid : 0;
     loadRows();

@@ -77,6 +77,17 @@ public:
     // Reads the rows again. The first row becomes current, or with `keepCurrent` the row that was
     // current when it is still there.
     void requery(bool keepCurrent = false);
+    // Dynasets: runs the query again and gives each row's first `columns` fields as one text, joined by
+    // the ASCII `separator`, without keeping the rows in the recordset (a whole practice's client list
+    // goes straight into its pick list). The recordset is then read again when it is next used.
+    QStringList joinedTexts(int columns, char separator);
+    // The same, handed to `take` `chunk` rows at a time, so that no more than a chunk is held at once;
+    // as UTF-8, the engine's own text, or as text.
+    void readJoinedUtf8(int columns, char separator, qsizetype chunk, const std::function<void(const QByteArrayList&)>& take);
+    void readJoinedTexts(int columns, char separator, qsizetype chunk, const std::function<void(const QStringList&)>& take);
+    // Dynasets: reads the current row's fields of the updatable table again; false when another
+    // connection deleted that row (its values then stay as they were read).
+    bool refreshCurrent();
 
     // Field values: Null is a null QVariant. Unknown names fail with 3265.
     QVariant value(const QString& field) const;
@@ -123,7 +134,7 @@ private:
     void ensureLoaded() const;
     void loadRows() const;
     void placeAt(qsizetype row);
-    void refreshDynasetRow(qsizetype row);
+    bool refreshDynasetRow(qsizetype row);  // false when the row is no longer in the table
     qsizetype rowOfId(qint64 rowid) const;
     bool matches(int field, const QVariant& value, qsizetype row) const;
 

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <set>
 
 #include "book/Workbook.h"
 #include "clients/ClientRecord.h"
@@ -55,12 +57,49 @@ int neededLength(const QString& recordClass) {
     return 16;
 }
 
-// The first name in `folder` that ends with `ending`, in name order; empty when none.
-QString findEnding(const QString& folder, const QString& ending) {
-    for (const QString& name : normalFiles(folder, QStringLiteral("*")))
-        if (name.endsWith(ending) && name.size() > ending.size()) return name;
-    return QString();
-}
+// The files of one folder by each ending that begins with a blank (" <IBT> <period> <form>.efr" and
+// the like): the first name in name order that has an ending. The folder is listed once per reply,
+// however many acknowledgements it holds; the processing keeps the index up to date as it moves
+// markers.
+class MarkerIndex {
+public:
+    explicit MarkerIndex(QString folder) : folder_(std::move(folder)) {}
+
+    // The first name that ends with `ending` and has more than it; empty when none.
+    QString find(const QString& ending) {
+        load();
+        const auto it = byEnding_.constFind(ending);
+        return it == byEnding_.cend() || it->empty() ? QString() : *it->begin();
+    }
+    void add(const QString& name) {
+        load();
+        forEachEnding(name, [&](const QString& ending) { byEnding_[ending].insert(name); });
+    }
+    void remove(const QString& name) {
+        load();
+        forEachEnding(name, [&](const QString& ending) {
+            auto it = byEnding_.find(ending);
+            if (it != byEnding_.end()) it->erase(name);
+        });
+    }
+
+private:
+    template <class F>
+    static void forEachEnding(const QString& name, F f) {
+        for (qsizetype at = name.indexOf(QLatin1Char(' '), 1); at > 0; at = name.indexOf(QLatin1Char(' '), at + 1))
+            f(name.mid(at));
+    }
+    void load() {
+        if (loaded_) return;
+        loaded_ = true;
+        for (const QString& name : normalFiles(folder_, QStringLiteral("*.efr*")))
+            forEachEnding(name, [&](const QString& ending) { byEnding_[ending].insert(name); });
+    }
+
+    QString folder_;
+    bool loaded_ = false;
+    QHash<QString, std::set<QString>> byEnding_;
+};
 
 // Keeps `bytes` in the archive folder as `preferred` (or `preferred` with a number when that name
 // holds another reply); a file there with the same bytes is taken as the copy already made.
@@ -99,7 +138,8 @@ struct Working {
 
 class Processor {
 public:
-    Processor(book::Workbook& book, AckProcessingResult& result) : book_(book), result_(result) {}
+    Processor(book::Workbook& book, AckProcessingResult& result)
+        : book_(book), result_(result), data_(gbl().gblDataPath), archive_(gbl().gblArchiveYearPath) {}
 
     void line(int number, const QString& text) {
         if (text.isEmpty()) return;
@@ -155,12 +195,12 @@ private:
         if (seen_.contains(w_.key))
             problem(QStringLiteral("The reply holds a second acknowledgement for %1; each was processed in turn.").arg(w_.key));
         seen_.insert(w_.key);
-        w_.pendingName = findEnding(g.gblDataPath, ending);
+        w_.pendingName = data_.find(ending);
         if (w_.pendingName.isEmpty()) {
-            const QString rejected = findEnding(g.gblDataPath, ending + kRejected);
+            const QString rejected = data_.find(ending + kRejected);
             if (!rejected.isEmpty()) w_.pendingName = rejected.chopped(kRejected.size());
         }
-        if (w_.pendingName.isEmpty()) w_.pendingName = findEnding(g.gblArchiveYearPath, ending);  // processed before
+        if (w_.pendingName.isEmpty()) w_.pendingName = archive_.find(ending);  // processed before
         if (w_.pendingName.isEmpty()) {
             w_.pendingName = ibt + ending;
             problem(QStringLiteral("No pending eFile was found for IBT %1, period %2, %3: its status was printed and "
@@ -210,20 +250,28 @@ private:
             const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
             if (QFileInfo::exists(marker)) {
                 // The marker leaves the data folder only once its archive copy is whole.
-                if (replaceWithCopy(marker, archived))
+                if (replaceWithCopy(marker, archived)) {
+                    archive_.add(w_.pendingName);
                     ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
                                   removeFile(marker));
-                else
+                    if (!QFileInfo::exists(marker)) data_.remove(w_.pendingName);
+                } else
                     problem(QStringLiteral("%1 could not be copied into the archive folder; it stays pending.").arg(w_.pendingName));
             }
-            if (QFileInfo::exists(archived))
+            if (QFileInfo::exists(archived)) {
                 ignoreFailure("an earlier rejection's marker left behind is only an unused file", removeFile(rejected));
+                if (!QFileInfo::exists(rejected)) data_.remove(w_.pendingName + kRejected);
+            }
             recordFiledPeriod();
         } else if (w_.status == QLatin1String("R")) {
             if (QFileInfo::exists(marker)) {
                 // A return rejected again replaces the marker of its earlier rejection, in one step.
-                if (!renameFile(marker, rejected))
+                if (renameFile(marker, rejected)) {
+                    data_.remove(w_.pendingName);
+                    data_.add(w_.pendingName + kRejected);
+                } else {
                     problem(QStringLiteral("%1 could not be marked as rejected.").arg(w_.pendingName));
+                }
             }
         } else {
             problem(QStringLiteral("The acknowledgement for %1 has the unknown status \"%2\": the eFile stays pending.")
@@ -231,7 +279,9 @@ private:
         }
         putText(book_, kPageCorner, QString());
         putText(book_, kTitle, w_.title);
-        book_.recalc();
+        // The sheet was recalculated whole for the confirmation a moment ago; with automatic
+        // recalculation (the template's) these two puts have brought up to date what depends on them.
+        if (!book_.autoRecalc()) book_.recalc();
         book_.setPrintArea(QString::fromLatin1(AckStatusBlock::kPrintArea));
         book_.setPrintFit(true);
         book_.setPrintGridLines(false);
@@ -289,6 +339,7 @@ private:
     AckProcessingResult& result_;
     Working w_;
     QSet<QString> seen_;
+    MarkerIndex data_, archive_;
 };
 
 }  // namespace

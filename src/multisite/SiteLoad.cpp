@@ -55,6 +55,12 @@ void leaveNoSiteCurrent(dao::Recordset& sites) {
 }  // namespace
 
 bool findSite(dao::Recordset& sites, const QString& siteName) {
+    // The row as the list read it, read again alone: unchanged, it is still the site. Only a site
+    // another workstation renamed, deleted or added since sends the whole list to be read again.
+    sites.findFirst(QStringLiteral("SiteName"), siteName);
+    if (!sites.noMatch() && sites.hasCurrent() && sites.refreshCurrent() &&
+        sites.value(QStringLiteral("SiteName")).toString().compare(siteName, Qt::CaseInsensitive) == 0)
+        return true;
     sites.requery();
     sites.findFirst(QStringLiteral("SiteName"), siteName);
     return !sites.noMatch() && sites.hasCurrent();

@@ -127,8 +127,9 @@ void recordPrint(OpenReturns& returns, book::Workbook& book) {
     const ClientHandles handles = clientHandles();
     if (!handles.rsClient || !handles.rsClient->hasCurrent()) return;
     dao::Recordset& rsClient = *handles.rsClient;
+    QString clientName;
     try {
-        const QString clientName = rsClient.value("ClientName").toString();
+        clientName = rsClient.value("ClientName").toString();
         if (handles.dbClients) UpdateYtdSummary(*handles.dbClients, clientName, book);
         if (g.gblFilingType != "eFile") {
             rsClient.edit();
@@ -139,7 +140,8 @@ void recordPrint(OpenReturns& returns, book::Workbook& book) {
         if (rsClient.editing()) rsClient.cancelUpdate();
         printProblem("The print could not be recorded for the client.\n" + e.description());
     }
-    if (view) FillClientPickList(view->pickList());
+    // Only the printed client's row can have changed (its last filed period).
+    if (view) RefreshClientPickListRow(view->pickList(), clientName);
 }
 
 }  // namespace

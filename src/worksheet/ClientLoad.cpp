@@ -54,29 +54,40 @@ PaymentTexts paymentTexts(const QString& filingType, const QString& typeOfPmt) {
     return t;
 }
 
-QStringList clientListRows(dao::Recordset& rsClientList) {
-    rsClientList.requery();
-    QStringList rows;
-    const int n = int(rsClientList.fields().size());
-    while (!rsClientList.eof()) {
-        QStringList cols;
-        for (int i = 0; i < 4 && i < n; ++i) cols << rsClientList.value(i).toString();
-        rows << cols.join(QLatin1Char('\t'));
-        rsClientList.moveNext();
-    }
-    return rows;
+namespace {
+
+void sayClientListProblem() {
+    MsgBox(QStringLiteral("Problem reading client database.\r\rCheck Settings, Datapath.\r\r"
+                          "If on a network, check rights.\r\rMay need to restore the file-> vesk_il.cdb"),
+           vbOKOnly, QStringLiteral("Data File Problem"));
 }
+
+}  // namespace
+
+QStringList clientListRows(dao::Recordset& rsClientList) { return rsClientList.joinedTexts(4, '\t'); }
 
 void FillClientPickList(ClientPickList& list) {
     list.resetForClients();
     dao::Recordset* rs = clientHandles().rsClientList;
     try {
         if (!rs) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
-        list.addClientRows(clientListRows(*rs));
+        // A thousand rows at a time: a practice's whole list is never held twice.
+        rs->readJoinedUtf8(4, '\t', 1000, [&list](const QByteArrayList& rows) { list.addClientRowsUtf8(rows); });
     } catch (const dao::DaoError&) {
-        MsgBox(QStringLiteral("Problem reading client database.\r\rCheck Settings, Datapath.\r\r"
-                              "If on a network, check rights.\r\rMay need to restore the file-> vesk_il.cdb"),
-               vbOKOnly, QStringLiteral("Data File Problem"));
+        sayClientListProblem();
+    }
+}
+
+void RefreshClientPickListRow(ClientPickList& list, const QString& clientName) {
+    list.setText(QString());
+    if (clientName.isEmpty()) return;
+    const ClientHandles h = clientHandles();
+    try {
+        if (!h.dbClients) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
+        const auto rs = h.dbClients->openDynaset(QStringLiteral("SELECT * FROM ClientList WHERE ClientName = ?"), {clientName});
+        list.replaceClientRow(clientName, rs->joinedTexts(4, '\t').value(0));
+    } catch (const dao::DaoError&) {
+        sayClientListProblem();
     }
 }
 
@@ -221,8 +232,11 @@ void ClientPicked(MainView& view, OpenReturns& returns) {
     g.gblReturnJustLoaded = true;
     g.gblSheetRow = TotReceipts.row;
     g.gblSheetCol = TotReceipts.col;
-    if (!view.pickList().text().isEmpty()) PickClientRetrieve(view, returns);
-    FillClientPickList(view.pickList());
+    const QString picked = view.pickList().text();
+    if (!picked.isEmpty()) PickClientRetrieve(view, returns);
+    // A pick changes no client's row: its text emptied, the list is as the full refill leaves it, and
+    // the picked client's row is read again (another workstation may have changed it).
+    RefreshClientPickListRow(view.pickList(), picked);
 }
 
 }  // namespace vesk

@@ -42,6 +42,10 @@ QStringList clientListRows(dao::Recordset& rsClientList);
 // Refills a pick list with every client; its text is empty afterwards. A database error shows the
 // "Data File Problem" message and leaves the rows read so far.
 void FillClientPickList(ClientPickList& list);
+// Empties the list's text and reads the row of client `clientName` again alone (updated, added in
+// name order, or removed when the client is gone): after a pick or a print, which change one client's
+// row at most, the list is as a refill leaves it at a cost that does not grow with the practice.
+void RefreshClientPickListRow(ClientPickList& list, const QString& clientName);
 // The same for the pick list fpCombo1 of `window` (the main window, the year-to-date window, ...).
 void FillClientPickList(QObject* window);
 

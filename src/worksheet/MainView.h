@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QByteArrayList>
 #include <QStringList>
 #include <functional>
 
@@ -27,6 +28,17 @@ public:
     virtual void resetForClients() = 0;
     // Appends rows, each the four column texts joined by tabs.
     virtual void addClientRows(const QStringList& rows) = 0;
+    // The same rows as UTF-8, as the database gives them (a list control may keep them so).
+    virtual void addClientRowsUtf8(const QByteArrayList& rows) {
+        QStringList texts;
+        texts.reserve(rows.size());
+        for (const QByteArray& row : rows) texts << QString::fromUtf8(row);
+        addClientRows(texts);
+    }
+    // Puts `row` (four tab-joined column texts, the first the client's name) in place of the row of
+    // client `name` (letter case aside, as the client list compares names), or where the list's
+    // name order puts it when there is none; an empty `row` removes the client's row.
+    virtual void replaceClientRow(const QString& name, const QString& row) = 0;
     virtual QString text() const = 0;
     virtual void setText(const QString& text) = 0;
 };

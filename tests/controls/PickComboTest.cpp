@@ -73,6 +73,28 @@ TEST_F(PickComboTest, RowsAreSplitAtTheirTabs) {
     EXPECT_EQ(list->ListCount(), 0);
 }
 
+TEST_F(PickComboTest, RowsReplacedRemovedAndInsertedKeepTheirTexts) {
+    list->setItem(1, QStringLiteral("Acorn Caf\u00e9\t2222-3333\tQtr\tMarch 2021"));
+    list->RemoveItem(0);
+    list->AddItem(QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t"), 1);
+    EXPECT_EQ(list->ListCount(), 4);
+    EXPECT_EQ(list->List(0), QStringLiteral("Acorn Caf\u00e9\t2222-3333\tQtr\tMarch 2021"));
+    EXPECT_EQ(list->List(1), QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t"));
+    EXPECT_EQ(list->List(2), QStringLiteral("Baker Supply\t\tYr\tDecember 2020"));
+    EXPECT_EQ(list->cellText(0, 0), QStringLiteral("Acorn Caf\u00e9"));
+    EXPECT_EQ(list->cellText(0, 3), QStringLiteral("March 2021"));
+    // Letters beyond ASCII are found whatever their case, as ASCII ones are.
+    EXPECT_EQ(list->search(QStringLiteral("\u00e9lan")), 1);
+    EXPECT_EQ(list->search(QStringLiteral("ACORN CAF\u00c9")), 0);
+    EXPECT_EQ(list->search(QStringLiteral("acme")), 3);
+    EXPECT_EQ(list->search(QStringLiteral("Acorn Caf\u00e9"), 0, true), 0);
+    // Many replacements leave every row's text as last put.
+    for (int i = 0; i < 500; ++i) list->setItem(2, QStringLiteral("Baker Supply\t%1\tYr\t").arg(i));
+    EXPECT_EQ(list->List(2), QStringLiteral("Baker Supply\t499\tYr\t"));
+    EXPECT_EQ(list->List(3), QStringLiteral("acme west\t9999-9999\tMo\tMay 2021"));
+    EXPECT_EQ(list->List(1), QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t"));
+}
+
 TEST_F(PickComboTest, TypingFindsAndFillsInTheFirstMatch) {
     QSignalSpy rows(list, &PickCombo::listIndexChanged);
     QTest::keyClicks(list->lineEdit(), QStringLiteral("ac"));

@@ -215,6 +215,28 @@ TEST_F(RecordsetTest, AnOpenRecordsetDoesNotBlockAnotherConnectionsWrites) {
     EXPECT_EQ(rsClient->value("Addr3").toString(), "theirs");
 }
 
+TEST_F(RecordsetTest, TheClientListReadAsTextsAndARowReadAgainAlone) {
+    addClient("Bravo", "2222-3333");
+    addClient("alpha");
+    auto list = db->openDynaset("SELECT * FROM ClientList");
+    // Every row's first columns as one text, in the list's order, a Null as empty, in chunks.
+    QList<QStringList> chunks;
+    list->readJoinedTexts(2, '\t', 1, [&](const QStringList& rows) { chunks << rows; });
+    EXPECT_EQ(chunks, (QList<QStringList>{{"alpha\t1234-5678"}, {"Bravo\t2222-3333"}}));
+    EXPECT_EQ(list->joinedTexts(4, '|'), (QStringList{"alpha|1234-5678||", "Bravo|2222-3333||"}));
+    EXPECT_EQ(list->recordCount(), 2);  // read again when next used
+
+    auto sites = db->openDynaset("SELECT * FROM Client WHERE ClientName = ?", {"bravo"}, "Client");
+    ASSERT_TRUE(sites->hasCurrent());
+    auto other = Database::open(db->path(), Access::ReadWrite, 0);
+    other->execute("UPDATE Client SET IBTNo = '7777-8888' WHERE ClientName = 'Bravo'");
+    EXPECT_EQ(sites->value("IBTNo").toString(), "2222-3333");
+    EXPECT_TRUE(sites->refreshCurrent());
+    EXPECT_EQ(sites->value("IBTNo").toString(), "7777-8888");
+    other->execute("DELETE FROM Client WHERE ClientName = 'Bravo'");
+    EXPECT_FALSE(sites->refreshCurrent());
+}
+
 TEST_F(RecordsetTest, ALockedDatabaseFailsWithANumberedErrorNotAHang) {
     addClient("Alpha");
     auto holder = Database::open(db->path());

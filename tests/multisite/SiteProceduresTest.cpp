@@ -195,6 +195,16 @@ TEST_F(SiteProceduresTest, ASiteRenamedOrDeletedElsewhereIsNeverSavedIntoAnother
     }
 }
 
+TEST_F(SiteProceduresTest, ASiteRenamedElsewhereIsFoundUnderItsNewNameOnly) {
+    ASSERT_TRUE(LoadSite(desk.site, desk.home, *rsClientSites(), "Avenue", desk.view.book));
+    desk.db->execute("UPDATE ST2Sites SET SiteName = 'Boulevard' WHERE SiteName = 'Avenue'");  // another workstation
+    desk.boxes.answer(vbOK);
+    EXPECT_FALSE(LoadSite(desk.site, desk.home, *rsClientSites(), "Avenue", desk.view.book));
+    EXPECT_EQ(desk.boxes.shown().last().text, "Site not found!");
+    EXPECT_TRUE(LoadSite(desk.site, desk.home, *rsClientSites(), "Boulevard", desk.view.book));
+    EXPECT_EQ(gbl().gblSiteName, "Boulevard");
+}
+
 TEST_F(SiteProceduresTest, ClearingSetsEveryAmountOfThisClientsSitesToZeroAndNothingElse) {
     test::addClient(*desk.db, test::sampleClient("Other", {{"MultiLoc", 1}}));
     desk.db->execute("INSERT INTO ST2Sites (SiteName, ClientName, LocCode, ST1_1) VALUES ('X', 'Other', '1', 50)");

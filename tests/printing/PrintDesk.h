@@ -21,9 +21,11 @@ class PrintPickList : public ClientPickList {
 public:
     void resetForClients() override { rows.clear(); ++refills; }
     void addClientRows(const QStringList& r) override { rows << r; }
+    void replaceClientRow(const QString& name, const QString& row) override { refreshed << name + QLatin1Char('=') + row; }
     QString text() const override { return QString(); }
     void setText(const QString&) override {}
     QStringList rows;
+    QStringList refreshed;  // name=row of each client row read again
     int refills = 0;
 };
 

@@ -85,7 +85,10 @@ TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConverted
     EXPECT_EQ(rows[0].liabilityPeriod, desk.view.book.text("A125"));
     desk.rsClient->requery(true);
     EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty()) << "an e-file client's last period stays";
-    EXPECT_EQ(desk.view.list.refills, 1);
+    // The printed client's row alone is read again; the rest of the list is left as it is.
+    EXPECT_EQ(desk.view.list.refills, 0);
+    ASSERT_EQ(desk.view.list.refreshed.size(), 1);
+    EXPECT_TRUE(desk.view.list.refreshed[0].startsWith("Acme Foods=Acme Foods\t")) << desk.view.list.refreshed[0].toStdString();
     EXPECT_TRUE(desk.boxes.shown().isEmpty());
 }
 
@@ -109,8 +112,8 @@ TEST_F(PrintReturnThroughCups, PauseSendsTheFrontAloneThenAsksToRefeed) {
     ASSERT_EQ(desk.boxes.texts(), QStringList{"The front of the ST-1 should have printed. Refeed it to print the back."});
     desk.rsClient->requery(true);
     EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), desk.view.book.text("BI6"));
-    ASSERT_EQ(desk.view.list.rows.size(), 1);
-    EXPECT_TRUE(desk.view.list.rows[0].endsWith("\tJAN 1 - MAR 31, 2021")) << desk.view.list.rows[0].toStdString();
+    ASSERT_EQ(desk.view.list.refreshed.size(), 1);
+    EXPECT_TRUE(desk.view.list.refreshed[0].endsWith("\tJAN 1 - MAR 31, 2021")) << desk.view.list.refreshed[0].toStdString();
 }
 
 TEST_F(PrintReturnThroughCups, AfterFilingOnlyTheVoucherIsPrintedOnce) {

@@ -28,6 +28,7 @@ class BenchPickList : public ClientPickList {
 public:
     void resetForClients() override {}
     void addClientRows(const QStringList&) override {}
+    void replaceClientRow(const QString&, const QString&) override {}
     QString text() const override { return {}; }
     void setText(const QString&) override {}
 };

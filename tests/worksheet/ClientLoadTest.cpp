@@ -52,6 +52,7 @@ TEST_F(ClientLoad, PickListRowsAreTabJoinedInNameOrder) {
 
 TEST_F(ClientLoad, ASingleSiteClientFillsTheReturn) {
     gbl().gblEFileNow = true;
+    FillClientPickList(view.list);  // as the main window fills it when it opens
     pick("acme");  // names are found without regard to case
     book::Workbook& wb = view.book;
     EXPECT_EQ(cellText(wb, ClientHeaderCells::ClientName), "Acme");
@@ -88,7 +89,10 @@ TEST_F(ClientLoad, ASingleSiteClientFillsTheReturn) {
     EXPECT_TRUE(g.gblReturnJustLoaded);
     EXPECT_EQ(g.gblSheetRow, 9);
     EXPECT_EQ(g.gblSheetCol, 4);
-    EXPECT_EQ(view.list.rows.size(), 2);  // refilled
+    // The list as a refill leaves it, through the picked client's row alone.
+    EXPECT_EQ(view.list.rows, (QStringList{"A/B Foods, Inc.\t12345678\tQtr\t", "Acme\t12345678\tMo\t"}));
+    EXPECT_EQ(view.list.resets, 1);
+    EXPECT_EQ(view.list.rowRefreshes, 1);
     EXPECT_EQ(view.list.text(), "");
 }
 

@@ -21,10 +21,24 @@ class FakePickList : public ClientPickList {
 public:
     void resetForClients() override { rows.clear(); text_.clear(); ++resets; }
     void addClientRows(const QStringList& r) override { rows << r; }
+    // A client's row put in place of the one that begins with its name (or added, or removed).
+    void replaceClientRow(const QString& name, const QString& row) override {
+        ++rowRefreshes;
+        const qsizetype at = indexOfClient(name);
+        if (at >= 0 && row.isEmpty()) rows.removeAt(at);
+        else if (at >= 0) rows[at] = row;
+        else if (!row.isEmpty()) rows << row;
+    }
     QString text() const override { return text_; }
     void setText(const QString& t) override { text_ = t; }
+    qsizetype indexOfClient(const QString& name) const {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].section(QLatin1Char('\t'), 0, 0).compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
     QStringList rows;
     int resets = 0;
+    int rowRefreshes = 0;
 
 private:
     QString text_;

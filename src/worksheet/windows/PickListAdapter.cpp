@@ -29,6 +29,42 @@ void PickComboClients::resetForClients() {
     c.setText(QString());
 }
 
+namespace {
+
+// The client list's order: names compared as the database compares them (ASCII letters without
+// regard to case).
+int compareNoCase(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+void PickComboClients::replaceClientRow(const QString& name, const QString& row) {
+    controls::PickCombo& c = *combo_;
+    // The rows stand in name order: the client's place is found in a few steps however long the list.
+    int low = 0, high = c.ListCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (compareNoCase(c.cellText(mid, 0), name) < 0) low = mid + 1;
+        else high = mid;
+    }
+    const bool present = low < c.ListCount() && compareNoCase(c.cellText(low, 0), name) == 0;
+    if (row.isEmpty()) {
+        if (present) c.RemoveItem(low);
+    } else if (present) {
+        c.setItem(low, row);
+    } else {
+        c.AddItem(row, low);
+    }
+}
+
 void installPickListResolver() {
     setPickListResolver([](QObject* window) -> ClientPickList* {
         auto* combo = window->findChild<controls::PickCombo*>(QStringLiteral("fpCombo1"));

@@ -11,6 +11,8 @@ public:
     explicit PickComboClients(controls::PickCombo* combo) : combo_(combo) {}
     void resetForClients() override;
     void addClientRows(const QStringList& rows) override { combo_->addRows(rows); }
+    void addClientRowsUtf8(const QByteArrayList& rows) override { combo_->addUtf8Rows(rows); }
+    void replaceClientRow(const QString& name, const QString& row) override;
     QString text() const override { return combo_->text(); }
     void setText(const QString& text) override { combo_->setText(text); }
 

@@ -99,6 +99,23 @@ TEST_F(MainWindow, APickLoadsTheReturnIntoTheWorkbook) {
     EXPECT_TRUE(host.shownNames().isEmpty());
 }
 
+TEST_F(MainWindow, APickBringsThePickedClientsRowUpToDateInItsPlace) {
+    ASSERT_EQ(window->fpCombo1->ListCount(), 2);
+    // Another workstation adds a client and records a period for another.
+    auto other = dao::Database::open(db->path(), dao::Access::ReadWrite, 0);
+    test::addClient(*other, test::sampleClient("Acorn Cafe", {{"IBTNo", "2222-3333"}, {"MoQtrYrPayer", "Qtr"}}));
+    other->execute("UPDATE Client SET DateOfCurrentRet = 'MAY 2021' WHERE ClientName = 'Acme'");
+    pickInWindow("acorn cafe");
+    EXPECT_EQ(window->fpCombo1->text(), "");
+    ASSERT_EQ(window->fpCombo1->ListCount(), 3);
+    EXPECT_EQ(window->fpCombo1->List(0), "A/B Foods, Inc.\t12345678\tQtr\t");
+    EXPECT_EQ(window->fpCombo1->List(1), "Acme\t12345678\tMo\t") << "only the picked client's row is read again";
+    EXPECT_EQ(window->fpCombo1->List(2), "Acorn Cafe\t2222-3333\tQtr\t");
+    pickInWindow("Acme");
+    EXPECT_EQ(window->fpCombo1->List(1), "Acme\t12345678\tMo\tMAY 2021");
+    EXPECT_EQ(window->fpCombo1->ListCount(), 3);
+}
+
 TEST_F(MainWindow, AMenuItemPressesItsButtonWithTheClientCheck) {
     boxes.answer(vbOK);
     window->menuItem("mnuFilePrintReturn")->trigger();

@@ -1,0 +1,90 @@
+// One reply of 100 acknowledgements (ST-1 returns accepted) processed as Get Ack's processes it, in a
+// data folder that holds 10,000 saved returns and the 100 pending e-files: the markers found, the
+// confirmations written, the markers archived. No status page is printed and no client updated.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "book/Workbook.h"
+#include "core/Globals.h"
+#include "efile/AckProcessing.h"
+#include "platform/Paths.h"
+#include "worksheet/ClientLoad.h"
+
+namespace {
+
+constexpr int kSavedReturns = 10000;
+constexpr int kAcks = 100;
+
+// `text` written into `line` from column `column` (counted from 1), the line padded with blanks.
+void at(QByteArray& line, int column, const QByteArray& text) {
+    if (line.size() < column - 1 + text.size()) line.append(QByteArray(column - 1 + text.size() - line.size(), ' '));
+    line.replace(column - 1, text.size(), text);
+}
+
+QByteArray ibtOf(int i) { return QByteArray::number(10000000 + i); }
+
+QByteArray reply() {
+    const QByteArray marker = "***ST1V3.0***";
+    QByteArray out;
+    for (int i = 0; i < kAcks; ++i) {
+        QByteArray fhd = marker + "FHD";
+        at(fhd, 33, "20210720101500");
+        QByteArray thd = marker + "THD";
+        at(thd, 39, ibtOf(i));
+        at(thd, 52, "20210630");
+        at(thd, 60, "A");
+        at(thd, 62, QByteArray::number(90000000000000LL + i));
+        out += fhd + "\r\n" + thd + "\r\n" + marker + "TTR\r\n" + marker + "FTR\r\n";
+    }
+    return out;
+}
+
+void BM_ProcessHundredAcks(benchmark::State& state) {
+    QTemporaryDir dir;
+    vesk::setProgramFolder(dir.path());
+    QFile::copy(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), dir.filePath("Prog.vts"));
+    vesk::resetGlobals();
+    vesk::Globals& g = vesk::gbl();
+    g.gblDataPath = dir.path() + "/data/";
+    g.gblArchiveYearPath = g.gblDataPath + "Archived Returns/2021 Returns";
+    g.gblNoPreview = "1";
+    QDir().mkpath(g.gblArchiveYearPath);
+    for (int i = 0; i < kSavedReturns; ++i) {
+        QFile f(g.gblDataPath + QStringLiteral("Client %1 Hardware.CU").arg(i, 5, 10, QLatin1Char('0')));
+        f.open(QIODevice::WriteOnly);
+    }
+    vesk::book::Workbook book;
+    if (!vesk::loadTemplate(book)) {
+        state.SkipWithError("no template");
+        return;
+    }
+    const QByteArray bytes = reply();
+    const QString replyPath = dir.filePath("Response.ack");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir archive(g.gblArchiveYearPath);
+        for (const QString& name : archive.entryList(QDir::Files)) archive.remove(name);
+        for (int i = 0; i < kAcks; ++i) {
+            QFile f(g.gblDataPath + QStringLiteral("Client %1 Hardware %2 20210630 ST-1.efr")
+                                        .arg(i * 7, 5, 10, QLatin1Char('0'))
+                                        .arg(QString::fromLatin1(ibtOf(i))));
+            f.open(QIODevice::WriteOnly);
+            f.write("***ST1V3.0***FHD\r\n");
+        }
+        QFile r(replyPath);
+        r.open(QIODevice::WriteOnly);
+        r.write(bytes);
+        r.close();
+        state.ResumeTiming();
+        const vesk::efile::AckProcessingResult result = vesk::efile::processReply(replyPath, book);
+        if (result.returns != kAcks || !result.problems.isEmpty()) {
+            state.SkipWithError("the acknowledgements were not all processed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ProcessHundredAcks)->Unit(benchmark::kMillisecond);
+
+}  // namespace

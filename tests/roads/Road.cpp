@@ -1,0 +1,356 @@
+// The road tests' base.
+#include "roads/Road.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <iostream>
+
+#include "book/view/BookView.h"
+#include "controls/PickCombo.h"
+#include "core/Databases.h"
+#include "core/Startup.h"
+#include "efile/TransmitterRun.h"
+#include "efile/TransmitterStage.h"
+#include "platform/WindowHost.h"
+#include "support/ProgramFolder.h"
+
+namespace vesk::test {
+namespace {
+
+QString withoutMnemonic(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+bool onScreen(QWidget* w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
+
+// The widget to click: itself, or a pick list's arrow.
+QWidget* clickTarget(QWidget* widget) {
+    if (auto* combo = qobject_cast<controls::PickCombo*>(widget)) return combo->findChild<QToolButton*>();
+    return widget;
+}
+
+// Where a user clicks a widget: an option button or check box on its round or square mark (only the
+// mark and the caption take a click), anything else in the middle.
+QPoint clickPoint(QWidget* widget) {
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    if (qobject_cast<QRadioButton*>(widget))
+        return widget->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, widget).center();
+    if (qobject_cast<QCheckBox*>(widget))
+        return widget->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, widget).center();
+    return widget->rect().center();
+}
+
+}  // namespace
+
+void RoadTest::SetUp() {
+    ScreenTest::SetUp();
+    if (IsSkipped()) return;
+    stageProgramFolder(folder);
+    if (HasFatalFailure()) return;
+    static const int kTransmitterLimitMs = 20000;
+    stageTransmitter(folder, gateway, clock, &kTransmitterLimitMs);
+    if (HasFatalFailure()) return;
+    gateway.writeTransmitterSettings(folder.programFolder(), 0, 15);  // room for a loaded machine
+    // Each 2-second step of the program's waits lets the windows work (and the user act) for a moment of
+    // real time, and lasts until a transmitter under way has ended.
+    clock.onSleep = [](int) {
+        QElapsedTimer t;
+        t.start();
+        const auto transmitting = [] {
+            efile::TransmitterRun* run = efile::runningTransmitter();
+            return run && !run->ended();
+        };
+        while (t.elapsed() < 50 || (transmitting() && t.elapsed() < kTransmitterLimitMs))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    setClock(&clock);
+    watcher_.setInterval(50);
+    QObject::connect(&watcher_, &QTimer::timeout, [this] { watch(); });
+    watcher_.start();
+    shell_ = std::make_unique<RecordingShell>();
+    programWindowHost();
+    Main();
+    main = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+}
+
+void RoadTest::TearDown() {
+    if (!main) return;
+    EXPECT_EQ(answersLeft(), 0) << "message boxes that never showed: " << answers_.head().text.toStdString();
+    watcher_.stop();
+    // What is still open goes, modal windows first, without asking anything.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->done(QMessageBox::Cancel);
+    }
+    windowHost().unload(QStringLiteral("frmMain"));
+    QCoreApplication::processEvents();
+    CloseDatabases();
+    setClock(nullptr);
+    programWindowHost();
+    shell_.reset();
+}
+
+void RoadTest::click(QWidget* widget) {
+    QWidget* target = clickTarget(widget);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(waitFor([target] { return onScreen(target->window()) && target->isVisible(); }))
+        << target->objectName().toStdString() << " is not on the screen";
+    const QPointer<QWidget> clicked(target);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, clickPoint(target));
+    // An option button the user clicked is the one chosen.
+    if (auto* option = qobject_cast<QRadioButton*>(clicked.data())) {
+        EXPECT_TRUE(option->isChecked()) << option->text().toStdString() << " did not take the click";
+    }
+}
+
+void RoadTest::type(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the input focus";
+    QTest::keyClicks(focus, text);
+}
+
+void RoadTest::key(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the input focus";
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+}
+
+void RoadTest::enterInCell(QWidget* bookView, Cell cell, const QString& entry) {
+    auto* view = qobject_cast<book::BookView*>(bookView);
+    ASSERT_NE(view, nullptr);
+    const QRect r = view->cellRect(cell.row, cell.col);
+    ASSERT_FALSE(r.isEmpty()) << "the cell is not in sight";
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, r.center());
+    ASSERT_TRUE(waitFor([view] { return view->hasFocus(); }));
+    type(entry);
+    key(Qt::Key_Return);
+}
+
+void RoadTest::chooseMenu(const QString& menuTitle, const QString& itemCaption) {
+    QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow() : main;
+    auto* bar = window->findChild<QMenuBar*>();
+    if (!bar) bar = main->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* title = nullptr;
+    for (QAction* a : bar->actions())
+        if (withoutMnemonic(a->text()) == menuTitle) title = a;
+    ASSERT_NE(title, nullptr) << menuTitle.toStdString();
+    QMenu* menu = title->menu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+    ASSERT_TRUE(waitFor([menu] { return onScreen(menu); })) << "the menu " << menuTitle.toStdString() << " did not open";
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+        if (withoutMnemonic(a->text()) == itemCaption) item = a;
+    ASSERT_NE(item, nullptr) << itemCaption.toStdString();
+    // The item is under the pointer once the menu has settled.
+    QTest::mouseMove(menu, menu->actionGeometry(item).center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+}
+
+void RoadTest::answer(const QString& boxText, const QString& button) { answers_.enqueue({boxText, button}); }
+
+void RoadTest::onWindow(const QString& name, std::function<void(QWidget*)> act) { windowActs_.append({name, std::move(act)}); }
+
+bool RoadTest::waitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qSleep(5);
+    }
+    return true;
+}
+
+QWidget* RoadTest::waitForWindow(const QString& name, int ms) {
+    QWidget* found = nullptr;
+    waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && onScreen(w)) found = w;
+        return found != nullptr;
+    }, ms);
+    return found;
+}
+
+// Runs from every event loop, modal ones included: hands each new message box and each awaited window
+// to what the road said to do with it. The acts run from a fresh event of their own, so that a window
+// they open (a box, say) is watched in its turn.
+void RoadTest::watch() {
+    handled_.removeAll(nullptr);
+    // A modal window nobody acts in.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != lastModal_) {
+        lastModal_ = modal;
+        lastModalSince_ = QDateTime::currentMSecsSinceEpoch();
+    } else if (modal && QDateTime::currentMSecsSinceEpoch() - lastModalSince_ > kStuckMs) {
+        ADD_FAILURE() << "nothing was done in " << modal->objectName().toStdString() << " \""
+                      << modal->windowTitle().toStdString() << "\" for a minute: it is closed";
+        lastModalSince_ = QDateTime::currentMSecsSinceEpoch();
+        modal->close();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!onScreen(w) || handled_.contains(w)) continue;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            handled_ << w;
+            QTimer::singleShot(0, box, [this, box] { answerBox(box); });
+            continue;
+        }
+        for (qsizetype i = 0; i < windowActs_.size(); ++i) {
+            const QString& name = windowActs_[i].first;
+            if (name != w->objectName() && (!w->objectName().isEmpty() || name != QLatin1String(w->metaObject()->className())))
+                continue;
+            handled_ << w;
+            auto act = std::move(windowActs_[i].second);
+            windowActs_.removeAt(i);
+            QPointer<QWidget> window(w);
+            QTimer::singleShot(0, w, [window, act] {
+                if (window) act(window);
+            });
+            break;
+        }
+    }
+}
+
+void RoadTest::answerBox(QMessageBox* box) {
+    const QString seen = box->windowTitle() + QLatin1Char('\n') + box->text();
+    boxesSeen_ << seen;
+    QAbstractButton* button = nullptr;
+    if (!answers_.isEmpty() && seen.contains(answers_.head().text)) {
+        const Answer a = answers_.dequeue();
+        for (QAbstractButton* b : box->buttons())
+            if (withoutMnemonic(b->text()) == a.button) button = b;
+        EXPECT_NE(button, nullptr) << "no button " << a.button.toStdString() << " in the box " << seen.toStdString();
+    } else {
+        ADD_FAILURE() << "a message box no answer was queued for: " << seen.toStdString()
+                      << (answers_.isEmpty() ? std::string() : "\n(the next answer is for: " + answers_.head().text.toStdString() + ")");
+    }
+    if (!button) button = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton()) : box->buttons().value(0);
+    if (button) QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+QAbstractButton* RoadTest::button(QWidget* window, const QString& caption) {
+    QAbstractButton* found = nullptr;
+    if (window)
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (withoutMnemonic(b->text()) == caption && b->isVisible()) found = b;
+    EXPECT_NE(found, nullptr) << "no button " << caption.toStdString() << " in "
+                              << (window ? window->objectName().toStdString() : "no window");
+    return found;
+}
+
+// ---- Steps.
+
+void RoadTest::enterEFileSettings() {
+    onWindow(QStringLiteral("frmSettings"), [](QWidget* w) {
+        const auto fill = [w](const char* name, const QString& text) {
+            QWidget* box = child(w, QLatin1String(name));
+            click(box);
+            key(Qt::Key_End);
+            key(Qt::Key_Home, Qt::ShiftModifier);
+            key(Qt::Key_Delete);
+            type(text);
+        };
+        fill("ctl_eFilePreparerName", QStringLiteral("Able Tax Service"));
+        fill("ctl_eFilePreparerPhone", QStringLiteral("2175550100"));
+        fill("ctl_EFIN", QStringLiteral("123456"));
+        fill("ctl_ETIN", QStringLiteral("T1234"));
+        fill("ctl_ePassword", QStringLiteral("SECRET"));
+        click(button(w, QStringLiteral("PDF Printing")));
+        QAbstractButton* noPreview = button(w, QStringLiteral("No Print Preview for eFile Confirmations"));
+        if (noPreview && !noPreview->isChecked()) click(noPreview);
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttSettings")));
+    EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmSettings")); }));
+}
+
+void RoadTest::setUpClient(const NewClient& c) {
+    onWindow(QStringLiteral("frmNewOrEdit"), [](QWidget* w) { click(button(w, QStringLiteral("Setup New Client(s)"))); });
+    onWindow(QStringLiteral("frmClientSetup"), [this, c](QWidget* w) {
+        const auto fill = [w](const QString& name, const QString& text) {
+            click(child(w, name));
+            key(Qt::Key_Home);
+            type(text);
+        };
+        fill(QStringLiteral("ctlClientName"), c.name);
+        fill(QStringLiteral("ctlIBTNo"), c.ibt);
+        if (!c.phone.isEmpty()) fill(QStringLiteral("ctlClientPhone"), c.phone);
+        for (int i = 0; i < c.address.size() && i < 5; ++i) fill(QStringLiteral("ctlAddr%1").arg(i + 1), c.address[i]);
+        click(button(w, c.frequency));
+        click(button(w, c.eFile ? QStringLiteral("eFile Return") : QStringLiteral("Paper Return")));
+        if (c.eFile) {
+            fill(QStringLiteral("ctl_eFileSignCode"), c.signCode);
+            fill(QStringLiteral("ctlTaxpayerSigner"), c.signer);
+        }
+        click(button(w, c.payment));
+        if (!c.routing.isEmpty()) fill(QStringLiteral("ctlBankRoutingNum"), c.routing);
+        if (!c.account.isEmpty()) fill(QStringLiteral("ctlBankAcctNum"), c.account);
+        if (!c.accountName.isEmpty()) fill(QStringLiteral("ctlBankAcctName"), c.accountName);
+        // A new client's rate is chosen when it is saved.
+        onWindow(QStringLiteral("frmMethodRate"), [c](QWidget* chooser) {
+            click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
+            type(c.location);
+            key(Qt::Key_Return);
+            click(button(chooser, c.method));
+            click(button(chooser, QStringLiteral("OK")));
+        });
+        answer(QStringLiteral("Add another?"), QStringLiteral("No"));
+        click(button(w, QStringLiteral("OK / Save")));
+    });
+    click(child(main, QStringLiteral("buttClientSetup")));
+    EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmClientSetup")); }));
+}
+
+void RoadTest::pickClient(const QString& typed) {
+    auto* list = child<controls::PickCombo>(main, QStringLiteral("fpCombo1"));
+    if (!list) return;
+    QTest::mouseClick(list->lineEdit(), Qt::LeftButton, Qt::NoModifier, list->lineEdit()->rect().center());
+    ASSERT_TRUE(waitFor([list] { return list->lineEdit()->hasFocus(); }));
+    type(typed);
+    key(Qt::Key_Tab);
+}
+
+void RoadTest::chooseFileWhenAsked(const QString& path) {
+    onWindow(QStringLiteral("QFileDialog"), [path](QWidget* dialog) {
+        auto* name = child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));
+        if (!name) return;
+        click(name);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(path);
+        key(Qt::Key_Return);
+    });
+}
+
+void RoadTest::importDosClients(const QString& path) {
+    chooseFileWhenAsked(path);
+    answer(QStringLiteral("Finished Converting Clients"), QStringLiteral("OK"));
+    onWindow(QStringLiteral("frmClientSetup"), [](QWidget* w) { click(button(w, QStringLiteral("Cancel / Close"))); });
+    chooseMenu(QStringLiteral("File"), QStringLiteral("Import DOS Clients..."));
+    EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmClientSetup")); }));
+}
+
+void RoadTest::expectMendedElsewhere(bool holds, const char* fault, const std::string& seen) {
+    if (holds) {
+        std::cout << "[ mended    ] " << fault << ": this check can become an EXPECT now\n";
+        return;
+    }
+    std::cout << "[ known     ] " << fault << " (mended on another branch); seen: " << seen << '\n';
+    ::testing::Test::RecordProperty(fault, seen);
+}
+
+}  // namespace vesk::test

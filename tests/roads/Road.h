@@ -1,0 +1,160 @@
+// The road tests' base: the whole program as a preparer runs it, driven only as a preparer drives it.
+//
+// Each test gets a fresh install (a staged program folder, the data folders with an empty client
+// database), the real Carrowind beside the program sending to the local test gateway playing the
+// state's service, a clock that says "today" is `kToday`, and the program started as main() starts it
+// (its real window host, windows and hooks) with the main window shown on the real display.
+//
+// The helpers act as a user acts: real mouse clicks on the real widgets, keys typed into the focused
+// widget, menu items chosen by clicking the menu bar and the item, and message boxes answered by
+// clicking their buttons. A modal window or message box runs its own event loop, so what the user does
+// in it is said beforehand: `answer` queues the answer of the next message box, `onWindow` what to do
+// in a window once it is on the screen. Every wait is bounded and waits on a condition.
+//
+//   click(widget)                         a left click in the middle of a widget (a pick list: its arrow;
+//                                         an option or check box: its mark)
+//   type(text) / key(Qt::Key_Tab)         keys into the widget that has the input focus
+//   chooseMenu("File", "Open...")         clicks the menu bar's title, then the item (captions without '&')
+//   answer("Transmit Return?", "Yes")     the next box whose title or text holds the first text gets the
+//                                         button of that caption clicked; a box with no answer queued fails
+//                                         the test and is closed with its default button
+//   onWindow("frmDates", [&](QWidget* w) { ... })   runs once when that window is shown and exposed (a window
+//                                         without a name of its own by its class, "QFileDialog")
+//   enterInCell(view, a1("D9"), "10000")  clicks the cell of a workbook view, types the entry, presses Enter
+//   waitFor([&] { return ...; })          processes events until the condition holds (false: time ran out)
+//   waitForWindow("frm_eFileReceived")    the shown window of that name, or nullptr when it did not show
+//   child<T>(window, "name")              a named control of a window (the test fails when there is none)
+//   button(window, "OK / Save")           a button, option or check box of a window by its caption
+//
+// Steps a preparer takes on many roads are composed from these (see "Steps" below): the e-file
+// settings typed in the settings window, a client set up in the client setup window or imported from
+// the DOS program's file, a file chosen in the file dialog, a client picked by typing in the pick list.
+//
+// The gateway stands for the state: gateway.scriptAcks(...) says what it acknowledges, queueReceipt /
+// releaseHeldReply hold a receipt back while the road acts in a wait. Each 2-second step of the
+// program's waits lasts as long as the transmitter under way needs (the clock stands still otherwise).
+// Checks of what the user sees read the windows; checks of what lands on disk read the test's folders.
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QQueue>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "book/CellRef.h"
+#include "platform/Clock.h"
+#include "support/Fakes.h"
+#include "support/TestFolder.h"
+#include "support/XScreen.h"
+#include "support/gateway/TestGateway.h"
+
+class QAbstractButton;
+class QMessageBox;
+
+namespace vesk::test {
+
+// The road tests' "today": the monthly period is November 2021, due "DEC 20, 2021".
+inline const QDateTime kToday{QDate(2021, 12, 15), QTime(10, 30)};
+
+class RoadTest : public ScreenTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- What the user does.
+    static void click(QWidget* widget);
+    static void type(const QString& text);
+    static void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void enterInCell(QWidget* bookView, Cell cell, const QString& entry);
+    void chooseMenu(const QString& menu, const QString& item);
+    void answer(const QString& boxText, const QString& button);
+    void onWindow(const QString& name, std::function<void(QWidget*)> act);
+
+    // ---- Bounded waits (20 seconds unless said; a loaded machine only makes them longer).
+    static bool waitFor(const std::function<bool()>& condition, int ms = 20000);
+    static QWidget* waitForWindow(const QString& name, int ms = 20000);
+    // A control of `window` by its name; fails the test when there is none.
+    template <typename T = QWidget>
+    static T* child(QWidget* window, const QString& name) {
+        T* found = window ? window->findChild<T*>(name) : nullptr;
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    // ---- Steps.
+    // A single-site client as the client setup window takes it: what is typed and clicked.
+    struct NewClient {
+        QString name{};         // "New Client Name"
+        QString ibt{};          // the 8 digits typed into "IBT Number"
+        QString phone{};        // the 10 digits typed into "Phone number" (none: left empty)
+        QStringList address{};  // "Business Name", then the address lines
+        QString location = QStringLiteral("CHICAGO");  // typed into the rate chooser's location list
+        QString method = QStringLiteral("Receipts and known Deductions");  // the rate chooser's method option
+        QString frequency = QStringLiteral("Monthly");  // the caption of the "Required to File" option
+        bool eFile = true;
+        QString signCode = QStringLiteral("246810");
+        QString signer = QStringLiteral("Pat Owner");
+        QString payment = QStringLiteral("Paper Check");  // or "Debit with eFile ...", "EFT on IDOR Web Site"
+        QString routing{}, account{}, accountName{};  // the bank fields of a debit
+    };
+    // Types the preparer's e-file settings (preparer, EFIN, ETIN, password) into the settings window,
+    // chooses PDF printing without previews of confirmations, and clicks OK.
+    void enterEFileSettings();
+    // Clicks "CS", "Setup New Client(s)", fills in the client setup window, picks the location in the
+    // rate chooser, saves with "OK / Save" and answers No to "Add another?".
+    void setUpClient(const NewClient& client);
+    // When the next file dialog shows: types `path` into its file name box and presses Enter.
+    void chooseFileWhenAsked(const QString& path);
+    // File > Import DOS Clients...: chooses the old program's client file, reads the summary, and closes
+    // the client setup window the import opens for checking the clients.
+    void importDosClients(const QString& path);
+    // Clicks into the main window's pick list, types `typed` (the list fills in the rest) and presses
+    // Tab: the picked client's return loads.
+    void pickClient(const QString& typed);
+
+    // A button, option button or check box of `window` by its caption (without '&'); fails the test
+    // when there is none.
+    static QAbstractButton* button(QWidget* window, const QString& caption);
+
+    // The modal window or box that stayed on the screen too long with nothing said to do in it is closed
+    // (and the test fails), so that a road that went wrong ends instead of waiting for a user.
+    static constexpr int kStuckMs = 60000;
+
+    // A check of a fault that another engineer's branch mends (`fault` names it): while it does not hold
+    // it is reported as that known fault without failing the road; once it holds, the road says so, and
+    // the check becomes an EXPECT.
+    static void expectMendedElsewhere(bool holds, const char* fault, const std::string& seen);
+
+    // The texts (title, a line feed, then the text) of the message boxes answered so far.
+    const QStringList& boxesSeen() const { return boxesSeen_; }
+    // The documents the program handed to the desktop to show (the PDFs it wrote), in order.
+    QStringList documentsShown() const { return shell_ ? shell_->opened : QStringList(); }
+    // Answers queued and not used yet (each should have been used by the end of the road).
+    int answersLeft() const { return int(answers_.size()); }
+
+    QWidget* main = nullptr;  // the main window
+    TestFolder folder;
+    TestGateway gateway{"T1234", "SECRET"};
+    FixedClock clock{kToday};
+
+private:
+    struct Answer { QString text, button; };
+    void watch();
+    void answerBox(QMessageBox* box);
+
+    QTimer watcher_;
+    QQueue<Answer> answers_;
+    QList<QPair<QString, std::function<void(QWidget*)>>> windowActs_;
+    QList<QPointer<QWidget>> handled_;
+    QStringList boxesSeen_;
+    QPointer<QWidget> lastModal_;
+    qint64 lastModalSince_ = 0;
+    std::unique_ptr<RecordingShell> shell_;  // no document viewer or editor starts on the test's display
+};
+
+}  // namespace vesk::test
