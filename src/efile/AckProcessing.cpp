@@ -175,7 +175,6 @@ private:
     }
 
     void thd(const QString& text) {
-        Globals& g = gbl();
         w_.title = titleOf(w_.formName);
         const QString ibt = cols(text, 39, 46);
         const QString period = cols(text, 52, 59);
