@@ -7,7 +7,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +28,7 @@
 #include "efile/TransmitterStage.h"
 #include "platform/WindowHost.h"
 #include "support/ProgramFolder.h"
+#include "support/StagedFiles.h"
 
 namespace vesk::test {
 namespace {
@@ -63,6 +66,12 @@ void RoadTest::SetUp() {
     stageTransmitter(folder, gateway, clock, &kTransmitterLimitMs);
     if (HasFatalFailure()) return;
     gateway.writeTransmitterSettings(folder.programFolder(), 0, 15);  // room for a loaded machine
+    // The rest of the installed program folder: the form overlays, the fonts, the letter's text, pcltopdf.
+    for (const QFileInfo& f : QDir(stagedFile(QString())).entryInfoList(QDir::Files)) {
+        const QString to = folder.programFolder() + '/' + f.fileName();
+        if (QFileInfo::exists(to) || f.fileName() == QLatin1String("VeskTaxIL")) continue;
+        ASSERT_TRUE(QFile::link(f.absoluteFilePath(), to)) << f.fileName().toStdString();
+    }
     // Each 2-second step of the program's waits lets the windows work (and the user act) for a moment of
     // real time, and lasts until a transmitter under way has ended.
     clock.onSleep = [](int) {
@@ -91,6 +100,9 @@ void RoadTest::SetUp() {
 void RoadTest::TearDown() {
     if (!main) return;
     EXPECT_EQ(answersLeft(), 0) << "message boxes that never showed: " << answers_.head().text.toStdString();
+    QStringList unseen;
+    for (const auto& act : windowActs_) unseen << act.first;
+    EXPECT_TRUE(unseen.isEmpty()) << "windows that never showed: " << unseen.join(' ').toStdString();
     watcher_.stop();
     // What is still open goes, modal windows first, without asking anything.
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -117,14 +129,42 @@ void RoadTest::click(QWidget* widget) {
     }
 }
 
+namespace {
+
+// The widget keys go to: the focus widget of the active window, once the window manager has made one
+// active (right after a window closes, the next one is activated a moment later).
+QWidget* keyTarget() {
+    QWidget* focus = nullptr;
+    const bool found = [&focus] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            focus = QApplication::focusWidget();
+            // An open drop-down list takes the keys while the window under it stays the active one (a
+            // completer's list passes them on to its box).
+            if (focus && (focus->window() == QApplication::activeWindow() || focus->window() == QApplication::activePopupWidget()))
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return false;
+    }();
+    return found ? focus : nullptr;
+}
+
+}  // namespace
+
 void RoadTest::type(const QString& text) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no widget has the input focus";
-    QTest::keyClicks(focus, text);
+    // Each key goes to the widget that has the focus when it is pressed (a cell's editor comes with
+    // the first key, say).
+    for (const QChar c : text) {
+        QWidget* focus = keyTarget();
+        ASSERT_NE(focus, nullptr) << "no widget has the input focus";
+        QTest::keyClicks(focus, QString(c));
+    }
 }
 
 void RoadTest::key(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = keyTarget();
     ASSERT_NE(focus, nullptr) << "no widget has the input focus";
     QTest::keyClick(focus, Qt::Key(key), modifiers);
 }
@@ -134,8 +174,14 @@ void RoadTest::enterInCell(QWidget* bookView, Cell cell, const QString& entry) {
     ASSERT_NE(view, nullptr);
     const QRect r = view->cellRect(cell.row, cell.col);
     ASSERT_FALSE(r.isEmpty()) << "the cell is not in sight";
+    // The cell is the active one, in the active window, before the user types.
+    const auto ready = [view, cell] {
+        const book::CellRef active = view->workbook()->activeCell();
+        return view->hasFocus() && view->window()->isActiveWindow() && active.row == cell.row && active.col == cell.col;
+    };
+    ASSERT_TRUE(waitFor([&] { return view->window()->isActiveWindow(); }));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, r.center());
-    ASSERT_TRUE(waitFor([view] { return view->hasFocus(); }));
+    ASSERT_TRUE(waitFor(ready, 5000)) << "the cell did not become the active one";
     type(entry);
     key(Qt::Key_Return);
 }
@@ -191,7 +237,8 @@ QWidget* RoadTest::waitForWindow(const QString& name, int ms) {
 // to what the road said to do with it. The acts run from a fresh event of their own, so that a window
 // they open (a box, say) is watched in its turn.
 void RoadTest::watch() {
-    handled_.removeAll(nullptr);
+    // A window that has gone may come again (the rate chooser is one window, shown for each use).
+    handled_.removeIf([](const QPointer<QWidget>& w) { return !w || !onScreen(w); });
     // A modal window nobody acts in.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != lastModal_) {
@@ -275,8 +322,16 @@ void RoadTest::enterEFileSettings() {
         if (noPreview && !noPreview->isChecked()) click(noPreview);
         click(button(w, QStringLiteral("OK")));
     });
+    // A new print method is read by a restart: the main window goes and a new one comes.
+    answer(QStringLiteral("Restarting Vesk Tax"), QStringLiteral("OK"));
+    const QPointer<QWidget> before(main);
     click(child(main, QStringLiteral("buttSettings")));
-    EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmSettings")); }));
+    ASSERT_TRUE(waitFor([&before] {
+        auto* now = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
+        return !before && now && onScreen(now);
+    })) << "the program did not start again";
+    main = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
 }
 
 void RoadTest::setUpClient(const NewClient& c) {
@@ -301,6 +356,10 @@ void RoadTest::setUpClient(const NewClient& c) {
         if (!c.routing.isEmpty()) fill(QStringLiteral("ctlBankRoutingNum"), c.routing);
         if (!c.account.isEmpty()) fill(QStringLiteral("ctlBankAcctNum"), c.account);
         if (!c.accountName.isEmpty()) fill(QStringLiteral("ctlBankAcctName"), c.accountName);
+        if (!c.sites.isEmpty()) {
+            setUpSites(w, c.sites);
+            return;
+        }
         // A new client's rate is chosen when it is saved.
         onWindow(QStringLiteral("frmMethodRate"), [c](QWidget* chooser) {
             click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
@@ -314,6 +373,37 @@ void RoadTest::setUpClient(const NewClient& c) {
     });
     click(child(main, QStringLiteral("buttClientSetup")));
     EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmClientSetup")); }));
+}
+
+void RoadTest::setUpSites(QWidget* clientSetup, const QList<NewSite>& sites) {
+    // Choosing the type saves the client, which has no sites yet.
+    answer(QStringLiteral("ST-2 Client has no sites"), QStringLiteral("OK"));
+    click(button(clientSetup, QStringLiteral("ST-2 (Multi-Location)")));
+    onWindow(QStringLiteral("frmSiteNewOrEdit"), [](QWidget* w) { click(button(w, QStringLiteral("Setup New Site"))); });
+    onWindow(QStringLiteral("frmSiteSetup"), [this, sites](QWidget* w) {
+        for (qsizetype i = 0; i < sites.size(); ++i) {
+            const NewSite& site = sites[i];
+            click(child(w, QStringLiteral("ctlSiteName")));
+            key(Qt::Key_Home);
+            type(site.name);
+            for (qsizetype line = 0; line < site.address.size() && line < 4; ++line) {
+                click(child(w, QStringLiteral("ctlAddr%1").arg(line + 1)));
+                type(site.address[line]);
+            }
+            onWindow(QStringLiteral("frmMethodRate"), [site](QWidget* chooser) {
+                click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
+                type(site.location);
+                key(Qt::Key_Return);
+                click(button(chooser, QStringLiteral("Receipts and known Deductions")));
+                click(button(chooser, QStringLiteral("OK")));
+            });
+            click(button(w, QStringLiteral("Method, Rate, Location Code")));
+            answer(QStringLiteral("Add another?"), i + 1 < sites.size() ? QStringLiteral("Yes") : QStringLiteral("No"));
+            click(button(w, QStringLiteral("OK / Save")));
+        }
+    });
+    click(button(clientSetup, QStringLiteral("ST-2 Sites Setup/Edit")));
+    click(button(clientSetup, QStringLiteral("Cancel / Close")));
 }
 
 void RoadTest::pickClient(const QString& typed) {

@@ -20,7 +20,7 @@ namespace vesk::test {
 namespace {
 
 // The files below `folder` (at any depth) whose names match `pattern`, by name.
-QStringList filesUnder(const QString& folder, const QString& pattern) {
+[[maybe_unused]] QStringList filesUnder(const QString& folder, const QString& pattern) {
     QStringList names;
     for (QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         names << QFileInfo(it.next()).fileName();
