@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "app/ProgramApplication.h"
 #include "core/Databases.h"
 #include "core/Startup.h"
 #include "platform/CommandLine.h"
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     if (vesk::checkOptions(rawArgs, kOptions) == vesk::OptionCheck::Help) {
         return *vesk::answerOptions("VeskTaxIL", rawArgs, kOptions, kUsage);
     }
-    QApplication app(argc, argv);
+    // Its event delivery reports a command's failure and keeps the program running.
+    vesk::ProgramApplication app(argc, argv);
     if (auto status = vesk::answerOptions("VeskTaxIL", QCoreApplication::arguments().mid(1), kOptions, kUsage)) return *status;
     QApplication::setApplicationName(QStringLiteral("VeskTaxIL"));
     QApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));

@@ -74,10 +74,12 @@ void OpenClientSites(dao::Database* dbClients) {
     auto sites = db->openDynaset(QLatin1String(kSiteQuery), {name}, QStringLiteral("ST2Sites"));
     clientSites() = std::move(sites);
     dao::Recordset& rs = *clientSites();
-    if (rs.bof() && rs.eof()) {
+    // Said afresh for this client and this reading: a client that had no site when it was set up
+    // has its sites once they are added.
+    gbl().gblST2NoSites = rs.bof() && rs.eof();
+    if (gbl().gblST2NoSites) {
         MsgBox(QStringLiteral("ST-2 Client has no sites. Set up at least 2 sites."), vbOKOnly,
                QStringLiteral("ST-2 Client Setup"));
-        gbl().gblST2NoSites = true;
         return;
     }
     beforeFirst(rs);

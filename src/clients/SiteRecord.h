@@ -12,6 +12,10 @@ class Recordset;
 
 namespace vesk::clients {
 
+// The characters of one address line that the ST-2 page holds: the line's amounts start at column 44,
+// the address at column 3.
+inline constexpr int kSiteAddressWidth = 41;
+
 struct SiteIdentity {
     QString SiteName, ClientName;
     QString Addr1, Addr2, Addr3, Addr4;

@@ -20,6 +20,8 @@ namespace vesk::multisite {
 namespace {
 
 constexpr Cell kB27{27, 2};   // line a19 gasohol gallons
+constexpr Cell kB26{26, 2};   // line a18 gasoline gallons
+constexpr Cell kB28{28, 2};   // line a20 diesel gallons
 constexpr Cell kD41{41, 4};   // taxable MPEA receipts
 constexpr Cell kN31{31, 14};  // ST-14 marker
 constexpr Cell kD46{46, 4};   // net MPEA due
@@ -99,6 +101,9 @@ Status ConsolidateSitesToST1(book::Workbook& home, dao::Database& db, dao::Recor
     putSums(home, *sums, sumCellsThroughA18());
     home.setFormula(kB27.row, kB27.col, QStringLiteral("IF($D$27=0,\"Gasohol\",ROUND($D$27/$T$303,0))"));
     putSums(home, *sums, sumCellsFromA19());
+    // A fuel line without an amount shows its name in the gallons cell, as the template's own formulas do.
+    if (sumOf(*sums, "ST1_a18b") == 0) putText(home, kB26, QStringLiteral("Gasoline"));
+    if (sumOf(*sums, "ST1_a20b") == 0) putText(home, kB28, QStringLiteral("Diesl & 90-99 Petro"));
 
     const double st4Sites = sumOf(*sums, "ST4Flag");
     if (st4Sites > 0) {

@@ -102,15 +102,15 @@ void LoadMultiSiteClient(book::Workbook& home, const dao::Recordset& rs, const Q
 bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& sites, const QString& siteName,
               book::Workbook& mainBook) {
     Globals& g = gbl();
-    g.gblSiteName = siteName;
+    // Until this site is loaded no site is: a refused site must leave nothing that a save or a print
+    // could take for it, while the sheet still holds the figures of the site before.
+    g.gblSiteName.clear();
     // The list may be older than the table: another workstation may have renamed or deleted the site.
     if (!findSite(sites, siteName)) {
         MsgBox(QStringLiteral("Site not found!"));
         leaveNoSiteCurrent(sites);
         return false;
     }
-    // The site's own spelling: a later save checks that the row still carries it.
-    g.gblSiteName = textField(sites, "SiteName");
     if (textField(sites, "LocCode").trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Site \"%1\" has no location code, so its rates and its line on the ST-2 are "
                               "unknown.\r\rSet the site's location in Site Setup, then pick the site again.")
@@ -126,6 +126,8 @@ bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& 
         return false;
     }
 
+    // The site's own spelling: a later save checks that the row still carries it.
+    g.gblSiteName = textField(sites, "SiteName");
     g.gblMultiLocFlag = 2;
     // The template's formulas read 0 here on a site's sheet, as on a single-site return.
     putNumber(site, MultiLocFlagCell, 0);

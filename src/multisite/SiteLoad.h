@@ -35,8 +35,8 @@ bool findSite(dao::Recordset& sites, const QString& siteName);
 // schedule defaults, clears `site`'s changed flag and then walks the schedule windows the site's
 // defaults call for (`mainBook` is the main window's workbook, as the walk wants it).
 // A site that is not there gets "Site not found!", one without a location code is refused with a
-// message; in both cases, and when the template cannot be read, no site is current and `site` keeps
-// what it held. Returns true when the site was loaded.
+// message; in both cases, and when the template cannot be read, no site is current, gblSiteName is
+// empty and `site` keeps what it held. Returns true when the site was loaded.
 bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& sites, const QString& siteName,
               book::Workbook& mainBook);
 

@@ -108,20 +108,18 @@ SaveSiteOutcome SaveSite(const book::Workbook& site, dao::Database& db, dao::Rec
     }
 
     const QString siteName = gbl().gblSiteName;
+    bool changed = false;
     try {
         dao::Transaction transaction(db);
         // Read the row again inside the write lock: it must still be the loaded site.
         sites.requery(true);
-        if (!rowIsLoadedSite(sites)) {
-            transaction.commit();  // nothing written
-            siteChangedMessage(siteName);
-            if (refillList) refillList();
-            return SaveSiteOutcome::SiteChanged;
+        changed = !rowIsLoadedSite(sites);
+        if (!changed) {
+            sites.edit();
+            for (const auto& [field, value] : values) sites.setValue(field, value);
+            sites.update();
         }
-        sites.edit();
-        for (const auto& [field, value] : values) sites.setValue(field, value);
-        sites.update();
-        transaction.commit();
+        transaction.commit();  // nothing written when the site changed
     } catch (const dao::DaoError& e) {
         if (sites.editing()) sites.cancelUpdate();
         if (e.number() == dao::err::kRecordDeleted) {
@@ -131,6 +129,11 @@ SaveSiteOutcome SaveSite(const book::Workbook& site, dao::Database& db, dao::Rec
         MsgBox(QStringLiteral("The site's figures could not be saved.\r\r%1").arg(e.description()),
                vbOKOnly + vbExclamation, kNotSaved);
         return SaveSiteOutcome::Failed;
+    }
+    if (changed) {
+        siteChangedMessage(siteName);
+        if (refillList) refillList();
+        return SaveSiteOutcome::SiteChanged;
     }
     if (refillList) refillList();
     // No site is current after a save: the next command on a site needs the site picked again.

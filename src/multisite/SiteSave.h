@@ -33,8 +33,9 @@ enum class SaveSiteOutcome {
 };
 
 // Writes the site's 70 fields from the shown texts of `site` (recalculated by the caller) into the
-// current row of `sites`, on `db`, in one transaction; then runs `refillList` (when given), the
-// site pick list's refill, which leaves no site current. The row must still be the site named gblSiteName of the client gblClientName, or
+// current row of `sites`, on `db`, in one transaction; then, once the transaction has ended, runs
+// `refillList` (when given), the site pick list's refill, which leaves no site current and reports
+// its own failures. The row must still be the site named gblSiteName of the client gblClientName, or
 // nothing is written. Every outcome but Saved and NoCurrentSite is told to the user; then no field
 // of any site has changed.
 SaveSiteOutcome SaveSite(const book::Workbook& site, dao::Database& db, dao::Recordset& sites,

@@ -1,6 +1,8 @@
 // The data page writer: one walk over a page table, reading the workbook it is given.
 #include "printing/DataPage.h"
 
+#include <algorithm>
+
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "platform/AnsiText.h"
@@ -26,6 +28,13 @@ QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bo
             case PageItem::Kind::Cell:
                 line += book.text(QString::fromLatin1(item.text));
                 break;
+            case PageItem::Kind::Rate: {
+                const QString digits = book.text(QString::fromLatin1(item.text));
+                const bool isRate = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                                                     [](QChar c) { return c.isDigit(); });
+                line += (isRate ? QStringLiteral(".") : QStringLiteral(" ")) + digits;
+                break;
+            }
             case PageItem::Kind::Text:
                 line += QString::fromLatin1(item.text);
                 break;

@@ -19,10 +19,10 @@ namespace vesk::printing {
 
 // One item of a page line.
 struct PageItem {
-    enum class Kind { Gap, Column, Cell, Text, BannerRule, BannerText };
+    enum class Kind { Gap, Column, Cell, Text, BannerRule, BannerText, Rate };
     Kind kind;
     int n = 0;                   // Gap: blanks; Column: the column (from 1) the next character falls in
-    const char* text = nullptr;  // Cell: its A1 address on sheet 1; Text: the writer's own text
+    const char* text = nullptr;  // Cell, Rate: its A1 address on sheet 1; Text: the writer's own text
 };
 
 namespace page {
@@ -30,6 +30,9 @@ constexpr PageItem gap(int n) { return {PageItem::Kind::Gap, n, nullptr}; }
 constexpr PageItem column(int n) { return {PageItem::Kind::Column, n, nullptr}; }
 constexpr PageItem cell(const char* a1) { return {PageItem::Kind::Cell, 0, a1}; }
 constexpr PageItem text(const char* t) { return {PageItem::Kind::Text, 0, t}; }
+// A rate box: the cell's rate digits after a decimal point (".0625"); a text that is no digits (the
+// "ST-2" of a multi-site return) stands without the point, a blank in its place.
+constexpr PageItem rate(const char* a1) { return {PageItem::Kind::Rate, 0, a1}; }
 inline constexpr PageItem kRule{PageItem::Kind::BannerRule, 0, nullptr};
 inline constexpr PageItem kBanner{PageItem::Kind::BannerText, 0, nullptr};
 }  // namespace page

@@ -7,6 +7,7 @@
 
 #include "book/CellRef.h"
 #include "book/Workbook.h"
+#include "clients/SiteRecord.h"
 #include "core/SmallRoutines.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
@@ -113,10 +114,15 @@ void fillST2Slot(book::Workbook& home, int slot, const dao::Recordset& site) {
     for (const SlotCell& c : kSlotCells) {
         const book::CellRef at = slotCell(slot, c);
         const QVariant v = site.value(QString::fromLatin1(c.field));
-        if (c.amount)
+        if (c.amount) {
             home.setNumber(at.row, at.col, NzValue(v, 0).toDouble());
-        else
-            home.setText(at.row, at.col, slotText(v, c.field));
+            continue;
+        }
+        QString text = slotText(v, c.field);
+        // A longer address line (stored before site setup held it to the page, or imported) would
+        // push its line's amounts, and every later site, off the form's rows.
+        if (qstrncmp(c.field, "Addr", 4) == 0) text.truncate(clients::kSiteAddressWidth);
+        home.setText(at.row, at.col, text);
     }
 }
 

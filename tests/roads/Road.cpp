@@ -237,7 +237,8 @@ QWidget* RoadTest::waitForWindow(const QString& name, int ms) {
 // to what the road said to do with it. The acts run from a fresh event of their own, so that a window
 // they open (a box, say) is watched in its turn.
 void RoadTest::watch() {
-    handled_.removeAll(nullptr);
+    // A window that has gone may come again (the rate chooser is one window, shown for each use).
+    handled_.removeIf([](const QPointer<QWidget>& w) { return !w || !onScreen(w); });
     // A modal window nobody acts in.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != lastModal_) {
@@ -355,6 +356,10 @@ void RoadTest::setUpClient(const NewClient& c) {
         if (!c.routing.isEmpty()) fill(QStringLiteral("ctlBankRoutingNum"), c.routing);
         if (!c.account.isEmpty()) fill(QStringLiteral("ctlBankAcctNum"), c.account);
         if (!c.accountName.isEmpty()) fill(QStringLiteral("ctlBankAcctName"), c.accountName);
+        if (!c.sites.isEmpty()) {
+            setUpSites(w, c.sites);
+            return;
+        }
         // A new client's rate is chosen when it is saved.
         onWindow(QStringLiteral("frmMethodRate"), [c](QWidget* chooser) {
             click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
@@ -368,6 +373,37 @@ void RoadTest::setUpClient(const NewClient& c) {
     });
     click(child(main, QStringLiteral("buttClientSetup")));
     EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmClientSetup")); }));
+}
+
+void RoadTest::setUpSites(QWidget* clientSetup, const QList<NewSite>& sites) {
+    // Choosing the type saves the client, which has no sites yet.
+    answer(QStringLiteral("ST-2 Client has no sites"), QStringLiteral("OK"));
+    click(button(clientSetup, QStringLiteral("ST-2 (Multi-Location)")));
+    onWindow(QStringLiteral("frmSiteNewOrEdit"), [](QWidget* w) { click(button(w, QStringLiteral("Setup New Site"))); });
+    onWindow(QStringLiteral("frmSiteSetup"), [this, sites](QWidget* w) {
+        for (qsizetype i = 0; i < sites.size(); ++i) {
+            const NewSite& site = sites[i];
+            click(child(w, QStringLiteral("ctlSiteName")));
+            key(Qt::Key_Home);
+            type(site.name);
+            for (qsizetype line = 0; line < site.address.size() && line < 4; ++line) {
+                click(child(w, QStringLiteral("ctlAddr%1").arg(line + 1)));
+                type(site.address[line]);
+            }
+            onWindow(QStringLiteral("frmMethodRate"), [site](QWidget* chooser) {
+                click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
+                type(site.location);
+                key(Qt::Key_Return);
+                click(button(chooser, QStringLiteral("Receipts and known Deductions")));
+                click(button(chooser, QStringLiteral("OK")));
+            });
+            click(button(w, QStringLiteral("Method, Rate, Location Code")));
+            answer(QStringLiteral("Add another?"), i + 1 < sites.size() ? QStringLiteral("Yes") : QStringLiteral("No"));
+            click(button(w, QStringLiteral("OK / Save")));
+        }
+    });
+    click(button(clientSetup, QStringLiteral("ST-2 Sites Setup/Edit")));
+    click(button(clientSetup, QStringLiteral("Cancel / Close")));
 }
 
 void RoadTest::pickClient(const QString& typed) {

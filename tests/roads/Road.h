@@ -92,7 +92,14 @@ protected:
     }
 
     // ---- Steps.
-    // A single-site client as the client setup window takes it: what is typed and clicked.
+    // A site of a multi-site client as the site setup window takes it.
+    struct NewSite {
+        QString name{};         // "New Site Name"
+        QStringList address{};  // "Address Line 1" to "Address Line 4"
+        QString location{};     // typed into the rate chooser's location list
+    };
+    // A client as the client setup window takes it: what is typed and clicked. With sites it is set up
+    // as an ST-2 client and its sites through the site setup window.
     struct NewClient {
         QString name{};         // "New Client Name"
         QString ibt{};          // the 8 digits typed into "IBT Number"
@@ -106,13 +113,16 @@ protected:
         QString signer = QStringLiteral("Pat Owner");
         QString payment = QStringLiteral("Paper Check");  // or "Debit with eFile ...", "EFT on IDOR Web Site"
         QString routing{}, account{}, accountName{};  // the bank fields of a debit
+        QList<NewSite> sites{};
     };
     // Types the preparer's e-file settings (preparer, EFIN, ETIN, password) into the settings window,
     // chooses PDF printing without previews of confirmations, and clicks OK; the program starts again
     // to read them (`main` is the new main window).
     void enterEFileSettings();
     // Clicks "CS", "Setup New Client(s)", fills in the client setup window, picks the location in the
-    // rate chooser, saves with "OK / Save" and answers No to "Add another?".
+    // rate chooser, saves with "OK / Save" and answers No to "Add another?". A client with sites is saved
+    // by choosing "ST-2 (Multi-Location)" instead; its sites are added one after another through
+    // "ST-2 Sites Setup/Edit" and "Setup New Site", and the window is closed.
     void setUpClient(const NewClient& client);
     // When the next file dialog shows: types `path` into its file name box and presses Enter.
     void chooseFileWhenAsked(const QString& path);
@@ -150,6 +160,8 @@ protected:
 
 private:
     struct Answer { QString text, button; };
+    // In the client setup window `clientSetup`, filled in: the ST-2 type chosen, `sites` set up.
+    void setUpSites(QWidget* clientSetup, const QList<NewSite>& sites);
     void watch();
     void answerBox(QMessageBox* box);
 

@@ -91,6 +91,8 @@ frmSiteSetup::frmSiteSetup(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Cus
         m->setEnterMovesNext(true);
     }
     for (auto* t : {ctlAddr1, ctlAddr2, ctlAddr3, ctlAddr4, ctlTownName}) t->setEnterMovesNext(true);
+    // No longer than the ST-2 page prints on the line of the site's amounts.
+    for (auto* a : {ctlAddr1, ctlAddr2, ctlAddr3, ctlAddr4}) a->setMaxLength(clients::kSiteAddressWidth);
     fpCombo1->setEnterMovesNext(true);
 
     connect(fpCombo1, &controls::PickCombo::picked, this, &frmSiteSetup::fpCombo1_Pick);

@@ -1,6 +1,7 @@
 // The site window.
 #include "multisite/windows/frmST2_Calc_Site.h"
 
+#include <QLineEdit>
 #include <QShowEvent>
 
 #include "clients/ClientSites.h"
@@ -108,8 +109,20 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
     connect(buttPrint, &QPushButton::clicked, this, &frmST2_Calc_Site::buttPrint_Click);
     connect(Command22, &QPushButton::clicked, this, &frmST2_Calc_Site::Command22_Click);
     connect(fpCombo1, &controls::PickCombo::gotFocus, this, &frmST2_Calc_Site::fpCombo1_GotFocus);
+    // A click on the list's arrow from the sheet drops the list down without the focus passing through
+    // its text: the save offer comes all the same, before another site can be picked.
+    connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] {
+        if (!fpCombo1->lineEdit()->hasFocus()) fpCombo1_GotFocus();
+    });
     connect(fpCombo1, &controls::PickCombo::lostFocus, this, &frmST2_Calc_Site::fpCombo1_LostFocus);
-    connect(fpCombo1, &controls::PickCombo::picked, this, [] { SendKeystroke(Keystroke::Tab, true); });
+    // A site is loaded when one was chosen in the list or its name typed, not whenever the list is left.
+    connect(fpCombo1, &controls::PickCombo::picked, this, [this] {
+        sitePicked_ = true;
+        SendKeystroke(Keystroke::Tab, true);
+    });
+    connect(fpCombo1, &controls::PickCombo::keyPress, this, [this](std::int16_t&) { sitePicked_ = true; });
+    connect(fpCombo1, &controls::PickCombo::listIndexChanged, this, [this](int row) { sitePicked_ = sitePicked_ || row >= 0; });
+    connect(fpCombo1->lineEdit(), &QLineEdit::textEdited, this, [this] { sitePicked_ = true; });
     connect(F1Book1, &book::BookView::focusReceived, this, &frmST2_Calc_Site::F1Book1_GotFocus);
 
     // Load: an unfilled return in the worksheet area, nothing changed yet, the site list with no site
@@ -160,7 +173,24 @@ void frmST2_Calc_Site::markSheet() {
 }
 
 void frmST2_Calc_Site::refillSiteList() {
-    if (SitePickList* list = sitePickListOf(this)) FillSitePickList(*list);
+    SitePickList* list = sitePickListOf(this);
+    if (!list) return;
+    try {
+        FillSitePickList(*list);
+    } catch (const dao::DaoError& e) {
+        // A locked or unreadable database: the list stays short, the figures stay in the sheet and the
+        // rows, and no site is current until one is picked again.
+        MsgBox(QStringLiteral("The site list could not be read. Pick the site again once the client database "
+                              "can be read.\r\r") +
+                   e.description(),
+               vbOKOnly + vbExclamation, QStringLiteral("ST-2 Sites"));
+        ignoreFailure<dao::DaoError>("an unreadable site list: no site is current either way", [] {
+            if (dao::Recordset* sites = rsClientSites(); sites && sites->hasCurrent()) {
+                sites->moveFirst();
+                sites->movePrevious();
+            }
+        });
+    }
 }
 
 bool frmST2_Calc_Site::siteIsCurrent() const {
@@ -263,11 +293,14 @@ void frmST2_Calc_Site::fpCombo1_GotFocus() {
 }
 
 void frmST2_Calc_Site::fpCombo1_LostFocus() {
-    if (busy_ || closing_) return;
+    if (busy_ || closing_ || !sitePicked_) return;
     const QString name = fpCombo1->text();
     if (name.isEmpty() || !rsClientSites()) return;
     busy_ = true;
+    sitePicked_ = false;
     book::Workbook& wb = returns_.st2Site().book();
+    // A refused site leaves none loaded: the sheet's figures belong to no site a save or print may find.
+    loadedHere_ = false;
     try {
         if (multisite::LoadSite(wb, returns_.st2Home().book(), *rsClientSites(), name, returns_.main().book())) {
             loadedHere_ = true;

@@ -65,7 +65,8 @@ private:
     ST2WindowFrame frame_;
     OpenReturns& returns_;
     dao::Database& db_;
-    bool loadedHere_ = false;  // a site was loaded since the window opened
+    bool loadedHere_ = false;  // a site was loaded since the window opened, and no load refused since
+    bool sitePicked_ = false;  // a site was chosen or typed in the list and is not loaded yet
     bool busy_ = false;        // a pick list handler is running (its messages move the focus)
     bool closing_ = false;
 };

@@ -115,10 +115,8 @@ frmST2_Home::frmST2_Home(OpenReturns& returns, dao::Database& db, QWidget* owner
     connect(Command6, &QPushButton::clicked, this, &frmST2_Home::Command6_Click);
     connect(Command21, &QPushButton::clicked, this, &frmST2_Home::Command21_Click);
     connect(Command18, &QPushButton::clicked, this, &frmST2_Home::Command18_Click);
-    connect(Command19, &QPushButton::clicked, this,
-            [this] { afterDialog([this] { showTaskWindow(QStringLiteral("frmOnTime"), this); }); });
-    connect(Command20, &QPushButton::clicked, this,
-            [this] { afterDialog([this] { showTaskWindow(QStringLiteral("frmPrepaid"), this); }); });
+    connect(Command19, &QPushButton::clicked, this, [this] { taskWindow(QStringLiteral("frmOnTime")); });
+    connect(Command20, &QPushButton::clicked, this, [this] { taskWindow(QStringLiteral("frmPrepaid")); });
     connect(buttPST2, &QPushButton::clicked, this, &frmST2_Home::buttPST2_Click);
     connect(buttVoucherPrint, &QPushButton::clicked, this, &frmST2_Home::buttVoucherPrint_Click);
     connect(buttEFileThisNow, &QPushButton::clicked, this, &frmST2_Home::buttEFileThisNow_Click);
@@ -252,6 +250,12 @@ void frmST2_Home::Command18_Click() {
         gbl().gblReturnForm = this;
         showTaskWindow(QStringLiteral("frmDates"), this);
     });
+    gbl().gblReturnJustLoaded = false;
+    focusWorkbook();
+}
+
+void frmST2_Home::taskWindow(const QString& name) {
+    afterDialog([this, name] { showTaskWindow(name, this); });
     gbl().gblReturnJustLoaded = false;
     focusWorkbook();
 }

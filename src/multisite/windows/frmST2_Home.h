@@ -61,6 +61,9 @@ private:
     // False, with the no-sites message, while the client has no site to print or file.
     bool haveSites();
     void focusWorkbook();
+    // The on-time or prepaid window, modal; then the return is no longer just loaded and the
+    // workbook has the focus.
+    void taskWindow(const QString& name);
 
     ST2WindowFrame frame_;
     OpenReturns& returns_;

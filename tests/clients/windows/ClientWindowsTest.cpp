@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include "book/Workbook.h"
 #include "clients/ClientGlobals.h"
@@ -74,6 +75,14 @@ protected:
     }
     long long count(const QString& sql, const QVariantList& params = {}) {
         return db().openDynaset(sql, params)->value(0).toLongLong();
+    }
+    // A multi-site client "Multi" without sites, open for its site setup in Setup mode.
+    void openMultiWithoutSites() {
+        db().execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Multi', 1)");
+        gbl().gblClientName = "Multi";
+        boxes.answer(vbOK);
+        OpenClientSites();
+        clientGlobals().gblSiteSetupMode = "Setup";
     }
     void pickLocation(frmMethodRate* chooser, const QString& loc) {
         auto row = clients::findLocationByCode(*databases().dbST25, loc);
@@ -299,11 +308,7 @@ TEST_F(ClientWindowsTest, HalfTypedLocationCodesAreNotStored) {
     EXPECT_EQ(boxes.shown().last().title, "Location Code Not Complete");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 0);
 
-    db().execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Multi', 1)");
-    gbl().gblClientName = "Multi";
-    boxes.answer(vbOK);
-    OpenClientSites();
-    clientGlobals().gblSiteSetupMode = "Setup";
+    openMultiWithoutSites();
     frmSiteSetup site;
     site.ctlSiteName->setText("Store");
     site.ctlLocCode->setText("016-0001");
@@ -445,11 +450,7 @@ TEST_F(ClientWindowsTest, DeleteRefusesTheLastClientAndTakesSitesAndReturn) {
 }
 
 TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
-    db().execute("INSERT INTO Client (ClientName, MultiLoc) VALUES ('Multi', 1)");
-    gbl().gblClientName = "Multi";
-    boxes.answer(vbOK);
-    OpenClientSites();
-    clientGlobals().gblSiteSetupMode = "Setup";
+    openMultiWithoutSites();
     LoadMethodRate();
     {
         frmSiteSetup w;
@@ -537,6 +538,23 @@ TEST_F(ClientWindowsTest, DosImportReportsAndOpensClientSetupInEditMode) {
     EXPECT_EQ(host.shownNames(), QStringList{"frmClientSetup"});
     EXPECT_EQ(clientGlobals().gblClientSetupMode, "Edit");
     EXPECT_NE(methodRateForm(), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// An address line takes no more than the ST-2 page prints on the line of the site's amounts.
+TEST_F(ClientWindowsTest, SiteAddressLinesTakeWhatTheST2PageHolds) {
+    openMultiWithoutSites();
+    frmSiteSetup site;
+    site.show();
+    for (controls::TextEdit* line : {site.ctlAddr1, site.ctlAddr2, site.ctlAddr3, site.ctlAddr4}) {
+        QTest::keyClicks(line, "1234 North Industrial Parkway Building C, Suite 17");
+        EXPECT_EQ(line->text(), "1234 North Industrial Parkway Building C,") << line->objectName().toStdString();
+    }
 }
 
 }  // namespace

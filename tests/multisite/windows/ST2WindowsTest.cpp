@@ -12,10 +12,12 @@
 #include "dao/Recordset.h"
 #include "efile/TransmitterStage.h"
 #include "multisite/SiteDesk.h"
+#include "multisite/windows/SiteWindowInput.h"
 #include "multisite/windows/ST2Windows.h"
 #include "multisite/windows/frmST2_Calc_Site.h"
 #include "multisite/windows/frmST2_Home.h"
 #include "platform/Paths.h"
+#include "platform/widgets/WidgetServices.h"
 #include "support/Fakes.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/cells/ClientHeaderCells.h"
@@ -33,8 +35,10 @@ protected:
         desk.setSiteFields("Avenue", {{"ST1_1", 1000}});
         desk.setSiteFields("Bridge", {{"ST1_1", 500}});
         desk.openClient();
+        setKeySender(&keys);  // the Tab a pick in the site list sends
     }
     void TearDown() override {
+        setKeySender(nullptr);
         worksheetHooks() = WorksheetHooks();
     }
     // Runs `step` on the next modal window that opens (once the current one is up).
@@ -46,6 +50,7 @@ protected:
     }
     test::SiteDesk desk;
     test::RecordingWindowHost host;
+    WidgetKeySender keys;
 };
 
 TEST_F(ST2WindowsTest, TheHomeWindowSumsTheSitesWhenShownAndAfterItsDialogsNotOnRepaint) {
@@ -166,8 +171,8 @@ TEST_F(ST2WindowsTest, TheSiteWindowWorksASiteAndDoneSumsItIntoTheHomeReturn) {
         site->Command12->click();
         seen << desk.boxes.texts().last();
         EXPECT_TRUE(host.shownNames().isEmpty());
-        site->fpCombo1->setText("Bridge");
-        site->fpCombo1_LostFocus();
+        test::bringToFront(site);
+        test::pickSite(site, "Bridge");
         EXPECT_TRUE(site->siteIsCurrent());
         site->Command12->click();
         EXPECT_EQ(host.shownNames(), QStringList{"frmST4"});
@@ -217,8 +222,8 @@ TEST_F(ST2WindowsTest, ASiteDeletedElsewhereWhileItIsWorkedIsToldAndNothingIsSav
     QApplication::processEvents();
     gbl().gblST2TotReceipts = 0;
     onModal<frmST2_Calc_Site>([&](frmST2_Calc_Site* site) {
-        site->fpCombo1->setText("Avenue");
-        site->fpCombo1_LostFocus();
+        test::bringToFront(site);
+        test::pickSite(site, "Avenue");
         desk.site.setEntry(9, 4, "9999");
         desk.db->execute("DELETE FROM ST2Sites WHERE SiteName = 'Avenue'");
         desk.boxes.answer(vbYes).answer(vbOK);  // save the changes? yes; then the site is gone
@@ -237,8 +242,8 @@ TEST_F(ST2WindowsTest, AScheduleWindowIsNotOpenedOnASiteRenamedElsewhere) {
     QApplication::processEvents();
     gbl().gblST2TotReceipts = 0;
     onModal<frmST2_Calc_Site>([&](frmST2_Calc_Site* site) {
-        site->fpCombo1->setText("Bridge");
-        site->fpCombo1_LostFocus();
+        test::bringToFront(site);
+        test::pickSite(site, "Bridge");
         desk.db->execute("UPDATE ST2Sites SET SiteName = 'Bridge Road' WHERE SiteName = 'Bridge'");
         desk.boxes.answer(vbOK);
         site->Command12->click();

@@ -1,0 +1,45 @@
+// The event loop's last handler: a command whose database failure no window caught is told in the
+// program's message box and the program goes on; the next command runs.
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "app/ProgramApplication.h"
+#include "dao/DaoError.h"
+#include "support/Fakes.h"
+
+namespace vesk {
+namespace {
+
+TEST(LastHandler, ACommandsFailureIsToldAndTheNextCommandRuns) {
+    test::ScriptedMessageBoxes boxes;
+    QPushButton button(QStringLiteral("Save"));
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        if (++clicks == 1) throw dao::DaoError(3260, QStringLiteral("database is locked"));
+        if (clicks == 2) throw std::runtime_error("no room left on the disk");
+    });
+    // Each click delivered as the program's application delivers every event.
+    const auto click = [&] {
+        return deliverReportingFailures([&] {
+            QTest::mouseClick(&button, Qt::LeftButton);
+            return true;
+        });
+    };
+    boxes.answer(vbOK).answer(vbOK);
+    EXPECT_FALSE(click());
+    EXPECT_FALSE(click());
+    EXPECT_TRUE(click());
+    EXPECT_EQ(clicks, 3);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].title, "Data File Problem");
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("The client database could not be read or written.\r\rdatabase is locked"));
+    EXPECT_EQ(boxes.shown()[0].style, vbOKOnly + vbExclamation);
+    EXPECT_TRUE(boxes.shown()[1].text.contains("no room left on the disk"));
+    EXPECT_FALSE(button.isDown()) << "the button was released";
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,157 @@
+// The multi-site road as a preparer drives it: a new ST-2 client set up with three sites in three
+// locations through the site setup window, picked; every site entered by picking it in the site list;
+// a site renamed at another workstation refused when its old name is picked; the client database
+// locked by another program while a site is saved; Done, Print and the e-file of the home window.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTreeView>
+
+#include "book/view/BookView.h"
+#include "controls/PickCombo.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "platform/Paths.h"
+#include "roads/Road.h"
+#include "worksheet/ReturnCells.h"
+
+namespace vesk::test {
+namespace {
+
+class MultiSiteRoad : public RoadTest {
+protected:
+    // Another workstation's (or program's) connection to the client database.
+    std::unique_ptr<dao::Database> otherConnection() {
+        auto db = dao::Database::open(fixedPaths().defaultDataFolder + QStringLiteral("vesk_il.cdb"));
+        EXPECT_TRUE(db);
+        return db;
+    }
+    QVariant stored(dao::Database& db, const QString& site, const QString& field) {
+        auto rs = db.openDynaset(QStringLiteral("SELECT %1 FROM ST2Sites WHERE SiteName = ?").arg(field), {site});
+        return rs->eof() ? QVariant() : rs->value(0);
+    }
+    // The site list dropped down with a click on its arrow and the site's row clicked.
+    static void pickSite(QWidget* siteWindow, const QString& name) {
+        auto* list = child<controls::PickCombo>(siteWindow, QStringLiteral("fpCombo1"));
+        if (!list) return;
+        click(list);
+        ASSERT_TRUE(waitFor([list] { return list->isDroppedDown(); })) << "the site list did not drop down";
+        QTreeView* rows = list->listView();
+        for (int row = 0; row < list->ListCount(); ++row) {
+            if (list->cellText(row, 0) != name) continue;
+            const QRect at = rows->visualRect(list->listModel()->index(row, 0));
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+            // The pick moves the focus on: the list's text has gone with it.
+            ASSERT_TRUE(waitFor([list] { return !list->isDroppedDown() && !list->lineEdit()->hasFocus(); }));
+            return;
+        }
+        FAIL() << "no site " << name.toStdString() << " in the list";
+    }
+    static book::BookView* sheetOf(QWidget* window) { return child<book::BookView>(window, QStringLiteral("F1Book1")); }
+    static double d9(QWidget* window) { return sheetOf(window)->workbook()->number(TotReceipts.row, TotReceipts.col); }
+
+    // A monthly e-filer paying by check, with three sites in three locations. The second line of the
+    // Avenue store is longer than the ST-2 page prints: the site setup takes what the page holds.
+    const NewClient lake{.name = QStringLiteral("Lakeside Stores"),
+                         .ibt = QStringLiteral("55556666"),
+                         .phone = QStringLiteral("3125550142"),
+                         .address = {QStringLiteral("LAKESIDE STORES INC"), QStringLiteral("1 LAKE ST"),
+                                     QStringLiteral("CHICAGO IL 60601")},
+                         .sites = {{QStringLiteral("Avenue Store"),
+                                    {QStringLiteral("AVENUE STORE"),
+                                     QStringLiteral("1234 North Industrial Parkway Building C, Suite 17"),
+                                     QStringLiteral("CHICAGO IL 60610")},
+                                    QStringLiteral("CHICAGO")},
+                                   {QStringLiteral("Bridge Depot"),
+                                    {QStringLiteral("BRIDGE DEPOT"), QStringLiteral("2 RIVER RD"), QStringLiteral("TAMMS IL 62988")},
+                                    QStringLiteral("TAMMS")},
+                                   {QStringLiteral("Corner Shop"),
+                                    {QStringLiteral("CORNER SHOP"), QStringLiteral("3 ELM ST"),
+                                     QStringLiteral("CHILLICOTHE IL 61523")},
+                                    QStringLiteral("CHILLICOTHE")}}};
+};
+
+TEST_F(MultiSiteRoad, ANewST2ClientsSitesAreWorkedPrintedAndEFiled) {
+    enterEFileSettings();
+    setUpClient(lake);
+    auto other = otherConnection();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(stored(*other, QStringLiteral("Avenue Store"), QStringLiteral("Addr2")).toString(),
+              "1234 North Industrial Parkway Building C,");
+    EXPECT_EQ(stored(*other, QStringLiteral("Corner Shop"), QStringLiteral("LocCode")).toString().left(10), "072-0004-8");
+
+    bool calcWasThere = false;
+    double homeSum = -1, printedSum = -1;
+    onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
+        // The sites added in the setup are the client's from its first opening.
+        calcWasThere = button(home, QStringLiteral("Calc ST-2 Sites"))->isEnabled();
+        onWindow(QStringLiteral("frmST2_Calc_Site"), [&](QWidget* w) {
+            pickSite(w, QStringLiteral("Avenue Store"));
+            enterInCell(sheetOf(w), TotReceipts, QStringLiteral("5000"));
+            click(button(w, QStringLiteral("S")));
+            EXPECT_TRUE(waitFor([&] { return stored(*other, QStringLiteral("Avenue Store"), QStringLiteral("ST1_1")).toDouble() == 5000; }));
+
+            // Another workstation renames a site the list still shows: its old name is refused, and
+            // the sheet is taken for no site.
+            other->execute("UPDATE ST2Sites SET SiteName = 'Bridge Depot East' WHERE SiteName = 'Bridge Depot'");
+            answer(QStringLiteral("Site not found!"), QStringLiteral("OK"));
+            pickSite(w, QStringLiteral("Bridge Depot"));
+            answer(QStringLiteral("Have to pick a site before you can do this..."), QStringLiteral("OK"));
+            click(button(w, QStringLiteral("P")));
+            key(Qt::Key_Escape);  // the site check dropped the list down
+
+            // Another program holds the database while a site is saved: told, and the figure stays.
+            pickSite(w, QStringLiteral("Corner Shop"));
+            enterInCell(sheetOf(w), TotReceipts, QStringLiteral("900"));
+            other->execute("BEGIN EXCLUSIVE");
+            answer(QStringLiteral("The site's figures could not be saved."), QStringLiteral("OK"));
+            click(button(w, QStringLiteral("S")));
+            EXPECT_EQ(d9(w), 900);
+            other->execute("COMMIT");
+            click(button(w, QStringLiteral("S")));
+            EXPECT_TRUE(waitFor([&] { return stored(*other, QStringLiteral("Corner Shop"), QStringLiteral("ST1_1")).toDouble() == 900; }));
+
+            // The list refilled by the save shows the new name.
+            pickSite(w, QStringLiteral("Bridge Depot East"));
+            enterInCell(sheetOf(w), TotReceipts, QStringLiteral("1500"));
+            answer(QStringLiteral("Changes for this site were not saved"), QStringLiteral("Yes"));
+            click(button(w, QStringLiteral("Done Calculating Sites")));
+        });
+        click(button(home, QStringLiteral("Calc ST-2 Sites")));
+        auto* homeSheet = sheetOf(home);
+        ASSERT_TRUE(waitFor([&] { return homeSheet->workbook()->number(TotReceipts.row, TotReceipts.col) == 7400; }));
+        homeSum = homeSheet->workbook()->number(TotReceipts.row, TotReceipts.col);
+
+        click(button(home, QStringLiteral("P")));
+        ASSERT_TRUE(waitFor([&] { return !documentsShown().isEmpty(); })) << "the return was not printed";
+        printedSum = homeSum;
+
+        answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+        onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+        click(button(home, QStringLiteral("eFile Now")));
+        EXPECT_TRUE(waitFor([&] { return gateway.receivedEFiles("T1234").size() == 1; }, 60000));
+        EXPECT_TRUE(waitFor([&] { return documentsShown().size() == 2; })) << "the filed return was not printed";
+        click(button(home, QStringLiteral("Done with Return")));
+    });
+    pickClient(QStringLiteral("Lake"));
+    ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+
+    EXPECT_TRUE(calcWasThere) << "the new client opened without its sites";
+    EXPECT_EQ(homeSum, 7400);
+    EXPECT_EQ(printedSum, 7400);
+    EXPECT_EQ(stored(*other, QStringLiteral("Bridge Depot East"), QStringLiteral("ST1_1")).toDouble(), 1500);
+    // The e-file carries one ST-2 record a site.
+    const std::vector<std::string> received = gateway.receivedEFiles("T1234");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(QByteArray::fromStdString(received[0]).count("RTNST2"), 3);
+    // The last ST-2 page printed keeps its 64 lines: the long address line ends where the page's amounts begin.
+    QFile page(programFile(QStringLiteral("ST2.LDT")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = page.readAll().split('\n');
+    EXPECT_EQ(lines.size(), 65);  // 64 lines and what follows the last CR LF
+    EXPECT_TRUE(lines.value(14).startsWith("  1234 North Industrial Parkway Building C,  ")) << lines.value(14).toStdString();
+}
+
+}  // namespace
+}  // namespace vesk::test
