@@ -54,14 +54,8 @@ protected:
                 ASSERT_TRUE(QFile::link(f.absoluteFilePath(), to)) << to.toStdString();
             }
         }
-        // PDF printing takes a restart of the program: its main window comes anew.
-        answer(QStringLiteral("Restarting Vesk Tax"), QStringLiteral("OK"));
-        const QPointer<QWidget> before = main;
+        // PDF printing takes a restart of the program: the step waits for its new main window.
         enterEFileSettings();
-        ASSERT_TRUE(waitFor([&] {
-            main = before ? nullptr : qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
-            return main != nullptr && main->isActiveWindow();
-        })) << "the program did not start again";
         setUpClient(acme);
         pickClient(QStringLiteral("Acm"));
         ASSERT_TRUE(waitFor([this] { return cellText(*returnView()->workbook(), ClientHeaderCells::ClientName) == "Acme Foods"; }));
