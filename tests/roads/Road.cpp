@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -248,7 +249,11 @@ void RoadTest::watch() {
         ADD_FAILURE() << "nothing was done in " << modal->objectName().toStdString() << " \""
                       << modal->windowTitle().toStdString() << "\" for a minute: it is closed";
         lastModalSince_ = QDateTime::currentMSecsSinceEpoch();
-        modal->close();
+        // A dialog that refuses its close box (the client setup window) still ends when rejected.
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!onScreen(w) || handled_.contains(w)) continue;
