@@ -54,8 +54,6 @@ protected:
                 ASSERT_TRUE(QFile::link(f.absoluteFilePath(), to)) << to.toStdString();
             }
         }
-        // PDF printing takes a restart of the program: its main window comes anew.
-        answer(QStringLiteral("Restarting Vesk Tax"), QStringLiteral("OK"));
         const QPointer<QWidget> before = main;
         enterEFileSettings();
         ASSERT_TRUE(waitFor([&] {
