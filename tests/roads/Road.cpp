@@ -367,14 +367,18 @@ void RoadTest::setUpClient(const NewClient& c) {
         }
         // A new client's rate is chosen when it is saved.
         onWindow(QStringLiteral("frmMethodRate"), [c](QWidget* chooser) {
-            click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
-            type(c.location);
-            key(Qt::Key_Return);
+            if (!c.location.isEmpty()) {
+                click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
+                type(c.location);
+                key(Qt::Key_Return);
+            }
             click(button(chooser, c.method));
             click(button(chooser, QStringLiteral("OK")));
         });
-        answer(QStringLiteral("Add another?"), QStringLiteral("No"));
+        if (c.refusedWith.isEmpty()) answer(QStringLiteral("Add another?"), QStringLiteral("No"));
+        else answer(c.refusedWith, QStringLiteral("OK"));
         click(button(w, QStringLiteral("OK / Save")));
+        if (!c.refusedWith.isEmpty()) click(button(w, QStringLiteral("Cancel / Close")));
     });
     click(child(main, QStringLiteral("buttClientSetup")));
     EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmClientSetup")); }));

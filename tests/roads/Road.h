@@ -105,7 +105,7 @@ protected:
         QString ibt{};          // the 8 digits typed into "IBT Number"
         QString phone{};        // the 10 digits typed into "Phone number" (none: left empty)
         QStringList address{};  // "Business Name", then the address lines
-        QString location = QStringLiteral("CHICAGO");  // typed into the rate chooser's location list
+        QString location = QStringLiteral("CHICAGO");  // typed into the rate chooser's location list (none: no pick)
         QString method = QStringLiteral("Receipts and known Deductions");  // the rate chooser's method option
         QString frequency = QStringLiteral("Monthly");  // the caption of the "Required to File" option
         bool eFile = true;
@@ -114,15 +114,19 @@ protected:
         QString payment = QStringLiteral("Paper Check");  // or "Debit with eFile ...", "EFT on IDOR Web Site"
         QString routing{}, account{}, accountName{};  // the bank fields of a debit
         QList<NewSite> sites{};
+        // A save the window refuses: the title of the box that says why (answered with OK), after which
+        // the window is left with "Cancel / Close". Empty: the client is saved.
+        QString refusedWith{};
     };
     // Types the preparer's e-file settings (preparer, EFIN, ETIN, password) into the settings window,
     // chooses PDF printing without previews of confirmations, and clicks OK; the program starts again
     // to read them (`main` is the new main window).
     void enterEFileSettings();
     // Clicks "CS", "Setup New Client(s)", fills in the client setup window, picks the location in the
-    // rate chooser, saves with "OK / Save" and answers No to "Add another?". A client with sites is saved
-    // by choosing "ST-2 (Multi-Location)" instead; its sites are added one after another through
-    // "ST-2 Sites Setup/Edit" and "Setup New Site", and the window is closed.
+    // rate chooser, saves with "OK / Save" and answers No to "Add another?" (or the refusal's box with OK,
+    // then leaves with "Cancel / Close"). A client with sites is saved by choosing "ST-2 (Multi-Location)"
+    // instead; its sites are added one after another through "ST-2 Sites Setup/Edit" and "Setup New Site",
+    // and the window is closed.
     void setUpClient(const NewClient& client);
     // When the next file dialog shows: types `path` into its file name box and presses Enter.
     void chooseFileWhenAsked(const QString& path);
