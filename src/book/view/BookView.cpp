@@ -353,9 +353,12 @@ bool BookView::commitEdit() {
     QLineEdit* e = editor_;
     editor_ = nullptr;
     e->setObjectName(QString());  // a closed editor is no longer the cell editor
+    // The grid takes the focus back before its editor goes: a hidden editor that still had the focus
+    // would hand it on to the window's next control, whose focus handlers would run for nothing (the
+    // entry just taken would be offered for saving there).
+    setFocus(Qt::OtherFocusReason);
     e->hide();
     e->deleteLater();
-    setFocus(Qt::OtherFocusReason);
     if (readOnly_ || !book_->cellEditable(c.row, c.col)) return true;
     if (!take_) book_->setEntry(c.row, c.col, text, allowFormulas_);
     emit entryCommitted(c.row, c.col);
@@ -367,9 +370,9 @@ void BookView::cancelEdit() {
     QLineEdit* e = editor_;
     editor_ = nullptr;
     e->setObjectName(QString());  // a closed editor is no longer the cell editor
+    setFocus(Qt::OtherFocusReason);  // before the editor goes, as when an entry is taken
     e->hide();
     e->deleteLater();
-    setFocus(Qt::OtherFocusReason);
 }
 
 // --- painting
