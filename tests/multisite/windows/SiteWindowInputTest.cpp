@@ -54,7 +54,7 @@ protected:
         bringToFront(home.get());
         gbl().gblST2TotReceipts = 0;  // no clearing question before the sites
         if (before) before();
-        QTimer::singleShot(0, qApp, [this, work] {
+        QTimer::singleShot(0, qApp, [work] {
             auto* site = qobject_cast<frmST2_Calc_Site*>(QApplication::activeModalWidget());
             ASSERT_NE(site, nullptr);
             bringToFront(site);
