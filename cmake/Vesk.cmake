@@ -12,12 +12,18 @@ function(vesk_add_subfolders)
   endforeach()
 endfunction()
 
-# vesk_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SCREEN [DPIS <dpi...>]])
+# vesk_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SCREEN [DPIS <dpi...>]] [SERIAL])
 # One GoogleTest executable per library, registered with CTest. SCREEN: the tests run on a real X
 # display (Xvfb with openbox, tests/support/XScreen.h) instead of the offscreen platform; with DPIS
-# every test is registered once per font resolution (Xft.dpi), named with a ".dpi<N>" suffix.
+# every test is registered once per font resolution (Xft.dpi), named with a ".dpi<N>" suffix. SERIAL:
+# each test runs with no other test beside it (the whole program driven on its display, which a
+# machine loaded by other tests would slow past a window manager's patience).
 function(vesk_test)
-  cmake_parse_arguments(T "SCREEN" "NAME" "SOURCES;LIBS;LABELS;DPIS" ${ARGN})
+  cmake_parse_arguments(T "SCREEN;SERIAL" "NAME" "SOURCES;LIBS;LABELS;DPIS" ${ARGN})
+  set(serial)
+  if(T_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   if(T_SCREEN)
@@ -33,11 +39,11 @@ function(vesk_test)
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}")
   elseif(NOT T_DPIS)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "screen;${T_LABELS}")
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "screen;${T_LABELS}" ${serial})
   else()
     foreach(dpi IN LISTS T_DPIS)
       gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_SUFFIX ".dpi${dpi}"
-        PROPERTIES ENVIRONMENT "VESK_SCREEN_DPI=${dpi}" LABELS "screen;${T_LABELS}")
+        PROPERTIES ENVIRONMENT "VESK_SCREEN_DPI=${dpi}" LABELS "screen;${T_LABELS}" ${serial})
     endforeach()
   endif()
 endfunction()
