@@ -353,9 +353,11 @@ bool BookView::commitEdit() {
     QLineEdit* e = editor_;
     editor_ = nullptr;
     e->setObjectName(QString());  // a closed editor is no longer the cell editor
+    // The view takes the focus before its editor goes: a focused editor hidden would hand the focus on to
+    // the window's next control (a list that offers to save the changed sheet, say) on its way back.
+    setFocus(Qt::OtherFocusReason);
     e->hide();
     e->deleteLater();
-    setFocus(Qt::OtherFocusReason);
     if (readOnly_ || !book_->cellEditable(c.row, c.col)) return true;
     if (!take_) book_->setEntry(c.row, c.col, text, allowFormulas_);
     emit entryCommitted(c.row, c.col);
@@ -367,9 +369,9 @@ void BookView::cancelEdit() {
     QLineEdit* e = editor_;
     editor_ = nullptr;
     e->setObjectName(QString());  // a closed editor is no longer the cell editor
+    setFocus(Qt::OtherFocusReason);  // before the editor goes, as when an entry is put
     e->hide();
     e->deleteLater();
-    setFocus(Qt::OtherFocusReason);
 }
 
 // --- painting
