@@ -119,6 +119,8 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
     connect(fpCombo1, &controls::PickCombo::picked, this, [this] {
         sitePicked_ = true;
         SendKeystroke(Keystroke::Tab, true);
+        // A list dropped down from a button or the sheet never had the focus to lose: the pick loads the site.
+        if (sitePicked_) fpCombo1_LostFocus();
     });
     connect(fpCombo1, &controls::PickCombo::keyPress, this, [this](std::int16_t&) { sitePicked_ = true; });
     connect(fpCombo1, &controls::PickCombo::listIndexChanged, this, [this](int row) { sitePicked_ = sitePicked_ || row >= 0; });

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vesk::book;
@@ -168,6 +169,63 @@ TEST_F(BookViewTest, FocusEventAndViewScale) {
     EXPECT_NEAR(view.cellRect(1, 1).width(), 2 * w100, 1);
     view.setViewScale(5);
     EXPECT_EQ(view.viewScale(), 10);
+}
+
+// A window whose first control reacts to getting the focus (a list that offers to save a changed sheet):
+// putting an entry, through the view or a taker, and abandoning one with Escape keep the focus in the view.
+TEST(BookViewFocusTest, ClosingTheEditorPassesNoFocusToAnotherControl) {
+    QWidget window;
+    auto* list = new QLineEdit(&window);  // first in the window's focus order, as a site list is
+    auto* sheet = new BookView(&window);
+    sheet->setGeometry(0, 30, 600, 300);
+    window.resize(600, 340);
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 100 && !window.isActiveWindow(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    Workbook& wb = *sheet->workbook();
+    bool modifiedWhenListFocused = false;
+    int listFocused = 0;
+    struct Spy : QObject {
+        std::function<void()> onFocus;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn) onFocus();
+            return false;
+        }
+    } spy;
+    spy.onFocus = [&] {
+        ++listFocused;
+        modifiedWhenListFocused = modifiedWhenListFocused || wb.modified();
+    };
+    list->installEventFilter(&spy);
+    const auto enter = [&](CellRef cell, const QString& text, int endKey) {
+        wb.setActiveCell(cell.row, cell.col);
+        sheet->setFocus();
+        QKeyEvent first(QEvent::KeyPress, 0, Qt::NoModifier, text.left(1));
+        QApplication::sendEvent(sheet, &first);
+        auto* editor = sheet->findChild<QLineEdit*>("cellEditor");
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QKeyEvent end(QEvent::KeyPress, endKey, Qt::NoModifier);
+        QApplication::sendEvent(editor, &end);
+        QApplication::processEvents();
+    };
+    for (const bool taker : {false, true}) {
+        SCOPED_TRACE(taker ? "entries put by a taker" : "entries put by the view");
+        if (taker)
+            sheet->setEntryTaker([&wb](int row, int col, const QString& entry) {
+                wb.setEntry(row, col, entry);
+                return true;
+            });
+        wb.setModified(false);
+        enter({9, 4}, QStringLiteral("5000"), Qt::Key_Return);
+        EXPECT_EQ(wb.number(9, 4), 5000);
+        enter({10, 4}, QStringLiteral("7"), Qt::Key_Escape);
+        EXPECT_FALSE(sheet->isEditing());
+        EXPECT_TRUE(sheet->hasFocus());
+    }
+    EXPECT_EQ(listFocused, 0);
+    EXPECT_FALSE(modifiedWhenListFocused) << "the other control had the focus while the sheet was changed";
 }
 
 // Dark pixels of the view's picture inside `area`.
