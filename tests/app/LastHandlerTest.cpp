@@ -34,7 +34,7 @@ struct QtFramesUnwound {
 };
 
 TEST(LastHandler, ACommandsFailureIsToldAndTheNextCommandRuns) {
-    const QtFramesUnwound unwound;
+    [[maybe_unused]] const QtFramesUnwound unwound;
     test::ScriptedMessageBoxes boxes;
     QPushButton button(QStringLiteral("Save"));
     button.show();
