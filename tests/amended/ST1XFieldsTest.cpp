@@ -310,3 +310,15 @@ TEST(ST1XGolden, HoldWhatTheRulesMakeOfTheirReturn) {
     expectFields(doc.fields, want);
     EXPECT_EQ(full.count("\r\n"), 210);
 }
+
+// The due file holds the payment due as first filed, the one line that column B reads back.
+TEST_F(ST1XFieldsTest, TheDueFileHoldsThePaymentDueAsAWholeNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"   -0-", "0"}, {"", "0"}, {"             ", "0"}, {"    11,190.00", "11190"}, {"(1,234.50)", "-1235"},
+    };
+    for (const auto& [shown, due] : cases) {
+        put("BM40", QString::fromLatin1(shown));
+        ASSERT_TRUE(WriteST1XColumnA(book));
+        EXPECT_EQ(readAll(st1xOrigDuePath()), QByteArray(due) + "\r\n") << shown;
+    }
+}

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -559,5 +560,222 @@ TEST(DataPageFigures, TheSampleQuarterPrintsItsFiguresWhereTheFormsWantThem) {
             SCOPED_TRACE(std::string("golden ") + c.file);
             expectPage(test::sourceFile(QString("tests/printing/golden/") + c.file), c.lines, c.figures);
         }
+    }
+}
+
+// ---- A busier quarter -------------------------------------------------------------------------
+//
+// The sample client again, with every companion return due and most lines of the ST-1 carrying a
+// figure. Typed: total receipts 150,000; line 8a 2,000 taxed 60; line 14a 1,000 taxed 30; line 16a
+// 120; quarter-monthly payments 3,000; credit 400; dieselhol 1,000 gallons; prepaid wireless
+// receipts 1,000 in Chicago; the MPEA return on a base of 20,000 without tax (no start value), a
+// prior overpayment of 25 and 10 of excess tax collected; the soft drink return on a base of 10,000
+// without tax; the tire return with 1,234 tires sold, 34 of them deductible. By hand:
+//   ST-4: line 1 ROUND(20,000 x 1.01) = 20,200, line 2 ROUND(20,200 / 1.01 x 0.01) = 200, line 3
+//     20,000, line 4 200, line 5 ROUND(3.5) = 4, line 6 196, line 7 25, line 8 171, excess 10,
+//     total 181
+//   ST-14: line 1 ROUND(10,000 x 1.03) = 10,300, line 2 300, line 3 10,000, line 4 300, line 5
+//     ROUND(5.25) = 5, line 6 295
+//   ST-8: tires 1234, 34 and 1200; fee 2.5 x 1,200 = 3,000; allowance 120; net and due 2,880;
+//     the ST-1's deduction for it 3,000
+//   Schedule A line 16 (other) = MPEA 200 + 10 - 25 + soft drink 300 + tires 3,000 = 3,485
+//   Schedule B: Chicago 1,000 at .0707 = 71, discount ROUND(2.13) = 2, net 69
+//   Schedule A line 21 dieselhol ROUND(1,000 x 0.462) = 462 = section 2
+//   tax collected a1 = ROUND(ROUND((150,000 - 3,485 - 462 - (71 + 60) - 2,000) / 1.1025) x 0.1025) + 60
+//     = ROUND(130,541 x 0.1025) + 60 = 13,380 + 60 = 13,440; collected in all 13,440 + 71 = 13,511
+//   section 1 = 3,485 + 13,511 = 16,996; deductions 16,996 + 462 = 17,458; taxable 132,542
+//   line 4a = 132,542 - 2,000 = 130,542; 4b = ROUND(130,542 x 0.1025) = 13,381
+//   line 9 = 13,381 + 60 = 13,441; discount ROUND(235.2175) = 235; line 11 13,206
+//   line 15 = 30; line 16 13,236; line 19 = 120 + 3,000 = 3,120; line 20 10,116; line 21 69;
+//   line 22 0 (13,511 - 13,441 - 71 is below 1); line 23 10,185; line 25 10,185 - 400 = 9,785
+
+namespace {
+
+// Checks the listed lines only, each whole.
+void expectLines(const QByteArray& bytes, const Page& table) {
+    QList<QByteArray> lines;
+    ASSERT_TRUE(splitLines(bytes, lines));
+    for (const Line& l : table) {
+        int length = l.length;
+        for (const auto& [col, text] : l.at) length = std::max<int>(length, col - 1 + int(text.size()));
+        QByteArray want(length, ' ');
+        for (const auto& [col, text] : l.at) want.replace(col - 1, text.size(), text);
+        EXPECT_EQ(lines.value(l.line - 1).toStdString(), want.toStdString()) << "line " << l.line;
+    }
+}
+
+void fillBusyQuarter(book::Workbook& b) {
+    const std::pair<const char*, double> typed[] = {
+        {"D8", 0}, {"D11", 0}, {"F31", 0},  // the sample's own figures gone
+        {"D9", 150000}, {"F26", 2000}, {"H26", 60}, {"F35", 1000}, {"H35", 30}, {"H38", 120}, {"H40", 3000},
+        {"H46", 400}, {"B29", 1000}, {"BP116", 0}, {"BR118", 1000},
+        {"I59", 1}, {"Q15", 0}, {"N21", 20000}, {"D45", 25}, {"D50", 10},  // MPEA
+        {"I55", 1}, {"N32", 10000},                                       // soft drinks
+        {"I64", 1}, {"B153", 1234}, {"C153", 34},                          // tires
+    };
+    for (const auto& [a1, v] : typed) {
+        int col = 0, i = 0;
+        for (; a1[i] >= 'A'; ++i) col = col * 26 + (a1[i] - 'A' + 1);
+        b.setNumber(QByteArray(a1 + i).toInt(), col, v);
+    }
+    b.recalc();
+}
+
+const Page kBusyFront = {
+    {6, 80, {{41, "  ACCEL   "}, {51, "016-0001-1"}, {65, "SL            HR"}}},
+    {9, 79, {{59, ".0625"}}},
+    {13, 79, {{44, "     1,000.00"}, {67, "        30.00"}}},
+    {14, 40, {{28, "   150,000.00"}}},
+    {15, 79, {{67, "        30.00"}}},
+    {16, 40, {{28, "    17,458.00"}}},
+    {18, 40, {{28, "   132,542.00"}}},
+    {19, 79, {{67, "    13,236.00"}}},
+    {21, 79, {{67, "       120.00"}}},
+    {23, 79, {{5, "   130,542.00"}, {20, ".1025"}, {28, "    13,381.00"}}},
+    {25, 79, {{20, ".0225"}, {67, "     3,000.00"}}},
+    {27, 79, {{67, "     3,120.00"}}},
+    {29, 79, {{20, ".0625"}, {67, "    10,116.00"}}},
+    {33, 79, {{67, "        69.00"}}},
+    {35, 79, {{5, "     2,000.00"}, {28, "        60.00"}}},
+    {37, 79, {{28, "    13,441.00"}, {67, "    10,185.00"}}},
+    {39, 79, {{67, "       400.00"}}},
+    {41, 79, {{3, "            1.75%"}, {28, "       235.00"}, {67, "     9,785.00"}}},
+    {43, 40, {{28, "    13,206.00"}}},
+    {54, 0, {{15, "APR 20, 2021"}, {45, "     9,785.00"}}},
+};
+
+const Page kBusyBack = {
+    {8, 63, {{51, "    13,440.00"}}},
+    {9, 63, {}},
+    {10, 63, {{51, "        71.00"}}},  // E911 surcharge collected
+    {28, 63, {{51, "     3,485.00"}}},
+    {29, 63, {{51, "    16,996.00"}}},
+    {35, 63, {{29, "       1,000"}, {42, ".462"}, {51, "       462.00"}}},
+    {44, 63, {{51, "       462.00"}}},
+    {46, 63, {{51, "    17,458.00"}}},
+    {50, 63, {{51, "     1,000.00"}}},
+    {52, 63, {{28, "     1,000.00"}, {42, ".0707"}, {51, "        71.00"}}},
+    {54, 63, {{51, "        71.00"}}},
+    {56, 63, {{42, ".0307"}}},
+    {58, 63, {}},
+    {60, 63, {{51, "        71.00"}}},
+    {61, 63, {{51, "         2.00"}}},
+    {62, 63, {{51, "        69.00"}}},
+};
+
+const Page kBusyST4 = {
+    {25, 0, {{66, "    20,200.00"}}},
+    {27, 0, {{40, "       200.00"}}},
+    {29, 0, {{66, "       200.00"}}},
+    {30, 0, {{66, "    20,000.00"}}},
+    {33, 0, {{66, "       200.00"}}},
+    {34, 0, {{66, "         4.00"}}},
+    {35, 0, {{66, "       196.00"}}},
+    {36, 0, {{66, "        10.00"}}},
+    {37, 0, {{66, "       181.00"}}},
+    {40, 0, {{66, "        25.00"}}},
+    {41, 0, {{66, "       171.00"}}},
+};
+
+const Page kBusyST14 = {
+    {25, 0, {{66, "    10,300.00"}}},
+    {27, 0, {{40, "       300.00"}}},
+    {29, 0, {{66, "       300.00"}}},
+    {30, 0, {{66, "    10,000.00"}}},
+    {33, 0, {{66, "       300.00"}}},
+    {34, 0, {{66, "         5.00"}}},
+    {35, 0, {{66, "       295.00"}}},
+    {37, 0, {{66, "       295.00"}}},
+    {41, 0, {{66, "       295.00"}}},
+};
+
+const Page kBusyST8 = {
+    // The tire counts as the template's print count: whole numbers without thousands separators.
+    {25, 0, {{67, "         1234"}}},
+    {27, 0, {{67, "           34"}}},
+    {29, 0, {{67, "         1200"}}},
+    {32, 0, {{67, "     3,000.00"}}},
+    {34, 0, {{67, "       120.00"}}},
+    {36, 0, {{67, "     2,880.00"}}},
+    {38, 66, {}},
+    {40, 0, {{67, "     2,880.00"}}},
+    {43, 79, {}},
+    {45, 0, {{67, "     2,880.00"}}},
+};
+
+}  // namespace
+
+TEST(DataPageFigures, ABusierQuarterPrintsEveryLineItFills) {
+    test::PrintDesk desk("eFile", "Check");
+    fillBusyQuarter(desk.view.book);
+    const struct {
+        const char* file;
+        Status (*writer)(const book::Workbook&);
+        const Page& figures;
+    } cases[] = {
+        {"ST1Front.LDT", WriteST1FrontData, kBusyFront}, {"ST1Back.LDT", WriteST1BackData, kBusyBack},
+        {"ST4.LDT", WriteST4Data, kBusyST4},             {"ST14.LDT", WriteST14Data, kBusyST14},
+        {"ST8.LDT", WriteST8Data, kBusyST8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(c.writer(desk.view.book));
+        expectLines(desk.folder.read(QString("program/") + c.file), c.figures);
+    }
+}
+
+// Zero marks and their switch, the preparer choices and the telephone placeholder, on a quarter
+// with nothing typed.
+TEST(DataPageFigures, ZeroMarksPreparerChoicesAndThePhonePlaceholder) {
+    test::PrintDesk desk("eFile", "Check");
+    book::Workbook& b = desk.view.book;
+    for (const auto& [row, col] : {std::pair{8, 4}, {9, 4}, {11, 4}, {31, 6}}) b.setNumber(row, col, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, QVariant>> cells;  // A1 name, number or text
+        const char* file;
+        Status (*writer)(const book::Workbook&);
+        Page lines;
+    };
+    const QByteArray discount = "            1.75%";
+    const Case cases[] = {
+        {"zero marks", {{"R550", 0}}, "ST1Front.LDT", WriteST1FrontData,
+         {{14, 0, {{28, "   -0-"}}}, {41, 0, {{3, discount}, {67, "   -0-"}}},
+          {54, 0, {{15, "APR 20, 2021"}, {45, "   -0-"}}}}},
+        {"zero marks", {{"R550", 0}}, "Voucher.LDT", WriteVoucherData, {{54, 0, {{15, "APR 20, 2021"}, {45, "   -0-"}}}}},
+        {"blank zeros", {{"R550", 1}}, "ST1Front.LDT", WriteST1FrontData,
+         {{14, 27, {}}, {41, 66, {{3, discount}}}, {54, 44, {{15, "APR 20, 2021"}}}}},
+        {"blank zeros", {{"R550", 1}}, "ST4.LDT", WriteST4Data, {{25, 65, {}}}},
+        {"blank zeros", {{"R550", 1}}, "ST14.LDT", WriteST14Data, {{25, 65, {}}, {35, 65, {}}, {41, 65, {}}}},
+        {"blank zeros", {{"R550", 1}}, "ST8.LDT", WriteST8Data, {{25, 66, {}}}},
+        {"preparer without date", {{"R550", 0}, {"R337", 2}}, "ST1Front.LDT", WriteST1FrontData,
+         {{47, 0, {{42, "PAT PREPARER"}}}, {49, 0, {{42, "TAX SHOP"}}}}},
+        {"preparer without date", {{"R337", 2}}, "ST4.LDT", WriteST4Data,
+         {{49, 0, {{3, "PAT PREPARER"}}}, {51, 0, {{3, "TAX SHOP"}}}}},
+        {"preparer without date", {{"R337", 2}}, "ST8.LDT", WriteST8Data,
+         {{53, 0, {{4, "PAT PREPARER"}}}, {55, 0, {{4, "TAX SHOP"}}}}},
+        {"no preparer", {{"R337", 3}}, "ST1Front.LDT", WriteST1FrontData, {{47, 41, {}}, {49, 41, {}}}},
+        {"no preparer", {{"R337", 3}}, "ST4.LDT", WriteST4Data, {{49, 2, {}}, {51, 2, {}}}},
+        {"no preparer", {{"R337", 3}}, "ST14.LDT", WriteST14Data, {{49, 2, {}}, {51, 2, {}}}},
+        {"no preparer", {{"R337", 3}}, "ST8.LDT", WriteST8Data, {{53, 3, {}}, {55, 3, {}}}},
+        {"a long preparer line", {{"R337", 1}, {"D58", "PAT PREPARER AND ASSOCIATES LLC"}}, "ST14.LDT", WriteST14Data,
+         {{49, 0, {{3, "PAT PREPARER AND ASSOCIAT"}}}}},  // its first 25 characters, no date
+        {"the telephone placeholder", {{"G57", QString(18, '_')}}, "ST1Front.LDT", WriteST1FrontData,
+         {{45, 55, {{2, kBanner}}}}},  // one blank in its place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.file);
+        for (const auto& [a1, value] : c.cells) {
+            int col = 0, i = 0;
+            for (; a1[i] >= 'A'; ++i) col = col * 26 + (a1[i] - 'A' + 1);
+            const int row = QByteArray(a1 + i).toInt();
+            if (value.typeId() == QMetaType::QString)
+                b.setText(row, col, value.toString());
+            else
+                b.setNumber(row, col, value.toDouble());
+        }
+        b.recalc();
+        ASSERT_TRUE(c.writer(b));
+        expectLines(desk.folder.read(QString("program/") + c.file), c.lines);
     }
 }
