@@ -48,18 +48,28 @@ using Page = std::vector<Line>;
     return ::testing::AssertionSuccess();
 }
 
+// The line `l` stands for.
+QByteArray lineOf(const Line& l) {
+    int length = l.length;
+    for (const auto& [col, text] : l.at) length = std::max<int>(length, col - 1 + int(text.size()));
+    QByteArray line(length, ' ');
+    for (const auto& [col, text] : l.at) line.replace(col - 1, text.size(), text);
+    return line;
+}
+
+// A cell's row and column from its A1 name.
+std::pair<int, int> rowCol(const char* a1) {
+    int col = 0, i = 0;
+    for (; a1[i] >= 'A' && a1[i] <= 'Z'; ++i) col = col * 26 + (a1[i] - 'A' + 1);
+    return {QByteArray(a1 + i).toInt(), col};
+}
+
 void expectPage(const QByteArray& bytes, int lineCount, const Page& table) {
     QList<QByteArray> lines;
     ASSERT_TRUE(splitLines(bytes, lines));
     EXPECT_EQ(lines.size(), lineCount);
     QMap<int, QByteArray> expected;
-    for (const Line& l : table) {
-        int length = l.length;
-        for (const auto& [col, text] : l.at) length = std::max<int>(length, col - 1 + int(text.size()));
-        QByteArray want(length, ' ');
-        for (const auto& [col, text] : l.at) want.replace(col - 1, text.size(), text);
-        expected[l.line] = want;
-    }
+    for (const Line& l : table) expected[l.line] = lineOf(l);
     for (int n = 1; n <= std::min<int>(lineCount, int(lines.size())); ++n)
         EXPECT_EQ(lines[n - 1].toStdString(), expected.value(n).toStdString()) << "line " << n;
 }
@@ -100,11 +110,7 @@ Page placeMarkers(const std::vector<PlacedLine>& table, book::Workbook& book, bo
         for (const Placed& p : l.items) {
             if (p.cell) {
                 QByteArray m = marker(p.cell, p.width);
-                int row = 0, col = 0;
-                const QByteArray a1(p.cell);
-                int i = 0;
-                for (; i < a1.size() && a1[i] >= 'A'; ++i) col = col * 26 + (a1[i] - 'A' + 1);
-                row = a1.mid(i).toInt();
+                const auto [row, col] = rowCol(p.cell);
                 // The rate boxes print digits after their decimal point.
                 if (QByteArray(p.cell) == "BH24" || QByteArray(p.cell) == "BH26") m = QByteArray(p.cell).right(2) + "24";
                 book.setText(row, col, QString::fromLatin1(m));
@@ -595,13 +601,8 @@ namespace {
 void expectLines(const QByteArray& bytes, const Page& table) {
     QList<QByteArray> lines;
     ASSERT_TRUE(splitLines(bytes, lines));
-    for (const Line& l : table) {
-        int length = l.length;
-        for (const auto& [col, text] : l.at) length = std::max<int>(length, col - 1 + int(text.size()));
-        QByteArray want(length, ' ');
-        for (const auto& [col, text] : l.at) want.replace(col - 1, text.size(), text);
-        EXPECT_EQ(lines.value(l.line - 1).toStdString(), want.toStdString()) << "line " << l.line;
-    }
+    for (const Line& l : table)
+        EXPECT_EQ(lines.value(l.line - 1).toStdString(), lineOf(l).toStdString()) << "line " << l.line;
 }
 
 void fillBusyQuarter(book::Workbook& b) {
@@ -614,9 +615,8 @@ void fillBusyQuarter(book::Workbook& b) {
         {"I64", 1}, {"B153", 1234}, {"C153", 34},                          // tires
     };
     for (const auto& [a1, v] : typed) {
-        int col = 0, i = 0;
-        for (; a1[i] >= 'A'; ++i) col = col * 26 + (a1[i] - 'A' + 1);
-        b.setNumber(QByteArray(a1 + i).toInt(), col, v);
+        const auto [row, col] = rowCol(a1);
+        b.setNumber(row, col, v);
     }
     b.recalc();
 }
@@ -766,9 +766,7 @@ TEST(DataPageFigures, ZeroMarksPreparerChoicesAndThePhonePlaceholder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " " + c.file);
         for (const auto& [a1, value] : c.cells) {
-            int col = 0, i = 0;
-            for (; a1[i] >= 'A'; ++i) col = col * 26 + (a1[i] - 'A' + 1);
-            const int row = QByteArray(a1 + i).toInt();
+            const auto [row, col] = rowCol(a1);
             if (value.typeId() == QMetaType::QString)
                 b.setText(row, col, value.toString());
             else
