@@ -148,6 +148,14 @@ void expectFields(const Fields& actual, const Fields& want) {
     }
 }
 
+// The file identifier of the shipped form, read from its trailer.
+std::pair<QString, QString> shippedFormId() {
+    const QByteArray form = readAll(QStringLiteral(VESK_SOURCE_DIR "/data/ship/ST-1-X.pdf"));
+    const QRegularExpressionMatch id =
+        QRegularExpression("/ID \\[<([0-9A-F]{32})> <([0-9A-F]{32})>\\]").match(QString::fromLatin1(form));
+    return {id.captured(1), id.captured(2)};
+}
+
 class ST1XFieldsTest : public ::testing::Test {
 protected:
     test::TestFolder folder;
@@ -247,12 +255,10 @@ TEST_F(ST1XFieldsTest, EveryFieldCarriesItsCellByItsRule) {
     expectFields(doc.fields, want);
 
     // The identifier is the shipped form's own.
-    const QByteArray form = readAll(QStringLiteral(VESK_SOURCE_DIR "/data/ship/ST-1-X.pdf"));
-    const QRegularExpressionMatch id =
-        QRegularExpression("/ID \\[<([0-9A-F]{32})> <([0-9A-F]{32})>\\]").match(QString::fromLatin1(form));
-    ASSERT_TRUE(id.hasMatch());
-    EXPECT_EQ(doc.original, id.captured(1));
-    EXPECT_EQ(doc.modified, id.captured(2));
+    const auto [original, modified] = shippedFormId();
+    ASSERT_EQ(original.size(), 32);
+    EXPECT_EQ(doc.original, original);
+    EXPECT_EQ(doc.modified, modified);
 }
 
 // The golden files were written from the return of ST1XDataTests.cpp: the cells it fills and what
@@ -292,6 +298,7 @@ TEST(ST1XGolden, HoldWhatTheRulesMakeOfTheirReturn) {
     const Document closed = readDocument(open + "></fields></xfdf>\r\n");
     ASSERT_TRUE(closed.error.isEmpty()) << closed.error.toStdString();
     EXPECT_EQ(open.count("\r\n"), 119);
+    EXPECT_TRUE(open.contains("\r\n><field name=\"8\"><value>Smith &#38; Sons Caf\xC3\xA9</value></field\r\n"));
     expectFields(closed.fields, columnAWanted());
     EXPECT_EQ(test::sourceFile("tests/amended/golden/ST1XOrigDue.txt"), "7500\r\n");
 
@@ -309,6 +316,9 @@ TEST(ST1XGolden, HoldWhatTheRulesMakeOfTheirReturn) {
     want.append(Entry{"1", "37"});
     expectFields(doc.fields, want);
     EXPECT_EQ(full.count("\r\n"), 210);
+    EXPECT_EQ(doc.ns, "http://ns.adobe.com/xfdf/");
+    EXPECT_EQ(doc.form, "ST-1-X.pdf");
+    EXPECT_EQ(std::pair(doc.original, doc.modified), shippedFormId());
 }
 
 // The due file holds the payment due as first filed, the one line that column B reads back.
