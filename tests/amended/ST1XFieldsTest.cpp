@@ -13,6 +13,7 @@
 #include "amended/ST1XData.h"
 #include "book/Workbook.h"
 #include "platform/Paths.h"
+#include "support/StagedFiles.h"
 #include "support/TestFolder.h"
 
 using namespace vesk;
@@ -331,4 +332,64 @@ TEST_F(ST1XFieldsTest, TheDueFileHoldsThePaymentDueAsAWholeNumber) {
         ASSERT_TRUE(WriteST1XColumnA(book));
         EXPECT_EQ(readAll(st1xOrigDuePath()), QByteArray(due) + "\r\n") << shown;
     }
+}
+
+// The return template's own ST-1 image read by the two columns: the print sample's Chicago grocer
+// (tests/printing/PrintDesk.cpp), first quarter of 2021, as first filed and with 1,000 more total
+// receipts. By hand, as first filed: tax collected ROUND(ROUND(121,956.78 / 1.1025) x 0.1025) =
+// 11,338; deductions 1,500 + 11,338 = 12,838; taxable 110,618.78; line 4b 11,338; discount 198;
+// line 11 11,140; purchases 800 taxed 50; payment due 11,190. Corrected: tax collected
+// ROUND(111,525 x 0.1025) = 11,431; deductions 12,931; taxable 111,525.78; discount
+// ROUND(200.04) = 200; line 11 11,231; payment due 11,281, 91 more.
+TEST_F(ST1XFieldsTest, TheTemplatesImageGivesTheFiguresOfTheReturn) {
+    ASSERT_TRUE(book.read(test::stagedFile("Prog.vts")));
+    const std::pair<const char*, const char*> texts[] = {
+        {"C2", "1234-5678"}, {"C3", "JAN 1 - MAR 31, 2021"}, {"C4", "APR 20, 2021"}, {"E4", "0321"},
+        {"BM200", "20210101"}, {"BI205", "20210331"}, {"G1", "016-0001-1"}, {"I62", "XRDCH.X"},
+        {"B5", "ACME FOODS"}, {"B6", "12 MAIN ST"}, {"B7", "CHICAGO IL 60601"},
+        {"B23", "Repairs of customer appliances and machines"},
+    };
+    for (const auto& [a1, text] : texts) put(a1, QString::fromLatin1(text));
+    const auto number = [&](const char* a1, double v) {
+        const auto [row, col] = rowCol(a1);
+        book.setNumber(row, col, v);
+    };
+    number("D8", 250);
+    number("D9", 123456.78);
+    number("D11", 1500);
+    number("F31", 800);
+    book.recalc();
+    ASSERT_TRUE(WriteST1XColumnA(book));
+    EXPECT_EQ(readAll(st1xOrigDuePath()), "11190\r\n");
+    number("D9", 124456.78);
+    book.recalc();
+    ASSERT_TRUE(WriteST1XColumnB(book));
+
+    const QMap<QString, QString> byHand = {
+        {"8", "ACME FOODS"}, {"2", "1234"}, {"3", "5678"}, {"1a", "1234"}, {"1b", "5678"}, {"1c", "1234"}, {"1d", "5678"},
+        {"4mo", "01"}, {"4day", "01"}, {"4year", "2021"}, {"5mo", "03"}, {"5day", "31"}, {"5year", "2021"},
+        {"mo", "01"}, {"day", "01"}, {"year", "2021"}, {"mo1", "03"}, {"day1", "31"}, {"year1", "2021"},
+        {"mo2", "01"}, {"day2", "01"}, {"year2", "2021"}, {"mo3", "03"}, {"day3", "31"}, {"year3", "2021"},
+        // as first filed
+        {"45", "250"}, {"47", "123457"}, {"97", "11190"}, {"49", "12838"}, {"51", "110619"}, {"53", "110619"},
+        {"55", ".1025"}, {"56", "11338"}, {"60", ".0225"}, {"107", "11190"}, {"113", "11190"}, {"76", "11338"},
+        {"117", "11190"}, {"78", "198"}, {"80", "11140"}, {"82", "800"}, {"84", "50"}, {"95", "50"},
+        {"scha1", "11338"}, {"scha5", "1500"}, {"scha18", "12838"}, {"scha41", "12838"},
+        {"schaline15ident", "Repairs of customer appliances"}, {"schaline16ident", QString(50, ' ')},
+        {"schbline2rate", ".0707"}, {"schbline5rate", ".0307"},
+        // corrected
+        {"46", "250"}, {"48", "124457"}, {"98", "11281"}, {"50", "12931"}, {"52", "111526"}, {"54", "111526"},
+        {"57", "11431"}, {"108", "11281"}, {"114", "11281"}, {"77", "11431"}, {"118", "11281"}, {"79", "200"},
+        {"81", "11231"}, {"83", "800"}, {"85", "50"}, {"96", "50"},
+        {"scha1a", "11431"}, {"scha5a", "1500"}, {"scha18a", "12931"}, {"scha41a", "12931"},
+    };
+    Fields want;
+    for (const Field& f : kColumnA) want.append(Entry{f.name, byHand.value(f.name, "0")});
+    for (const Field& f : kColumnB) want.append(Entry{f.name, byHand.value(f.name, "0")});
+    want.append(Entry{"119", "11190"});
+    want.append(Entry{"121", "91"});
+    want.append(Entry{"1", "91"});
+    const Document doc = readDocument(readAll(st1xDataPath()));
+    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+    expectFields(doc.fields, want);
 }
