@@ -724,9 +724,9 @@ TEST(DataPageFigures, ABusierQuarterPrintsEveryLineItFills) {
     }
 }
 
-// Zero marks and their switch, the preparer choices and the telephone placeholder, on a quarter
-// with nothing typed.
-TEST(DataPageFigures, ZeroMarksPreparerChoicesAndThePhonePlaceholder) {
+// Zero marks and their switch, the preparer choices, the telephone placeholder and a location
+// without home rule, on a quarter with nothing typed.
+TEST(DataPageFigures, ZeroMarksPreparerChoicesPhonePlaceholderAndALocationWithoutHomeRule) {
     test::PrintDesk desk("eFile", "Check");
     book::Workbook& b = desk.view.book;
     for (const auto& [row, col] : {std::pair{8, 4}, {9, 4}, {11, 4}, {31, 6}}) b.setNumber(row, col, 0);
@@ -762,6 +762,9 @@ TEST(DataPageFigures, ZeroMarksPreparerChoicesAndThePhonePlaceholder) {
          {{49, 0, {{3, "PAT PREPARER AND ASSOCIAT"}}}}},  // its first 25 characters, no date
         {"the telephone placeholder", {{"G57", QString(18, '_')}}, "ST1Front.LDT", WriteST1FrontData,
          {{45, 55, {{2, kBanner}}}}},  // one blank in its place
+        {"a location without home rule", {{"G1", "999-9999-9"}}, "ST1Front.LDT", WriteST1FrontData,
+         {{6, 0, {{51, "999-9999-9"}, {65, "SL"}}},                   // state and local only
+          {23, 79, {{20, ".0700"}}}, {25, 79, {{20, ".0200"}}}}},    // the rate code's own rates
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " " + c.file);
