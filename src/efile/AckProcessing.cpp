@@ -287,7 +287,11 @@ private:
         book_.setPrintGridLines(false);
         ++result_.returns;
         const EFileAckHooks& hooks = ackHooks();
-        if (hooks.printStatusPage) hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1);
+        if (!hooks.printStatusPage) return;
+        if (const Status printed = hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1); !printed)
+            problem(QStringLiteral("The status page of %1 was not printed. %2 Reprint Confirm prints it from its "
+                                   "confirmation in the archive folder.")
+                        .arg(w_.pendingName.chopped(4), printed.message()));
     }
 
     void ftr() {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/Status.h"
+
 namespace vesk::book {
 class Workbook;
 }
@@ -26,8 +28,9 @@ struct AckProcessingResult {
 // What the processing and the cycle need of the windows above this library; app/ sets these.
 struct EFileAckHooks {
     // Prints the status page (the workbook's print area, $B$180:$H$200), with the print dialog first
-    // when `showDialog`.
-    std::function<void(book::Workbook& book, bool showDialog)> printStatusPage;
+    // when `showDialog`. A page left unprinted in the dialog is no failure; a page no printer took is,
+    // with the reason.
+    std::function<Status(book::Workbook& book, bool showDialog)> printStatusPage;
     // Refills the main window's client pick list (its "Last Filed For" column).
     std::function<void()> refillClientPickList;
 };

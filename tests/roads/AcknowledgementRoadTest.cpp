@@ -79,6 +79,8 @@ protected:
     }
 
     static inline const QString kMarker = QStringLiteral("Acme Foods 12345678 20211130 ST-1.efr");
+    static inline const QString kStatusPageNotPrinted =
+        QStringLiteral("The status page of Acme Foods 12345678 20211130 ST-1 was not printed.");
     const NewClient acme{.name = QStringLiteral("Acme Foods"),
                          .ibt = QStringLiteral("12345678"),
                          .phone = QStringLiteral("2175550199"),
@@ -122,8 +124,10 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
     EXPECT_EQ(filesIn(dataFolder(), "*.efr"), QStringList{kMarker});
     EXPECT_EQ(fetches(), QStringList{"NewAck"});
 
-    // Get Ack's again: the batch handed out is asked for again, and the ST-1 is filed as accepted.
+    // Get Ack's again: the batch handed out is asked for again, and the ST-1 is filed as accepted. No
+    // printer takes its status page, and the preparer is told so.
     clock.onSleep = wholeSteps;
+    answer(kStatusPageNotPrinted, QStringLiteral("OK"));
     onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
     click(child(main, QStringLiteral("buttGetAcks")));
     ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")) &&
@@ -208,6 +212,7 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
 
     // Get Ack's: the late receipt is kept as the pending ST-1, which the state then accepts.
     gateway.scriptAcks("T1234", {{"ST-1", 'A', "CONF0000000001"}});
+    answer(kStatusPageNotPrinted, QStringLiteral("OK"));
     onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
     click(child(main, QStringLiteral("buttGetAcks")));
     ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")) &&
