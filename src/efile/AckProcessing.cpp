@@ -102,16 +102,20 @@ private:
     QHash<QString, std::set<QString>> byEnding_;
 };
 
+// The reply of the archive folder `folder` that holds exactly `bytes`; empty when none does.
+QString archivedCopyOf(const QString& folder, const QByteArray& bytes) {
+    for (const QString& name : normalFiles(folder, QStringLiteral("*.ack"))) {
+        QFile f(QDir(folder).filePath(name));
+        if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return f.fileName();
+    }
+    return QString();
+}
+
 // Keeps `bytes` in the archive folder as `preferred` (or `preferred` with a number when that name
 // holds another reply); a file there with the same bytes is taken as the copy already made.
 bool archiveReply(const QString& folder, const QByteArray& bytes, const QString& preferred, QString& path) {
-    for (const QString& name : normalFiles(folder, QStringLiteral("*.ack"))) {
-        QFile f(QDir(folder).filePath(name));
-        if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes) {
-            path = f.fileName();
-            return true;
-        }
-    }
+    path = archivedCopyOf(folder, bytes);
+    if (!path.isEmpty()) return true;
     const QString base = preferred.chopped(4);
     QString name = preferred;
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
@@ -358,6 +362,13 @@ namespace {
 }  // namespace
 
 QString ackInProgressPath() { return QDir(programFolder()).filePath(QStringLiteral("AckProcessing.txt")); }
+
+bool replyArchivedAlready(const QString& replyPath) {
+    QFile file(replyPath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    return !bytes.isEmpty() && !archivedCopyOf(gbl().gblArchiveYearPath, bytes).isEmpty();
+}
 
 QString archivedAckName(const QDateTime& stamp) {
     return stamp.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".ack");

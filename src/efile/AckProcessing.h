@@ -40,6 +40,10 @@ EFileAckHooks& ackHooks();
 // acknowledgement fetch asks for the last batch again ("LastAck").
 QString ackInProgressPath();
 
+// True when the reply at `replyPath` holds something and the tax year's archive folder keeps a reply of
+// the same bytes: a batch the gateway hands out a second time.
+bool replyArchivedAlready(const QString& replyPath);
+
 // The archive copy's name for a reply processed at `stamp`: "YYYYMMDD_HHMMSS.ack".
 QString archivedAckName(const QDateTime& stamp);
 
