@@ -171,6 +171,9 @@ public:
         else ftr();
     }
 
+    // A status page did not print.
+    bool unprinted() const { return unprinted_; }
+
 private:
     void problem(const QString& text) { result_.problems << text; }
 
@@ -292,10 +295,11 @@ private:
         ++result_.returns;
         const EFileAckHooks& hooks = ackHooks();
         if (!hooks.printStatusPage) return;
-        if (const Status printed = hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1); !printed)
-            problem(QStringLiteral("The status page of %1 was not printed. %2 Reprint Confirm prints it from its "
-                                   "confirmation in the archive folder.")
+        if (const Status printed = hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1); !printed) {
+            problem(QStringLiteral("The status page of %1 was not printed: %2.")
                         .arg(w_.pendingName.chopped(4), printed.message()));
+            unprinted_ = true;
+        }
     }
 
     void ftr() {
@@ -346,6 +350,7 @@ private:
     book::Workbook& book_;
     AckProcessingResult& result_;
     Working w_;
+    bool unprinted_ = false;
     QSet<QString> seen_;
     MarkerIndex data_, archive_;
 };
@@ -399,6 +404,8 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     Processor processor(statusBook, result);
     const QStringList lines = splitLines(fromAnsi(bytes));
     for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
+    if (processor.unprinted())
+        result.problems << QStringLiteral("Reprint Confirm prints a status page from its confirmation in the archive folder.");
     ignoreFailure("the next fetch writes its reply over it", removeFile(replyPath));
     ignoreFailure("the next fetch then asks for this batch again and finds its returns archived",
                   removeFile(ackInProgressPath()));

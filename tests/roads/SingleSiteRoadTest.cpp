@@ -147,8 +147,9 @@ TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) 
     const QString told = boxesSeen().filter(QStringLiteral("was not printed")).value(0);
     for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"})
         EXPECT_TRUE(told.contains(
-            QStringLiteral("The status page of Beta Hardware 33334444 20210930 %1 was not printed.").arg(QLatin1String(form))))
+            QStringLiteral("The status page of Beta Hardware 33334444 20210930 %1 was not printed: ").arg(QLatin1String(form))))
             << form << ": " << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("Reprint Confirm prints a status page")), 1) << told.toStdString();
     EXPECT_EQ(filesUnder(dataFolder() + QStringLiteral("Archived Returns"), QStringLiteral("*.efr")),
               (QStringList{"Beta Hardware 33334444 20210930 ST-1.efr", "Beta Hardware 33334444 20210930 ST-14.efr",
                            "Beta Hardware 33334444 20210930 ST-4.efr"}));

@@ -32,8 +32,8 @@ namespace {
 Status printToDefaultPrinter(const book::BookView& view, const book::Workbook& wb) {
     QString printer;
     if (const Status s = printers::defaultDestination(printer); !s)
-        return Status::error(QStringLiteral("The print server could not be reached: ") + s.message());
-    if (printer.isEmpty()) return Status::error(QStringLiteral("No printer is set as this computer's default printer."));
+        return Status::error(QStringLiteral("the print server could not be reached (%1)").arg(s.message()));
+    if (printer.isEmpty()) return Status::error(QStringLiteral("no printer is set as this computer's default printer"));
     const std::optional<book::RangeRef> area = wb.printArea();
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -42,13 +42,13 @@ Status printToDefaultPrinter(const book::BookView& view, const book::Workbook& w
         page.setPageSize(QPageSize(QPageSize::Letter));
         page.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
         page.setResolution(300);
-        if (!area || !view.printRange(&page, *area)) return Status::error(QStringLiteral("The page could not be drawn."));
+        if (!area || !view.printRange(&page, *area)) return Status::error(QStringLiteral("the page could not be drawn"));
     }
     printers::RawDocument job;
     Status s = job.open(printer, QStringLiteral("eFile Final Status"), printers::RawDocument::Format::Pdf);
     if (s) s = job.write(pdf.data());
     if (s) s = job.finish();
-    if (!s) return Status::error(QStringLiteral("The printer %1 did not take it (%2).").arg(printer, s.message()));
+    if (!s) return Status::error(QStringLiteral("the printer %1 did not take it (%2)").arg(printer, s.message()));
     return Status::ok();
 }
 
@@ -76,7 +76,7 @@ void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
         view.attach(&wb, true);
         if (!showDialog) return printToDefaultPrinter(view, wb);
         if (view.print(true) == book::BookView::PrintOutcome::Failed)
-            return Status::error(QStringLiteral("The printer chosen did not take it."));
+            return Status::error(QStringLiteral("the printer chosen did not take it"));
         return Status::ok();
     };
     ack.refillClientPickList = [] {
