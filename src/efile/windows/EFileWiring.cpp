@@ -26,9 +26,6 @@ namespace vesk {
 
 namespace {
 
-// A status page printed without the print dialog goes to the computer's default printer, as a PDF that
-// the print server turns into what the printer speaks; a missing printer, or one that takes no jobs,
-// is a failure with its reason.
 Status printToDefaultPrinter(const book::BookView& view, const book::Workbook& wb) {
     QString printer;
     if (const Status s = printers::defaultDestination(printer); !s)
@@ -54,6 +51,15 @@ Status printToDefaultPrinter(const book::BookView& view, const book::Workbook& w
 
 }  // namespace
 
+Status printStatusPage(book::Workbook& wb, bool showDialog) {
+    book::BookView view;
+    view.attach(&wb, true);
+    if (!showDialog) return printToDefaultPrinter(view, wb);
+    if (view.print(true) == book::BookView::PrintOutcome::Failed)
+        return Status::error(QStringLiteral("the printer chosen did not take it"));
+    return Status::ok();
+}
+
 void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
     registerEFileWindows(host);
     efile::EFileHooks& hooks = efile::efileHooks();
@@ -71,14 +77,7 @@ void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
         }
     };
     efile::EFileAckHooks& ack = efile::ackHooks();
-    ack.printStatusPage = [](book::Workbook& wb, bool showDialog) {
-        book::BookView view;
-        view.attach(&wb, true);
-        if (!showDialog) return printToDefaultPrinter(view, wb);
-        if (view.print(true) == book::BookView::PrintOutcome::Failed)
-            return Status::error(QStringLiteral("the printer chosen did not take it"));
-        return Status::ok();
-    };
+    ack.printStatusPage = printStatusPage;
     ack.refillClientPickList = [] {
         if (MainView* view = mainView()) FillClientPickList(view->pickList());
     };
