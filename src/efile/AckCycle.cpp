@@ -1,6 +1,7 @@
 // The acknowledgement cycle.
 #include "efile/AckCycle.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "book/Workbook.h"
@@ -10,6 +11,7 @@
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
+#include "platform/FileCopy.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
@@ -55,12 +57,22 @@ FetchEnd waitForAckResponse(TransmitterRun& run) {
     return run.hasReply() ? FetchEnd::Reply : FetchEnd::NoReply;
 }
 
+const QByteArray kAskAgainNote = QByteArrayLiteral("LastAck\r\n");
+
 // A fetch ended before its reply came whole (at the limit, on Cancel, or the reply broke off): the
 // gateway may have handed out a batch that never arrived, so the next fetch asks for it again. A
-// reply that did arrive whole stays and is processed first.
+// reply that did arrive whole stays and is processed first. The note of a reply whose processing was
+// cut short stays as it is: that batch is asked for again all the same.
 void askForTheBatchAgain() {
+    if (QFileInfo::exists(ackInProgressPath())) return;
     ignoreFailure("without the note the next fetch asks for a new batch, as after any lost reply",
-                  writeFileAtomic(ackInProgressPath(), QByteArrayLiteral("LastAck\r\n")));
+                  writeFileAtomic(ackInProgressPath(), kAskAgainNote));
+}
+
+// The note asks again for a batch of a fetch cut short (not for one whose processing was cut short).
+bool askedAgainAfterAFetchCutShort() {
+    QFile note(ackInProgressPath());
+    return note.open(QIODevice::ReadOnly) && note.readAll() == kAskAgainNote;
 }
 
 bool refuse(const QString& text) {
@@ -113,12 +125,16 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
 
     QString docId = QStringLiteral("NewAck");
     bool goOn = true;
+    // A fetch cut short may never have reached the gateway, which then hands out again the batch it
+    // gave before, processed to its end already: that batch is not processed twice.
+    bool skipBatchProcessedBefore = false;
     if (QFileInfo(replyFilePath()).isFile()) {
         // A reply an earlier run fetched but did not process: the transmitter would delete it.
         goOn = process().archived;
         showFinished = goOn;
     } else if (QFileInfo(ackInProgressPath()).isFile()) {
         docId = QStringLiteral("LastAck");
+        skipBatchProcessedBefore = askedAgainAfterAFetchCutShort();
     }
     for (int fetch = 0; goOn && fetch < kMaxFetchesPerCycle; ++fetch) {
         TransmitterRun run;
@@ -134,6 +150,12 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
         if (end == FetchEnd::NoReply) {
             if (run.wasStopped() || run.exitCode() == 2) askForTheBatchAgain();
             break;
+        }
+        if (repeatFetch && skipBatchProcessedBefore && replyArchivedAlready(replyFilePath())) {
+            ignoreFailure("the next fetch writes its reply over it", removeFile(replyFilePath()));
+            ignoreFailure("the next fetch then asks for that batch again and skips it once more",
+                          removeFile(ackInProgressPath()));
+            continue;
         }
         const AckProcessingResult r = process();
         if (!r.archived || g.gblEFileWaitCancel) {

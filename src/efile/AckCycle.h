@@ -13,7 +13,8 @@ namespace vesk::efile {
 // cannot be written, no return template). Otherwise loads the template into `statusBook` (the main
 // window's workbook, whose status block the processing fills; no client stays picked), processes
 // a reply left over from an earlier run, and fetches: "LastAck" first when the last batch was not
-// processed to its end, "NewAck" after. Each fetch waits up to 20 seconds; the cycle ends after a
+// processed to its end (a batch the gateway hands out again after a fetch cut short is not processed
+// twice), "NewAck" after. Each fetch waits up to 20 seconds; the cycle ends after a
 // fetch that brings no reply (the "eFile Get Ack's Failed" window) or no acknowledgement, or on
 // Cancel. The client pick list is refilled when a reply was processed.
 void RunAcknowledgementCycle(book::Workbook& statusBook);

@@ -102,16 +102,20 @@ private:
     QHash<QString, std::set<QString>> byEnding_;
 };
 
+// The reply of the archive folder `folder` that holds exactly `bytes`; empty when none does.
+QString archivedCopyOf(const QString& folder, const QByteArray& bytes) {
+    for (const QString& name : normalFiles(folder, QStringLiteral("*.ack"))) {
+        QFile f(QDir(folder).filePath(name));
+        if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return f.fileName();
+    }
+    return QString();
+}
+
 // Keeps `bytes` in the archive folder as `preferred` (or `preferred` with a number when that name
 // holds another reply); a file there with the same bytes is taken as the copy already made.
 bool archiveReply(const QString& folder, const QByteArray& bytes, const QString& preferred, QString& path) {
-    for (const QString& name : normalFiles(folder, QStringLiteral("*.ack"))) {
-        QFile f(QDir(folder).filePath(name));
-        if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes) {
-            path = f.fileName();
-            return true;
-        }
-    }
+    path = archivedCopyOf(folder, bytes);
+    if (!path.isEmpty()) return true;
     const QString base = preferred.chopped(4);
     QString name = preferred;
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
@@ -166,6 +170,9 @@ public:
         else if (recordClass == QLatin1String("TTR")) ttr();
         else ftr();
     }
+
+    // A status page did not print.
+    bool unprinted() const { return unprinted_; }
 
 private:
     void problem(const QString& text) { result_.problems << text; }
@@ -287,7 +294,12 @@ private:
         book_.setPrintGridLines(false);
         ++result_.returns;
         const EFileAckHooks& hooks = ackHooks();
-        if (hooks.printStatusPage) hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1);
+        if (!hooks.printStatusPage) return;
+        if (const Status printed = hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1); !printed) {
+            problem(QStringLiteral("The status page of %1 was not printed: %2.")
+                        .arg(w_.pendingName.chopped(4), printed.message()));
+            unprinted_ = true;
+        }
     }
 
     void ftr() {
@@ -338,6 +350,7 @@ private:
     book::Workbook& book_;
     AckProcessingResult& result_;
     Working w_;
+    bool unprinted_ = false;
     QSet<QString> seen_;
     MarkerIndex data_, archive_;
 };
@@ -354,6 +367,13 @@ namespace {
 }  // namespace
 
 QString ackInProgressPath() { return QDir(programFolder()).filePath(QStringLiteral("AckProcessing.txt")); }
+
+bool replyArchivedAlready(const QString& replyPath) {
+    QFile file(replyPath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    return !bytes.isEmpty() && !archivedCopyOf(gbl().gblArchiveYearPath, bytes).isEmpty();
+}
 
 QString archivedAckName(const QDateTime& stamp) {
     return stamp.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".ack");
@@ -384,6 +404,8 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     Processor processor(statusBook, result);
     const QStringList lines = splitLines(fromAnsi(bytes));
     for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
+    if (processor.unprinted())
+        result.problems << QStringLiteral("Reprint Confirm prints a status page from its confirmation in the archive folder.");
     ignoreFailure("the next fetch writes its reply over it", removeFile(replyPath));
     ignoreFailure("the next fetch then asks for this batch again and finds its returns archived",
                   removeFile(ackInProgressPath()));

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/Status.h"
+
 namespace vesk::book {
 class Workbook;
 }
@@ -26,8 +28,9 @@ struct AckProcessingResult {
 // What the processing and the cycle need of the windows above this library; app/ sets these.
 struct EFileAckHooks {
     // Prints the status page (the workbook's print area, $B$180:$H$200), with the print dialog first
-    // when `showDialog`.
-    std::function<void(book::Workbook& book, bool showDialog)> printStatusPage;
+    // when `showDialog`. A page left unprinted in the dialog is no failure; a page no printer took is,
+    // with the reason.
+    std::function<Status(book::Workbook& book, bool showDialog)> printStatusPage;
     // Refills the main window's client pick list (its "Last Filed For" column).
     std::function<void()> refillClientPickList;
 };
@@ -36,6 +39,10 @@ EFileAckHooks& ackHooks();
 // The note that a reply is being processed (in the program folder): while it is there, the next
 // acknowledgement fetch asks for the last batch again ("LastAck").
 QString ackInProgressPath();
+
+// True when the reply at `replyPath` holds something and the tax year's archive folder keeps a reply of
+// the same bytes: a batch the gateway hands out a second time.
+bool replyArchivedAlready(const QString& replyPath);
 
 // The archive copy's name for a reply processed at `stamp`: "YYYYMMDD_HHMMSS.ack".
 QString archivedAckName(const QDateTime& stamp);

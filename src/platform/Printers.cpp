@@ -52,7 +52,7 @@ bool destinationExists(const QString& name) {
 
 RawDocument::~RawDocument() { cancel(); }
 
-Status RawDocument::open(const QString& destination, const QString& title) {
+Status RawDocument::open(const QString& destination, const QString& title, Format format) {
     cancel();
     if (!destinationExists(destination)) return Status::error("unknown printer: " + destination);
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
@@ -65,7 +65,8 @@ Status RawDocument::open(const QString& destination, const QString& title) {
         httpClose(http);
         return Status::error(message);
     }
-    if (cupsStartDocument(http, name.constData(), job, docTitle.constData(), CUPS_FORMAT_RAW, 1)
+    if (cupsStartDocument(http, name.constData(), job, docTitle.constData(),
+                          format == Format::Pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE) {
         const QString message = lastError();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);

@@ -20,7 +20,7 @@ Status defaultDestination(QString& name);
 // True when the server knows a destination of that exact name.
 bool destinationExists(const QString& name);
 
-// One raw document on one destination, written in pieces and then finished. A document that is
+// One document on one destination (raw unless said), written in pieces and then finished. A document that is
 // neither finished nor already failed is cancelled when the object goes, so nothing half-written
 // is printed.
 class RawDocument {
@@ -30,9 +30,12 @@ public:
     RawDocument(const RawDocument&) = delete;
     RawDocument& operator=(const RawDocument&) = delete;
 
-    // Starts a job of one raw document; fails when the destination does not exist or the server
-    // refuses the job. `title` is the document name shown in the print queue.
-    Status open(const QString& destination, const QString& title);
+    // What the document holds: raw bytes the printer takes as they stand, or a PDF the print server
+    // turns into what the printer speaks.
+    enum class Format { Raw, Pdf };
+    // Starts a job of one document; fails when the destination does not exist or the server refuses
+    // the job (a printer that takes no jobs). `title` is the document name shown in the print queue.
+    Status open(const QString& destination, const QString& title, Format format = Format::Raw);
     // Appends bytes to the document; the server receives them unchanged.
     Status write(const char* data, qsizetype size);
     Status write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }

@@ -150,13 +150,16 @@ TEST_F(AckCycle, AnInterruptedProcessingEndsInTheSameStateAsAWholeOne) {
     // The program stops after the first status page of the batch (fetched again, LASTACK): what it
     // wrote so far stays, the rest is not done.
     folder.write("program/AckProcessing.txt", "interrupted");
-    efile::ackHooks().printStatusPage = [](book::Workbook&, bool) { throw std::runtime_error("stopped"); };
+    efile::ackHooks().printStatusPage = [](book::Workbook&, bool) -> Status { throw std::runtime_error("stopped"); };
     EXPECT_THROW(efile::RunAcknowledgementCycle(book), std::runtime_error);
     EXPECT_TRUE(QFile::exists(efile::ackInProgressPath()));
     EXPECT_TRUE(QFile::exists(efile::replyFilePath()));
     // Its reply lost as well: the next Get Ack's asks for the batch again and finishes it.
     QFile::remove(efile::replyFilePath());
-    efile::ackHooks().printStatusPage = [this](book::Workbook& wb, bool) { printedTitles << wb.text(180, 2); };
+    efile::ackHooks().printStatusPage = [this](book::Workbook& wb, bool) {
+        printedTitles << wb.text(180, 2);
+        return Status::ok();
+    };
     efile::RunAcknowledgementCycle(book);
     EXPECT_EQ(fetches(), QStringList({"NewAck", "NewAck", "LastAck", "LastAck", "NewAck"}));
     EXPECT_FALSE(QFile::exists(efile::ackInProgressPath()));

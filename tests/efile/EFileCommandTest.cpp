@@ -103,6 +103,7 @@ protected:
         ASSERT_TRUE(QFile::link(stage + "/Prog.vts", folder.file("program/Prog.vts")));
         efile::ackHooks().printStatusPage = [this](book::Workbook& status, bool) {
             statusPages << cellText(status, AckStatusBlock::kFinalStatus);
+            return Status::ok();
         };
     }
     void TearDown() override {

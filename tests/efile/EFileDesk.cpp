@@ -52,6 +52,7 @@ void EFileDesk::SetUp() {
     };
     efile::ackHooks().printStatusPage = [this](book::Workbook& wb, bool) {
         printedTitles << wb.text(180, 2) + " | " + wb.text(192, 6);
+        return Status::ok();
     };
 }
 

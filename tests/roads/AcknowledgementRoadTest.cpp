@@ -1,6 +1,12 @@
 // The acknowledgement roads: a return e-filed through the real transmitter, then Get Ack's cancelled by
 // the preparer while the state's slow reply is on its way, and fetched again; and the program killed
 // while its transmitter still waits for the state's receipt, started again before the transmitter ends.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -28,6 +34,37 @@ namespace {
 QStringList filesIn(const QString& folder, const QString& pattern) {
     return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
 }
+
+// A port on loopback that takes connections and never answers them (they wait unaccepted): a gateway
+// the transmitter never reaches.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(fd_, 4) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentPort() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int port() const { return port_; }
+    // A connection waits to be taken.
+    bool connected() const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 class AcknowledgementRoad : public RoadTest {
 protected:
@@ -69,6 +106,42 @@ protected:
         answer(QStringLiteral("Are you sure you want to eFile"), QStringLiteral("Yes"));
         click(child(main, QStringLiteral("butt_eFileThisNow")));
     }
+    // Clicks Get Ack's; the preparer clicks Cancel as soon as it is offered. The wait's first 2-second step
+    // lasts until `fetching` holds, the second a moment, the third until Cancel has been clicked (its window
+    // is gone then). Returns the number of steps the wait took.
+    int getAcksCancelled(const std::function<bool()>& fetching) {
+        const auto wholeSteps = clock.onSleep;
+        int steps = 0;
+        clock.onSleep = [&steps, &fetching](int) {
+            ++steps;
+            if (steps == 1) waitFor(fetching);
+            if (steps == 2) waitFor([] { return false; }, 50);
+            if (steps >= 3) waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")); });
+        };
+        QPointer<QPushButton> cancel;
+        onWindow(QStringLiteral("frm_eFileWaiting2"), [&cancel](QWidget* w) {
+            cancel = child<QPushButton>(w, QStringLiteral("buttCancel"));
+            auto* offered = new QTimer(w);
+            QObject::connect(offered, &QTimer::timeout, offered, [&cancel, offered] {
+                if (!cancel || !cancel->isVisible() || !cancel->isEnabled()) return;
+                offered->stop();
+                click(cancel);
+            });
+            offered->start(20);
+        });
+        click(child(main, QStringLiteral("buttGetAcks")));
+        EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")); }));
+        clock.onSleep = wholeSteps;
+        return steps;
+    }
+    // Clicks Get Ack's and lets the cycle run to its end ("Finished (or Failed)", answered with OK).
+    void getAcks() {
+        onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+        click(child(main, QStringLiteral("buttGetAcks")));
+        EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")) &&
+                                        !windowHost().find(QStringLiteral("frm_eFileGetAcksFailed")); }));
+    }
+
     // The same, with the receipt taken: its ST-1 is pending at the state.
     void eFileAcmeReturn() {
         onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
@@ -79,6 +152,8 @@ protected:
     }
 
     static inline const QString kMarker = QStringLiteral("Acme Foods 12345678 20211130 ST-1.efr");
+    static inline const QString kStatusPageNotPrinted =
+        QStringLiteral("The status page of Acme Foods 12345678 20211130 ST-1 was not printed: ");
     const NewClient acme{.name = QStringLiteral("Acme Foods"),
                          .ibt = QStringLiteral("12345678"),
                          .phone = QStringLiteral("2175550199"),
@@ -90,48 +165,44 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
     eFileAcmeReturn();
     if (HasFatalFailure() || IsSkipped()) return;
 
-    // The state accepts the ST-1; its reply to the next fetch is slow.
+    // The state accepts the ST-1; its reply to the next fetch is slow, and the preparer cancels.
     gateway.scriptAcks("T1234", {{"ST-1", 'A', "CONF0000000001"}});
     gateway.holdNextStateReply();
-    const auto wholeSteps = clock.onSleep;
-    // The wait's first 2-second step lasts until the gateway has handed the batch out, the second a
-    // moment, the third until the preparer has clicked Cancel (its window is gone then).
-    int steps = 0;
-    clock.onSleep = [this, &steps](int) {
-        ++steps;
-        if (steps == 1) waitFor([this] { return gateway.waitForHeldReply(Millis(0)); });
-        if (steps == 2) waitFor([] { return false; }, 50);
-        if (steps >= 3) waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")); });
-    };
-    // The preparer clicks Cancel as soon as it is offered.
-    QPointer<QPushButton> cancel;
-    onWindow(QStringLiteral("frm_eFileWaiting2"), [&cancel](QWidget* w) {
-        cancel = child<QPushButton>(w, QStringLiteral("buttCancel"));
-        auto* offered = new QTimer(w);
-        QObject::connect(offered, &QTimer::timeout, offered, [&cancel, offered] {
-            if (!cancel || !cancel->isVisible() || !cancel->isEnabled()) return;
-            offered->stop();
-            click(cancel);
-        });
-        offered->start(20);
-    });
-    click(child(main, QStringLiteral("buttGetAcks")));
-    ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")); }));
-    EXPECT_EQ(steps, 3) << "the wait went on after Cancel";
+    EXPECT_EQ(getAcksCancelled([this] { return gateway.waitForHeldReply(Millis(0)); }), 3)
+        << "the wait went on after Cancel";
     EXPECT_FALSE(windowHost().find(QStringLiteral("frm_eFileGetAcksFailed")));
     EXPECT_EQ(filesIn(dataFolder(), "*.efr"), QStringList{kMarker});
     EXPECT_EQ(fetches(), QStringList{"NewAck"});
 
-    // Get Ack's again: the batch handed out is asked for again, and the ST-1 is filed as accepted.
-    clock.onSleep = wholeSteps;
-    onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
-    click(child(main, QStringLiteral("buttGetAcks")));
-    ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")) &&
-                                    !windowHost().find(QStringLiteral("frm_eFileGetAcksFailed")); }));
+    // Get Ack's again: the batch handed out is asked for again, and the ST-1 is filed as accepted. No
+    // printer takes its status page, and the preparer is told so.
+    answer(kStatusPageNotPrinted, QStringLiteral("OK"));
+    getAcks();
     EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
     EXPECT_TRUE(filesIn(dataFolder(), "*.efr").isEmpty());
     EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
     EXPECT_EQ(filesIn(archiveFolder(), "*.cfm").size(), 1);
+    const QStringList replies = filesIn(archiveFolder(), "*.ack");
+    const qsizetype boxes = boxesSeen().size();
+
+    // A fetch that never reaches the gateway (the connection is taken and never answered) is cancelled:
+    // the batch is asked for again, and the gateway hands out the one processed already. It is not
+    // processed twice: no second status page, no other reply archived.
+    const SilentPort silent;
+    ASSERT_NE(silent.port(), 0);
+    folder.write(QStringLiteral("program/Carrowind.ini"),
+                 QStringLiteral("[Carrowind]\r\nHost=127.0.0.1:%1\r\nCAFile=%2\r\nTimeoutSeconds=15\r\n")
+                     .arg(silent.port())
+                     .arg(gateway.caFile())
+                     .toUtf8());
+    getAcksCancelled([&silent] { return silent.connected(); });
+    EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
+    gateway.writeTransmitterSettings(folder.programFolder(), 0, 15);
+    getAcks();
+    EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck", "LastAck", "NewAck"}));
+    EXPECT_EQ(boxesSeen().mid(boxes), QStringList()) << "the batch was processed again";
+    EXPECT_EQ(filesIn(archiveFolder(), "*.ack"), replies);
+    EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
 }
 
 // The program of the road below that is killed while its transmitter sends: started by that road in a
@@ -208,6 +279,7 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
 
     // Get Ack's: the late receipt is kept as the pending ST-1, which the state then accepts.
     gateway.scriptAcks("T1234", {{"ST-1", 'A', "CONF0000000001"}});
+    answer(kStatusPageNotPrinted, QStringLiteral("OK"));
     onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
     click(child(main, QStringLiteral("buttGetAcks")));
     ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")) &&

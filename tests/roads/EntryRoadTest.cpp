@@ -78,6 +78,10 @@ TEST_F(EntryRoad, AmountsTheFormsCannotCarryAreRefusedAndAClientWithoutALocation
     const QString data = fixedPaths().defaultDataFolder;
     EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.CU")}, QDir::Files), QStringList{"Acme Foods.CU"});
 
+    // A figure changed and not saved: client setup asks once whether to keep it; No loses it.
+    enterInCell(returnView(), TotReceipts, QStringLiteral("7000"));
+    answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
+    const qsizetype boxesBefore = boxesSeen().size();
     // OK in the rate chooser without a pick: the save is refused and the client is nowhere.
     setUpClient({.name = QStringLiteral("Nowhere Cafe"),
                  .ibt = QStringLiteral("87654321"),
@@ -86,6 +90,8 @@ TEST_F(EntryRoad, AmountsTheFormsCannotCarryAreRefusedAndAClientWithoutALocation
                  .refusedWith = QStringLiteral("Need Location Code to Save")});
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("Need Location Code to Save\nYou must pick this client's location")))
         << lastBox().toStdString();
+    EXPECT_EQ(boxesSeen().mid(boxesBefore).filter(QStringLiteral("Save or Lose Changes")).size(), 1)
+        << boxesSeen().mid(boxesBefore).join(QStringLiteral(" | ")).toStdString();
     auto db = dao::Database::open(data + QStringLiteral("vesk_il.cdb"));
     ASSERT_TRUE(db);
     EXPECT_TRUE(db->openDynaset(QStringLiteral("SELECT * FROM Client WHERE ClientName = ?"), {QStringLiteral("Nowhere Cafe")})->eof());

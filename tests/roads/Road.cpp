@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <cups/cups.h>
 #include <iostream>
 
 #include "book/view/BookView.h"
@@ -67,6 +68,9 @@ void RoadTest::SetUp() {
     stageTransmitter(folder, gateway, clock, &kTransmitterLimitMs);
     if (HasFatalFailure()) return;
     gateway.writeTransmitterSettings(folder.programFolder(), 0, 15);  // room for a loaded machine
+    // The machine's printers are no part of a road: its print server is one that is not there.
+    qputenv("CUPS_SERVER", QFile::encodeName(folder.file(QStringLiteral("no-print-server"))));
+    cupsSetServer(nullptr);
     // The rest of the installed program folder: the form overlays, the fonts, the letter's text, pcltopdf.
     for (const QFileInfo& f : QDir(stagedFile(QString())).entryInfoList(QDir::Files)) {
         const QString to = folder.programFolder() + '/' + f.fileName();

@@ -137,10 +137,19 @@ TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) 
     st1.debitConfirmation = "DB0000000001";
     gateway.scriptAcks("T1234", {st1, ScriptedAck("ST-4", 'A', "IL210000000002"),
                                  ScriptedAck("ST-8", 'R', {}, "ST8001"), ScriptedAck("ST-14", 'A', "IL210000000003")});
+    // The road's computer has no printer: the preparer is told which status pages did not print, at once.
+    answer(QStringLiteral("was not printed"), QStringLiteral("OK"));
     onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
     click(child(main, QStringLiteral("buttGetAcks")));
     ASSERT_TRUE(waitFor([this] { return filesUnder(dataFolder(), QStringLiteral("*REJECTED")).size() == 1; }))
         << boxesSeen().join(" | ").toStdString();
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    const QString told = boxesSeen().filter(QStringLiteral("was not printed")).value(0);
+    for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"})
+        EXPECT_TRUE(told.contains(
+            QStringLiteral("The status page of Beta Hardware 33334444 20210930 %1 was not printed: ").arg(QLatin1String(form))))
+            << form << ": " << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("Reprint Confirm prints a status page")), 1) << told.toStdString();
     EXPECT_EQ(filesUnder(dataFolder() + QStringLiteral("Archived Returns"), QStringLiteral("*.efr")),
               (QStringList{"Beta Hardware 33334444 20210930 ST-1.efr", "Beta Hardware 33334444 20210930 ST-14.efr",
                            "Beta Hardware 33334444 20210930 ST-4.efr"}));

@@ -522,10 +522,10 @@ void BookView::paintEvent(QPaintEvent*) {
 
 // --- printing
 
-bool BookView::print(bool showDialog) {
+BookView::PrintOutcome BookView::print(bool showDialog) {
     std::optional<RangeRef> range = book_->printArea();
     if (!range) {
-        if (book_->lastRow() == 0) return false;
+        if (book_->lastRow() == 0) return PrintOutcome::Failed;
         range = RangeRef{1, 1, book_->lastRow(), book_->lastCol()};
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -533,9 +533,9 @@ bool BookView::print(bool showDialog) {
         // A view made only to print is never shown: its dialog then belongs to the window the user works in, and
         // opens over it rather than in the screen's corner.
         QPrintDialog dialog(&printer, isVisible() ? this : QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted) return false;
+        if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
     }
-    return printRange(&printer, *range);
+    return printRange(&printer, *range) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 bool BookView::printRange(QPagedPaintDevice* device, const RangeRef& range) const {

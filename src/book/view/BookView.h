@@ -75,10 +75,10 @@ public:
     QRect cellRect(int row, int col) const;
     bool isEditing() const;
 
-    // Prints `range` of the workbook (its print area when none is given), fitted on one page when the
-    // workbook's print fit is on. With `showDialog` the print dialog comes first; false when the user
-    // cancelled or nothing could be printed.
-    bool print(bool showDialog);
+    // Prints the workbook's print area (its used range when none is set), fitted on one page when the
+    // workbook's print fit is on. With `showDialog` the print dialog comes first.
+    enum class PrintOutcome { Printed, Cancelled, Failed };
+    PrintOutcome print(bool showDialog);
     // Draws a range onto a paged device (a printer or a PDF writer), as print does after the dialog. False
     // when the device cannot be painted on (no printer).
     bool printRange(QPagedPaintDevice* device, const RangeRef& range) const;

@@ -1,7 +1,9 @@
 // The e-file procedures' connections to the windows.
 #include "efile/windows/EFileWiring.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QWidget>
 
 #include "book/view/BookView.h"
@@ -12,6 +14,7 @@
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "efile/windows/StatusWindows.h"
+#include "platform/Printers.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/ClientLoad.h"
@@ -20,6 +23,42 @@
 #include "worksheet/WorksheetHooks.h"
 
 namespace vesk {
+
+namespace {
+
+Status printToDefaultPrinter(const book::BookView& view, const book::Workbook& wb) {
+    QString printer;
+    if (const Status s = printers::defaultDestination(printer); !s)
+        return Status::error(QStringLiteral("the print server could not be reached (%1)").arg(s.message()));
+    if (printer.isEmpty()) return Status::error(QStringLiteral("no printer is set as this computer's default printer"));
+    const std::optional<book::RangeRef> area = wb.printArea();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter page(&pdf);
+        page.setPageSize(QPageSize(QPageSize::Letter));
+        page.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        page.setResolution(300);
+        if (!area || !view.printRange(&page, *area)) return Status::error(QStringLiteral("the page could not be drawn"));
+    }
+    printers::RawDocument job;
+    Status s = job.open(printer, QStringLiteral("eFile Final Status"), printers::RawDocument::Format::Pdf);
+    if (s) s = job.write(pdf.data());
+    if (s) s = job.finish();
+    if (!s) return Status::error(QStringLiteral("the printer %1 did not take it (%2)").arg(printer, s.message()));
+    return Status::ok();
+}
+
+}  // namespace
+
+Status printStatusPage(book::Workbook& wb, bool showDialog) {
+    book::BookView view;
+    view.attach(&wb, true);
+    if (!showDialog) return printToDefaultPrinter(view, wb);
+    if (view.print(true) == book::BookView::PrintOutcome::Failed)
+        return Status::error(QStringLiteral("the printer chosen did not take it"));
+    return Status::ok();
+}
 
 void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
     registerEFileWindows(host);
@@ -38,11 +77,7 @@ void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
         }
     };
     efile::EFileAckHooks& ack = efile::ackHooks();
-    ack.printStatusPage = [](book::Workbook& wb, bool showDialog) {
-        book::BookView printer;
-        printer.attach(&wb, true);
-        printer.print(showDialog);
-    };
+    ack.printStatusPage = printStatusPage;
     ack.refillClientPickList = [] {
         if (MainView* view = mainView()) FillClientPickList(view->pickList());
     };

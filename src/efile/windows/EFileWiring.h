@@ -3,10 +3,21 @@
 // offer and the main window's Get Ack's.
 #pragma once
 
+#include "platform/Status.h"
+
 namespace vesk {
 
+namespace book {
+class Workbook;
+}
 class OpenReturns;
 class WidgetWindowHost;
+
+// Prints a status page (the workbook's print area). With `showDialog` the print dialog comes first, and
+// a page left unprinted there is no failure. Without it the page goes to the computer's default printer
+// as a PDF that the print server turns into what the printer speaks; a missing printer, or one that
+// takes no jobs, is a failure with its reason.
+Status printStatusPage(book::Workbook& wb, bool showDialog);
 
 // Registers the status windows and sets the e-file hooks (call after installWorksheetHooks); the
 // acknowledgement cycle works on returns.main().

@@ -238,11 +238,9 @@ void frmMain::connectCommands() {
         const QString window = QString::fromLatin1(name);
         on(button, [&v, window] { windowCommand(v, window); });
     }
-    on(buttClientSetup, [&v, &main] {
-        // Client setup may change or delete the open client: settle the open return first.
-        if (!settleUnsavedChanges(main)) return;
-        windowCommand(v, QStringLiteral("frmNewOrEdit"), false);
-    });
+    // The chooser's roads into client setup and the DOS import settle the open return's changes themselves,
+    // once, when they replace it; its Cancel leaves the return as it is.
+    on(buttClientSetup, [&v] { windowCommand(v, QStringLiteral("frmNewOrEdit"), false); });
     on(buttSettings, [&v] { windowCommand(v, QStringLiteral("frmSettings"), false); });
     on(buttYTD, [&v, &main] { ytdCommand(v, main); });
     on(buttPrintArchivedRet, [&v, &main] { PrintArchivedReturn(v, main); });

@@ -42,9 +42,10 @@ protected:
                 QPdfWriter pdf(path);
                 book::BookView view;
                 view.attach(&wb, true);
-                ASSERT_TRUE(view.printRange(&pdf, *wb.printArea()));
+                EXPECT_TRUE(view.printRange(&pdf, *wb.printArea()));
             }
             pdfs << path;
+            return Status::ok();
         };
     }
     // The return of the desk's client, written by the ST-1 writers from the template.
