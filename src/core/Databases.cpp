@@ -30,6 +30,7 @@ void openFrom(const QString& dataFolder) {
         if (const Status upgraded = UpgradeDatabaseSchema(*h.dbClients); !upgraded)
             throw dao::DaoError(dao::err::kReserved, upgraded.message());
     }
+    AddClientListIndex(*h.dbClients);
     h.rsClient = h.dbClients->openTable(QStringLiteral("Client"));
     h.rsClientList = h.dbClients->openDynaset(QStringLiteral("SELECT * FROM ClientList"));
     // No client is picked until the user picks one: stand before the first row.
