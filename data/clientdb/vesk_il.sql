@@ -177,7 +177,9 @@ CREATE TABLE YTDSum (
 );
 CREATE INDEX YTDSumClient ON YTDSum (ClientName, RecordNum);
 
--- Every client pick list is filled from this query, in name order.
+-- Every client pick list is filled from this query, in name order, read from its own index alone
+-- (the program adds the index to an older database that lacks it).
+CREATE INDEX ClientListOrder ON Client (ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet);
 CREATE VIEW ClientList AS
     SELECT ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet FROM Client ORDER BY ClientName;
 

@@ -64,7 +64,9 @@ void PickColumns::AddItem(const QString& text, int index) {
 
 void PickColumns::addRows(const QStringList& texts) { model_->appendRowTexts(texts); }
 
-void PickColumns::addUtf8Rows(const QByteArrayList& texts) { model_->appendUtf8Rows(texts); }
+void PickColumns::addUtf8Rows(QByteArrayView text, std::span<const qsizetype> ends) {
+    model_->appendUtf8Rows(text, ends);
+}
 
 void PickColumns::setItem(int index, const QString& text) { model_->setRowText(index, text); }
 

@@ -20,7 +20,8 @@ public:
     void setInsertRow(const QString& text);  // adds a row from its tab-joined text at the end
     void AddItem(const QString& text, int index = -1);  // the same, at `index` (the end when -1)
     void addRows(const QStringList& texts);  // many tab-joined rows at once
-    void addUtf8Rows(const QByteArrayList& texts);  // the same, as UTF-8
+    // The same as UTF-8, one after another in `text`, row i ending at `ends[i]`.
+    void addUtf8Rows(QByteArrayView text, std::span<const qsizetype> ends);
     void setItem(int index, const QString& text);  // a row's text replaced
     void RemoveItem(int index);                    // a row removed; the chosen row stays chosen
     int ListCount() const { return model_->rowCount(); }

@@ -1,6 +1,8 @@
 // The rows of a multi-column pick list.
 #include "controls/PickListModel.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace vesk::controls {
@@ -37,32 +39,54 @@ void PickListModel::setHeader(int column, const QString& text) {
 }
 
 void PickListModel::clear() {
-    if (rows_.empty()) return;
-    beginResetModel();
+    const bool hadRows = !rows_.empty();
+    if (hadRows) beginResetModel();
     rows_.clear();
-    text_.clear();
+    dropTexts();
+    if (hadRows) endResetModel();
+}
+
+void PickListModel::dropTexts() {
+    blocks_.clear();
+    free_ = nullptr;
+    room_ = 0;
+    stored_ = 0;
     unused_ = 0;
-    endResetModel();
+}
+
+char* PickListModel::place(qsizetype size) {
+    if (size > room_) {
+        // Blocks grow with the list, from a few kilobytes for a short list to a megabyte.
+        constexpr qsizetype kSmallest = 4096, kLargest = 1 << 20;
+        const qsizetype block = std::max(size, std::clamp(stored_, kSmallest, kLargest));
+        blocks_.push_back(std::unique_ptr<char[]>(new char[size_t(block)]));
+        free_ = blocks_.back().get();
+        room_ = block;
+    }
+    char* at = free_;
+    free_ += size;
+    room_ -= size;
+    stored_ += size;
+    return at;
+}
+
+const char* PickListModel::copyIn(QByteArrayView text) {
+    char* at = place(text.size());
+    if (!text.isEmpty()) std::memcpy(at, text.data(), size_t(text.size()));
+    return at;
 }
 
 PickListModel::Span PickListModel::store(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    const Span span{text_.size(), bytes.size()};
-    text_ += bytes;
-    return span;
+    return Span{copyIn(bytes), bytes.size()};
 }
 
 void PickListModel::compact() {
-    if (unused_ < 4096 || unused_ * 2 < text_.size()) return;
-    QByteArray kept;
-    kept.reserve(text_.size() - unused_);
-    for (Span& span : rows_) {
-        const qsizetype start = kept.size();
-        kept += QByteArrayView(text_).sliced(span.start, span.size);
-        span.start = start;
-    }
-    text_ = std::move(kept);
-    unused_ = 0;
+    if (unused_ < 4096 || unused_ * 2 < stored_) return;
+    // The old blocks go when the rows' texts are copied out of them.
+    const std::vector<std::unique_ptr<char[]>> old = std::move(blocks_);
+    dropTexts();
+    for (Span& span : rows_) span.data = copyIn(QByteArrayView(span.data, span.size));
 }
 
 int PickListModel::insertRowText(const QString& tabJoined, int at) {
@@ -94,19 +118,20 @@ void PickListModel::appendRowTexts(const QStringList& tabJoined) {
     if (tabJoined.isEmpty()) return;
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(tabJoined.size()) - 1);
-    rows_.reserve(rows_.size() + size_t(tabJoined.size()));
     for (const QString& text : tabJoined) rows_.push_back(store(text));
     endInsertRows();
 }
 
-void PickListModel::appendUtf8Rows(const QByteArrayList& tabJoined) {
-    if (tabJoined.isEmpty()) return;
+void PickListModel::appendUtf8Rows(QByteArrayView text, std::span<const qsizetype> ends) {
+    if (ends.empty()) return;
     const int first = int(rows_.size());
-    beginInsertRows({}, first, first + int(tabJoined.size()) - 1);
-    rows_.reserve(rows_.size() + size_t(tabJoined.size()));
-    for (const QByteArray& text : tabJoined) {
-        rows_.push_back(Span{text_.size(), text.size()});
-        text_ += text;
+    beginInsertRows({}, first, first + int(ends.size()) - 1);
+    // The chunk is copied once, whole, into a block; the rows' places grow by doubling (push_back's).
+    const char* base = copyIn(text.first(ends.back()));
+    qsizetype start = 0;
+    for (const qsizetype end : ends) {
+        rows_.push_back(Span{base + start, end - start});
+        start = end;
     }
     endInsertRows();
 }

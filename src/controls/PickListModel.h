@@ -7,8 +7,9 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QByteArrayView>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace vesk::controls {
@@ -38,7 +39,8 @@ public:
     void removeRowAt(int row);
     // Adds many rows at the end at once.
     void appendRowTexts(const QStringList& tabJoined);
-    void appendUtf8Rows(const QByteArrayList& tabJoined);
+    // The same from UTF-8: the rows' texts one after another in `text`, row i ending at `ends[i]`.
+    void appendUtf8Rows(QByteArrayView text, std::span<const qsizetype> ends);
     // The text of one column of a row; empty outside the rows or columns.
     QString cell(int row, int column) const;
     // The row's columns joined by tab characters again.
@@ -53,18 +55,30 @@ private:
     int columns_ = 1;
     QStringList headers_;
     struct Span {
-        qsizetype start = 0, size = 0;
+        const char* data = nullptr;
+        qsizetype size = 0;
     };
-    QByteArrayView utf8(int row) const { return QByteArrayView(text_).sliced(rows_[size_t(row)].start, rows_[size_t(row)].size); }
+    QByteArrayView utf8(int row) const { return QByteArrayView(rows_[size_t(row)].data, rows_[size_t(row)].size); }
     // Column `column` of `row`'s text as UTF-8; empty past its last column.
     QByteArrayView column(int row, int column) const;
+    // Room for `size` bytes of text that stays where it is until the list is cleared or compacted.
+    char* place(qsizetype size);
+    // `text` copied into such room.
+    const char* copyIn(QByteArrayView text);
     Span store(const QString& text);
-    // Drops the texts no row points at once they are most of the block.
+    // Forgets every stored text (the rows' places are the caller's).
+    void dropTexts();
+    // Drops the texts no row points at once they are most of what is stored.
     void compact();
 
-    QByteArray text_;          // every row's text, one after another
-    std::vector<Span> rows_;   // each row's place in text_
-    qsizetype unused_ = 0;     // bytes of text_ that no row points at (replaced or removed rows)
+    // Every row's text, one after another in blocks that never move: a block full, the next one is
+    // taken, and nothing stored is copied again as the list grows.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;     // where the next text goes in the last block
+    qsizetype room_ = 0;       // the bytes left there
+    qsizetype stored_ = 0;     // bytes of text placed in the blocks
+    std::vector<Span> rows_;   // each row's text
+    qsizetype unused_ = 0;     // bytes stored that no row points at (replaced or removed rows)
 };
 
 }  // namespace vesk::controls

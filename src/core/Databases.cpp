@@ -30,10 +30,12 @@ void openFrom(const QString& dataFolder) {
         if (const Status upgraded = UpgradeDatabaseSchema(*h.dbClients); !upgraded)
             throw dao::DaoError(dao::err::kReserved, upgraded.message());
     }
+    AddClientListIndex(*h.dbClients);
     h.rsClient = h.dbClients->openTable(QStringLiteral("Client"));
     h.rsClientList = h.dbClients->openDynaset(QStringLiteral("SELECT * FROM ClientList"));
-    // No client is picked until the user picks one: stand before the first row.
-    if (h.rsClient->recordCount() > 0) {
+    // No client is picked until the user picks one: stand before the first row. A table just opened
+    // stands on its first row when it has one (counting a practice's clients would read them all).
+    if (h.rsClient->hasCurrent()) {
         h.rsClient->moveLast();
         h.rsClient->moveFirst();
         h.rsClient->movePrevious();

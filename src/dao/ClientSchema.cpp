@@ -2,6 +2,8 @@
 #include "dao/ClientSchema.h"
 
 #include "dao/Connection.h"
+#include "dao/Recordset.h"
+#include "platform/IgnoreFailure.h"
 
 namespace vesk {
 
@@ -194,6 +196,17 @@ Status UpgradeDatabaseSchema(dao::Database& dbClients) {
     } catch (const dao::DaoError& e) {
         return Status::error(QStringLiteral("The client database could not be upgraded: %1").arg(e.description()));
     }
+}
+
+void AddClientListIndex(dao::Database& dbClients) {
+    ignoreFailure<dao::DaoError>("the client list reads the same without its index, only slower", [&] {
+        if (dbClients.openDynaset(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                  {QStringLiteral("ClientListOrder")})
+                ->hasCurrent())
+            return;
+        dbClients.executeScript(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS ClientListOrder ON Client (ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet)"));
+    });
 }
 
 }  // namespace vesk

@@ -48,4 +48,10 @@ bool IsDatabaseSchemaCurrent(dao::Database& dbClients);
 // rolls everything back and is returned, so no table is left half rebuilt. Never throws.
 Status UpgradeDatabaseSchema(dao::Database& dbClients);
 
+// The client list's own index: the list's columns in its order, so that the list is read from the
+// index alone rather than by looking up each client's row. Made in a database that lacks it (an older
+// one); a database that cannot take it now (read-only, locked, an odd layout) is read without it, as
+// every version of the program reads and writes the database with or without it. Never throws.
+void AddClientListIndex(dao::Database& dbClients);
+
 }  // namespace vesk

@@ -101,13 +101,20 @@ QVariant Statement::value(int column) const {
     }
 }
 
-void Statement::appendUtf8(int column, QByteArray& out) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) {
-        out += value(column).toString().toUtf8();
-        return;
+QByteArrayView Statement::utf8(int column, QByteArray& scratch) const {
+    // The column's value read once (a hundred thousand rows make the column calls count); the value is
+    // used by this thread only, as the connection is.
+    sqlite3_value* v = sqlite3_column_value(stmt_, column);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return {};
+    // The engine's own text of an integer is the one value().toString() gives; a real number or a
+    // blob goes through the value.
+    if (type != SQLITE_TEXT && type != SQLITE_INTEGER) {
+        scratch = value(column).toString().toUtf8();
+        return scratch;
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    out.append(text, sqlite3_column_bytes(stmt_, column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(text, sqlite3_value_bytes(v));
 }
 
 Connection::Connection(sqlite3* db, QString path, bool readOnly)

@@ -3,6 +3,7 @@
 // binding, and the mapping of SQLite's result codes to the engine's numbered errors.
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -42,8 +43,9 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QVariant value(int column) const;
-    // Appends the column's value as UTF-8 text (as value().toString() gives it) to `out`.
-    void appendUtf8(int column, QByteArray& out) const;
+    // The column's value as UTF-8 text, as value().toString() gives it: the engine's own bytes where it
+    // holds the value so (valid until the next step), else converted into `scratch`.
+    QByteArrayView utf8(int column, QByteArray& scratch) const;
 
 private:
     Connection* connection_;

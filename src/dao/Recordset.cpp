@@ -264,7 +264,7 @@ void Recordset::loadRows() const {
 }
 
 void Recordset::readJoinedUtf8(int columns, char separator, qsizetype chunk,
-                               const std::function<void(const QByteArrayList&)>& take) {
+                               const std::function<void(const Utf8Rows&)>& take) {
     if (type_ != Type::Dynaset)
         throw DaoError(err::kOperationNotSupported, QStringLiteral("Operation is not supported for this type of object."));
     discardEdit();
@@ -276,28 +276,35 @@ void Recordset::readJoinedUtf8(int columns, char separator, qsizetype chunk,
     st.bindAll(params_);
     const int first = table_.isEmpty() ? 0 : 1;
     const int end = std::min(st.columnCount(), first + columns);
-    QByteArrayList texts;
+    Utf8Rows rows;
+    QByteArray scratch;
     while (st.step()) {
-        QByteArray utf8;
         for (int col = first; col < end; ++col) {
-            if (col > first) utf8 += separator;
-            st.appendUtf8(col, utf8);
+            if (col > first) rows.text += separator;
+            const QByteArrayView text = st.utf8(col, scratch);
+            rows.text.append(text.data(), size_t(text.size()));
         }
-        texts << std::move(utf8);
-        if (texts.size() >= chunk) {
-            take(texts);
-            texts.clear();
+        rows.ends.push_back(qsizetype(rows.text.size()));
+        if (rows.count() >= chunk) {
+            take(rows);
+            // The block keeps its room for the next chunk.
+            rows.text.clear();
+            rows.ends.clear();
         }
     }
-    if (!texts.isEmpty()) take(texts);
+    if (rows.count() > 0) take(rows);
 }
 
 void Recordset::readJoinedTexts(int columns, char separator, qsizetype chunk,
                                 const std::function<void(const QStringList&)>& take) {
-    readJoinedUtf8(columns, separator, chunk, [&](const QByteArrayList& rows) {
+    readJoinedUtf8(columns, separator, chunk, [&](const Utf8Rows& rows) {
         QStringList texts;
-        texts.reserve(rows.size());
-        for (const QByteArray& row : rows) texts << QString::fromUtf8(row);
+        texts.reserve(rows.count());
+        qsizetype start = 0;
+        for (const qsizetype rowEnd : rows.ends) {
+            texts << QString::fromUtf8(rows.text.data() + start, rowEnd - start);
+            start = rowEnd;
+        }
         take(texts);
     });
 }

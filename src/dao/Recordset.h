@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dao/Fields.h"
@@ -20,6 +21,13 @@ class Connection;
 }
 
 // Marks a row of a recordset: the row's identity in its table (or its place in a read-only dynaset).
+// Rows read as UTF-8 text: their texts one after another in one block, and where each row's text ends.
+struct Utf8Rows {
+    std::string text;
+    std::vector<qsizetype> ends;
+    qsizetype count() const { return qsizetype(ends.size()); }
+};
+
 struct Bookmark {
     qint64 value = 0;
     bool valid = false;
@@ -82,8 +90,8 @@ public:
     // goes straight into its pick list). The recordset is then read again when it is next used.
     QStringList joinedTexts(int columns, char separator);
     // The same, handed to `take` `chunk` rows at a time, so that no more than a chunk is held at once;
-    // as UTF-8, the engine's own text, or as text.
-    void readJoinedUtf8(int columns, char separator, qsizetype chunk, const std::function<void(const QByteArrayList&)>& take);
+    // as UTF-8, the engine's own text (copied once, with no allocation per row), or as text.
+    void readJoinedUtf8(int columns, char separator, qsizetype chunk, const std::function<void(const Utf8Rows&)>& take);
     void readJoinedTexts(int columns, char separator, qsizetype chunk, const std::function<void(const QStringList&)>& take);
     // Dynasets: reads the current row's fields of the updatable table again; false when another
     // connection deleted that row (its values then stay as they were read).

@@ -338,6 +338,9 @@ private:
         const QString name = cellText(book_, kClientName);
         try {
             if (name.isEmpty() || !seekClient(rs, name)) return;
+            // The same reply again (after a crash, or LASTACK) finds the period recorded: the shared
+            // database is not written, nor its client list's index, for nothing.
+            if (rs.value(QStringLiteral("DateOfCurrentRet")) == QVariant(w_.periodText)) return;
             rs.edit();
             rs.setValue(QStringLiteral("DateOfCurrentRet"), w_.periodText);
             rs.update();

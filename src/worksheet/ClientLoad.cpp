@@ -72,7 +72,9 @@ void FillClientPickList(ClientPickList& list) {
     try {
         if (!rs) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
         // A thousand rows at a time: a practice's whole list is never held twice.
-        rs->readJoinedUtf8(4, '\t', 1000, [&list](const QByteArrayList& rows) { list.addClientRowsUtf8(rows); });
+        rs->readJoinedUtf8(4, '\t', 1000, [&list](const dao::Utf8Rows& rows) {
+            list.addClientRowsUtf8(QByteArrayView(rows.text.data(), qsizetype(rows.text.size())), rows.ends);
+        });
     } catch (const dao::DaoError&) {
         sayClientListProblem();
     }

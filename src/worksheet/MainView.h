@@ -4,9 +4,10 @@
 
 #include <QObject>
 #include <QString>
-#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QStringList>
 #include <functional>
+#include <span>
 
 #include "book/CellRef.h"
 
@@ -28,11 +29,16 @@ public:
     virtual void resetForClients() = 0;
     // Appends rows, each the four column texts joined by tabs.
     virtual void addClientRows(const QStringList& rows) = 0;
-    // The same rows as UTF-8, as the database gives them (a list control may keep them so).
-    virtual void addClientRowsUtf8(const QByteArrayList& rows) {
+    // The same rows as UTF-8, as the database gives them, one after another in `text`, row i ending at
+    // `ends[i]` (a list control may keep them so).
+    virtual void addClientRowsUtf8(QByteArrayView text, std::span<const qsizetype> ends) {
         QStringList texts;
-        texts.reserve(rows.size());
-        for (const QByteArray& row : rows) texts << QString::fromUtf8(row);
+        texts.reserve(qsizetype(ends.size()));
+        qsizetype start = 0;
+        for (const qsizetype end : ends) {
+            texts << QString::fromUtf8(text.sliced(start, end - start));
+            start = end;
+        }
         addClientRows(texts);
     }
     // Puts `row` (four tab-joined column texts, the first the client's name) in place of the row of

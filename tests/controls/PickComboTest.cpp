@@ -95,6 +95,47 @@ TEST_F(PickComboTest, RowsReplacedRemovedAndInsertedKeepTheirTexts) {
     EXPECT_EQ(list->List(1), QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t"));
 }
 
+TEST_F(PickComboTest, RowsAddedAsUtf8ChunksKeepTheirTextsAsTheListGrowsAndChanges) {
+    list->Clear();
+    // Chunks as the database gives them: the rows' texts one after another, each row's end.
+    const QByteArray first = QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t\t\t\tZ\u00fcrich\t1\tYr\tMay 2021").toUtf8();
+    const std::vector<qsizetype> firstEnds{qsizetype(QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t").toUtf8().size()),
+                                           qsizetype(QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t\t\t\t").toUtf8().size()),
+                                           first.size()};
+    list->addUtf8Rows(first, firstEnds);
+    // Rows enough to fill more than one block of text.
+    QByteArray more;
+    std::vector<qsizetype> moreEnds;
+    for (int i = 0; i < 3000; ++i) {
+        more += "Client " + QByteArray::number(i) + "\t" + QByteArray::number(10000000 + i) + "\tMo\tJUN 2021";
+        moreEnds.push_back(more.size());
+    }
+    list->addUtf8Rows(more, moreEnds);
+    ASSERT_EQ(list->ListCount(), 3003);
+    EXPECT_EQ(list->List(0), QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t"));
+    EXPECT_EQ(list->List(1), QStringLiteral("\t\t\t"));
+    EXPECT_EQ(list->List(2), QStringLiteral("Z\u00fcrich\t1\tYr\tMay 2021"));
+    EXPECT_EQ(list->List(3), QStringLiteral("Client 0\t10000000\tMo\tJUN 2021"));
+    EXPECT_EQ(list->List(3002), QStringLiteral("Client 2999\t10002999\tMo\tJUN 2021"));
+    EXPECT_EQ(list->cellText(2, 0), QStringLiteral("Z\u00fcrich"));
+    EXPECT_EQ(list->search(QStringLiteral("z\u00dc")), 2);
+    EXPECT_EQ(list->search(QStringLiteral("client 2999")), 3002);
+    // Replaced and removed until the unused texts are dropped: every row keeps its text.
+    for (int i = 0; i < 3000; i += 2) list->setItem(3 + i, QStringLiteral("Client %1 (moved)\t\t\t").arg(i));
+    list->RemoveItem(1);
+    ASSERT_EQ(list->ListCount(), 3002);
+    EXPECT_EQ(list->List(0), QStringLiteral("\u00c9lan Bistro\t4444-5555\tMo\t"));
+    EXPECT_EQ(list->List(1), QStringLiteral("Z\u00fcrich\t1\tYr\tMay 2021"));
+    EXPECT_EQ(list->List(2), QStringLiteral("Client 0 (moved)\t\t\t"));
+    EXPECT_EQ(list->List(3), QStringLiteral("Client 1\t10000001\tMo\tJUN 2021"));
+    EXPECT_EQ(list->List(3000), QStringLiteral("Client 2998 (moved)\t\t\t"));
+    EXPECT_EQ(list->List(3001), QStringLiteral("Client 2999\t10002999\tMo\tJUN 2021"));
+    list->Clear();
+    EXPECT_EQ(list->ListCount(), 0);
+    list->setInsertRow(QStringLiteral("Acme\t\t\t"));
+    EXPECT_EQ(list->List(0), QStringLiteral("Acme\t\t\t"));
+}
+
 TEST_F(PickComboTest, TypingFindsAndFillsInTheFirstMatch) {
     QSignalSpy rows(list, &PickCombo::listIndexChanged);
     QTest::keyClicks(list->lineEdit(), QStringLiteral("ac"));

@@ -193,6 +193,47 @@ TEST_F(ClientSchemaTest, ALockedDatabaseIsNotAnOlderLayoutAndIsNotWiped) {
     EXPECT_TRUE(fieldNames(*db, "ST2Sites").contains("ST1_a17a"));
 }
 
+TEST_F(ClientSchemaTest, TheClientListGetsItsIndexWhereItCanAndIsReadTheSameWithOrWithout) {
+    const auto hasIndex = [](Database& db) {
+        return db.openDynaset("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ClientListOrder'")->hasCurrent();
+    };
+    const auto plan = [](Database& db) {
+        return db.openDynaset("EXPLAIN QUERY PLAN SELECT * FROM ClientList")->value("detail").toString();
+    };
+    auto db = make(test::kEarliestLayout);
+    fill(*db);
+    db->execute("INSERT INTO Client (ClientName, IBTNo) VALUES ('abe''s', '1111-2222'), ('Zed', NULL)");
+    ASSERT_TRUE(UpgradeDatabaseSchema(*db).isOk());
+    ASSERT_FALSE(hasIndex(*db));
+    const QStringList rows = db->openDynaset("SELECT * FROM ClientList")->joinedTexts(4, '|');
+    EXPECT_EQ(rows, (QStringList{"abe's|1111-2222||", "Joe's|||", "Zed|||"}));
+
+    // Locked by another workstation, or opened read-only: read without it, nothing thrown.
+    {
+        auto holder = Database::open(db->path());
+        holder->executeScript("PRAGMA locking_mode = EXCLUSIVE; UPDATE Client SET Addr2 = 'x';");
+        AddClientListIndex(*db);
+    }
+    auto readOnly = Database::open(db->path(), dao::Access::ReadOnly);
+    AddClientListIndex(*readOnly);
+    EXPECT_FALSE(hasIndex(*db));
+
+    AddClientListIndex(*db);
+    AddClientListIndex(*db);  // the next start finds it there
+    EXPECT_TRUE(hasIndex(*db));
+    EXPECT_TRUE(plan(*db).contains("COVERING INDEX ClientListOrder")) << plan(*db).toStdString();
+    EXPECT_EQ(db->openDynaset("SELECT * FROM ClientList")->joinedTexts(4, '|'), rows);
+    // A workstation that reads the database without knowing the index, and one that writes it.
+    EXPECT_EQ(readOnly->openDynaset("SELECT * FROM ClientList")->joinedTexts(4, '|'), rows);
+    auto other = Database::open(db->path());
+    other->execute("UPDATE Client SET IBTNo = '3333-4444' WHERE ClientName = 'Zed'");
+    other->execute("INSERT INTO Client (ClientName) VALUES ('joan')");
+    EXPECT_EQ(db->openDynaset("SELECT * FROM ClientList")->joinedTexts(4, '|'),
+              (QStringList{"abe's|1111-2222||", "joan|||", "Joe's|||", "Zed|3333-4444||"}));
+    // The new database has it from the start.
+    EXPECT_TRUE(hasIndex(*Database::open(test::stagedFile("empty/vesk_il.cdb"), dao::Access::ReadOnly)));
+}
+
 TEST_F(ClientSchemaTest, AFailureHalfWayLeavesNoHalfRebuiltTable) {
     make(test::kEarliestLayout)->close();
     auto readOnly = Database::open(folder.file("vesk_il.cdb"), dao::Access::ReadOnly, 200);

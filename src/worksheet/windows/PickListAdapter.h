@@ -11,7 +11,9 @@ public:
     explicit PickComboClients(controls::PickCombo* combo) : combo_(combo) {}
     void resetForClients() override;
     void addClientRows(const QStringList& rows) override { combo_->addRows(rows); }
-    void addClientRowsUtf8(const QByteArrayList& rows) override { combo_->addUtf8Rows(rows); }
+    void addClientRowsUtf8(QByteArrayView text, std::span<const qsizetype> ends) override {
+        combo_->addUtf8Rows(text, ends);
+    }
     void replaceClientRow(const QString& name, const QString& row) override;
     QString text() const override { return combo_->text(); }
     void setText(const QString& text) override { combo_->setText(text); }

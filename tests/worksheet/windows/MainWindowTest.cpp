@@ -12,11 +12,13 @@
 #include "clients/ScratchWorkbook.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
+#include "worksheet/ClientLoad.h"
 #include "worksheet/WorksheetHooks.h"
 #include "platform/Paths.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/SavedReturns.h"
 #include "worksheet/YtdSummary.h"
+#include "worksheet/windows/PickListAdapter.h"
 #include "worksheet/windows/WorksheetWindows.h"
 #include "worksheet/windows/frmDates.h"
 #include "worksheet/windows/frmMain.h"
@@ -122,6 +124,53 @@ TEST_F(MainWindow, APickBringsThePickedClientsRowUpToDateInItsPlace) {
     pickInWindow("Acme");
     EXPECT_EQ(window->fpCombo1->List(1), "Acme\t12345678\tMo\tMAY 2021");
     EXPECT_EQ(window->fpCombo1->ListCount(), 3);
+}
+
+TEST_F(MainWindow, ThePickListHoldsEveryClientAsStored) {
+    // Another workstation stores names beyond ASCII, a client without number, filing or period, and
+    // enough clients that the list is read in several chunks.
+    auto other = dao::Database::open(db->path(), dao::Access::ReadWrite, 0);
+    {
+        dao::Transaction t(*other);
+        test::addClient(*other, test::sampleClient(QStringLiteral("\u00c9mile's Bakery"), {{"IBTNo", "5555-6666"}}));
+        test::addClient(*other, test::sampleClient(QStringLiteral("Z\u00fcrich Imports"), {{"DateOfCurrentRet", "MAY 2021"}}));
+        test::addClient(*other, test::sampleClient("Nulls Ltd", {{"IBTNo", QVariant()}, {"MoQtrYrPayer", QVariant()},
+                                                                 {"DateOfCurrentRet", QVariant()}}));
+        for (int i = 1; i <= 2500; ++i)
+            test::addClient(*other, test::sampleClient(QStringLiteral("Client %1").arg(i, 4, 10, QLatin1Char('0'))));
+        t.commit();
+    }
+    // Filled again, as the client setup window and Get Ack's fill it.
+    PickComboClients clients(window->fpCombo1);
+    FillClientPickList(clients);
+    controls::PickCombo& list = *window->fpCombo1;
+    ASSERT_EQ(list.ListCount(), 2505);
+    // Name order, letters compared without regard to case as the database compares them: the
+    // accented capital after every ASCII letter.
+    EXPECT_EQ(list.List(0), "A/B Foods, Inc.\t12345678\tQtr\t");
+    EXPECT_EQ(list.List(1), "Acme\t12345678\tMo\t");
+    EXPECT_EQ(list.List(2), "Client 0001\t12345678\tMo\t");
+    EXPECT_EQ(list.List(1001), "Client 1000\t12345678\tMo\t");
+    EXPECT_EQ(list.List(1002), "Client 1001\t12345678\tMo\t");
+    EXPECT_EQ(list.List(2501), "Client 2500\t12345678\tMo\t");
+    EXPECT_EQ(list.List(2502), "Nulls Ltd\t\t\t");
+    EXPECT_EQ(list.List(2503), QStringLiteral("Z\u00fcrich Imports\t12345678\tMo\tMAY 2021"));
+    EXPECT_EQ(list.List(2504), QStringLiteral("\u00c9mile's Bakery\t5555-6666\tMo\t"));
+    EXPECT_EQ(list.cellText(2503, 0), QStringLiteral("Z\u00fcrich Imports"));
+    EXPECT_EQ(list.cellText(2502, 1), "");
+    // The typed search: ASCII directly, other letters with their case folded too.
+    EXPECT_EQ(list.search("client 2"), 2001);
+    EXPECT_EQ(list.search("NULLS"), 2502);
+    EXPECT_EQ(list.search(QStringLiteral("z\u00dcr")), 2503);
+    EXPECT_EQ(list.search(QStringLiteral("\u00e9mile")), 2504);
+    EXPECT_EQ(list.search("Client 0"), 2);
+    EXPECT_EQ(list.search("Client 3"), -1);
+    // A client picked is read again alone and stays in its place.
+    other->execute("UPDATE Client SET DateOfCurrentRet = 'JUN 2021' WHERE ClientName = ?", {QStringLiteral("\u00c9mile's Bakery")});
+    pickInWindow(QStringLiteral("\u00c9mile's Bakery"));
+    ASSERT_EQ(list.ListCount(), 2505);
+    EXPECT_EQ(list.List(2504), QStringLiteral("\u00c9mile's Bakery\t5555-6666\tMo\tJUN 2021"));
+    EXPECT_EQ(list.List(2503), QStringLiteral("Z\u00fcrich Imports\t12345678\tMo\tMAY 2021"));
 }
 
 TEST_F(MainWindow, AMenuItemPressesItsButtonWithTheClientCheck) {
