@@ -249,8 +249,13 @@ private:
         if (w_.status == QLatin1String("A") || w_.status == QLatin1String("E")) {
             const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
             if (QFileInfo::exists(marker)) {
-                // The marker leaves the data folder only once its archive copy is whole.
-                if (replaceWithCopy(marker, archived)) {
+                // The marker moves into the archive folder in one step (the folders share a disk): it is
+                // in one folder or the other, whole, whenever the program stops. Where they do not, it
+                // leaves the data folder only once its archive copy is whole.
+                if (renameFile(marker, archived)) {
+                    archive_.add(w_.pendingName);
+                    data_.remove(w_.pendingName);
+                } else if (replaceWithCopy(marker, archived)) {
                     archive_.add(w_.pendingName);
                     ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
                                   removeFile(marker));

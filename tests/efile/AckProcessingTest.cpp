@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "EFileDesk.h"
 #include "core/Globals.h"
@@ -104,6 +106,30 @@ TEST_F(AckProcessing, TheSameReplyTwiceGivesTheSameState) {
     EXPECT_EQ(filesIn("data"), data);
     EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns"), archive);  // one archive copy, the same files
     EXPECT_EQ(dateOfCurrentRet(kDeskClient), filed);
+}
+
+TEST_F(AckProcessing, AnArchiveFolderOnAnotherDiskGetsWholeCopiesOfTheMarkers) {
+    // The archive year folder on a memory disk: the markers cannot be renamed into it.
+    QTemporaryDir otherDisk(QStringLiteral("/dev/shm/vesk-archive-XXXXXX"));
+    struct stat here {}, there {};
+    if (!otherDisk.isValid() || ::stat(QFile::encodeName(dataPath()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(otherDisk.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second disk to put the archive folder on";
+    QDir(archivePath()).removeRecursively();
+    ASSERT_TRUE(QFile::link(otherDisk.path(), folder.file("data/Archived Returns/2021 Returns")));
+
+    const efile::AckProcessingResult r = process(batch());
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+    const QMap<QString, QByteArray> data = filesIn("data");
+    const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
+    for (const char* form : {"ST-1", "ST-4"}) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(archive.value(kMarker.arg(form)), sampleEFile(form));
+        EXPECT_EQ(QFile::permissions(archivePath() + kMarker.arg(form)) & 0x0777, 0x0600);
+        EXPECT_FALSE(data.contains(kMarker.arg(form)));
+    }
+    EXPECT_EQ(data.value(kMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
+    EXPECT_EQ(cfm("ST-1")[8], "CONF0000000001");
 }
 
 TEST_F(AckProcessing, AReplyThatCannotBeArchivedIsLeftAlone) {
