@@ -241,7 +241,15 @@ private:
         if (!w_.haveReturn) return;
         w_.haveReturn = false;
         const Globals& g = gbl();
-        book_.recalc();
+        // The sheet is recalculated whole for the reply's first acknowledgement. After that each put has
+        // recalculated what depends on it when the sheet calculates automatically (the template does),
+        // and only the formulas of the time (the page's time acknowledged) are left to bring up to date.
+        if (sheetCalculated_ && book_.autoRecalc()) {
+            book_.recalcTimeFormulas();
+        } else {
+            book_.recalc();
+            sheetCalculated_ = true;
+        }
         w_.cfmName = w_.pendingName.chopped(4) + QStringLiteral(".cfm");
         writeConfirmation();
         const QString marker = g.gblDataPath + w_.pendingName;
@@ -345,6 +353,7 @@ private:
     Working w_;
     QSet<QString> seen_;
     MarkerIndex data_, archive_;
+    bool sheetCalculated_ = false;
 };
 
 }  // namespace

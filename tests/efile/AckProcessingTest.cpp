@@ -93,6 +93,16 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
                                           "Electronically Filed IL ST-8 Final Status | *** Rejected ***"}));
 }
 
+TEST_F(AckProcessing, EachStatusPageShowsTheTimeItsAcknowledgementWasProcessed) {
+    QStringList acknowledged;  // the page's date and time acknowledged
+    efile::ackHooks().printStatusPage = [&](book::Workbook& wb, bool) {
+        acknowledged << wb.text(186, 6);
+        clock.clock.set(clock.clock.now().addSecs(61));  // the next page a minute later
+    };
+    process(batch());
+    EXPECT_EQ(acknowledged, QStringList({"07/20/2021 14:05:09", "07/20/2021 14:06:10", "07/20/2021 14:07:11"}));
+}
+
 TEST_F(AckProcessing, TheSameReplyTwiceGivesTheSameState) {
     // A crash in the middle and LASTACK afterwards bring the same reply again.
     const QByteArray reply = batch();
