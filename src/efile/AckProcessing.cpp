@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <set>
+#include <vector>
 
 #include "book/Workbook.h"
 #include "clients/ClientRecord.h"
@@ -20,6 +21,7 @@
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
+#include "platform/FileBatch.h"
 #include "platform/FileCopy.h"
 #include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
@@ -328,8 +330,26 @@ private:
                                 cellText(book_, kErrorText)};
         QByteArray bytes;
         for (const QString& l : lines) bytes += toAnsi(l) + "\r\n";
-        if (!writeFileAtomic(path, bytes))
-            problem(QStringLiteral("The confirmation %1 could not be written into the archive folder.").arg(w_.cfmName));
+        if (!confirmations_.add(path, bytes)) problem(cannotWriteConfirmation(w_.cfmName));
+        written_.push_back({w_.cfmName, result_.problems.size()});
+        if (confirmations_.size() >= kConfirmationsPerCommit) commitConfirmations();
+    }
+
+public:
+    // Puts the confirmations written since the last commit in place, their bytes on the disk first; one
+    // that could not be written is reported where its acknowledgement's problems are.
+    void commitConfirmations() {
+        qsizetype inserted = 0;
+        for (const FileBatch::Failure& f : confirmations_.commit()) {
+            const Written& w = written_[size_t(f.index)];
+            result_.problems.insert(w.problemsBefore + inserted++, cannotWriteConfirmation(w.cfmName));
+        }
+        written_.clear();
+    }
+
+private:
+    static QString cannotWriteConfirmation(const QString& cfmName) {
+        return QStringLiteral("The confirmation %1 could not be written into the archive folder.").arg(cfmName);
     }
 
     void recordFiledPeriod() {
@@ -354,6 +374,16 @@ private:
     QSet<QString> seen_;
     MarkerIndex data_, archive_;
     bool sheetCalculated_ = false;
+    // The confirmations are put on the disk together, a reply's hundred at a time: the note that the
+    // reply is being processed stays until they are, so a crash before makes the next Get Ack's
+    // process the reply again and write them.
+    static constexpr int kConfirmationsPerCommit = 100;
+    FileBatch confirmations_;
+    struct Written {
+        QString cfmName;
+        qsizetype problemsBefore;  // the problems reported when it was written
+    };
+    std::vector<Written> written_;
 };
 
 }  // namespace
@@ -398,6 +428,7 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     Processor processor(statusBook, result);
     const QStringList lines = splitLines(fromAnsi(bytes));
     for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
+    processor.commitConfirmations();
     ignoreFailure("the next fetch writes its reply over it", removeFile(replyPath));
     ignoreFailure("the next fetch then asks for this batch again and finds its returns archived",
                   removeFile(ackInProgressPath()));

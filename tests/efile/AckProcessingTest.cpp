@@ -142,6 +142,20 @@ TEST_F(AckProcessing, AnArchiveFolderOnAnotherDiskGetsWholeCopiesOfTheMarkers) {
     EXPECT_EQ(cfm("ST-1")[8], "CONF0000000001");
 }
 
+TEST_F(AckProcessing, AConfirmationThatCannotBeWrittenIsReportedInItsPlace) {
+    // A folder where the ST-4 confirmation should go; a line of no known class after the batch.
+    ASSERT_TRUE(QDir().mkpath(archivePath() + "Corner Market 12345678 20210630 ST-4.cfm"));
+    const efile::AckProcessingResult r = process(batch() + "***ST1V3.0***XYZ whatever\r\n");
+    ASSERT_EQ(r.problems.size(), 2) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.problems[0], "The confirmation Corner Market 12345678 20210630 ST-4.cfm could not be written into the "
+                             "archive folder.");
+    EXPECT_TRUE(r.problems[1].contains("no known record class")) << r.problems[1].toStdString();
+    EXPECT_EQ(r.returns, 3);
+    EXPECT_EQ(cfm("ST-1")[8], "CONF0000000001");
+    EXPECT_EQ(cfm("ST-8")[7], "*** Rejected ***");
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
+}
+
 TEST_F(AckProcessing, AReplyThatCannotBeArchivedIsLeftAlone) {
     // A file where the archive folder should be.
     QDir(archivePath()).removeRecursively();
