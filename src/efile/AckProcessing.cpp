@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <vector>
 
 #include "book/Workbook.h"
@@ -95,8 +99,28 @@ private:
     void load() {
         if (loaded_) return;
         loaded_ = true;
-        for (const QString& name : normalFiles(folder_, QStringLiteral("*.efr*")))
+        for (const QString& name : markerNames(folder_))
             forEachEnding(name, [&](const QString& ending) { byEnding_[ending].insert(name); });
+    }
+
+    // The names of the normal files of `folder` (no folders, no hidden files) that hold ".efr": the
+    // pending, archived and rejected markers. The folder is read directly: beside 10,000 saved returns a
+    // file information object for each name would cost more than the rest of the reply.
+    static QStringList markerNames(const QString& folder) {
+        QStringList names;
+        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir) return names;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.' || !std::strstr(entry->d_name, ".efr")) continue;
+            bool file = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info {};
+                file = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+            }
+            if (file) names << QFile::decodeName(entry->d_name);
+        }
+        ::closedir(dir);
+        return names;
     }
 
     QString folder_;

@@ -156,6 +156,17 @@ TEST_F(AckProcessing, AConfirmationThatCannotBeWrittenIsReportedInItsPlace) {
     EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
 }
 
+TEST_F(AckProcessing, OnlyNormalFilesAreTakenForPendingMarkers) {
+    // Named as markers of the same return, and before the real one in name order: a hidden file and a folder.
+    folder.write("data/.Acme 12345678 20210630 ST-1.efr", "hidden");
+    ASSERT_TRUE(QDir().mkpath(folder.file("data/Able 12345678 20210630 ST-1.efr")));
+    const efile::AckProcessingResult r = process(batch());
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
+    EXPECT_EQ(folder.read("data/.Acme 12345678 20210630 ST-1.efr"), "hidden");
+    EXPECT_TRUE(QFileInfo(folder.file("data/Able 12345678 20210630 ST-1.efr")).isDir());
+}
+
 TEST_F(AckProcessing, AReplyThatCannotBeArchivedIsLeftAlone) {
     // A file where the archive folder should be.
     QDir(archivePath()).removeRecursively();
