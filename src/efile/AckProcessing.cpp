@@ -10,6 +10,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "core/DataFolder.h"
 #include "core/Globals.h"
 #include "dao/DaoError.h"
+#include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "worksheet/ReturnCells.h"
 #include "efile/Transmission.h"
@@ -327,6 +330,7 @@ private:
         ++result_.returns;
         const EFileAckHooks& hooks = ackHooks();
         if (hooks.printStatusPage) hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1);
+        if (written_.size() >= size_t(kWorkPerCommit)) commitWork();
     }
 
     void ftr() {
@@ -355,40 +359,77 @@ private:
         QByteArray bytes;
         for (const QString& l : lines) bytes += toAnsi(l) + "\r\n";
         if (!confirmations_.add(path, bytes)) problem(cannotWriteConfirmation(w_.cfmName));
-        written_.push_back({w_.cfmName, result_.problems.size()});
-        if (confirmations_.size() >= kConfirmationsPerCommit) commitConfirmations();
+        written_.push_back({w_.cfmName, later()});
     }
 
 public:
-    // Puts the confirmations written since the last commit in place, their bytes on the disk first; one
-    // that could not be written is reported where its acknowledgement's problems are.
-    void commitConfirmations() {
-        qsizetype inserted = 0;
+    // Puts the confirmations written since the last commit in place, their bytes on the disk first, and
+    // records the clients' filed periods in one transaction. What could not be done is reported where
+    // its acknowledgement's problems are.
+    void commitWork() {
+        std::vector<std::pair<Later, QString>> failed;
         for (const FileBatch::Failure& f : confirmations_.commit()) {
             const Written& w = written_[size_t(f.index)];
-            result_.problems.insert(w.problemsBefore + inserted++, cannotWriteConfirmation(w.cfmName));
+            failed.emplace_back(w.at, cannotWriteConfirmation(w.cfmName));
         }
         written_.clear();
+        recordFiledPeriods(failed);
+        std::sort(failed.begin(), failed.end(), [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
+        qsizetype inserted = 0;
+        for (const auto& [at, text] : failed) result_.problems.insert(at.problemsBefore + inserted++, text);
     }
 
 private:
+    // Where a problem found later goes among those reported as they came.
+    struct Later {
+        qsizetype problemsBefore;
+        int order;
+    };
+    Later later() { return {result_.problems.size(), laterCount_++}; }
+
     static QString cannotWriteConfirmation(const QString& cfmName) {
         return QStringLiteral("The confirmation %1 could not be written into the archive folder.").arg(cfmName);
     }
 
     void recordFiledPeriod() {
-        const ClientHandles handles = clientHandles();
-        if (!handles.rsClient) return;
-        dao::Recordset& rs = *handles.rsClient;
         const QString name = cellText(book_, kClientName);
+        if (!name.isEmpty()) filed_.push_back({name, w_.periodText, later()});
+    }
+
+    void recordFiledPeriods(std::vector<std::pair<Later, QString>>& failed) {
+        const ClientHandles handles = clientHandles();
+        std::vector<Filed> filed;
+        filed.swap(filed_);
+        if (!handles.rsClient || filed.empty()) return;
+        dao::Recordset& rs = *handles.rsClient;
+        auto cannotRecord = [&](const Filed& f, const dao::DaoError& e) {
+            failed.emplace_back(f.at, QStringLiteral("The filed period of %1 could not be recorded: %2").arg(f.name, e.description()));
+        };
+        // One transaction for all, in place of one (and its waits for the disk) for each.
+        std::optional<dao::Transaction> transaction;
         try {
-            if (name.isEmpty() || !seekClient(rs, name)) return;
-            rs.edit();
-            rs.setValue(QStringLiteral("DateOfCurrentRet"), w_.periodText);
-            rs.update();
+            if (handles.dbClients) transaction.emplace(*handles.dbClients);
         } catch (const dao::DaoError& e) {
-            if (rs.editing()) rs.cancelUpdate();
-            problem(QStringLiteral("The filed period of %1 could not be recorded: %2").arg(name, e.description()));
+            for (const Filed& f : filed) cannotRecord(f, e);
+            return;
+        }
+        std::vector<const Filed*> recorded;
+        for (const Filed& f : filed) {
+            try {
+                if (!seekClient(rs, f.name)) continue;
+                rs.edit();
+                rs.setValue(QStringLiteral("DateOfCurrentRet"), f.period);
+                rs.update();
+                recorded.push_back(&f);
+            } catch (const dao::DaoError& e) {
+                if (rs.editing()) rs.cancelUpdate();
+                cannotRecord(f, e);
+            }
+        }
+        try {
+            if (transaction) transaction->commit();
+        } catch (const dao::DaoError& e) {
+            for (const Filed* f : recorded) cannotRecord(*f, e);
         }
     }
 
@@ -398,16 +439,23 @@ private:
     QSet<QString> seen_;
     MarkerIndex data_, archive_;
     bool sheetCalculated_ = false;
-    // The confirmations are put on the disk together, a reply's hundred at a time: the note that the
-    // reply is being processed stays until they are, so a crash before makes the next Get Ack's
-    // process the reply again and write them.
-    static constexpr int kConfirmationsPerCommit = 100;
+    // The confirmations are put on the disk together and the filed periods recorded in one
+    // transaction, a hundred acknowledgements at a time: the note that the reply is being processed
+    // stays until they are, so a crash before makes the next Get Ack's process the reply again.
+    static constexpr int kWorkPerCommit = 100;
     FileBatch confirmations_;
     struct Written {
         QString cfmName;
-        qsizetype problemsBefore;  // the problems reported when it was written
+        Later at;
     };
     std::vector<Written> written_;
+    // The clients' filed periods, recorded with the confirmations.
+    struct Filed {
+        QString name, period;
+        Later at;
+    };
+    std::vector<Filed> filed_;
+    int laterCount_ = 0;
 };
 
 }  // namespace
@@ -452,7 +500,7 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     Processor processor(statusBook, result);
     const QStringList lines = splitLines(fromAnsi(bytes));
     for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
-    processor.commitConfirmations();
+    processor.commitWork();
     ignoreFailure("the next fetch writes its reply over it", removeFile(replyPath));
     ignoreFailure("the next fetch then asks for this batch again and finds its returns archived",
                   removeFile(ackInProgressPath()));

@@ -10,6 +10,7 @@
 
 #include "EFileDesk.h"
 #include "core/Globals.h"
+#include "dao/Database.h"
 #include "efile/AckProcessing.h"
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
@@ -165,6 +166,24 @@ TEST_F(AckProcessing, OnlyNormalFilesAreTakenForPendingMarkers) {
     EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
     EXPECT_EQ(folder.read("data/.Acme 12345678 20210630 ST-1.efr"), "hidden");
     EXPECT_TRUE(QFileInfo(folder.file("data/Able 12345678 20210630 ST-1.efr")).isDir());
+}
+
+TEST_F(AckProcessing, AClientDatabaseHeldByAnotherWorkstationIsReportedInItsPlace) {
+    // Another workstation holds the database for writing all through the processing.
+    auto other = dao::Database::open(dataPath() + "vesk_il.cdb");
+    other->beginTrans();
+    db->setBusyTimeout(50);
+    const efile::AckProcessingResult r = process(batch() + "***ST1V3.0***XYZ whatever\r\n");
+    other->rollback();
+    // The two accepted returns of the client, each in its place before the line read after them.
+    ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
+    EXPECT_TRUE(r.problems[0].startsWith("The filed period of Corner Market could not be recorded: "));
+    EXPECT_TRUE(r.problems[1].startsWith("The filed period of Corner Market could not be recorded: "));
+    EXPECT_TRUE(r.problems[2].contains("no known record class")) << r.problems[2].toStdString();
+    EXPECT_EQ(dateOfCurrentRet(kDeskClient), "");
+    // The rest is done: the markers moved, the confirmations written.
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
+    EXPECT_EQ(cfm("ST-4")[7], "Accepted with Errors");
 }
 
 TEST_F(AckProcessing, AReplyThatCannotBeArchivedIsLeftAlone) {
