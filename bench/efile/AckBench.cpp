@@ -1,18 +1,23 @@
 // One reply of 100 acknowledgements (ST-1 returns accepted) processed as Get Ack's processes it, in a
-// data folder that holds 10,000 saved returns and the 100 pending e-files: the markers found, the
-// confirmations written, the markers archived. No status page is printed and no client updated.
+// data folder that holds 10,000 saved returns, the 100 pending e-files and a client database of 10,000
+// clients: the markers found, the confirmations written, the markers archived, the clients' filed
+// periods recorded. No status page is printed.
 // BM_ProcessAcks does the same for other numbers of acknowledgements and saved returns, to show how
 // the cost grows with each.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include "book/Workbook.h"
 #include "core/Globals.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
 #include "efile/AckProcessing.h"
 #include "platform/Paths.h"
 #include "worksheet/ClientLoad.h"
+#include "worksheet/MainView.h"
 
 namespace {
 
@@ -48,9 +53,24 @@ void processAcks(benchmark::State& state, int acks, int savedReturns) {
     vesk::resetGlobals();
     vesk::Globals& g = vesk::gbl();
     g.gblDataPath = dir.path() + "/data/";
-    g.gblArchiveYearPath = g.gblDataPath + "Archived Returns/2021 Returns";
+    g.gblArchivePath = g.gblDataPath + "Archived Returns/";
+    g.gblArchiveYearPath = g.gblArchivePath + "2021 Returns";
     g.gblNoPreview = "1";
     QDir().mkpath(g.gblArchiveYearPath);
+    // The clients whose returns are saved, each named as its files are.
+    auto db = vesk::dao::Database::create(g.gblDataPath + "vesk_il.cdb");
+    QFile schema(QStringLiteral(VESK_SOURCE_DIR "/data/clientdb/vesk_il.sql"));
+    schema.open(QIODevice::ReadOnly);
+    db->executeScript(QString::fromUtf8(schema.readAll()));
+    {
+        vesk::dao::Transaction t(*db);
+        for (int i = 0; i < std::max(savedReturns, 7 * acks); ++i)
+            db->execute("INSERT INTO Client (ClientName, IBTNo, MoQtrYrPayer, FilingType) VALUES (?, '12345678', 'Mo', 'eFile')",
+                        {QStringLiteral("Client %1 Hardware").arg(i, 5, 10, QLatin1Char('0'))});
+        t.commit();
+    }
+    auto rsClient = db->openTable("Client");
+    vesk::setClientHandlesSource([&] { return vesk::ClientHandles{db.get(), rsClient.get(), nullptr}; });
     for (int i = 0; i < savedReturns; ++i) {
         QFile f(g.gblDataPath + QStringLiteral("Client %1 Hardware.CU").arg(i, 5, 10, QLatin1Char('0')));
         f.open(QIODevice::WriteOnly);
@@ -84,6 +104,10 @@ void processAcks(benchmark::State& state, int acks, int savedReturns) {
             break;
         }
     }
+    auto filed = db->openDynaset("SELECT COUNT(*) FROM Client WHERE DateOfCurrentRet = '06/30/2021'");
+    if (filed->value(0).toInt() != acks) state.SkipWithError("the filed periods were not all recorded");
+    filed.reset();
+    vesk::setClientHandlesSource({});
 }
 void BM_ProcessHundredAcks(benchmark::State& state) { processAcks(state, 100, 10000); }
 BENCHMARK(BM_ProcessHundredAcks)->Unit(benchmark::kMillisecond);
