@@ -7,10 +7,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
-#include <algorithm>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
