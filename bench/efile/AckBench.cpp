@@ -1,21 +1,26 @@
 // One reply of 100 acknowledgements (ST-1 returns accepted) processed as Get Ack's processes it, in a
-// data folder that holds 10,000 saved returns and the 100 pending e-files: the markers found, the
-// confirmations written, the markers archived. No status page is printed and no client updated.
+// data folder that holds 10,000 saved returns, the 100 pending e-files and a client database of 10,000
+// clients: the markers found, the confirmations written, the markers archived, the clients' filed
+// periods recorded. No status page is printed.
+// BM_ProcessAcks does the same for other numbers of acknowledgements and saved returns, to show how
+// the cost grows with each.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include "book/Workbook.h"
 #include "core/Globals.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
 #include "efile/AckProcessing.h"
 #include "platform/Paths.h"
 #include "worksheet/ClientLoad.h"
+#include "worksheet/MainView.h"
 
 namespace {
 
-constexpr int kSavedReturns = 10000;
-constexpr int kAcks = 100;
 
 // `text` written into `line` from column `column` (counted from 1), the line padded with blanks.
 void at(QByteArray& line, int column, const QByteArray& text) {
@@ -25,10 +30,10 @@ void at(QByteArray& line, int column, const QByteArray& text) {
 
 QByteArray ibtOf(int i) { return QByteArray::number(10000000 + i); }
 
-QByteArray reply() {
+QByteArray reply(int acks) {
     const QByteArray marker = "***ST1V3.0***";
     QByteArray out;
-    for (int i = 0; i < kAcks; ++i) {
+    for (int i = 0; i < acks; ++i) {
         QByteArray fhd = marker + "FHD";
         at(fhd, 33, "20210720101500");
         QByteArray thd = marker + "THD";
@@ -41,17 +46,32 @@ QByteArray reply() {
     return out;
 }
 
-void BM_ProcessHundredAcks(benchmark::State& state) {
+void processAcks(benchmark::State& state, int acks, int savedReturns) {
     QTemporaryDir dir;
     vesk::setProgramFolder(dir.path());
     QFile::copy(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), dir.filePath("Prog.vts"));
     vesk::resetGlobals();
     vesk::Globals& g = vesk::gbl();
     g.gblDataPath = dir.path() + "/data/";
-    g.gblArchiveYearPath = g.gblDataPath + "Archived Returns/2021 Returns";
+    g.gblArchivePath = g.gblDataPath + "Archived Returns/";
+    g.gblArchiveYearPath = g.gblArchivePath + "2021 Returns";
     g.gblNoPreview = "1";
     QDir().mkpath(g.gblArchiveYearPath);
-    for (int i = 0; i < kSavedReturns; ++i) {
+    // The clients whose returns are saved, each named as its files are.
+    auto db = vesk::dao::Database::create(g.gblDataPath + "vesk_il.cdb");
+    QFile schema(QStringLiteral(VESK_SOURCE_DIR "/data/clientdb/vesk_il.sql"));
+    schema.open(QIODevice::ReadOnly);
+    db->executeScript(QString::fromUtf8(schema.readAll()));
+    {
+        vesk::dao::Transaction t(*db);
+        for (int i = 0; i < std::max(savedReturns, 7 * acks); ++i)
+            db->execute("INSERT INTO Client (ClientName, IBTNo, MoQtrYrPayer, FilingType) VALUES (?, '12345678', 'Mo', 'eFile')",
+                        {QStringLiteral("Client %1 Hardware").arg(i, 5, 10, QLatin1Char('0'))});
+        t.commit();
+    }
+    auto rsClient = db->openTable("Client");
+    vesk::setClientHandlesSource([&] { return vesk::ClientHandles{db.get(), rsClient.get(), nullptr}; });
+    for (int i = 0; i < savedReturns; ++i) {
         QFile f(g.gblDataPath + QStringLiteral("Client %1 Hardware.CU").arg(i, 5, 10, QLatin1Char('0')));
         f.open(QIODevice::WriteOnly);
     }
@@ -60,13 +80,13 @@ void BM_ProcessHundredAcks(benchmark::State& state) {
         state.SkipWithError("no template");
         return;
     }
-    const QByteArray bytes = reply();
+    const QByteArray bytes = reply(acks);
     const QString replyPath = dir.filePath("Response.ack");
     for (auto _ : state) {
         state.PauseTiming();
         QDir archive(g.gblArchiveYearPath);
         for (const QString& name : archive.entryList(QDir::Files)) archive.remove(name);
-        for (int i = 0; i < kAcks; ++i) {
+        for (int i = 0; i < acks; ++i) {
             QFile f(g.gblDataPath + QStringLiteral("Client %1 Hardware %2 20210630 ST-1.efr")
                                         .arg(i * 7, 5, 10, QLatin1Char('0'))
                                         .arg(QString::fromLatin1(ibtOf(i))));
@@ -79,12 +99,26 @@ void BM_ProcessHundredAcks(benchmark::State& state) {
         r.close();
         state.ResumeTiming();
         const vesk::efile::AckProcessingResult result = vesk::efile::processReply(replyPath, book);
-        if (result.returns != kAcks || !result.problems.isEmpty()) {
+        if (result.returns != acks || !result.problems.isEmpty()) {
             state.SkipWithError("the acknowledgements were not all processed");
             break;
         }
     }
+    auto filed = db->openDynaset("SELECT COUNT(*) FROM Client WHERE DateOfCurrentRet = '06/30/2021'");
+    if (filed->value(0).toInt() != acks) state.SkipWithError("the filed periods were not all recorded");
+    filed.reset();
+    vesk::setClientHandlesSource({});
 }
+void BM_ProcessHundredAcks(benchmark::State& state) { processAcks(state, 100, 10000); }
 BENCHMARK(BM_ProcessHundredAcks)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessAcks(benchmark::State& state) { processAcks(state, int(state.range(0)), int(state.range(1))); }
+BENCHMARK(BM_ProcessAcks)
+    ->ArgNames({"acks", "saved"})
+    ->Args({100, 0})
+    ->Args({100, 1000})
+    ->Args({10, 10000})
+    ->Args({1000, 10000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -247,6 +247,20 @@ void Workbook::Impl::recalcAll() {
     calculate(dirty);
 }
 
+void Workbook::Impl::recalcTimeFormulas() {
+    std::vector<std::int32_t> dirty;
+    std::vector<CellRef> seeds;
+    for (size_t f = 0; f < formulas.size(); ++f) {
+        FormulaData& fd = formulas[f];
+        if (!fd.alive || !fd.code.isVolatile) continue;
+        fd.state = CalcState::Dirty;
+        dirty.push_back(std::int32_t(f));
+        seeds.push_back({fd.row, fd.col});
+    }
+    collectDependents(seeds, dirty);
+    calculate(dirty);
+}
+
 void Workbook::Impl::afterPut(int row, int col) {
     std::vector<std::int32_t> dirty;
     const CellData* c = cell(row, col);

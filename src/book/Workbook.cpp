@@ -184,6 +184,11 @@ void Workbook::recalc() {
     touched(false);
 }
 
+void Workbook::recalcTimeFormulas() {
+    d->recalcTimeFormulas();
+    touched(false);
+}
+
 void Workbook::setAutoRecalc(bool on) { d->autoCalc = on; }
 bool Workbook::autoRecalc() const { return d->autoCalc; }
 

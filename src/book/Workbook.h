@@ -90,6 +90,10 @@ public:
     // --- Calculation.
     // Recalculates every formula (TODAY and NOW included).
     void recalc();
+    // Recalculates the formulas that use TODAY or NOW and every formula that depends on them, and no
+    // other. With automatic recalculation, and no circular reference, the other formulas are up to date
+    // already (each put recalculated what depends on it): the values are then those recalc() gives.
+    void recalcTimeFormulas();
     void setAutoRecalc(bool on);
     bool autoRecalc() const;
     void setIteration(const IterationSettings& settings);

@@ -159,6 +159,7 @@ struct Workbook::Impl {
     void calculate(std::vector<std::int32_t>& dirty);
     void calculatePass(const std::vector<std::int32_t>& dirty);
     void recalcAll();
+    void recalcTimeFormulas();
     // After a put into (row, col): recalculates what depends on it (or only the cell, with manual calculation).
     void afterPut(int row, int col);
 

@@ -7,19 +7,27 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <vector>
 
 #include "book/Workbook.h"
 #include "clients/ClientRecord.h"
 #include "core/DataFolder.h"
 #include "core/Globals.h"
 #include "dao/DaoError.h"
+#include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "worksheet/ReturnCells.h"
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
+#include "platform/FileBatch.h"
 #include "platform/FileCopy.h"
 #include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
@@ -93,8 +101,28 @@ private:
     void load() {
         if (loaded_) return;
         loaded_ = true;
-        for (const QString& name : normalFiles(folder_, QStringLiteral("*.efr*")))
+        for (const QString& name : markerNames(folder_))
             forEachEnding(name, [&](const QString& ending) { byEnding_[ending].insert(name); });
+    }
+
+    // The names of the normal files of `folder` (no folders, no hidden files) that hold ".efr": the
+    // pending, archived and rejected markers. The folder is read directly: beside 10,000 saved returns a
+    // file information object for each name would cost more than the rest of the reply.
+    static QStringList markerNames(const QString& folder) {
+        QStringList names;
+        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir) return names;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.' || !std::strstr(entry->d_name, ".efr")) continue;
+            bool file = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info {};
+                file = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+            }
+            if (file) names << QFile::decodeName(entry->d_name);
+        }
+        ::closedir(dir);
+        return names;
     }
 
     QString folder_;
@@ -248,7 +276,15 @@ private:
         if (!w_.haveReturn) return;
         w_.haveReturn = false;
         const Globals& g = gbl();
-        book_.recalc();
+        // The sheet is recalculated whole for the reply's first acknowledgement. After that each put has
+        // recalculated what depends on it when the sheet calculates automatically (the template does),
+        // and only the formulas of the time (the page's time acknowledged) are left to bring up to date.
+        if (sheetCalculated_ && book_.autoRecalc()) {
+            book_.recalcTimeFormulas();
+        } else {
+            book_.recalc();
+            sheetCalculated_ = true;
+        }
         w_.cfmName = w_.pendingName.chopped(4) + QStringLiteral(".cfm");
         writeConfirmation();
         const QString marker = g.gblDataPath + w_.pendingName;
@@ -256,8 +292,13 @@ private:
         if (w_.status == QLatin1String("A") || w_.status == QLatin1String("E")) {
             const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
             if (QFileInfo::exists(marker)) {
-                // The marker leaves the data folder only once its archive copy is whole.
-                if (replaceWithCopy(marker, archived)) {
+                // The marker moves into the archive folder in one step (the folders share a disk): it is
+                // in one folder or the other, whole, whenever the program stops. Where they do not, it
+                // leaves the data folder only once its archive copy is whole.
+                if (renameFile(marker, archived)) {
+                    archive_.add(w_.pendingName);
+                    data_.remove(w_.pendingName);
+                } else if (replaceWithCopy(marker, archived)) {
                     archive_.add(w_.pendingName);
                     ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
                                   removeFile(marker));
@@ -294,12 +335,14 @@ private:
         book_.setPrintGridLines(false);
         ++result_.returns;
         const EFileAckHooks& hooks = ackHooks();
-        if (!hooks.printStatusPage) return;
-        if (const Status printed = hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1); !printed) {
-            problem(QStringLiteral("The status page of %1 was not printed: %2.")
-                        .arg(w_.pendingName.chopped(4), printed.message()));
-            unprinted_ = true;
+        if (hooks.printStatusPage) {
+            if (const Status printed = hooks.printStatusPage(book_, g.gblNoPreview.trimmed().toDouble() != 1); !printed) {
+                problem(QStringLiteral("The status page of %1 was not printed: %2.")
+                            .arg(w_.pendingName.chopped(4), printed.message()));
+                unprinted_ = true;
+            }
         }
+        if (written_.size() >= size_t(kWorkPerCommit)) commitWork();
     }
 
     void ftr() {
@@ -327,26 +370,81 @@ private:
                                 cellText(book_, kErrorText)};
         QByteArray bytes;
         for (const QString& l : lines) bytes += toAnsi(l) + "\r\n";
-        if (!writeFileAtomic(path, bytes))
-            problem(QStringLiteral("The confirmation %1 could not be written into the archive folder.").arg(w_.cfmName));
+        if (!confirmations_.add(path, bytes)) problem(cannotWriteConfirmation(w_.cfmName));
+        written_.push_back({w_.cfmName, later()});
+    }
+
+public:
+    // Puts the confirmations written since the last commit in place, their bytes on the disk first, and
+    // records the clients' filed periods in one transaction. What could not be done is reported where
+    // its acknowledgement's problems are.
+    void commitWork() {
+        std::vector<std::pair<Later, QString>> failed;
+        for (const FileBatch::Failure& f : confirmations_.commit()) {
+            const Written& w = written_[size_t(f.index)];
+            failed.emplace_back(w.at, cannotWriteConfirmation(w.cfmName));
+        }
+        written_.clear();
+        recordFiledPeriods(failed);
+        std::sort(failed.begin(), failed.end(), [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
+        qsizetype inserted = 0;
+        for (const auto& [at, text] : failed) result_.problems.insert(at.problemsBefore + inserted++, text);
+    }
+
+private:
+    // Where a problem found later goes among those reported as they came.
+    struct Later {
+        qsizetype problemsBefore;
+        int order;
+    };
+    Later later() { return {result_.problems.size(), laterCount_++}; }
+
+    static QString cannotWriteConfirmation(const QString& cfmName) {
+        return QStringLiteral("The confirmation %1 could not be written into the archive folder.").arg(cfmName);
     }
 
     void recordFiledPeriod() {
-        const ClientHandles handles = clientHandles();
-        if (!handles.rsClient) return;
-        dao::Recordset& rs = *handles.rsClient;
         const QString name = cellText(book_, kClientName);
+        if (!name.isEmpty()) filed_.push_back({name, w_.periodText, later()});
+    }
+
+    void recordFiledPeriods(std::vector<std::pair<Later, QString>>& failed) {
+        const ClientHandles handles = clientHandles();
+        std::vector<Filed> filed;
+        filed.swap(filed_);
+        if (!handles.rsClient || filed.empty()) return;
+        dao::Recordset& rs = *handles.rsClient;
+        auto cannotRecord = [&](const Filed& f, const dao::DaoError& e) {
+            failed.emplace_back(f.at, QStringLiteral("The filed period of %1 could not be recorded: %2").arg(f.name, e.description()));
+        };
+        // One transaction for all, in place of one (and its waits for the disk) for each.
+        std::optional<dao::Transaction> transaction;
         try {
-            if (name.isEmpty() || !seekClient(rs, name)) return;
-            // The same reply again (after a crash, or LASTACK) finds the period recorded: the shared
-            // database is not written, nor its client list's index, for nothing.
-            if (rs.value(QStringLiteral("DateOfCurrentRet")) == QVariant(w_.periodText)) return;
-            rs.edit();
-            rs.setValue(QStringLiteral("DateOfCurrentRet"), w_.periodText);
-            rs.update();
+            if (handles.dbClients) transaction.emplace(*handles.dbClients);
         } catch (const dao::DaoError& e) {
-            if (rs.editing()) rs.cancelUpdate();
-            problem(QStringLiteral("The filed period of %1 could not be recorded: %2").arg(name, e.description()));
+            for (const Filed& f : filed) cannotRecord(f, e);
+            return;
+        }
+        std::vector<const Filed*> recorded;
+        for (const Filed& f : filed) {
+            try {
+                if (!seekClient(rs, f.name)) continue;
+                // The same reply again (after a crash, or LASTACK) finds the period recorded: the shared
+                // database is not written, nor its client list's index, for nothing.
+                if (rs.value(QStringLiteral("DateOfCurrentRet")) == QVariant(f.period)) continue;
+                rs.edit();
+                rs.setValue(QStringLiteral("DateOfCurrentRet"), f.period);
+                rs.update();
+                recorded.push_back(&f);
+            } catch (const dao::DaoError& e) {
+                if (rs.editing()) rs.cancelUpdate();
+                cannotRecord(f, e);
+            }
+        }
+        try {
+            if (transaction) transaction->commit();
+        } catch (const dao::DaoError& e) {
+            for (const Filed* f : recorded) cannotRecord(*f, e);
         }
     }
 
@@ -356,6 +454,24 @@ private:
     bool unprinted_ = false;
     QSet<QString> seen_;
     MarkerIndex data_, archive_;
+    bool sheetCalculated_ = false;
+    // The confirmations are put on the disk together and the filed periods recorded in one
+    // transaction, a hundred acknowledgements at a time: the note that the reply is being processed
+    // stays until they are, so a crash before makes the next Get Ack's process the reply again.
+    static constexpr int kWorkPerCommit = 100;
+    FileBatch confirmations_;
+    struct Written {
+        QString cfmName;
+        Later at;
+    };
+    std::vector<Written> written_;
+    // The clients' filed periods, recorded with the confirmations.
+    struct Filed {
+        QString name, period;
+        Later at;
+    };
+    std::vector<Filed> filed_;
+    int laterCount_ = 0;
 };
 
 }  // namespace
@@ -407,6 +523,7 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     Processor processor(statusBook, result);
     const QStringList lines = splitLines(fromAnsi(bytes));
     for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
+    processor.commitWork();
     if (processor.unprinted())
         result.problems << QStringLiteral("Reprint Confirm prints a status page from its confirmation in the archive folder.");
     ignoreFailure("the next fetch writes its reply over it", removeFile(replyPath));

@@ -1,6 +1,7 @@
 // The workbook's operations: puts and gets, names, selection and protection, copies, text files, and the
 // workbook file (exact round trip, damaged files refused with the line).
 #include "book/Workbook.h"
+#include "platform/Clock.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +369,37 @@ TEST(Workbook, ClearRangeRecalculatesDependents) {
     EXPECT_EQ(wb.format(1, 1).numberFormat, "0.00");
     wb.clearRange(*RangeRef::parse("A1:A3"), Clear::All);
     EXPECT_EQ(wb.lastRow(), 0);
+}
+
+// The formulas of the time and what depends on them follow the clock; no other formula is calculated
+// (with manual calculation a put leaves its dependents as they were, which shows it).
+TEST(Workbook, RecalcTimeFormulasCalculatesTheTimeAndWhatDependsOnIt) {
+    vesk::FixedClock clock(QDateTime(QDate(2021, 7, 20), QTime(14, 5, 9)));
+    struct Installed {
+        explicit Installed(vesk::Clock* c) { vesk::setClock(c); }
+        ~Installed() { vesk::setClock(nullptr); }
+    } installed(&clock);
+    Workbook wb;
+    wb.setFormula(1, 1, "=NOW()");
+    wb.setFormula(1, 2, "=TEXT(TODAY(),\"mm/dd/yyyy\")");
+    wb.setFormula(1, 3, "=A1+1");        // on the time
+    wb.setFormula(2, 3, "=SUM(A1:A2)");  // on the time, through a range
+    wb.setFormula(3, 3, "=C1*2");        // on the time, two steps away
+    wb.setNumber(3, 1, 5);
+    wb.setFormula(3, 2, "=A3*2");        // not on the time
+    wb.setAutoRecalc(false);
+    wb.setNumber(3, 1, 6);
+    clock.set(QDateTime(QDate(2021, 7, 21), QTime(8, 0)));
+    wb.recalcTimeFormulas();
+    // 21 July 2021 is day 44398 of the spreadsheet calendar; 8 o'clock a third of the day.
+    EXPECT_DOUBLE_EQ(wb.number(1, 1), 44398 + 1.0 / 3);
+    EXPECT_EQ(wb.text(1, 2), "07/21/2021");
+    EXPECT_DOUBLE_EQ(wb.number(1, 3), 44399 + 1.0 / 3);
+    EXPECT_DOUBLE_EQ(wb.number(2, 3), 44398 + 1.0 / 3);
+    EXPECT_DOUBLE_EQ(wb.number(3, 3), 88798 + 2.0 / 3);
+    EXPECT_EQ(wb.number(3, 2), 10);
+    wb.recalc();
+    EXPECT_EQ(wb.number(3, 2), 12);
 }
 
 // The used range follows every put and clear, in any order, and a read file's cells.

@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "EFileDesk.h"
 #include "core/Globals.h"
+#include "dao/Database.h"
 #include "efile/AckProcessing.h"
 #include "efile/TransmitterRun.h"
 #include "platform/AnsiText.h"
@@ -91,6 +94,16 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
                                           "Electronically Filed IL ST-8 Final Status | *** Rejected ***"}));
 }
 
+TEST_F(AckProcessing, EachStatusPageShowsTheTimeItsAcknowledgementWasProcessed) {
+    QStringList acknowledged;  // the page's date and time acknowledged
+    efile::ackHooks().printStatusPage = [&](book::Workbook& wb, bool) {
+        acknowledged << wb.text(186, 6);
+        clock.clock.set(clock.clock.now().addSecs(61));  // the next page a minute later
+    };
+    process(batch());
+    EXPECT_EQ(acknowledged, QStringList({"07/20/2021 14:05:09", "07/20/2021 14:06:10", "07/20/2021 14:07:11"}));
+}
+
 TEST_F(AckProcessing, TheSameReplyTwiceGivesTheSameState) {
     // A crash in the middle and LASTACK afterwards bring the same reply again.
     const QByteArray reply = batch();
@@ -104,6 +117,73 @@ TEST_F(AckProcessing, TheSameReplyTwiceGivesTheSameState) {
     EXPECT_EQ(filesIn("data"), data);
     EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns"), archive);  // one archive copy, the same files
     EXPECT_EQ(dateOfCurrentRet(kDeskClient), filed);
+}
+
+TEST_F(AckProcessing, AnArchiveFolderOnAnotherDiskGetsWholeCopiesOfTheMarkers) {
+    // The archive year folder on a memory disk: the markers cannot be renamed into it.
+    QTemporaryDir otherDisk(QStringLiteral("/dev/shm/vesk-archive-XXXXXX"));
+    struct stat here {}, there {};
+    if (!otherDisk.isValid() || ::stat(QFile::encodeName(dataPath()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(otherDisk.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second disk to put the archive folder on";
+    QDir(archivePath()).removeRecursively();
+    ASSERT_TRUE(QFile::link(otherDisk.path(), folder.file("data/Archived Returns/2021 Returns")));
+
+    const efile::AckProcessingResult r = process(batch());
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+    const QMap<QString, QByteArray> data = filesIn("data");
+    const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
+    for (const char* form : {"ST-1", "ST-4"}) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(archive.value(kMarker.arg(form)), sampleEFile(form));
+        EXPECT_EQ(QFile::permissions(archivePath() + kMarker.arg(form)) & 0x0777, 0x0600);
+        EXPECT_FALSE(data.contains(kMarker.arg(form)));
+    }
+    EXPECT_EQ(data.value(kMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
+    EXPECT_EQ(cfm("ST-1")[8], "CONF0000000001");
+}
+
+TEST_F(AckProcessing, AConfirmationThatCannotBeWrittenIsReportedInItsPlace) {
+    // A folder where the ST-4 confirmation should go; a line of no known class after the batch.
+    ASSERT_TRUE(QDir().mkpath(archivePath() + "Corner Market 12345678 20210630 ST-4.cfm"));
+    const efile::AckProcessingResult r = process(batch() + "***ST1V3.0***XYZ whatever\r\n");
+    ASSERT_EQ(r.problems.size(), 2) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.problems[0], "The confirmation Corner Market 12345678 20210630 ST-4.cfm could not be written into the "
+                             "archive folder.");
+    EXPECT_TRUE(r.problems[1].contains("no known record class")) << r.problems[1].toStdString();
+    EXPECT_EQ(r.returns, 3);
+    EXPECT_EQ(cfm("ST-1")[8], "CONF0000000001");
+    EXPECT_EQ(cfm("ST-8")[7], "*** Rejected ***");
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
+}
+
+TEST_F(AckProcessing, OnlyNormalFilesAreTakenForPendingMarkers) {
+    // Named as markers of the same return, and before the real one in name order: a hidden file and a folder.
+    folder.write("data/.Acme 12345678 20210630 ST-1.efr", "hidden");
+    ASSERT_TRUE(QDir().mkpath(folder.file("data/Able 12345678 20210630 ST-1.efr")));
+    const efile::AckProcessingResult r = process(batch());
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
+    EXPECT_EQ(folder.read("data/.Acme 12345678 20210630 ST-1.efr"), "hidden");
+    EXPECT_TRUE(QFileInfo(folder.file("data/Able 12345678 20210630 ST-1.efr")).isDir());
+}
+
+TEST_F(AckProcessing, AClientDatabaseHeldByAnotherWorkstationIsReportedInItsPlace) {
+    // Another workstation holds the database for writing all through the processing.
+    auto other = dao::Database::open(dataPath() + "vesk_il.cdb");
+    other->beginTrans();
+    db->setBusyTimeout(50);
+    const efile::AckProcessingResult r = process(batch() + "***ST1V3.0***XYZ whatever\r\n");
+    other->rollback();
+    // The two accepted returns of the client, each in its place before the line read after them.
+    ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
+    EXPECT_TRUE(r.problems[0].startsWith("The filed period of Corner Market could not be recorded: "));
+    EXPECT_TRUE(r.problems[1].startsWith("The filed period of Corner Market could not be recorded: "));
+    EXPECT_TRUE(r.problems[2].contains("no known record class")) << r.problems[2].toStdString();
+    EXPECT_EQ(dateOfCurrentRet(kDeskClient), "");
+    // The rest is done: the markers moved, the confirmations written.
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
+    EXPECT_EQ(cfm("ST-4")[7], "Accepted with Errors");
 }
 
 TEST_F(AckProcessing, AReplyThatCannotBeArchivedIsLeftAlone) {

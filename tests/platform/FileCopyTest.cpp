@@ -1,8 +1,12 @@
-// Copies, removals and renames as write steps: each says what it did and counts as a step.
+// Copies, removals and renames as write steps: each says what it did and counts as a step. Files
+// written as one group: none visible before the commit, each whole after it, the files replaced
+// keeping their permissions, a file that cannot be put in place reported without holding up the rest.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "platform/FileBatch.h"
 #include "platform/FileCopy.h"
 #include "platform/WriteSteps.h"
 #include "support/TestFolder.h"
@@ -75,6 +79,72 @@ TEST_F(FileCopy, CopyOfAMissingFileRefusesAndLeavesTheTarget) {
     EXPECT_FALSE(replaceWithCopy(folder.file("d/a.efr"), folder.file("a/a.efr")).isOk());
     EXPECT_EQ(folder.read("a/a.efr"), "older copy");
     EXPECT_TRUE(gSteps.isEmpty());
+}
+
+TEST_F(FileCopy, ABatchShowsNothingBeforeItsCommitAndEachFileWholeAfterIt) {
+    folder.write("a/old.cfm", "old bytes");
+    ASSERT_TRUE(QFile::setPermissions(folder.file("a/old.cfm"), QFile::ReadOwner | QFile::WriteOwner));
+    {
+        FileBatch batch;
+        ASSERT_TRUE(batch.add(folder.file("a/new.cfm"), "new file"));
+        ASSERT_TRUE(batch.add(folder.file("a/old.cfm"), "replacing bytes"));
+        EXPECT_EQ(batch.size(), 2);
+        EXPECT_EQ(QDir(folder.file("a")).entryList(QDir::Files | QDir::Hidden), QStringList({"old.cfm"}));
+        EXPECT_EQ(folder.read("a/old.cfm"), "old bytes");
+        EXPECT_TRUE(batch.commit().isEmpty());
+        EXPECT_EQ(batch.size(), 0);
+    }
+    EXPECT_EQ(QDir(folder.file("a")).entryList(QDir::Files | QDir::Hidden), QStringList({"new.cfm", "old.cfm"}));
+    EXPECT_EQ(folder.read("a/new.cfm"), "new file");
+    EXPECT_EQ(folder.read("a/old.cfm"), "replacing bytes");
+    // Qt's permission bits: 0x0600 is read and write for the owner.
+    EXPECT_EQ(QFile::permissions(folder.file("a/old.cfm")) & 0x0777, 0x0600);
+    // Each file its steps: two as it is added, two as it takes its place.
+    EXPECT_EQ(gSteps, QStringList({"create the temporary file", "write the temporary file", "create the temporary file",
+                                   "write the temporary file", "rename the temporary file", "written",
+                                   "rename the temporary file", "written"}));
+}
+
+TEST_F(FileCopy, ABatchDroppedUncommittedLeavesTheFolderAsItWas) {
+    folder.write("a/old.cfm", "old bytes");
+    {
+        FileBatch batch;
+        ASSERT_TRUE(batch.add(folder.file("a/old.cfm"), "never committed"));
+        ASSERT_TRUE(batch.add(folder.file("a/new.cfm"), "never committed"));
+    }
+    EXPECT_EQ(QDir(folder.file("a")).entryList(QDir::Files | QDir::Hidden), QStringList({"old.cfm"}));
+    EXPECT_EQ(folder.read("a/old.cfm"), "old bytes");
+}
+
+TEST_F(FileCopy, ABatchFileThatCannotTakeItsPlaceIsReportedAndTheOthersAreWritten) {
+    // A folder where the second file should go: it cannot be replaced by a file.
+    ASSERT_TRUE(QDir().mkpath(folder.file("a/second.cfm")));
+    FileBatch batch;
+    ASSERT_TRUE(batch.add(folder.file("a/first.cfm"), "1"));
+    ASSERT_TRUE(batch.add(folder.file("a/second.cfm"), "2"));
+    ASSERT_TRUE(batch.add(folder.file("a/third.cfm"), "3"));
+    // A folder that is gone by the commit.
+    ASSERT_TRUE(QDir().mkpath(folder.file("b")));
+    ASSERT_TRUE(batch.add(folder.file("b/fourth.cfm"), "4"));
+    ASSERT_TRUE(QDir().rmdir(folder.file("b")));
+    const QList<FileBatch::Failure> failures = batch.commit();
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures[0].index, 1);
+    EXPECT_TRUE(failures[0].message.contains("second.cfm")) << failures[0].message.toStdString();
+    EXPECT_EQ(failures[1].index, 3);
+    EXPECT_EQ(folder.read("a/first.cfm"), "1");
+    EXPECT_EQ(folder.read("a/third.cfm"), "3");
+    EXPECT_TRUE(QFileInfo(folder.file("a/second.cfm")).isDir());
+    // No temporary name left beside the folder it could not replace.
+    EXPECT_EQ(QDir(folder.file("a")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"first.cfm", "second.cfm", "third.cfm"}));
+}
+
+TEST_F(FileCopy, ABatchRefusesAFileForAMissingFolderAtOnce) {
+    FileBatch batch;
+    EXPECT_FALSE(batch.add(folder.file("missing/a.cfm"), "x"));
+    EXPECT_TRUE(batch.commit().isEmpty());  // reported once, when added
+    EXPECT_FALSE(QFile::exists(folder.file("missing/a.cfm")));
 }
 
 }  // namespace
