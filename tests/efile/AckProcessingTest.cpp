@@ -99,6 +99,7 @@ TEST_F(AckProcessing, EachStatusPageShowsTheTimeItsAcknowledgementWasProcessed) 
     efile::ackHooks().printStatusPage = [&](book::Workbook& wb, bool) {
         acknowledged << wb.text(186, 6);
         clock.clock.set(clock.clock.now().addSecs(61));  // the next page a minute later
+        return Status();
     };
     process(batch());
     EXPECT_EQ(acknowledged, QStringList({"07/20/2021 14:05:09", "07/20/2021 14:06:10", "07/20/2021 14:07:11"}));
