@@ -117,7 +117,7 @@ bool archiveReply(const QString& folder, const QByteArray& bytes, const QString&
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
         name = base + QStringLiteral("_%1.ack").arg(n);
     path = QDir(folder).filePath(name);
-    return writeFileAtomic(path, bytes).isOk();
+    return writeFileAtomic(path, bytes, kPrivateFile).isOk();  // the payment records of the debits
 }
 
 // Finds the client whose name gave the marker's client part: by name first, then among the clients
@@ -250,7 +250,7 @@ private:
             const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
             if (QFileInfo::exists(marker)) {
                 // The marker leaves the data folder only once its archive copy is whole.
-                if (replaceWithCopy(marker, archived)) {
+                if (replaceWithCopy(marker, archived, kPrivateFile)) {
                     archive_.add(w_.pendingName);
                     ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
                                   removeFile(marker));
@@ -315,7 +315,8 @@ private:
                                 cellText(book_, kErrorText)};
         QByteArray bytes;
         for (const QString& l : lines) bytes += toAnsi(l) + "\r\n";
-        if (!writeFileAtomic(path, bytes))
+        // The debit's amount, settlement date and payment confirmation: the owner's only.
+        if (!writeFileAtomic(path, bytes, kPrivateFile))
             problem(QStringLiteral("The confirmation %1 could not be written into the archive folder.").arg(w_.cfmName));
     }
 
