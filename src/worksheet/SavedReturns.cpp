@@ -80,8 +80,8 @@ QString otherClient(const QString& holder, const QString& name) {
 }
 
 QString sharedFileAdvice(const QString& path, const QString& name, const QString& other) {
-    return QStringLiteral("The saved return file %1 holds the return of the client %2, whose name gives the same file "
-                          "name as %3.\r\rTo keep the returns of both, give one of them a name of its own: set it up "
+    return QStringLiteral("The saved return file \"%1\" holds the return of the client \"%2\", whose name gives the same "
+                          "file name as \"%3\".\r\rTo keep the returns of both, give one of them a name of its own: set it up "
                           "again in Client Setup under another name, then delete its old entry.")
         .arg(QFileInfo(path).fileName(), other, name);
 }
@@ -93,7 +93,7 @@ QString clientSharingSavedReturn(const QString& clientName) {
 }
 
 void tellSharedSavedReturn(const QString& clientName, const QString& other) {
-    MsgBox(QStringLiteral("Returns of %1 cannot be saved.\r\r").arg(clientName) +
+    MsgBox(QStringLiteral("Returns of \"%1\" cannot be saved.\r\r").arg(clientName) +
                sharedFileAdvice(clients::savedReturnPath(clientName), clientName, other),
            vbOKOnly + vbExclamation, QStringLiteral("Shared Saved Return File"));
 }

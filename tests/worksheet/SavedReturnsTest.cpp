@@ -209,9 +209,9 @@ TEST_F(SavedReturns, AClientNeverSavesOverTheReturnOfAnotherClientWhoseNameGives
         ASSERT_TRUE(QFile::exists(file));
         if (c.holderGone) db->execute("DELETE FROM Client WHERE ClientName = ?", {c.holder});
 
-        const QString advice = "The saved return file " + QFileInfo(file).fileName() + " holds the return of the client " +
-                               c.holder + ", whose name gives the same file name as " + c.other +
-                               ".\r\rTo keep the returns of both, give one of them a name of its own: set it up again in "
+        const QString advice = "The saved return file \"" + QFileInfo(file).fileName() + "\" holds the return of the client \"" +
+                               c.holder + "\", whose name gives the same file name as \"" + c.other +
+                               "\".\r\rTo keep the returns of both, give one of them a name of its own: set it up again in "
                                "Client Setup under another name, then delete its old entry.";
         qsizetype seen = boxes.shown().size();
         if (refused) boxes.answer(vbOK);
@@ -220,7 +220,7 @@ TEST_F(SavedReturns, AClientNeverSavesOverTheReturnOfAnotherClientWhoseNameGives
         if (refused) {
             ASSERT_EQ(boxes.shown().size(), seen + 1);
             EXPECT_EQ(boxes.shown()[seen].title, "Shared Saved Return File");
-            EXPECT_EQ(boxes.shown()[seen].text, "Returns of " + c.other + " cannot be saved.\r\r" + advice);
+            EXPECT_EQ(boxes.shown()[seen].text, "Returns of \"" + c.other + "\" cannot be saved.\r\r" + advice);
         } else {
             EXPECT_EQ(boxes.shown().size(), seen);
         }
