@@ -267,6 +267,9 @@ private:
             if (QFileInfo::exists(marker)) {
                 // A return rejected again replaces the marker of its earlier rejection, in one step.
                 if (renameFile(marker, rejected)) {
+                    // An e-file an older version left readable by all is its owner's only from here on.
+                    ignoreFailure("the rejected e-file is kept either way; a file of another owner keeps its mode",
+                                  QFile::setPermissions(rejected, QFile::ReadOwner | QFile::WriteOwner));
                     data_.remove(w_.pendingName);
                     data_.add(w_.pendingName + kRejected);
                 } else {

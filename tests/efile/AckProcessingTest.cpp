@@ -49,10 +49,11 @@ protected:
 
 TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
     const UmaskScope umask(022);
-    // What an older version left readable by all: the ST-4's pending e-file, a confirmation of the ST-8
-    // from an earlier reply, the reply itself as the transmitter wrote it.
-    ASSERT_TRUE(QFile::setPermissions(folder.file("data/" + kMarker.arg("ST-4")),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    // What an older version left readable by all: the pending e-files of the ST-4 and the ST-8, and a
+    // confirmation of the ST-8 from an earlier reply.
+    for (const char* form : {"ST-4", "ST-8"})
+        ASSERT_TRUE(QFile::setPermissions(folder.file("data/" + kMarker.arg(form)),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     folder.write("data/Archived Returns/2021 Returns/Corner Market 12345678 20210630 ST-8.cfm", "older confirmation");
     ASSERT_TRUE(QFile::setPermissions(folder.file("data/Archived Returns/2021 Returns/Corner Market 12345678 20210630 ST-8.cfm"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -82,6 +83,7 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
         EXPECT_EQ(modeOf(archived + name), 0600) << name.toStdString();
     EXPECT_EQ(modeOf(archived), 0700);
     EXPECT_EQ(modeOf(folder.file("data/Archived Returns")), 0700);
+    EXPECT_EQ(modeOf(folder.file("data/" + kMarker.arg("ST-8") + "REJECTED")), 0600);
     EXPECT_EQ(data.value(kMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
     EXPECT_FALSE(data.contains(kMarker.arg("ST-8")));
     EXPECT_TRUE(data.contains(kMarker.arg("ST-14")));
