@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "core/DataFolder.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 
@@ -488,11 +489,10 @@ Status ArchiveST1X(const QString& archiveYearPath, const QString& clientName, co
     bool ok = false;
     const QByteArray data = readFile(st1xDataPath(), ok);
     if (!ok) return Status::error(QStringLiteral("There is no ST-1-X data to archive. Save the original return (Column A) first."));
-    if (!QFileInfo(archiveYearPath).isDir()) {
-        if (Status s = makeFolder(archiveYearPath); !s)
-            return Status::error(QStringLiteral("Could not create the archive folder ") +
-                                 QDir::toNativeSeparators(archiveYearPath) + QStringLiteral(": ") + s.message());
-    }
+    // The archive folders are private wherever they are made: they hold the e-files with bank data.
+    if (Status s = makeArchiveYearFolder(archiveYearPath); !s && !QFileInfo(archiveYearPath).isDir())
+        return Status::error(QStringLiteral("Could not create the archive folder ") +
+                             QDir::toNativeSeparators(archiveYearPath) + QStringLiteral(": ") + s.message());
     const QString base = st1xArchiveBase(archiveYearPath, clientName, periodLabel);
     if (Status s = writeFileAtomic(base + QStringLiteral(".xfdf"), data); !s)
         return Status::error(QStringLiteral("Could not write ") + QDir::toNativeSeparators(base + ".xfdf") +

@@ -142,11 +142,14 @@ bool deleteCurrentClient(dao::Database& dbClients, dao::Recordset& rsClient) {
     }
     // The saved return goes only once the client is gone: a client the database kept (another
     // workstation held it, or the program ended) keeps its return.
+    // A file another client's name also gives (two such clients of an older database) may be that
+    // client's return: it stays, and that client's next save replaces it when it was this client's.
+    if (!clientSharingReturnFile(others, name).isEmpty()) return true;
     // A file whose name differs only in letter case is taken for the client's own (a folder copied from a
-    // system that does not tell case apart) unless it may be another client's.
+    // system that does not tell case apart).
     const QString saved = savedReturnPath(name);
     QString found = QFileInfo(saved).isFile() ? saved : QString();
-    if (found.isEmpty() && clientSharingReturnFile(others, name).isEmpty()) {
+    if (found.isEmpty()) {
         const QDir folder = QFileInfo(saved).absoluteDir();
         const QString key = returnFileKey(name) + QStringLiteral(".cu");
         for (const QString& entry : folder.entryList({QStringLiteral("*.CU")}, QDir::Files)) {

@@ -26,14 +26,28 @@ void call(const std::function<void()>& f) {
     if (f) f();
 }
 
-// Creates a private folder (mode 0700) when missing, one level; true when it is there. The archive
-// folders hold e-files with bank data.
+// Creates a folder when missing, one level, and makes it private (mode 0700), also when it was there;
+// true when it is there. The archive folders hold e-files with bank data.
 bool makePrivateFolder(const QString& path) {
-    if (QFileInfo(path).isDir()) return true;
-    if (!QDir().mkdir(path)) return false;
-    ignoreFailure("the folder is there; a system that refuses the mode keeps its own",
+    if (!QFileInfo(path).isDir() && !QDir().mkdir(path)) return false;
+    ignoreFailure("the folder is there; a folder of another owner, or a system that refuses the mode, keeps its own",
                   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     return true;
+}
+
+// The files of a data folder that carry bank data: pending, rejected and archived e-files (the debit's
+// routing and account numbers), confirmations and acknowledgement replies (the debit's payment).
+bool holdsBankData(const QString& name) {
+    for (const char* ending : {".efr", ".efrREJECTED", ".cfm", ".ack"}) {
+        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+// Copies a file of the old data folder into the new one: a file with bank data is made the owner's only
+// (an older version wrote them readable), any other keeps its permissions.
+bool copyDataFile(const QString& from, const QString& to) {
+    return replaceWithCopy(from, to, holdsBankData(QFileInfo(from).fileName()) ? kPrivateFile : -1).isOk();
 }
 
 // Creates "Archived Returns" and every year folder below `folder` that is missing.
@@ -54,7 +68,7 @@ void copyArchiveFiles(const QString& from, const QString& to, QStringList& notCo
         for (const QString& name : normalFiles(source, QStringLiteral("*"))) {
             const QString dest = target + '/' + name;
             if (sameFileOrFolder(source + '/' + name, dest)) continue;
-            if (QFileInfo::exists(dest) || !replaceWithCopy(source + '/' + name, dest)) notCopied << year + '/' + name;
+            if (QFileInfo::exists(dest) || !copyDataFile(source + '/' + name, dest)) notCopied << year + '/' + name;
         }
     }
 }
@@ -65,7 +79,7 @@ void copyArchiveFiles(const QString& from, const QString& to, QStringList& notCo
 void copyReturnsAndPendingEFiles(const QString& from, const QString& to, QStringList& notCopied) {
     for (const char* pattern : {"*.CU", "*.efr", "*.efrREJECTED"}) {
         for (const QString& name : normalFiles(from, QLatin1String(pattern))) {
-            if (QFileInfo::exists(to + name) || !replaceWithCopy(from + name, to + name)) notCopied << name;
+            if (QFileInfo::exists(to + name) || !copyDataFile(from + name, to + name)) notCopied << name;
         }
     }
 }
@@ -110,13 +124,15 @@ void SwitchDataFolder(const QString& newFolder) {
     g.gblRestartNeeded = true;
 }
 
-Status makeArchiveYearFolder() {
-    const Globals& g = gbl();
-    for (const QString& folder : {g.gblArchivePath, g.gblArchiveYearPath}) {
-        if (Status s = makeFolder(folder, 0700); !s) return s;
+Status makeArchiveYearFolder(const QString& archiveYearPath) {
+    const QString yearFolder = QDir::cleanPath(archiveYearPath);
+    for (const QString& folder : {QFileInfo(yearFolder).path(), yearFolder}) {
+        if (Status s = makeFolder(folder, kPrivateFolder); !s) return s;
     }
     return Status::ok();
 }
+
+Status makeArchiveYearFolder() { return makeArchiveYearFolder(gbl().gblArchiveYearPath); }
 
 bool isCurrentDataFolder(const QString& folder) {
     const QString current = gbl().gblDataPath;

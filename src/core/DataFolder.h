@@ -27,8 +27,10 @@ struct ClientDatabaseOps {
 };
 ClientDatabaseOps& clientDatabaseOps();
 
-// Makes the archive year folder gblArchiveYearPath, with "Archived Returns" above it, when missing, and
-// keeps both private (mode 0700): archived e-files carry bank data.
+// Makes an archive year folder ("<data folder>Archived Returns/2021 Returns"), with the archive folder
+// above it, when missing, and keeps both private (mode 0700): archived e-files carry bank data.
+Status makeArchiveYearFolder(const QString& archiveYearPath);
+// The same for gblArchiveYearPath.
 Status makeArchiveYearFolder();
 
 // True when `folder` is the current data folder, however it is written (doubled separators, "." and "..",

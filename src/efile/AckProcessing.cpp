@@ -149,7 +149,7 @@ bool archiveReply(const QString& folder, const QByteArray& bytes, const QString&
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
         name = base + QStringLiteral("_%1.ack").arg(n);
     path = QDir(folder).filePath(name);
-    return writeFileAtomic(path, bytes).isOk();
+    return writeFileAtomic(path, bytes, kPrivateFile).isOk();  // the payment records of the debits
 }
 
 // Finds the client whose name gave the marker's client part: by name first, then among the clients
@@ -294,11 +294,15 @@ private:
             if (QFileInfo::exists(marker)) {
                 // The marker moves into the archive folder in one step (the folders share a disk): it is
                 // in one folder or the other, whole, whenever the program stops. Where they do not, it
-                // leaves the data folder only once its archive copy is whole.
+                // leaves the data folder only once its archive copy is whole. Either way the archived
+                // e-file (the debit's bank account) is the owner's only, as an older version may have
+                // left the marker readable by all.
                 if (renameFile(marker, archived)) {
+                    ignoreFailure("the archived e-file is kept either way; a file of another owner keeps its mode",
+                                  QFile::setPermissions(archived, QFile::ReadOwner | QFile::WriteOwner));
                     archive_.add(w_.pendingName);
                     data_.remove(w_.pendingName);
-                } else if (replaceWithCopy(marker, archived)) {
+                } else if (replaceWithCopy(marker, archived, kPrivateFile)) {
                     archive_.add(w_.pendingName);
                     ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
                                   removeFile(marker));
@@ -315,6 +319,9 @@ private:
             if (QFileInfo::exists(marker)) {
                 // A return rejected again replaces the marker of its earlier rejection, in one step.
                 if (renameFile(marker, rejected)) {
+                    // An e-file an older version left readable by all is its owner's only from here on.
+                    ignoreFailure("the rejected e-file is kept either way; a file of another owner keeps its mode",
+                                  QFile::setPermissions(rejected, QFile::ReadOwner | QFile::WriteOwner));
                     data_.remove(w_.pendingName);
                     data_.add(w_.pendingName + kRejected);
                 } else {
@@ -370,7 +377,8 @@ private:
                                 cellText(book_, kErrorText)};
         QByteArray bytes;
         for (const QString& l : lines) bytes += toAnsi(l) + "\r\n";
-        if (!confirmations_.add(path, bytes)) problem(cannotWriteConfirmation(w_.cfmName));
+        // The debit's amount, settlement date and payment confirmation: the owner's only.
+        if (!confirmations_.add(path, bytes, kPrivateFile)) problem(cannotWriteConfirmation(w_.cfmName));
         written_.push_back({w_.cfmName, later()});
     }
 

@@ -50,7 +50,7 @@ QString eFileWorkPath(const QString& name) { return fixedPaths().eFileWorkFolder
 
 QString stEFilePath() { return eFileWorkPath(QString::fromLatin1(kSTeFileName)); }
 
-Status makeEFileWorkFolder() { return makeFolder(fixedPaths().eFileWorkFolder, 0700); }
+Status makeEFileWorkFolder() { return makeFolder(fixedPaths().eFileWorkFolder, kPrivateFolder); }
 
 namespace {
 

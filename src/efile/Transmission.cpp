@@ -71,7 +71,7 @@ std::optional<SendNote> readSendNote() {
 void keepReceivedEFile(const SendNote& note) {
     if (QFileInfo::exists(note.workFile)) {
         // The same return sent again replaces its older marker.
-        if (replaceWithCopy(note.workFile, note.marker)) {
+        if (replaceWithCopy(note.workFile, note.marker, kPrivateFile)) {
             ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));
         } else {
             MsgBox(QStringLiteral("The %1 return was received, but its pending eFile could not be kept in the data "

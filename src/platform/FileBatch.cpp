@@ -63,7 +63,7 @@ FileBatch::~FileBatch() {
         if (p.fd >= 0) ::close(p.fd);
 }
 
-Status FileBatch::add(const QString& path, const QByteArray& bytes) {
+Status FileBatch::add(const QString& path, const QByteArray& bytes, int mode) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     pending_.push_back({path, -1});
@@ -71,12 +71,13 @@ Status FileBatch::add(const QString& path, const QByteArray& bytes) {
     struct stat replaced {};
     const bool replaces = ::stat(target.constData(), &replaced) == 0;
     // Readable by its owner only until it takes the place of a file whose permissions it then gets.
-    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, replaces ? 0600 : 0666);
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode >= 0 || replaces ? 0600 : 0666);
     if (fd < 0) {
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return writeFileAtomic(path, bytes);
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return writeFileAtomic(path, bytes, mode);
         return cannotWrite(path, errno);
     }
-    if (replaces && ::fchmod(fd, replaced.st_mode & 07777) != 0) {
+    const mode_t wanted = mode >= 0 ? mode_t(mode) : replaced.st_mode & 07777;
+    if ((mode >= 0 || replaces) && ::fchmod(fd, wanted) != 0) {
         const int error = errno;
         ::close(fd);
         return cannotWrite(path, error);

@@ -24,8 +24,9 @@ public:
     FileBatch& operator=(const FileBatch&) = delete;
 
     // Adds `bytes` to be written as `path`. Where the folder's disk cannot hold a file without a name,
-    // the file is written at once, with writeFileAtomic.
-    Status add(const QString& path, const QByteArray& bytes);
+    // the file is written at once, with writeFileAtomic. With a `mode` (e.g. kPrivateFile) the file has
+    // that mode from before its first byte, whatever the file it replaces allowed.
+    Status add(const QString& path, const QByteArray& bytes, int mode = -1);
     // The files added and not committed yet.
     int size() const { return int(pending_.size()); }
 

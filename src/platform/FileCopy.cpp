@@ -21,7 +21,7 @@ bool renameFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-Status replaceWithCopy(const QString& from, const QString& to) {
+Status replaceWithCopy(const QString& from, const QString& to, int mode) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return Status::error(QStringLiteral("Cannot read %1: %2").arg(from, source.errorString()));
@@ -30,9 +30,11 @@ Status replaceWithCopy(const QString& from, const QString& to) {
     if (!target.open(QIODevice::WriteOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
     // The copy is as private as its source (an e-file with bank data stays readable by its owner only),
-    // whatever the file it replaces allowed.
+    // or as asked, whatever the file it replaces allowed.
     struct stat sourceInfo {};
-    if (::fstat(source.handle(), &sourceInfo) != 0 || ::fchmod(target.handle(), sourceInfo.st_mode & 0777) != 0)
+    if (mode < 0 && ::fstat(source.handle(), &sourceInfo) != 0)
+        return Status::error(QStringLiteral("Cannot read the permissions of %1").arg(from));
+    if (::fchmod(target.handle(), mode >= 0 ? static_cast<mode_t>(mode) : sourceInfo.st_mode & 0777) != 0)
         return Status::error(QStringLiteral("Cannot set the permissions of %1").arg(to));
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {

@@ -9,8 +9,9 @@
 namespace vesk {
 
 // Copies `from` over `to` atomically: `to` is either what it was or the whole copy, never a part
-// and never missing; the copy has the permissions of `from`. Refuses when `from` cannot be read.
-Status replaceWithCopy(const QString& from, const QString& to);
+// and never missing; the copy has the permissions of `from`, or `mode` when given (kPrivateFile for
+// an e-file, whatever its source allowed). Refuses when `from` cannot be read.
+Status replaceWithCopy(const QString& from, const QString& to, int mode = -1);
 
 // Removes a file; true when it is gone.
 bool removeFile(const QString& path);

@@ -15,10 +15,10 @@ Status installDataFolders() {
     }
     // Archived e-files carry bank data: the archive is its owner's only.
     if (!QFileInfo(paths.defaultDataFolder + "Archived Returns").isDir()) {
-        if (Status s = makeFolder(paths.defaultDataFolder + "Archived Returns", 0700); !s) return s;
+        if (Status s = makeFolder(paths.defaultDataFolder + "Archived Returns", kPrivateFolder); !s) return s;
     }
     if (!QFileInfo(paths.eFileWorkFolder).isDir()) {
-        if (Status s = makeFolder(paths.eFileWorkFolder, 0700); !s) return s;
+        if (Status s = makeFolder(paths.eFileWorkFolder, kPrivateFolder); !s) return s;
     }
     // The program never creates the client database itself; the build ships an empty one.
     const QString target = paths.defaultDataFolder + "vesk_il.cdb";

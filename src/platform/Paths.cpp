@@ -116,11 +116,13 @@ bool programFolderWritable() {
     return ::access(QFile::encodeName(programFolder()).constData(), W_OK) == 0;
 }
 
-Status writeFileAtomic(const QString& path, const QByteArray& bytes) {
+Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode) {
     writeStep("create the temporary file");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (mode >= 0 && ::fchmod(file.handle(), static_cast<mode_t>(mode)) != 0)
+        return Status::error(QStringLiteral("Cannot set the permissions of %1").arg(path));
     writeStep("write the temporary file");
     if (file.write(bytes) != bytes.size())
         return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

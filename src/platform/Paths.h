@@ -52,13 +52,20 @@ bool sameFileOrFolder(const QString& a, const QString& b);
 // True when `path`, after resolving "." and "..", lies inside `folder`.
 bool isInsideFolder(const QString& folder, const QString& path);
 
-// Creates a folder and its parents; `mode` (e.g. 0700) is applied to the last folder when given.
+// Files holding bank data (e-files, their confirmations, the replies that acknowledge them) are readable by
+// their owner only, in folders only their owner opens, whatever the umask.
+inline constexpr int kPrivateFile = 0600;
+inline constexpr int kPrivateFolder = 0700;
+
+// Creates a folder and its parents; `mode` (e.g. kPrivateFolder) is applied to the last folder when given.
 Status makeFolder(const QString& folder, int mode = -1);
 
 // Checks that the program folder can be written to (the program keeps work files there).
 bool programFolderWritable();
 
-// Replaces `path` with `bytes` atomically: writes a temporary file beside it, then renames it.
-Status writeFileAtomic(const QString& path, const QByteArray& bytes);
+// Replaces `path` with `bytes` atomically: writes a temporary file beside it, then renames it. With a `mode`
+// (e.g. kPrivateFile) the file has that mode from before its first byte, whatever the file it replaces allowed;
+// without, a new file gets the umask's and a replaced file keeps its own.
+Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode = -1);
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 
 #include "book/Workbook.h"
 #include "clients/ClientSites.h"
+#include "core/DataFolder.h"
 #include "core/Globals.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
@@ -181,7 +182,8 @@ bool sendJobToPrinter(const QString& jobName, int copies, const QString& display
 
 Status archiveReturnPdf(const book::Workbook& book) {
     const QString folder = gbl().gblArchiveYearPath;
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) return Status::error("Cannot create the folder " + folder);
+    // The archive folders are private wherever they are made: they hold the e-files with bank data.
+    if (!makeArchiveYearFolder() && !QFileInfo(folder).isDir()) return Status::error("Cannot create the folder " + folder);
     const ClientHandles handles = clientHandles();
     if (!handles.rsClient || !handles.rsClient->hasCurrent()) return Status::error("No client is open");
     QString clientName = handles.rsClient->value("ClientName").toString();

@@ -145,7 +145,8 @@ bool TransmitSession::Transmit(const TransmitInputs& inputs) {
     // Only a complete, successful reply becomes Response.ack, and it appears whole: the main
     // program takes the file's existence as the receipt of a filed return.
     if (requestFailure_ == 0) {
-        const Status written = writeFileAtomic(replyPath(), reply_);
+        // An acknowledgement reply carries the payment records of the debits: the owner's only.
+        const Status written = writeFileAtomic(replyPath(), reply_, kPrivateFile);
         if (!written) {
             fail(1);
             logMemo_.add(written.message());

@@ -223,6 +223,9 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
                                  [&] { key = DataFolderKey(*h.dbClients); });
     loadSingleSiteClient(wb, *h.rsClient, key);
     ShowProFormaSpecials(wb, wb);
+    // Told before a return is typed that it cannot be saved.
+    const QString loaded = h.rsClient->value(QStringLiteral("ClientName")).toString();
+    if (const QString other = clientSharingSavedReturn(loaded); !other.isEmpty()) tellSharedSavedReturn(loaded, other);
 }
 
 void ClientPicked(MainView& view, OpenReturns& returns) {

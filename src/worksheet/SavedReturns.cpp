@@ -47,7 +47,56 @@ QString pickedClientName(bool* gone) {
     }
 }
 
+// A saved return file as a save would find it: whose return it holds and of which period.
+struct SavedFile {
+    bool read = false;
+    QString client, period;
+};
+
+SavedFile readSavedFile(const QString& path) {
+    SavedFile file;
+    if (!QFileInfo(path).isFile()) return file;
+    book::Workbook saved;
+    if (!saved.read(path)) return file;
+    file.read = true;
+    file.client = cellText(saved, ClientHeaderCells::ClientName);
+    file.period = cellText(saved, PeriodCells::kLabel).trimmed();
+    return file;
+}
+
+// `holder` when it names a client of the database other than `name`: the file is that client's.
+QString otherClient(const QString& holder, const QString& name) {
+    if (holder.isEmpty() || holder == name) return {};
+    const ClientHandles h = clientHandles();
+    if (!h.dbClients) return holder;  // it cannot be told whether that client is still there: its return is kept
+    try {
+        // The table's own comparison of names: a holder the table takes for `name` is this client.
+        auto rs = h.dbClients->openDynaset(
+            QStringLiteral("SELECT ClientName FROM Client WHERE ClientName = ? AND ClientName <> ?"), {holder, name});
+        return rs->eof() ? QString() : holder;
+    } catch (const dao::DaoError&) {
+        return holder;  // it cannot be told whether that client is still there: its return is kept
+    }
+}
+
+QString sharedFileAdvice(const QString& path, const QString& name, const QString& other) {
+    return QStringLiteral("The saved return file \"%1\" holds the return of the client \"%2\", whose name gives the same "
+                          "file name as \"%3\".\r\rTo keep the returns of both, give one of them a name of its own: set it up "
+                          "again in Client Setup under another name, then delete its old entry.")
+        .arg(QFileInfo(path).fileName(), other, name);
+}
+
 }  // namespace
+
+QString clientSharingSavedReturn(const QString& clientName) {
+    return otherClient(readSavedFile(clients::savedReturnPath(clientName)).client, clientName);
+}
+
+void tellSharedSavedReturn(const QString& clientName, const QString& other) {
+    MsgBox(QStringLiteral("Returns of \"%1\" cannot be saved.\r\r").arg(clientName) +
+               sharedFileAdvice(clients::savedReturnPath(clientName), clientName, other),
+           vbOKOnly + vbExclamation, QStringLiteral("Shared Saved Return File"));
+}
 
 SaveOutcome SaveReturn(OpenReturn& main, QString* error) {
     if (main.kind() != OpenReturn::Kind::SingleSite || gbl().gblMultiLocFlag != 0 || !clientIsPicked())
@@ -63,6 +112,11 @@ SaveOutcome SaveReturn(OpenReturn& main, QString* error) {
     if (!isInsideFolder(gbl().gblDataPath, path)) {
         if (error) *error = QStringLiteral("The file name leaves the data folder.");
         return SaveOutcome::Failed;
+    }
+    // Never over the return of another client whose name gives the same file.
+    if (const QString other = otherClient(readSavedFile(path).client, name); !other.isEmpty()) {
+        if (error) *error = sharedFileAdvice(path, name, other);
+        return SaveOutcome::AnotherClientsFile;
     }
     const Status s = main.book().write(path);
     if (!s) {
@@ -84,11 +138,10 @@ QString replacedReturnNote(book::Workbook& open) {
     bool gone = false;
     const QString name = pickedClientName(&gone);
     if (gone) return {};
-    const QString path = clients::savedReturnPath(name);
-    if (!QFileInfo(path).isFile()) return {};
-    book::Workbook saved;
-    if (!saved.read(path)) return {};
-    const QString savedPeriod = cellText(saved, PeriodCells::kLabel).trimmed();
+    const SavedFile saved = readSavedFile(clients::savedReturnPath(name));
+    // Another client's return is not replaced: Yes says so then.
+    if (!saved.read || !otherClient(saved.client, name).isEmpty()) return {};
+    const QString& savedPeriod = saved.period;
     const QString openPeriod = cellText(open, PeriodCells::kLabel).trimmed();
     if (savedPeriod.isEmpty() || savedPeriod == openPeriod) return {};
     return QStringLiteral("\r\rYes replaces the saved return of %1 for %2 with this return of %3.")
@@ -103,15 +156,22 @@ void reportClientGone() {
     MsgBox(QStringLiteral("Client no longer available!\r\rReturn was NOT Saved."), vbOKOnly,
            QStringLiteral("File Not Saved"));
 }
+void reportAnotherClientsFile(const QString& advice) {
+    MsgBox(QStringLiteral("Return was NOT Saved.\r\r") + advice, vbOKOnly + vbExclamation, QStringLiteral("File Not Saved"));
+}
 }  // namespace
 
 bool saveReturnReporting(OpenReturn& main) {
-    switch (SaveReturn(main)) {
+    QString error;
+    switch (SaveReturn(main, &error)) {
     case SaveOutcome::Saved:
     case SaveOutcome::NothingToSave:
         return true;
     case SaveOutcome::ClientGone:
         reportClientGone();
+        return false;
+    case SaveOutcome::AnotherClientsFile:
+        reportAnotherClientsFile(error);
         return false;
     case SaveOutcome::Failed:
         reportNotSaved();
@@ -121,7 +181,8 @@ bool saveReturnReporting(OpenReturn& main) {
 }
 
 void saveCommand(OpenReturn& main) {
-    switch (SaveReturn(main)) {
+    QString error;
+    switch (SaveReturn(main, &error)) {
     case SaveOutcome::Saved:
         MsgBox(QStringLiteral("Return was sucessfully saved.\r\rNote: Printing saves, adds to YTD Summary,\r"
                               "and archives the Return automatically."));
@@ -130,6 +191,9 @@ void saveCommand(OpenReturn& main) {
         break;
     case SaveOutcome::ClientGone:
         reportClientGone();
+        break;
+    case SaveOutcome::AnotherClientsFile:
+        reportAnotherClientsFile(error);
         break;
     case SaveOutcome::Failed:
         reportNotSaved();

@@ -22,14 +22,23 @@ void markReturnUnchanged(book::Workbook& book);
 
 enum class SaveOutcome {
     Saved,
-    NothingToSave,  // a multi-site return is open, or no client is picked
-    ClientGone,     // the client was deleted (by another workstation) since it was picked
-    Failed,         // the file could not be written
+    NothingToSave,       // a multi-site return is open, or no client is picked
+    ClientGone,          // the client was deleted (by another workstation) since it was picked
+    AnotherClientsFile,  // the file holds the return of another client whose name gives the same file
+    Failed,              // the file could not be written
 };
 
 // Writes the open single-site return `main` to its client's .CU file, replacing it, and clears the
-// changed flag. `error` receives the reason of a failure.
+// changed flag. A file that holds the return of another client of the database is never replaced.
+// `error` receives the reason of a failure (for AnotherClientsFile, the message that says what to do).
 SaveOutcome SaveReturn(OpenReturn& main, QString* error = nullptr);
+
+// The client, other than `clientName`, whose return the saved return file of `clientName` holds: a
+// database of an older version may hold two clients whose names give one file ("24/7 Mart" and
+// "24 7 Mart"). Empty when the file is missing, unreadable, the client's own or a client's that is gone.
+QString clientSharingSavedReturn(const QString& clientName);
+// Tells the user, when a client is picked, that its saved return file is `other`'s and what to do.
+void tellSharedSavedReturn(const QString& clientName, const QString& other);
 
 // Saves and tells the user when the save did not happen for a reason they must know (the file not
 // written, the client gone). True when the return is saved or there was nothing to save.

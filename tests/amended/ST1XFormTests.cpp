@@ -153,11 +153,15 @@ TEST_F(ST1XFormTest, OpenFailsPlainlyWithoutFormOrData) {
 }
 
 TEST_F(ST1XFormTest, ArchiveCopiesTheDataUnderClientAndPeriod) {
+    const test::UmaskScope umask(022);
     ASSERT_TRUE(WriteST1XColumnA(book));
     const QString archive = folder.file("data/Archived Returns/2021 Returns");
     EXPECT_EQ(st1xArchiveBase(archive + "/", "Acme Foods", "JAN 1 - MAR 31, 2021"),
               archive + "/Acme Foods JAN 2021 ST1X");
     ASSERT_TRUE(ArchiveST1X(archive, "Acme Foods", "JAN 1 - MAR 31, 2021"));  // the folder is created
+    // Private as every archive folder (the e-files there carry bank data), and the archive folder above it.
+    EXPECT_EQ(test::modeOf(archive), 0700);
+    EXPECT_EQ(test::modeOf(folder.file("data/Archived Returns")), 0700);
     const QString base = archive + "/Acme Foods JAN 2021 ST1X";
     EXPECT_EQ(readAll(base + ".xfdf"), readAll(st1xDataPath()));
     EXPECT_TRUE(readAll(base + ".pdf").startsWith("%PDF"));

@@ -138,6 +138,18 @@ TEST_F(ClientDatabaseTest, DeletingAClientNeverTakesAnotherClientsSavedReturn) {
     ASSERT_TRUE(deleteCurrentClient(*db, *rsClient));
     EXPECT_FALSE(QFile::exists(folder.file("ACME.cu")));
     EXPECT_TRUE(QFile::exists(folder.file("ÉLAN CAFÉ.CU")));
+    // Two names that give one file: whichever is deleted, the file may be the other's return and stays.
+    for (const char* deleted : {"24/7 Mart", "24 7 Mart"}) {
+        SCOPED_TRACE(deleted);
+        db->execute("DELETE FROM Client");
+        db->execute("INSERT INTO Client (ClientName, IBTNo) VALUES ('24/7 Mart', '4444-4444'), ('24 7 Mart', '5555-5555')");
+        folder.write("24 7 Mart.CU", "the return of one of them");
+        rsClient->seek("=", QString(deleted));
+        ASSERT_TRUE(rsClient->hasCurrent());
+        ASSERT_TRUE(deleteCurrentClient(*db, *rsClient));
+        EXPECT_EQ(clients(), 1);
+        EXPECT_EQ(folder.read("24 7 Mart.CU"), "the return of one of them");
+    }
 }
 
 TEST_F(ClientDatabaseTest, FailedChangeIsReportedNotSaved) {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/DataFolder.h"
 #include "core/Globals.h"
@@ -157,6 +158,51 @@ TEST_F(DataFolderFixture, AddClientsMergesKeepsExistingFilesAndListsWhatWasSkipp
               "2021 Returns/Acme 1234-5678.cfm\r2021 Returns/Acme.pdf\rAcme.CU");
     EXPECT_TRUE(boxes.shown()[1].text.contains("Both Places Inc"));
     EXPECT_EQ(gbl().gblDataPath, newFolder);
+}
+
+// Files an older version left readable by all: those with bank data reach the new folder as their owner's
+// only, the others keep their permissions; every archive folder there is its owner's only, the target's own too.
+TEST_F(DataFolderFixture, BankDataIsItsOwnersOnlyInTheFolderMovedOrMergedInto) {
+    const test::UmaskScope umask(022);
+    folder.write("old/Acme 1234-5678.efrREJECTED", "rejected");
+    folder.write("old/Archived Returns/2021 Returns/Acme 1234-5678.efr", "archived");
+    folder.write("old/Archived Returns/2021 Returns/Acme 1234-5678.cfm", "confirmation");
+    folder.write("old/Archived Returns/2021 Returns/20210720_140509.ack", "reply");
+    struct Mode { const char* file; int mode; };
+    const Mode modes[] = {{"Acme 1234-5678.efr", 0600},
+                          {"Acme 1234-5678.efrREJECTED", 0600},
+                          {"Archived Returns/2021 Returns/Acme 1234-5678.efr", 0600},
+                          {"Archived Returns/2021 Returns/Acme 1234-5678.cfm", 0600},
+                          {"Archived Returns/2021 Returns/20210720_140509.ack", 0600},
+                          {"Acme.CU", 0644},
+                          {"Archived Returns/2021 Returns/Acme.pdf", 0644},
+                          {"Archived Returns", 0700},
+                          {"Archived Returns/2021 Returns", 0700},
+                          {"Archived Returns/2004 Returns", 0700}};
+    for (const Mode& m : modes) {
+        if (m.mode == 0700) continue;  // a folder
+        ASSERT_EQ(::chmod(QFile::encodeName(oldFolder + m.file).constData(), 0644), 0) << m.file;
+    }
+    for (const bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merged" : "moved");
+        const QString target = folder.file(merge ? "merged/" : "moved/");
+        gbl().gblDataPath = oldFolder;
+        setTaxYearValues();
+        test::ScriptedMessageBoxes boxes;
+        if (merge) {
+            // The other office's archive, made readable by an older version.
+            folder.write("merged/vesk_il.cdb", "theirs");
+            ASSERT_TRUE(QDir().mkpath(target + "Archived Returns/2021 Returns"));
+            for (const char* f : {"Archived Returns", "Archived Returns/2021 Returns"})
+                ASSERT_EQ(::chmod(QFile::encodeName(target + f).constData(), 0755), 0);
+            setDataAppendTarget(target);
+            boxes.answer(vbOK);
+            ASSERT_TRUE(ChangePathAndAddClients());
+        } else {
+            ASSERT_TRUE(MoveDataToNewFolder(target));
+        }
+        for (const Mode& m : modes) EXPECT_EQ(test::modeOf(target + m.file), m.mode) << m.file;
+    }
 }
 
 TEST_F(DataFolderFixture, FailedAppendIsReportedAndSwitchesNothing) {

@@ -51,6 +51,15 @@ protected:
 };
 
 TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
+    const UmaskScope umask(022);
+    // What an older version left readable by all: the pending e-files of the ST-4 and the ST-8, and a
+    // confirmation of the ST-8 from an earlier reply.
+    for (const char* form : {"ST-4", "ST-8"})
+        ASSERT_TRUE(QFile::setPermissions(folder.file("data/" + kMarker.arg(form)),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    folder.write("data/Archived Returns/2021 Returns/Corner Market 12345678 20210630 ST-8.cfm", "older confirmation");
+    ASSERT_TRUE(QFile::setPermissions(folder.file("data/Archived Returns/2021 Returns/Corner Market 12345678 20210630 ST-8.cfm"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray reply = batch();
     const efile::AckProcessingResult r = process(reply);
     EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
@@ -68,12 +77,16 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
     EXPECT_EQ(archive.value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
     EXPECT_FALSE(data.contains(kMarker.arg("ST-1")));
     EXPECT_FALSE(data.contains(kMarker.arg("ST-4")));
-    // They carry bank data: readable by their owner only, in folders only their owner opens.
+    // They carry bank data, as do the confirmations and the reply (the debit's payment): readable by their
+    // owner only, in folders only their owner opens.
     const QString archived = folder.file("data/Archived Returns/2021 Returns/");
-    EXPECT_EQ(QFile::permissions(archived + kMarker.arg("ST-1")) & 0x0777, 0x0600);
-    EXPECT_EQ(QFile::permissions(archived + kMarker.arg("ST-4")) & 0x0777, 0x0600);
-    EXPECT_EQ(QFile::permissions(archived) & 0x0777, 0x0700);
-    EXPECT_EQ(QFile::permissions(folder.file("data/Archived Returns")) & 0x0777, 0x0700);
+    for (const QString& name : {kMarker.arg("ST-1"), kMarker.arg("ST-4"), QString("20210720_140509.ack"),
+                                kMarker.arg("ST-1").replace(".efr", ".cfm"), kMarker.arg("ST-4").replace(".efr", ".cfm"),
+                                kMarker.arg("ST-8").replace(".efr", ".cfm")})
+        EXPECT_EQ(modeOf(archived + name), 0600) << name.toStdString();
+    EXPECT_EQ(modeOf(archived), 0700);
+    EXPECT_EQ(modeOf(folder.file("data/Archived Returns")), 0700);
+    EXPECT_EQ(modeOf(folder.file("data/" + kMarker.arg("ST-8") + "REJECTED")), 0600);
     EXPECT_EQ(data.value(kMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
     EXPECT_FALSE(data.contains(kMarker.arg("ST-8")));
     EXPECT_TRUE(data.contains(kMarker.arg("ST-14")));

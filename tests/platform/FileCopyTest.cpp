@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/FileBatch.h"
 #include "platform/FileCopy.h"
@@ -71,6 +72,29 @@ TEST_F(FileCopy, TheCopyIsAsPrivateAsItsSource) {
         }
         ASSERT_TRUE(replaceWithCopy(folder.file("d/a.efr"), folder.file("a/a.efr")).isOk());
         EXPECT_EQ(QFile::permissions(folder.file("a/a.efr")) & 0x7777, c.source & 0x7777);
+    }
+}
+
+TEST_F(FileCopy, ACopyAskedPrivateIsTheOwnersOnlyWhateverItsSource) {
+    // A pending e-file written readable by an older version is archived for its owner only.
+    const test::UmaskScope umask(022);
+    struct Case { const char* trace; int source; bool targetThere; };
+    const Case cases[] = {{"readable source, new", 0644, false}, {"readable source over a readable copy", 0644, true},
+                          {"private source, new", 0600, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        folder.write("d/a.efr", "routing and account numbers");
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.file("d/a.efr")).constData(), c.source), 0);
+        QDir().mkpath(folder.file("a"));
+        QFile::remove(folder.file("a/a.efr"));
+        if (c.targetThere) {
+            folder.write("a/a.efr", "older copy");
+            ASSERT_EQ(::chmod(QFile::encodeName(folder.file("a/a.efr")).constData(), 0644), 0);
+        }
+        ASSERT_TRUE(replaceWithCopy(folder.file("d/a.efr"), folder.file("a/a.efr"), 0600).isOk());
+        EXPECT_EQ(folder.read("a/a.efr"), "routing and account numbers");
+        EXPECT_EQ(test::modeOf(folder.file("a/a.efr")), 0600);
+        EXPECT_EQ(test::modeOf(folder.file("d/a.efr")), c.source) << "the source is left as it is";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/Install.h"
 #include "platform/Paths.h"
@@ -57,6 +58,31 @@ TEST(Paths, AtomicWriteReplacesWholeFileOrNothing) {
     ASSERT_TRUE(writeFileAtomic(folder.file("f"), "second"));
     EXPECT_EQ(folder.read("f"), "second");
     EXPECT_FALSE(writeFileAtomic(folder.file("missing/f"), "x"));
+}
+
+TEST(Paths, AnAtomicWriteAskedPrivateIsTheOwnersOnlyWhateverItReplaces) {
+    test::TestFolder folder;
+    const test::UmaskScope umask(022);
+    struct Case { const char* trace; int before; int mode; int after; };
+    const Case cases[] = {
+        {"new, private", -1, 0600, 0600},
+        {"over a readable file, private", 0644, 0600, 0600},
+        {"over a group-writable file, private", 0664, 0600, 0600},
+        {"new, no mode: the umask's", -1, -1, 0644},
+        {"over a private file, no mode: kept", 0600, -1, 0600},
+    };
+    QDir().mkpath(folder.file("d"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        QFile::remove(folder.file("d/a.cfm"));
+        if (c.before >= 0) {
+            folder.write("d/a.cfm", "older");
+            ASSERT_EQ(::chmod(QFile::encodeName(folder.file("d/a.cfm")).constData(), c.before), 0);
+        }
+        ASSERT_TRUE(writeFileAtomic(folder.file("d/a.cfm"), "confirmation", c.mode));
+        EXPECT_EQ(folder.read("d/a.cfm"), "confirmation");
+        EXPECT_EQ(test::modeOf(folder.file("d/a.cfm")), c.after);
+    }
 }
 
 TEST(Install, CreatesTheFoldersOnceWithTheRightModes) {

@@ -60,6 +60,7 @@ protected:
 }  // namespace
 
 TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConvertedArchivedAndRecorded) {
+    const test::UmaskScope umask(022);
     test::PrintDesk desk("eFile", "Check");
     if (!startCups()) GTEST_SKIP() << why.toStdString();
     Globals& g = gbl();
@@ -91,6 +92,9 @@ TEST_F(PrintReturnThroughCups, AReturnWithCompanionsAndVoucherIsPrintedConverted
     QFile archived(g.gblArchiveYearPath + "/Acme Foods JAN 2021.PDF");
     ASSERT_TRUE(archived.open(QIODevice::ReadOnly));
     EXPECT_EQ(archived.readAll(), pdf);
+    // The archive folders hold the e-files with bank data: their owner's only, the one made here and the one above.
+    EXPECT_EQ(test::modeOf(g.gblArchiveYearPath), 0700);
+    EXPECT_EQ(test::modeOf(g.gblArchivePath), 0700);
     EXPECT_TRUE(desk.shell.opened.isEmpty());
 
     EXPECT_TRUE(QFile::exists(g.gblDataPath + "Acme Foods.CU"));

@@ -10,6 +10,7 @@
 
 #include "book/view/BookView.h"
 #include "controls/PickCombo.h"
+#include "dao/Database.h"
 #include "platform/Paths.h"
 #include "roads/Road.h"
 #include "worksheet/ReturnCells.h"
@@ -254,6 +255,65 @@ TEST_F(SingleSiteRoad, ASecondClientAPeriodChangedAndFileOpenWhileTheReceiptIsAw
     const QStringList printed = filesUnder(dataFolder(), QStringLiteral("*.PDF"));
     expectMendedElsewhere(printed == QStringList{"Acme Foods NOV 2021.PDF"},
                           "fault 2: the live window's return is printed as filed", printed.join(" | ").toStdString());
+}
+
+// Two clients of a database an older version made whose names give one saved return file: "24 7 Mart" set
+// up in the client setup window and its return saved, then "24/7 Mart" added beside it as the older version
+// added names, uncleaned (the setup window cleans a name and refuses one whose file is another client's).
+// The second is told at its pick that its returns cannot be saved, its save is refused and says why, and
+// the first client's return stays on disk; the first client loads without a word and saves as ever.
+TEST_F(SingleSiteRoad, AClientWhoseNameGivesAnotherClientsSavedReturnFileNeverSavesOverIt) {
+    NewClient mart = acme;
+    mart.name = QStringLiteral("24 7 Mart");
+    mart.ibt = QStringLiteral("24702470");
+    mart.address = {QStringLiteral("TWENTY FOUR SEVEN MART"), QStringLiteral("247 STATE ST"), QStringLiteral("CHICAGO IL 60604")};
+    setUpClient(mart);
+    pickClient(QStringLiteral("24 "));
+    ASSERT_TRUE(shows(QStringLiteral("24 7 Mart")));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("5000"));
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    ASSERT_EQ(filesUnder(dataFolder(), QStringLiteral("*.CU")), QStringList{"24 7 Mart.CU"});
+    {
+        auto older = dao::Database::open(dataFolder() + QStringLiteral("vesk_il.cdb"));
+        older->execute(QStringLiteral("CREATE TEMP TABLE Added AS SELECT * FROM Client WHERE ClientName = '24 7 Mart'"));
+        older->execute(QStringLiteral("UPDATE Added SET ClientName = '24/7 Mart', IBTNo = '2470-2471'"));
+        older->execute(QStringLiteral("INSERT INTO Client SELECT * FROM Added"));
+    }
+    const qsizetype before = boxesSeen().size();
+    answer(QStringLiteral("Shared Saved Return File"), QStringLiteral("OK"));
+    pickClient(QStringLiteral("24/7 Mart"));
+    ASSERT_TRUE(shows(QStringLiteral("24/7 Mart")));
+    ASSERT_TRUE(waitFor([&] { return boxesSeen().size() == before + 1; })) << boxesSeen().join(" | ").toStdString();
+    const QString advice = QStringLiteral("The saved return file \"24 7 Mart.CU\" holds the return of the client "
+                                          "\"24 7 Mart\", whose name gives the same file name as \"24/7 Mart\".");
+    EXPECT_TRUE(boxesSeen().last().contains(QStringLiteral("Returns of \"24/7 Mart\" cannot be saved.")))
+        << boxesSeen().last().toStdString();
+    EXPECT_TRUE(boxesSeen().last().contains(advice)) << boxesSeen().last().toStdString();
+
+    enterInCell(returnView(), TotReceipts, QStringLiteral("7000"));
+    answer(QStringLiteral("File Not Saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    ASSERT_TRUE(waitFor([&] { return boxesSeen().size() == before + 2; })) << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(boxesSeen().last().contains(QStringLiteral("Return was NOT Saved."))) << boxesSeen().last().toStdString();
+    EXPECT_TRUE(boxesSeen().last().contains(advice)) << boxesSeen().last().toStdString();
+    book::Workbook onDisk;
+    ASSERT_TRUE(onDisk.read(dataFolder() + QStringLiteral("24 7 Mart.CU")));
+    EXPECT_EQ(cellText(onDisk, ClientHeaderCells::ClientName), "24 7 Mart");
+    EXPECT_EQ(cellNumber(onDisk, TotReceipts), 5000);
+
+    // The typed return is lost only when the preparer says so; the first client then loads without a word.
+    answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
+    pickClient(QStringLiteral("24 "));
+    ASSERT_TRUE(shows(QStringLiteral("24 7 Mart")));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("6000"));
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    ASSERT_TRUE(waitFor([&] { return boxesSeen().size() == before + 4; })) << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(boxesSeen().last().contains(QStringLiteral("Return was sucessfully saved"))) << boxesSeen().join(" | ").toStdString();
+    ASSERT_TRUE(onDisk.read(dataFolder() + QStringLiteral("24 7 Mart.CU")));
+    EXPECT_EQ(cellText(onDisk, ClientHeaderCells::ClientName), "24 7 Mart");
+    EXPECT_EQ(cellNumber(onDisk, TotReceipts), 6000);
 }
 
 }  // namespace

@@ -59,7 +59,11 @@ protected:
                       [&](QWidget* w, const QImage&) {
                           auto* box = static_cast<QMessageBox*>(w);
                           const auto framed = [box] {
-                              return box->windowHandle() && box->windowHandle()->frameMargins().top() > 0;
+                              if (!box->windowHandle()) return false;
+                              // A frame read while the window manager reframes the box can be nonsense (narrower
+                              // than the box): only a frame around the whole box counts.
+                              return box->windowHandle()->frameMargins().top() > 0 &&
+                                     box->frameGeometry().contains(box->geometry());
                           };
                           // The toolkit learns the frame when the window is configured: a box it missed is moved a
                           // pixel to hear of it again.
@@ -92,6 +96,14 @@ TEST_F(WholeTextsScreenTest, MessageBoxTitlesAreWhole) {
          "You must enter a 6 digit eFile Signature Code\rto eFile this Client.\r(Or make Type of Filing \"Paper Return\")"},
         {"No Current Client/Return", "Have to pick a client before you can do this..."},
         {"Data File Problem", "OK"},
+        {"Shared Saved Return File",
+         "Returns of \"24/7 Mart\" cannot be saved.\r\rThe saved return file \"24 7 Mart.CU\" holds the return of the "
+         "client \"24 7 Mart\", whose name gives the same file name as \"24/7 Mart\".\r\rTo keep the returns of both, give one of "
+         "them a name of its own: set it up again in Client Setup under another name, then delete its old entry."},
+        {"File Not Saved",
+         "Return was NOT Saved.\r\rThe saved return file \"24 7 Mart.CU\" holds the return of the client \"24 7 "
+         "Mart\", whose name gives the same file name as \"24/7 Mart\".\r\rTo keep the returns of both, give one of them a name of its "
+         "own: set it up again in Client Setup under another name, then delete its old entry."},
     };
     std::vector<std::pair<QRect, int>> frames;
     int bar = 0;  // every frame has the same title bar

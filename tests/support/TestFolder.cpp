@@ -11,6 +11,8 @@
 
 #include "platform/Paths.h"
 
+#include <sys/stat.h>
+
 namespace vesk::test {
 
 TestFolder::TestFolder() {
@@ -39,6 +41,15 @@ QByteArray TestFolder::read(const QString& relative) const {
     QFile f(file(relative));
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
+}
+
+UmaskScope::UmaskScope(unsigned mask) : previous_(::umask(static_cast<mode_t>(mask))) {}
+UmaskScope::~UmaskScope() { ::umask(static_cast<mode_t>(previous_)); }
+
+int modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
+    return static_cast<int>(info.st_mode & 07777);
 }
 
 QByteArray waitForFileEnding(const QString& path, const QByteArray& ending, int ms) {

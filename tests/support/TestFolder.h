@@ -28,6 +28,21 @@ private:
     QTemporaryDir dir_;
 };
 
+// The process's umask for the life of the object: a test shows what a file gets under the usual 022.
+class UmaskScope {
+public:
+    explicit UmaskScope(unsigned mask);
+    ~UmaskScope();
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    unsigned previous_;
+};
+
+// The permission bits of a file or folder as stat gives them (e.g. 0600); -1 when it is missing.
+int modeOf(const QString& path);
+
 // Waits up to `ms` for the file at `path` to end with `ending` (another process writes it) and
 // returns its bytes; empty when it did not within the time.
 QByteArray waitForFileEnding(const QString& path, const QByteArray& ending, int ms = 5000);

@@ -11,6 +11,7 @@
 
 #include "CarrowindProcess.h"
 #include "platform/AnsiText.h"
+#include "support/TestFolder.h"
 #include "support/gateway/TestGateway.h"
 
 namespace vesk::test {
@@ -128,12 +129,16 @@ TEST_F(CarrowindRun, AcknowledgementRequestSendsNoBodyAndKeepsTheRepliesOutOfThe
     gateway.queueAckReply(GatewayReply::chunked("***ST1V3.0***ACK SECOND, SENT IN CHUNKS\r\n"));
     gateway.writeTransmitterSettings(dir(), 0, 1);
 
+    // The replies carry the payment records of the debits: the owner's only, under the usual umask too.
+    const UmaskScope umask(022);
     CarrowindResult result = run(ackArgs(QStringLiteral("newAck")));
     EXPECT_EQ(result.exitCode, 0) << log().toStdString();
     EXPECT_EQ(read(QStringLiteral("Response.ack")), QByteArray("***ST1V3.0***ACK FIRST\r\n"));
+    EXPECT_EQ(modeOf(path(QStringLiteral("Response.ack"))), 0600);
     result = run(ackArgs(QStringLiteral("LastAck")));
     EXPECT_EQ(result.exitCode, 0) << log().toStdString();
     EXPECT_EQ(read(QStringLiteral("Response.ack")), QByteArray("***ST1V3.0***ACK SECOND, SENT IN CHUNKS\r\n"));
+    EXPECT_EQ(modeOf(path(QStringLiteral("Response.ack"))), 0600);
 
     const auto requests = gateway.requests();
     ASSERT_EQ(requests.size(), 2u);

@@ -175,6 +175,96 @@ TEST_F(SavedReturns, TheQuestionNamesTheSavedReturnOfAnotherPeriodThatASaveRepla
     EXPECT_EQ(cellText(saved, PeriodCells::kLabel), "MAR 2021");  // no answer above replaced it
 }
 
+// Two clients of a database an older version made, whose names give one saved return file: the client
+// whose return the file holds saves as ever; the other is told at its pick and its saves are refused, so
+// that neither the save command, the save question nor a print replaces the first client's return.
+TEST_F(SavedReturns, AClientNeverSavesOverTheReturnOfAnotherClientWhoseNameGivesTheSameFile) {
+    struct Case { QString holder, other, fileOfOther; bool holderGone; };
+    const Case cases[] = {
+        {"24/7 Mart", "24 7 Mart", "", false},
+        {"24 7 Mart", "24/7 Mart", "", false},
+        {"Joe's Diner", "Joe s Diner", "", false},
+        // A folder that tells neither letter case nor composed letters apart gives the holder's file for both.
+        {"ÉLAN CAFÉ", "élan café", "élan café.CU", false},
+        {"Café Roma", QStringLiteral("Cafe\u0301 Roma"), QStringLiteral("Cafe\u0301 Roma.CU"), false},
+        // The holder's row is gone: the file is nobody else's.
+        {"24/7 Mart", "24 7 Mart", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other.toStdString());
+        const bool refused = !c.holderGone;
+        db->execute("DELETE FROM Client WHERE ClientName NOT IN ('Acme', 'A/B Foods, Inc.')");
+        for (const QString& name : {c.holder, c.other}) {
+            test::addClient(*db, test::sampleClient(name));
+            QFile::remove(clients::savedReturnPath(name));
+        }
+        pick(c.holder);
+        view.book.setNumber(9, 4, 1111);
+        ASSERT_EQ(SaveReturn(returns.main()), SaveOutcome::Saved);
+        const QString held = clients::savedReturnPath(c.holder);
+        if (!c.fileOfOther.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(held, gbl().gblDataPath + c.fileOfOther));
+        }
+        const QString file = clients::savedReturnPath(c.other);
+        ASSERT_TRUE(QFile::exists(file));
+        if (c.holderGone) db->execute("DELETE FROM Client WHERE ClientName = ?", {c.holder});
+
+        const QString advice = "The saved return file \"" + QFileInfo(file).fileName() + "\" holds the return of the client \"" +
+                               c.holder + "\", whose name gives the same file name as \"" + c.other +
+                               "\".\r\rTo keep the returns of both, give one of them a name of its own: set it up again in "
+                               "Client Setup under another name, then delete its old entry.";
+        qsizetype seen = boxes.shown().size();
+        if (refused) boxes.answer(vbOK);
+        pick(c.other);
+        EXPECT_EQ(rsClient->value("ClientName").toString(), c.other);
+        if (refused) {
+            ASSERT_EQ(boxes.shown().size(), seen + 1);
+            EXPECT_EQ(boxes.shown()[seen].title, "Shared Saved Return File");
+            EXPECT_EQ(boxes.shown()[seen].text, "Returns of \"" + c.other + "\" cannot be saved.\r\r" + advice);
+        } else {
+            EXPECT_EQ(boxes.shown().size(), seen);
+        }
+        view.book.setNumber(9, 4, 2222);
+        book::Workbook saved;
+        seen = boxes.shown().size();
+        if (!refused) {
+            boxes.answer(vbOK);
+            saveCommand(returns.main());
+            EXPECT_TRUE(boxes.texts()[seen].startsWith("Return was sucessfully saved."));
+            ASSERT_TRUE(saved.read(file));
+            EXPECT_EQ(cellText(saved, ClientHeaderCells::ClientName), c.other);
+            continue;
+        }
+        // The save command, the save question's Yes and a print's save are each refused and say why.
+        boxes.answer(vbOK).answer(vbYes).answer(vbOK).answer(vbOK);
+        saveCommand(returns.main());
+        EXPECT_FALSE(settleUnsavedChanges(returns.main()));
+        EXPECT_FALSE(saveReturnReporting(returns.main()));
+        ASSERT_EQ(boxes.shown().size(), seen + 4);
+        for (const qsizetype i : {seen, seen + 2, seen + 3}) {
+            EXPECT_EQ(boxes.shown()[i].title, "File Not Saved");
+            EXPECT_EQ(boxes.shown()[i].text, "Return was NOT Saved.\r\r" + advice);
+        }
+        // The question does not claim that Yes replaces a return of this client.
+        EXPECT_EQ(boxes.shown()[seen + 1].text, "Return was changed. Click Yes to save, No to lose your changes.");
+        EXPECT_TRUE(returnHasChanges(returns.main()));
+        ASSERT_TRUE(saved.read(file));
+        EXPECT_EQ(cellText(saved, ClientHeaderCells::ClientName), c.holder);
+        EXPECT_DOUBLE_EQ(saved.number(9, 4), 1111);
+
+        // The holder itself is picked without a word and saves as ever.
+        markReturnUnchanged(view.book);
+        seen = boxes.shown().size();
+        pick(c.holder);
+        EXPECT_EQ(boxes.shown().size(), seen);
+        view.book.setNumber(9, 4, 3333);
+        ASSERT_EQ(SaveReturn(returns.main()), SaveOutcome::Saved);
+        ASSERT_TRUE(saved.read(held));
+        EXPECT_DOUBLE_EQ(saved.number(9, 4), 3333);
+        markReturnUnchanged(view.book);
+    }
+}
+
 TEST_F(SavedReturns, NewAsksFromTheMenuButNotFromTheButton) {
     pick("Acme");
     view.book.setNumber(9, 4, 5);
