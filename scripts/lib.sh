@@ -25,9 +25,11 @@ install_packages() {
 #   build_tree BENCH WERROR      each ON or OFF
 # Every option of the project is given: one left out would keep whatever an earlier command of this
 # checkout put in the cache.
+# Optimised, with the line tables (-g1) a crash report or a hanging test's stack needs: full debug
+# information costs about a quarter more compile time for every file.
 build_tree() {
   local bench=$1 werror=$2
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DVESK_BENCH="$bench" -DVESK_WERROR="$werror" -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF "${COMPILER_LAUNCHER[@]}"
   cmake --build "$BUILD" -j "$(nproc)"
 }
