@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/Paths.h"
+#include "platform/WriteAll.h"
 #include "platform/WriteSteps.h"
 
 namespace vesk {
@@ -19,19 +20,6 @@ namespace {
 
 Status cannotWrite(const QString& path, int error) {
     return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n;
-        left -= n;
-    }
-    return true;
 }
 
 // Gives the unnamed file `fd` the name `path`, in one step also where a file has that name.

@@ -1,6 +1,7 @@
 // Programs started with fork and exec. A detached program is started through an intermediate child
 // that exits at once, so the program is re-parented and reaped by the system, never by us.
 #include "platform/Process.h"
+#include "platform/WriteAll.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,18 +58,6 @@ struct ExecPlan {
     ::_exit(127);
 }
 
-void writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the program closed its input early: nothing more to give it
-        p += n;
-        left -= n;
-    }
-}
-
 // Writes to a program's input without a SIGPIPE reaching the process when the program closed its input
 // early: the signal is blocked in this thread only, and one raised by this write is taken before the
 // thread's mask is restored. The process's disposition of SIGPIPE is never changed.
@@ -80,7 +69,8 @@ void writeWithoutSigpipe(int fd, const QByteArray& bytes) {
     ::sigpending(&pending);
     const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
     ::pthread_sigmask(SIG_BLOCK, &pipeOnly, &before);
-    writeAll(fd, bytes);
+    // A program that closed its input early takes nothing more: what it left unread is not an error here.
+    static_cast<void>(writeAll(fd, bytes));
     if (!alreadyPending) {
         const timespec none{0, 0};
         while (::sigtimedwait(&pipeOnly, nullptr, &none) < 0 && errno == EINTR) {}
