@@ -30,7 +30,7 @@ install_packages() {
 build_tree() {
   local bench=$1 werror=$2
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DVESK_BENCH="$bench" -DVESK_WERROR="$werror" -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF "${COMPILER_LAUNCHER[@]}"
+    -DVESK_BENCH="$bench" -DVESK_WERROR="$werror" -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF -DVESK_UNITY=ON "${COMPILER_LAUNCHER[@]}"
   cmake --build "$BUILD" -j "$(nproc)"
 }
 
@@ -51,7 +51,7 @@ SANITIZE_BUILD=${VESK_SANITIZE_BUILD_DIR:-$ROOT/build-asan}
 build_sanitized_tree() {
   local werror=$1
   cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF -DVESK_WERROR="$werror" -DVESK_FUZZ=OFF "${COMPILER_LAUNCHER[@]}"
+    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF -DVESK_WERROR="$werror" -DVESK_FUZZ=OFF -DVESK_UNITY=ON "${COMPILER_LAUNCHER[@]}"
   cmake --build "$SANITIZE_BUILD" -j "$(nproc)"
 }
 

@@ -34,7 +34,7 @@ struct EFileDesk {
     FixedClock clock{QDateTime(QDate(2021, 7, 12), QTime(9, 30))};
 };
 
-EFileDesk& desk() {
+EFileDesk& efileDesk() {
     static EFileDesk d = [] {
         EFileDesk made;
         made.data = scratchFolder() + "/efile-data/";
@@ -73,7 +73,7 @@ void requireOneLineRecords(const QString& path, const QByteArray& marker) {
 }  // namespace
 
 int dosEFile(const std::uint8_t* data, std::size_t size) {
-    EFileDesk& d = desk();
+    EFileDesk& d = efileDesk();
     resetGlobals();
     Globals& g = gbl();
     g.gblDataPath = d.data;

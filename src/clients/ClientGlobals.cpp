@@ -12,7 +12,7 @@ ClientGlobals& clientGlobals() { return state; }
 void resetClientGlobals() { state = ClientGlobals(); }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset(&resetClientGlobals);
+[[maybe_unused]] const bool kClientGlobalsResetRegistered = registerStateReset(&resetClientGlobals);
 }  // namespace
 
 }  // namespace vesk

@@ -29,7 +29,7 @@ std::function<SitePickList*(QObject*)>& resolver() {
     return r;
 }
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+[[maybe_unused]] const bool kClientSitesResetRegistered = registerStateReset([] {
     clientSites().reset();
     st4Sites().reset();
     resolver() = {};

@@ -18,7 +18,7 @@ book::Workbook*& borrowed() {
     return book;
 }
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset(&UnloadProgVarScratchWorkbook);
+[[maybe_unused]] const bool kScratchWorkbookResetRegistered = registerStateReset(&UnloadProgVarScratchWorkbook);
 }  // namespace
 
 Status LoadProgVarScratchWorkbook() {

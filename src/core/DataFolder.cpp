@@ -18,11 +18,11 @@ namespace vesk {
 namespace {
 
 constexpr char kArchiveRoot[] = "Archived Returns";
-constexpr char kClientDatabase[] = "vesk_il.cdb";
+constexpr char kFolderClientDatabase[] = "vesk_il.cdb";
 
 QString gAppendTarget;
 
-void call(const std::function<void()>& f) {
+void callHook(const std::function<void()>& f) {
     if (f) f();
 }
 
@@ -108,7 +108,7 @@ ClientDatabaseOps& clientDatabaseOps() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+[[maybe_unused]] const bool kDataFolderResetRegistered = registerStateReset([] {
     clientDatabaseOps() = ClientDatabaseOps();
     gAppendTarget.clear();
 });
@@ -152,13 +152,13 @@ Status MoveDataToNewFolder(const QString& newFolderText) {
         const QString path = newFolder + QLatin1String(kArchiveRoot) + '/' + year;
         if (!makePrivateFolder(path)) return failed;
     }
-    call(clientDatabaseOps().closeClientDatabase);
+    callHook(clientDatabaseOps().closeClientDatabase);
     const ClientDatabaseOps& ops = clientDatabaseOps();
     const Status copied = ops.copyClientDatabase
-                              ? ops.copyClientDatabase(oldFolder + QLatin1String(kClientDatabase), newFolder + QLatin1String(kClientDatabase))
+                              ? ops.copyClientDatabase(oldFolder + QLatin1String(kFolderClientDatabase), newFolder + QLatin1String(kFolderClientDatabase))
                               : Status::error(QStringLiteral("no database"));
     if (!copied) {
-        call(clientDatabaseOps().reopenClientDatabase);  // the program goes on with its current folder
+        callHook(clientDatabaseOps().reopenClientDatabase);  // the program goes on with its current folder
         return failed;
     }
     QStringList notCopied;
@@ -173,7 +173,7 @@ void setDataAppendTarget(const QString& newFolder) { gAppendTarget = withTrailin
 QString dataAppendTarget() { return gAppendTarget; }
 
 void ChangePathOnly() {
-    call(clientDatabaseOps().closeClientDatabase);
+    callHook(clientDatabaseOps().closeClientDatabase);
     SwitchDataFolder(gAppendTarget);
 }
 
@@ -183,7 +183,7 @@ bool ChangePathAndAddClients() {
     if (isCurrentDataFolder(newFolder)) return true;  // its clients are its own: nothing to add
     QStringList skipped;
     const ClientDatabaseOps& ops = clientDatabaseOps();
-    const Status appended = ops.appendClients ? ops.appendClients(newFolder + QLatin1String(kClientDatabase), skipped)
+    const Status appended = ops.appendClients ? ops.appendClients(newFolder + QLatin1String(kFolderClientDatabase), skipped)
                                               : Status::error(QStringLiteral("No client database is open."));
     if (!appended) {
         MsgBox(QStringLiteral("The clients could not be added to the client database in\r%1\r\r%2\r\rNothing was changed.")
@@ -192,7 +192,7 @@ bool ChangePathAndAddClients() {
         return false;
     }
     makeArchiveFolders(newFolder);
-    call(clientDatabaseOps().closeClientDatabase);
+    callHook(clientDatabaseOps().closeClientDatabase);
     QStringList notCopied;
     copyArchiveFiles(oldFolder, newFolder, notCopied);
     copyReturnsAndPendingEFiles(oldFolder, newFolder, notCopied);

@@ -51,7 +51,7 @@ OpenDatabaseHandles& databases() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { databases() = OpenDatabaseHandles(); });
+[[maybe_unused]] const bool kDatabasesResetRegistered = registerStateReset([] { databases() = OpenDatabaseHandles(); });
 }  // namespace
 
 void OpenDatabases() {

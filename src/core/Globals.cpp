@@ -22,7 +22,7 @@ Globals& gbl() {
 void resetGlobals() { gbl() = Globals(); }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset(&resetGlobals);
+[[maybe_unused]] const bool kGlobalsResetRegistered = registerStateReset(&resetGlobals);
 }  // namespace
 
 void rebuildArchivePaths() {

@@ -148,7 +148,7 @@ SettingsHooks& settingsHooks() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+[[maybe_unused]] const bool kSettingsResetRegistered = registerStateReset([] {
     settingsHooks() = SettingsHooks();
     gPasswordUnreadableTold = false;
 });

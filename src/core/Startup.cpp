@@ -30,7 +30,7 @@ StartupHooks& startupHooks() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { startupHooks() = StartupHooks(); });
+[[maybe_unused]] const bool kStartupResetRegistered = registerStateReset([] { startupHooks() = StartupHooks(); });
 }  // namespace
 
 void Main() {

@@ -24,12 +24,12 @@ namespace vesk::efile {
 
 namespace {
 
-const QString kWaitingWindow = QStringLiteral("frm_eFileWaiting2");
-const QString kTitle = QStringLiteral("Get Ack's");
+const QString kAckWaitingWindow = QStringLiteral("frm_eFileWaiting2");
+const QString kAckCycleTitle = QStringLiteral("Get Ack's");
 
 enum class FetchEnd { Reply, NoReply, Cancelled };
 
-void setBusy(bool busy) {
+void setAckBusy(bool busy) {
     if (efileHooks().setBusyPointer) efileHooks().setBusyPointer(busy);
 }
 
@@ -39,8 +39,8 @@ void setBusy(bool busy) {
 // wait's limit; the batch it may have been handed is asked for again by the next fetch.
 FetchEnd waitForAckResponse(TransmitterRun& run) {
     Globals& g = gbl();
-    setBusy(true);
-    if (!windowHost().openWindows().contains(kWaitingWindow)) windowHost().showModeless(kWaitingWindow);
+    setAckBusy(true);
+    if (!windowHost().openWindows().contains(kAckWaitingWindow)) windowHost().showModeless(kAckWaitingWindow);
     bool cancelled = false;
     for (int k = 1; k <= kWaitSteps && !run.ended(); ++k) {
         if (k >= 3 && g.gblEFileWaitCancel) {
@@ -48,11 +48,11 @@ FetchEnd waitForAckResponse(TransmitterRun& run) {
             break;
         }
         run.step();
-        setWindowControlText(kWaitingWindow, QStringLiteral("Seconds"), QString::number(2 * k));
-        if (k == 2 && !run.ended()) setWindowControlAvailable(kWaitingWindow, QStringLiteral("buttCancel"), true);
+        setWindowControlText(kAckWaitingWindow, QStringLiteral("Seconds"), QString::number(2 * k));
+        if (k == 2 && !run.ended()) setWindowControlAvailable(kAckWaitingWindow, QStringLiteral("buttCancel"), true);
     }
     run.stop();
-    setBusy(false);
+    setAckBusy(false);
     if (cancelled) return FetchEnd::Cancelled;
     return run.hasReply() ? FetchEnd::Reply : FetchEnd::NoReply;
 }
@@ -76,7 +76,7 @@ bool askedAgainAfterAFetchCutShort() {
 }
 
 bool refuse(const QString& text) {
-    MsgBox(text, vbOKOnly + vbExclamation, kTitle);
+    MsgBox(text, vbOKOnly + vbExclamation, kAckCycleTitle);
     return false;
 }
 
@@ -164,7 +164,7 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
         }
         if (r.records == 0 && !repeatFetch) break;  // nothing new
     }
-    windowHost().unload(kWaitingWindow);
+    windowHost().unload(kAckWaitingWindow);
     if (showFinished) windowHost().showModal(QStringLiteral("frm_eFileGetAcksFailed"));
     g.gblEFileWaitCancel = false;
     // The sheet holds a status page: the clients the processing looked up stay unpicked, so it is

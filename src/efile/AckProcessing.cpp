@@ -490,7 +490,7 @@ EFileAckHooks& ackHooks() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { ackHooks() = EFileAckHooks(); });
+[[maybe_unused]] const bool kAckProcessingResetRegistered = registerStateReset([] { ackHooks() = EFileAckHooks(); });
 }  // namespace
 
 QString ackInProgressPath() { return QDir(programFolder()).filePath(QStringLiteral("AckProcessing.txt")); }

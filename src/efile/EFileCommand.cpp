@@ -28,7 +28,7 @@ namespace vesk::efile {
 
 namespace {
 
-const QChar kCR(u'\r');
+const QChar kCommandCR(u'\r');
 
 EFileForm eFileFormOf(CompanionForm form) {
     switch (form) {
@@ -49,7 +49,7 @@ bool& underWay() {
     static bool flag = false;
     return flag;
 }
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { underWay() = false; });
+[[maybe_unused]] const bool kEFileCommandResetRegistered = registerStateReset([] { underWay() = false; });
 
 // The end of the command: the flag down, the PST count back to 0 and the focus on the return.
 void endCommand(MainView& view) {
@@ -93,7 +93,7 @@ bool refuseWhileUnderWay() {
     if (!underWay()) return true;
     MsgBox(QStringLiteral("The eFiles of a return are being sent right now. Wait until they have been sent and "
                           "the return has printed.") +
-               kCR + kCR + QStringLiteral("Return has NOT been eFiled!"),
+               kCommandCR + kCommandCR + QStringLiteral("Return has NOT been eFiled!"),
            vbOKOnly + vbExclamation, QStringLiteral("eFile Under Way"));
     return false;
 }
@@ -136,7 +136,7 @@ SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionFor
 }
 
 void tellNotWritten(const Status& failure) {
-    MsgBox(QStringLiteral("The eFiles of this return could not be written:") + kCR + failure.message() + kCR + kCR +
+    MsgBox(QStringLiteral("The eFiles of this return could not be written:") + kCommandCR + failure.message() + kCommandCR + kCommandCR +
                QStringLiteral("Return has NOT been eFiled!"),
            vbOKOnly + vbExclamation, QStringLiteral("eFile not written"));
 }

@@ -124,7 +124,7 @@ TransmissionState& transmissionState() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { transmissionState() = TransmissionState(); });
+[[maybe_unused]] const bool kTransmissionResetRegistered = registerStateReset([] { transmissionState() = TransmissionState(); });
 }  // namespace
 
 EFileFormFiles formFiles(EFileForm form) {

@@ -38,7 +38,7 @@ EFileHooks& efileHooks() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { efileHooks() = EFileHooks(); });
+[[maybe_unused]] const bool kTransmitterRunResetRegistered = registerStateReset([] { efileHooks() = EFileHooks(); });
 }  // namespace
 
 TransmitterRun::~TransmitterRun() {

@@ -25,21 +25,21 @@ public:
     }
 };
 
-Clock*& installed() {
+Clock*& clockInstalled() {
     static Clock* clock = nullptr;
     return clock;
 }
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { installed() = nullptr; });
+[[maybe_unused]] const bool kClockResetRegistered = registerStateReset([] { clockInstalled() = nullptr; });
 
 }  // namespace
 
 Clock& clock() {
     static RealClock real;
-    return installed() ? *installed() : real;
+    return clockInstalled() ? *clockInstalled() : real;
 }
 
-void setClock(Clock* c) { installed() = c; }
+void setClock(Clock* c) { clockInstalled() = c; }
 
 bool waitInSteps(int seconds, const std::function<bool()>& stop) {
     int left = seconds * 1000;

@@ -5,19 +5,19 @@
 namespace vesk {
 namespace {
 
-FileDialogService*& installed() {
+FileDialogService*& fileDialogInstalled() {
     static FileDialogService* service = nullptr;
     return service;
 }
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { installed() = nullptr; });
+[[maybe_unused]] const bool kFileDialogResetRegistered = registerStateReset([] { fileDialogInstalled() = nullptr; });
 
 }  // namespace
 
-void setFileDialogService(FileDialogService* service) { installed() = service; }
+void setFileDialogService(FileDialogService* service) { fileDialogInstalled() = service; }
 
 QString ShowFileOpen(const FileOpenRequest& request) {
-    return installed() ? installed()->getOpenFileName(request) : QString();
+    return fileDialogInstalled() ? fileDialogInstalled()->getOpenFileName(request) : QString();
 }
 
 QString caseFreePattern(const QString& pattern) {

@@ -8,7 +8,7 @@
 namespace vesk {
 namespace {
 
-MessageBoxService*& installed() {
+MessageBoxService*& messageBoxInstalled() {
     static MessageBoxService* service = nullptr;
     return service;
 }
@@ -18,8 +18,8 @@ QString& title() {
     return t;
 }
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
-    installed() = nullptr;
+[[maybe_unused]] const bool kMsgBoxResetRegistered = registerStateReset([] {
+    messageBoxInstalled() = nullptr;
     title() = QStringLiteral("VeskTaxIL");
 });
 
@@ -27,7 +27,7 @@ QString& title() {
 
 QString programTitle() { return title(); }
 void setProgramTitle(const QString& t) { title() = t; }
-void setMessageBoxService(MessageBoxService* service) { installed() = service; }
+void setMessageBoxService(MessageBoxService* service) { messageBoxInstalled() = service; }
 
 QList<int> msgBoxButtons(int style) {
     switch (style & 0x0F) {
@@ -55,7 +55,7 @@ QString msgBoxDisplayText(const QString& text) {
 
 int MsgBox(const QString& text, int style, const QString& boxTitle) {
     const MessageBoxRequest request{text, style, boxTitle.isEmpty() ? programTitle() : boxTitle};
-    if (installed()) return installed()->show(request);
+    if (messageBoxInstalled()) return messageBoxInstalled()->show(request);
     QTextStream(stderr) << request.title << ": " << msgBoxDisplayText(text) << '\n';
     return msgBoxDefaultAnswer(style);
 }

@@ -37,7 +37,7 @@ FixedPaths& fixedPathsStore() {
     return paths;
 }
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+[[maybe_unused]] const bool kPathsResetRegistered = registerStateReset([] {
     programFolderOverride().clear();
     fixedPathsStore() = makeFixedPaths(QDir::homePath());
 });

@@ -18,7 +18,7 @@ namespace {
 
 ShellService* gShell = nullptr;
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { gShell = nullptr; });
+[[maybe_unused]] const bool kShellResetRegistered = registerStateReset([] { gShell = nullptr; });
 
 // The desktop's default program for a MIME type or a URL scheme handler ("x-scheme-handler/https"), as the
 // freedesktop query names it; empty when there is none or the query cannot run.

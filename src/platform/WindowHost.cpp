@@ -23,7 +23,7 @@ double gTwipsScale = 1.0;
 KeySender* gKeys = nullptr;
 void (*gEndHook)(int) = nullptr;
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+[[maybe_unused]] const bool kWindowHostResetRegistered = registerStateReset([] {
     gHost = nullptr;
     gTwipsScale = 1.0;
     gKeys = nullptr;

@@ -18,28 +18,28 @@ namespace {
 
 constexpr int kBodyTop = 101;
 constexpr int kBodyLines = 12;
-constexpr int kColB = 2, kColC = 3, kColD = 4, kColE = 5;
+constexpr int kLetterColB = 2, kLetterColC = 3, kLetterColD = 4, kLetterColE = 5;
 constexpr int kST4Row = 93, kST14Row = 94, kST8Row = 95;
 
-bool showsDollar(const book::Workbook& letter, int row) { return letter.text(row, kColC) == QLatin1String("$"); }
+bool showsDollar(const book::Workbook& letter, int row) { return letter.text(row, kLetterColC) == QLatin1String("$"); }
 
 // Writes the companion payment text into E of `row` when its C cell shows "$".
 void fillCompanionRow(book::Workbook& letter, int row) {
     if (!showsDollar(letter, row)) return;
     const Globals& g = gbl();
-    if (const auto text = companionPaymentText(g.gblFilingType, g.gblTypeOfPmt)) letter.setText(row, kColE, *text);
+    if (const auto text = companionPaymentText(g.gblFilingType, g.gblTypeOfPmt)) letter.setText(row, kLetterColE, *text);
 }
 
 // The multi-site ST-8 amount: "  -0-" for 0 or a text that is no number, else the whole amount (halves to
 // the even neighbour) without thousands separators and with ".00".
 QString st8AmountText(const book::Workbook& home) {
-    const book::Value v = home.value(166, kColE);
+    const book::Value v = home.value(166, kLetterColE);
     double amount = 0;
     if (v.isNumber()) {
         amount = v.number();
     } else {
         bool ok = false;
-        amount = home.text(166, kColE).trimmed().remove(QLatin1Char(',')).toDouble(&ok);
+        amount = home.text(166, kLetterColE).trimmed().remove(QLatin1Char(',')).toDouble(&ok);
         if (!ok) amount = 0;
     }
     const double whole = std::nearbyint(amount);  // the default rounding mode sends halves to the even neighbour
@@ -97,9 +97,9 @@ void fillST2TransmittalLetter(book::Workbook& home) {
     fillCompanionRow(home, kST14Row);
     const Globals& g = gbl();
     if (g.gblST8Default != 0 && isQuarterEndPeriod(g.gblPeriodCode)) {
-        home.setText(kST8Row, kColC, QStringLiteral("$"));
-        home.setText(kST8Row, kColB, QStringLiteral("ST-8 Amount Due"));
-        home.setText(kST8Row, kColD, st8AmountText(home));
+        home.setText(kST8Row, kLetterColC, QStringLiteral("$"));
+        home.setText(kST8Row, kLetterColB, QStringLiteral("ST-8 Amount Due"));
+        home.setText(kST8Row, kLetterColD, st8AmountText(home));
         fillCompanionRow(home, kST8Row);
     }
 }

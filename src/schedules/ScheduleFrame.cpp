@@ -28,7 +28,7 @@ std::function<void()>& homeFocus() {
     return focus;
 }
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+[[maybe_unused]] const bool kScheduleFrameResetRegistered = registerStateReset([] {
     mainShower() = {};
     homeFocus() = {};
 });

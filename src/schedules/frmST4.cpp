@@ -13,7 +13,7 @@ namespace vesk::schedules {
 
 namespace {
 constexpr Cell N15 = MpeaCells::Marker, N21{21, 14}, O21{21, 15};
-double read(const book::Workbook& book, Cell c) { return cellTextNumber(book, c.row, c.col); }
+double readST4(const book::Workbook& book, Cell c) { return cellTextNumber(book, c.row, c.col); }
 }  // namespace
 
 St4Choice loadSt4Choice(const book::Workbook& book) {
@@ -23,7 +23,7 @@ St4Choice loadSt4Choice(const book::Workbook& book) {
         c.base = St4Base::State;
         break;
     case 1: {
-        const double n21 = read(book, N21), o21 = read(book, O21);
+        const double n21 = readST4(book, N21), o21 = readST4(book, O21);
         if (n21 != 0) {
             c.base = St4Base::SalesOnly;
             c.amount = n21;
@@ -41,7 +41,7 @@ St4Choice loadSt4Choice(const book::Workbook& book) {
     return c;
 }
 
-double st4EnteredBase(const book::Workbook& book) { return read(book, N21); }
+double st4EnteredBase(const book::Workbook& book) { return readST4(book, N21); }
 
 bool okSt4Choice(book::Workbook& book, dao::Recordset& record, St4Base base, double amount, bool cancel) {
     if (!writeFields(record, {{"ST4Flag", cancel ? 0 : 1}})) return false;

@@ -23,7 +23,7 @@ MainView*& theMainView() {
     static MainView* view = nullptr;
     return view;
 }
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+[[maybe_unused]] const bool kMainViewResetRegistered = registerStateReset([] {
     handlesSource() = {};
     resolver() = {};
     theMainView() = nullptr;

@@ -15,7 +15,7 @@ WorksheetHooks& worksheetHooks() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { worksheetHooks() = WorksheetHooks(); });
+[[maybe_unused]] const bool kWorksheetHooksResetRegistered = registerStateReset([] { worksheetHooks() = WorksheetHooks(); });
 }  // namespace
 
 void notYetAvailable(const QString& feature) {

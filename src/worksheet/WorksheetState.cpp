@@ -12,7 +12,7 @@ WorksheetState& worksheetState() {
 void resetWorksheetState() { worksheetState() = WorksheetState{}; }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = registerStateReset(&resetWorksheetState);
+[[maybe_unused]] const bool kWorksheetStateResetRegistered = registerStateReset(&resetWorksheetState);
 }  // namespace
 
 }  // namespace vesk

@@ -18,15 +18,15 @@
 namespace vesk::test {
 namespace {
 
-const QString kMarker = QStringLiteral("Corner Market 12345678 20210630 %1.efr");
+const QString kAckMarker = QStringLiteral("Corner Market 12345678 20210630 %1.efr");
 
 class AckProcessing : public EFileDesk {
 protected:
     void SetUp() override {
         EFileDesk::SetUp();
         for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"}) {
-            folder.write("data/" + kMarker.arg(form), sampleEFile(form));
-            QFile::setPermissions(folder.file("data/" + kMarker.arg(form)), QFile::ReadOwner | QFile::WriteOwner);
+            folder.write("data/" + kAckMarker.arg(form), sampleEFile(form));
+            QFile::setPermissions(folder.file("data/" + kAckMarker.arg(form)), QFile::ReadOwner | QFile::WriteOwner);
         }
     }
     static std::string ack(const char* form, const ScriptedAck& a) {
@@ -55,7 +55,7 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
     // What an older version left readable by all: the pending e-files of the ST-4 and the ST-8, and a
     // confirmation of the ST-8 from an earlier reply.
     for (const char* form : {"ST-4", "ST-8"})
-        ASSERT_TRUE(QFile::setPermissions(folder.file("data/" + kMarker.arg(form)),
+        ASSERT_TRUE(QFile::setPermissions(folder.file("data/" + kAckMarker.arg(form)),
                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     folder.write("data/Archived Returns/2021 Returns/Corner Market 12345678 20210630 ST-8.cfm", "older confirmation");
     ASSERT_TRUE(QFile::setPermissions(folder.file("data/Archived Returns/2021 Returns/Corner Market 12345678 20210630 ST-8.cfm"),
@@ -73,23 +73,23 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
     // Accepted markers moved into the archive; the rejected one renamed; ST-14 still pending.
     const QMap<QString, QByteArray> data = filesIn("data");
     const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
-    EXPECT_EQ(archive.value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
-    EXPECT_EQ(archive.value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
-    EXPECT_FALSE(data.contains(kMarker.arg("ST-1")));
-    EXPECT_FALSE(data.contains(kMarker.arg("ST-4")));
+    EXPECT_EQ(archive.value(kAckMarker.arg("ST-1")), sampleEFile("ST-1"));
+    EXPECT_EQ(archive.value(kAckMarker.arg("ST-4")), sampleEFile("ST-4"));
+    EXPECT_FALSE(data.contains(kAckMarker.arg("ST-1")));
+    EXPECT_FALSE(data.contains(kAckMarker.arg("ST-4")));
     // They carry bank data, as do the confirmations and the reply (the debit's payment): readable by their
     // owner only, in folders only their owner opens.
     const QString archived = folder.file("data/Archived Returns/2021 Returns/");
-    for (const QString& name : {kMarker.arg("ST-1"), kMarker.arg("ST-4"), QString("20210720_140509.ack"),
-                                kMarker.arg("ST-1").replace(".efr", ".cfm"), kMarker.arg("ST-4").replace(".efr", ".cfm"),
-                                kMarker.arg("ST-8").replace(".efr", ".cfm")})
+    for (const QString& name : {kAckMarker.arg("ST-1"), kAckMarker.arg("ST-4"), QString("20210720_140509.ack"),
+                                kAckMarker.arg("ST-1").replace(".efr", ".cfm"), kAckMarker.arg("ST-4").replace(".efr", ".cfm"),
+                                kAckMarker.arg("ST-8").replace(".efr", ".cfm")})
         EXPECT_EQ(modeOf(archived + name), 0600) << name.toStdString();
     EXPECT_EQ(modeOf(archived), 0700);
     EXPECT_EQ(modeOf(folder.file("data/Archived Returns")), 0700);
-    EXPECT_EQ(modeOf(folder.file("data/" + kMarker.arg("ST-8") + "REJECTED")), 0600);
-    EXPECT_EQ(data.value(kMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
-    EXPECT_FALSE(data.contains(kMarker.arg("ST-8")));
-    EXPECT_TRUE(data.contains(kMarker.arg("ST-14")));
+    EXPECT_EQ(modeOf(folder.file("data/" + kAckMarker.arg("ST-8") + "REJECTED")), 0600);
+    EXPECT_EQ(data.value(kAckMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
+    EXPECT_FALSE(data.contains(kAckMarker.arg("ST-8")));
+    EXPECT_TRUE(data.contains(kAckMarker.arg("ST-14")));
     EXPECT_EQ(dateOfCurrentRet(kDeskClient), "06/30/2021");
 
     // One confirmation per acknowledged return, 14 lines each.
@@ -149,11 +149,11 @@ TEST_F(AckProcessing, AnArchiveFolderOnAnotherDiskGetsWholeCopiesOfTheMarkers) {
     const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
     for (const char* form : {"ST-1", "ST-4"}) {
         SCOPED_TRACE(form);
-        EXPECT_EQ(archive.value(kMarker.arg(form)), sampleEFile(form));
-        EXPECT_EQ(QFile::permissions(archivePath() + kMarker.arg(form)) & 0x0777, 0x0600);
-        EXPECT_FALSE(data.contains(kMarker.arg(form)));
+        EXPECT_EQ(archive.value(kAckMarker.arg(form)), sampleEFile(form));
+        EXPECT_EQ(QFile::permissions(archivePath() + kAckMarker.arg(form)) & 0x0777, 0x0600);
+        EXPECT_FALSE(data.contains(kAckMarker.arg(form)));
     }
-    EXPECT_EQ(data.value(kMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
+    EXPECT_EQ(data.value(kAckMarker.arg("ST-8") + "REJECTED"), sampleEFile("ST-8"));
     EXPECT_EQ(cfm("ST-1")[8], "CONF0000000001");
 }
 
@@ -168,7 +168,7 @@ TEST_F(AckProcessing, AConfirmationThatCannotBeWrittenIsReportedInItsPlace) {
     EXPECT_EQ(r.returns, 3);
     EXPECT_EQ(cfm("ST-1")[8], "CONF0000000001");
     EXPECT_EQ(cfm("ST-8")[7], "*** Rejected ***");
-    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-4")), sampleEFile("ST-4"));
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kAckMarker.arg("ST-4")), sampleEFile("ST-4"));
 }
 
 TEST_F(AckProcessing, OnlyNormalFilesAreTakenForPendingMarkers) {
@@ -177,7 +177,7 @@ TEST_F(AckProcessing, OnlyNormalFilesAreTakenForPendingMarkers) {
     ASSERT_TRUE(QDir().mkpath(folder.file("data/Able 12345678 20210630 ST-1.efr")));
     const efile::AckProcessingResult r = process(batch());
     EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
-    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kAckMarker.arg("ST-1")), sampleEFile("ST-1"));
     EXPECT_EQ(folder.read("data/.Acme 12345678 20210630 ST-1.efr"), "hidden");
     EXPECT_TRUE(QFileInfo(folder.file("data/Able 12345678 20210630 ST-1.efr")).isDir());
 }
@@ -196,7 +196,7 @@ TEST_F(AckProcessing, AClientDatabaseHeldByAnotherWorkstationIsReportedInItsPlac
     EXPECT_TRUE(r.problems[2].contains("no known record class")) << r.problems[2].toStdString();
     EXPECT_EQ(dateOfCurrentRet(kDeskClient), "");
     // The rest is done: the markers moved, the confirmations written.
-    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-1")), sampleEFile("ST-1"));
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kAckMarker.arg("ST-1")), sampleEFile("ST-1"));
     EXPECT_EQ(cfm("ST-4")[7], "Accepted with Errors");
 }
 
@@ -208,7 +208,7 @@ TEST_F(AckProcessing, AReplyThatCannotBeArchivedIsLeftAlone) {
     EXPECT_FALSE(r.archived);
     EXPECT_EQ(r.returns, 0);
     EXPECT_EQ(folder.read("program/Response.ack"), batch());  // still there for the next cycle
-    EXPECT_TRUE(filesIn("data").contains(kMarker.arg("ST-1")));
+    EXPECT_TRUE(filesIn("data").contains(kAckMarker.arg("ST-1")));
     EXPECT_TRUE(printedTitles.isEmpty());
 }
 
@@ -226,13 +226,13 @@ TEST_F(AckProcessing, BadInputIsReportedAndNothingIsLost) {
     QByteArray truncated = good;
     truncated.replace(truncated.indexOf("\r\n") + 2 + 40, 40, "");  // the THD line cut at column 40
     const QList<BadReply> cases = {
-        {"a truncated THD line", truncated, "is cut short", 0, {kMarker.arg("ST-1")}},
+        {"a truncated THD line", truncated, "is cut short", 0, {kAckMarker.arg("ST-1")}},
         {"a THD naming characters a file name cannot hold",
-         QByteArray(good).replace("12345678", "../../x1"), "a file name cannot hold", 0, {kMarker.arg("ST-1")}},
+         QByteArray(good).replace("12345678", "../../x1"), "a file name cannot hold", 0, {kAckMarker.arg("ST-1")}},
         {"an unknown record class", "***ST1V3.0***XYZ whatever\r\n" + good, "no known record class", 1, {}},
         {"a THD for a return with no pending marker",
          QByteArray::fromStdString(ack("ST-4", {"ST-4", 'A', "C4"})).replace("12345678", "99990000"),
-         "No pending eFile was found for IBT 9999-0000", 1, {kMarker.arg("ST-4")}},
+         "No pending eFile was found for IBT 9999-0000", 1, {kAckMarker.arg("ST-4")}},
         {"two replies for one return", QByteArray::fromStdString(ack("ST-8", {"ST-8", 'R', "", "R1"}) +
                                                                  ack("ST-8", {"ST-8", 'A', "C8"})),
          "a second acknowledgement for 12345678 20210630 ST-8", 2, {}},
@@ -260,22 +260,22 @@ TEST_F(AckProcessing, BadInputIsReportedAndNothingIsLost) {
 
 TEST_F(AckProcessing, AReturnAcceptedAfterARejectionLosesItsRejectedMarker) {
     process(QByteArray::fromStdString(ack("ST-4", {"ST-4", 'R', "", "R00001"})));
-    EXPECT_TRUE(filesIn("data").contains(kMarker.arg("ST-4") + "REJECTED"));
+    EXPECT_TRUE(filesIn("data").contains(kAckMarker.arg("ST-4") + "REJECTED"));
     // Corrected and sent again: a new pending marker, then accepted.
-    folder.write("data/" + kMarker.arg("ST-4"), "corrected");
+    folder.write("data/" + kAckMarker.arg("ST-4"), "corrected");
     process(QByteArray::fromStdString(ack("ST-4", {"ST-4", 'A', "CONF4"})));
-    EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-4") + "REJECTED"));
-    EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-4")));
-    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kMarker.arg("ST-4")), "corrected");
+    EXPECT_FALSE(filesIn("data").contains(kAckMarker.arg("ST-4") + "REJECTED"));
+    EXPECT_FALSE(filesIn("data").contains(kAckMarker.arg("ST-4")));
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kAckMarker.arg("ST-4")), "corrected");
 }
 
 TEST_F(AckProcessing, AReturnRejectedAgainReplacesItsEarlierRejectedMarker) {
     process(QByteArray::fromStdString(ack("ST-4", {"ST-4", 'R', "", "R00001"})));
-    folder.write("data/" + kMarker.arg("ST-4"), "corrected");
+    folder.write("data/" + kAckMarker.arg("ST-4"), "corrected");
     const efile::AckProcessingResult r = process(QByteArray::fromStdString(ack("ST-4", {"ST-4", 'R', "", "R00002"})));
     EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
-    EXPECT_EQ(filesIn("data").value(kMarker.arg("ST-4") + "REJECTED"), "corrected");
-    EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-4")));
+    EXPECT_EQ(filesIn("data").value(kAckMarker.arg("ST-4") + "REJECTED"), "corrected");
+    EXPECT_FALSE(filesIn("data").contains(kAckMarker.arg("ST-4")));
 }
 
 TEST_F(AckProcessing, AnEmptyReplyIsOnlyArchivedOnce) {

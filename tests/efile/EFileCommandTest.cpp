@@ -64,7 +64,7 @@ public:
 
 constexpr char kEtin[] = "T1234";
 constexpr char kPassword[] = "SECRET";
-const QString kMarker = QStringLiteral("Corner Market 12345678 20210331 %1.efr");
+const QString kSentMarker = QStringLiteral("Corner Market 12345678 20210331 %1.efr");
 
 class EFileCommandTest : public EFileFixture {
 public:
@@ -159,8 +159,8 @@ TEST_F(EFileCommandTest, CheckPaidClientSendsEveryEFileThenPrints) {
     EFileThisNow(returns, view);
     // Each file went as written, the ST-1 first; each has its receipt and its pending marker.
     expectReceived("check");
-    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-14"), kMarker.arg("ST-4"), kMarker.arg("ST-8")}));
-    QFile st4(gbl().gblDataPath + kMarker.arg("ST-4"));
+    EXPECT_EQ(markers(), QStringList({kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-4"), kSentMarker.arg("ST-8")}));
+    QFile st4(gbl().gblDataPath + kSentMarker.arg("ST-4"));
     ASSERT_TRUE(st4.open(QIODevice::ReadOnly));
     EXPECT_EQ(st4.readAll(), received(1));
     EXPECT_EQ(host.shownNames(), statusWindows(4));
@@ -201,7 +201,7 @@ TEST_F(EFileCommandTest, TheWindowIsHeldAndEveryMarkerNamedFromTheReturnSent) {
     boxes.answer(vbYes);
     EFileThisNow(returns, view);
     EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 4u);
-    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-14"), kMarker.arg("ST-4"), kMarker.arg("ST-8")}));
+    EXPECT_EQ(markers(), QStringList({kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-4"), kSentMarker.arg("ST-8")}));
     ASSERT_FALSE(heldInWaits.isEmpty());
     EXPECT_FALSE(heldInWaits.contains(false));
     EXPECT_EQ(view.holds, (QList<bool>{true, false}));
@@ -232,8 +232,8 @@ TEST_F(EFileCommandTest, AFailedTransmissionDoesNotHoldBackTheFormsAfterIt) {
         int refused;  // the e-file the gateway refuses with 500, in sending order
         QStringList markers;
     } cases[] = {
-        {"the ST-1 refused", 0, {kMarker.arg("ST-14"), kMarker.arg("ST-4"), kMarker.arg("ST-8")}},
-        {"the ST-4 refused", 1, {kMarker.arg("ST-1"), kMarker.arg("ST-14"), kMarker.arg("ST-8")}},
+        {"the ST-1 refused", 0, {kSentMarker.arg("ST-14"), kSentMarker.arg("ST-4"), kSentMarker.arg("ST-8")}},
+        {"the ST-4 refused", 1, {kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-8")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +284,7 @@ TEST_F(EFileCommandTest, DebitReturnFiledThenAcknowledged) {
     EXPECT_TRUE(received(0).contains("FRMDBT     "));
     EXPECT_TRUE(received(1).startsWith("***ST4V1.0***FHD"));
     EXPECT_TRUE(received(1).contains("FRMDBT     "));
-    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-4")}));
+    EXPECT_EQ(markers(), QStringList({kSentMarker.arg("ST-1"), kSentMarker.arg("ST-4")}));
     EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
 
     // The state accepts the ST-1 with its debit and rejects the ST-4.
@@ -296,9 +296,9 @@ TEST_F(EFileCommandTest, DebitReturnFiledThenAcknowledged) {
 
     const QDir archive(g.gblArchiveYearPath);
     const QString cfm = QStringLiteral("Corner Market 12345678 20210331 ST-1.cfm");
-    EXPECT_TRUE(archive.exists(kMarker.arg("ST-1")));
+    EXPECT_TRUE(archive.exists(kSentMarker.arg("ST-1")));
     EXPECT_TRUE(archive.exists(cfm));
-    EXPECT_EQ(markers(), QStringList{kMarker.arg("ST-4") + "REJECTED"});
+    EXPECT_EQ(markers(), QStringList{kSentMarker.arg("ST-4") + "REJECTED"});
     QFile confirmation(archive.filePath(cfm));
     ASSERT_TRUE(confirmation.open(QIODevice::ReadOnly));
     EXPECT_TRUE(confirmation.readAll().contains("CONF0000000001"));
@@ -354,7 +354,7 @@ TEST_F(EFileCommandTest, ASecondEFileWhileOneIsSentIsRefused) {
     EXPECT_EQ(boxes.shown()[1].title, "eFile Under Way");
     // The first command's files all went, untouched by the second.
     EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 2u);
-    EXPECT_EQ(markers(), QStringList({kMarker.arg("ST-1"), kMarker.arg("ST-4")}));
+    EXPECT_EQ(markers(), QStringList({kSentMarker.arg("ST-1"), kSentMarker.arg("ST-4")}));
     EXPECT_FALSE(gbl().gblEFileNow);
     EXPECT_FALSE(eFileUnderWay());
 }
@@ -428,7 +428,7 @@ TEST_F(EFileCommandTest, OnlyTheFormsDue) {
     boxes.answer(vbYes);
     EFileThisNow(returns, view);
     EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 1u);
-    EXPECT_EQ(markers(), QStringList{kMarker.arg("ST-1")});
+    EXPECT_EQ(markers(), QStringList{kSentMarker.arg("ST-1")});
     EXPECT_EQ(boxes.shown().size(), 1);
 }
 

@@ -40,7 +40,7 @@ struct Field {
 };
 using Table = std::vector<Field>;
 
-constexpr const char* kST1 = "***ST1V3.0***";
+constexpr const char* kGoldenST1 = "***ST1V3.0***";
 
 // Columns 1-58 of a return or form line: the line head, the taxpayer ID and the period end date.
 Table head(const char* marker, const char* recordClass, const char* recordName, const char* form) {
@@ -69,7 +69,7 @@ Table returnHeader(const char* marker, const char* returnName) {
 // The ST-1 trailer counts ST1, ST2, ST1B, PST and DBT records; a companion trailer has its site count
 // (ST-4) or blanks (ST-8, ST-14) in 68-75 and blanks in 76-91.
 Table transmissionTrailer(const char* marker, Kind siteCount) {
-    const bool st1 = QLatin1String(marker) == QLatin1String(kST1);
+    const bool st1 = QLatin1String(marker) == QLatin1String(kGoldenST1);
     return {{1, 13, Kind::Literal, marker},
             {14, 3, Kind::Literal, "TTR"},
             {17, 14, Kind::Blank, ""},
@@ -108,7 +108,7 @@ Table debit(const char* marker, const char* form, const char* taxType) {
 
 // The ST-1 return record.
 Table st1Return() {
-    return joined(head(kST1, "RTN", "ST1     ", "00002"),
+    return joined(head(kGoldenST1, "RTN", "ST1     ", "00002"),
                   {{59, 42, Kind::Blank, ""},
                    {101, 8, Kind::Date8, "period start"},
                    {109, 8, Kind::Date8, "period end"},
@@ -179,7 +179,7 @@ Table st1Return() {
 
 // The ST-1 schedules record: Schedule A sections 1 and 2, Schedule B.
 Table st1Schedules() {
-    return joined(head(kST1, "RTN", "ST1B    ", "00002"),
+    return joined(head(kGoldenST1, "RTN", "ST1B    ", "00002"),
                   {{59, 13, Kind::Amount, "A1"},
                    {72, 13, Kind::Amount, "A2"},
                    {85, 13, Kind::Amount, "A3"},
@@ -257,7 +257,7 @@ Table st1Schedules() {
 }
 
 Table st2Site() {
-    return joined(head(kST1, "RTN", "ST2     ", "00002"),
+    return joined(head(kGoldenST1, "RTN", "ST2     ", "00002"),
                   {{59, 8, Kind::Digits, "taxpayer ID"},
                    {67, 5, Kind::Blank, ""},
                    {72, 8, Kind::Date8, "period start"},
@@ -282,7 +282,7 @@ Table st2Site() {
 }
 
 Table pst() {
-    return joined(head(kST1, "RTN", "PST     ", "00002"),
+    return joined(head(kGoldenST1, "RTN", "PST     ", "00002"),
                   {{59, 60, Kind::Text, "reseller name"},
                    {119, 8, Kind::Digits, "reseller IBT"},
                    {127, 5, Kind::Blank, ""},
@@ -624,22 +624,22 @@ void expectGolden(const char* name, const std::vector<Record>& records) {
     }
 }
 
-const char* const kST4 = "***ST4V1.0***";
-const char* const kST8 = "***ST8V1.0***";
-const char* const kST14 = "***ST14V1.0**";
+const char* const kGoldenST4 = "***ST4V1.0***";
+const char* const kGoldenST8 = "***ST8V1.0***";
+const char* const kGoldenST14 = "***ST14V1.0**";
 
 TEST(GoldenLayoutTest, SingleSiteST1) {
     for (const char* name : {"st1_check.txt", "st1_with_companions_check.txt", "st1_with_companions_debit.txt"}) {
         const bool companions = QByteArray(name).contains("companions");
         const bool debitPaid = QByteArray(name).contains("debit");
         std::vector<Record> records{
-            {fileHeader(kST1), sample()},
-            {returnHeader(kST1, "ST1RTN  "), sample()},
+            {fileHeader(kGoldenST1), sample()},
+            {returnHeader(kGoldenST1, "ST1RTN  "), sample()},
             {st1Return(), companions ? st1Companions() : st1Check()},
             {st1Schedules(), companions ? st1bCompanions() : st1bCheck()}};
-        if (debitPaid) records.push_back({debit(kST1, "00002", "0411 "), debitOf("0000054000")});
-        records.push_back({transmissionTrailer(kST1, Kind::Digits), trailer("00000000", "00000000", debitPaid)});
-        records.push_back({fileTrailer(kST1, "00002"), lines(int(records.size()))});
+        if (debitPaid) records.push_back({debit(kGoldenST1, "00002", "0411 "), debitOf("0000054000")});
+        records.push_back({transmissionTrailer(kGoldenST1, Kind::Digits), trailer("00000000", "00000000", debitPaid)});
+        records.push_back({fileTrailer(kGoldenST1, "00002"), lines(int(records.size()))});
         expectGolden(name, records);
     }
 }
@@ -680,8 +680,8 @@ TEST(GoldenLayoutTest, MultiSiteST1) {
                                          {"reseller name", QStringLiteral("Fuel Three").leftJustified(60)},
                                          {"reseller IBT", "00000000"}, {"other gallons", "000000400"},
                                          {"other tax", "0000000002000"}, {"total tax", "0000000002000"}});
-    expectGolden("st1_multisite.txt", {{fileHeader(kST1), sample()},
-                                       {returnHeader(kST1, "ST1RTN  "), sample()},
+    expectGolden("st1_multisite.txt", {{fileHeader(kGoldenST1), sample()},
+                                       {returnHeader(kGoldenST1, "ST1RTN  "), sample()},
                                        {st1Return(), st1},
                                        {st1Schedules(), st1bCheck()},
                                        {st2Site(), main1},
@@ -689,8 +689,8 @@ TEST(GoldenLayoutTest, MultiSiteST1) {
                                        {st2Site(), store},
                                        {pst(), fuel1},
                                        {pst(), fuel3},
-                                       {transmissionTrailer(kST1, Kind::Digits), trailer("00000003", "00000002", false)},
-                                       {fileTrailer(kST1, "00002"), lines(10)}});
+                                       {transmissionTrailer(kGoldenST1, Kind::Digits), trailer("00000003", "00000002", false)},
+                                       {fileTrailer(kGoldenST1, "00002"), lines(10)}});
 }
 
 TEST(GoldenLayoutTest, CompanionFiles) {
@@ -706,11 +706,11 @@ TEST(GoldenLayoutTest, CompanionFiles) {
         Kind siteCount;
         const char* debitAmount;
     } cases[] = {
-        {"st4_check.txt", "st4_debit.txt", kST4, "ST4RTN  ", "00028", "04230", st4Return(), st4("001000"), Kind::Digits,
+        {"st4_check.txt", "st4_debit.txt", kGoldenST4, "ST4RTN  ", "00028", "04230", st4Return(), st4("001000"), Kind::Digits,
          "0000009800"},
-        {"st8_check.txt", "st8_debit.txt", kST8, "ST8RTN  ", "00090", "12008", st8Return(), st8(), Kind::Blank,
+        {"st8_check.txt", "st8_debit.txt", kGoldenST8, "ST8RTN  ", "00090", "12008", st8Return(), st8(), Kind::Blank,
          "0000024000"},
-        {"st14_check.txt", "st14_debit.txt", kST14, "ST14RTN ", "00077", "076  ", st14Return(), st14(), Kind::Blank,
+        {"st14_check.txt", "st14_debit.txt", kGoldenST14, "ST14RTN ", "00077", "076  ", st14Return(), st14(), Kind::Blank,
          "0000002900"},
     };
     for (const Case& c : cases) {
@@ -740,14 +740,14 @@ TEST(GoldenLayoutTest, MultiSiteST4) {
                                     {"site line 2", QStringLiteral("Beta Street").leftJustified(35)},
                                     {"taxable MPEA receipts", "0000000380000"}, {"deductions", "0000000120000"}});
     for (const bool debitPaid : {false, true}) {
-        std::vector<Record> records{{fileHeader(kST4), sample()},
-                                    {returnHeader(kST4, "ST4RTN  "), sample()},
+        std::vector<Record> records{{fileHeader(kGoldenST4), sample()},
+                                    {returnHeader(kGoldenST4, "ST4RTN  "), sample()},
                                     {st4Return(), st4("000000")},
                                     {st7Site(), alpha},
                                     {st7Site(), beta}};
-        if (debitPaid) records.push_back({debit(kST4, "00028", "04230"), debitOf("0000009800")});
-        records.push_back({transmissionTrailer(kST4, Kind::Digits), trailer("00000002", "", debitPaid)});
-        records.push_back({fileTrailer(kST4, "00028"), lines(int(records.size()))});
+        if (debitPaid) records.push_back({debit(kGoldenST4, "00028", "04230"), debitOf("0000009800")});
+        records.push_back({transmissionTrailer(kGoldenST4, Kind::Digits), trailer("00000002", "", debitPaid)});
+        records.push_back({fileTrailer(kGoldenST4, "00028"), lines(int(records.size()))});
         expectGolden(debitPaid ? "st4_multisite_debit.txt" : "st4_multisite_check.txt", records);
     }
 }
@@ -756,11 +756,11 @@ TEST(GoldenLayoutTest, MultiSiteST4) {
 // that does not exist, a line of the wrong length.
 TEST(GoldenLayoutTest, ParserFindsShiftedAndMalformedFields) {
     const QString good = goldenLines("st1_check.txt").value(0);
-    ASSERT_TRUE(readsAs(good, fileHeader(kST1), sample()));
-    EXPECT_FALSE(readsAs(QString(good).insert(16, QLatin1Char(' ')).left(53), fileHeader(kST1), sample()));
-    EXPECT_FALSE(readsAs(QString(good).replace(21, 7, QStringLiteral("2021366")), fileHeader(kST1),
+    ASSERT_TRUE(readsAs(good, fileHeader(kGoldenST1), sample()));
+    EXPECT_FALSE(readsAs(QString(good).insert(16, QLatin1Char(' ')).left(53), fileHeader(kGoldenST1), sample()));
+    EXPECT_FALSE(readsAs(QString(good).replace(21, 7, QStringLiteral("2021366")), fileHeader(kGoldenST1),
                          with(sample(), {{"today", "2021366"}})));  // 2021 has 365 days
-    EXPECT_FALSE(readsAs(good + QLatin1Char(' '), fileHeader(kST1), sample()));
+    EXPECT_FALSE(readsAs(good + QLatin1Char(' '), fileHeader(kGoldenST1), sample()));
     const QString record = goldenLines("st1_check.txt").value(2);
     EXPECT_FALSE(readsAs(QString(record).replace(305, 13, QStringLiteral("   1065000.00")), st1Return(), st1Check()));
     EXPECT_FALSE(readsAs(QString(record).replace(100, 8, QStringLiteral("20210231")), st1Return(),

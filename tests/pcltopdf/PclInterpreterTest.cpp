@@ -12,7 +12,7 @@ using namespace vesk::pcl;
 
 namespace {
 
-const QByteArray kSetup = "\x1b&l0o0e0l6D\x1b(8U\x1b(s0p10h12v0s0b3T\x1b&a0l0r0C";
+const QByteArray kPageSetup = "\x1b&l0o0e0l6D\x1b(8U\x1b(s0p10h12v0s0b3T\x1b&a0l0r0C";
 const QByteArray kScanLineFont = "\x1b(0O\x1b(s0p10h12v0s0b0T\x1b*p850x3192Y";
 
 // Where a PCL printer puts data-page line `line`, column `column` (both from 1), in 1/7200 inch.
@@ -56,7 +56,7 @@ TEST(PclParser, SplitsCombinedEscapesAndAttachesData) {
 }
 
 TEST(PclInterpreter, DataPageCharactersFallOnTheGrid) {
-    const Result r = interpret(kSetup + "\r\n\r\n  AB\r\n" + QByteArray(60, ' ') + "Z\r\n\x0c\r\n");
+    const Result r = interpret(kPageSetup + "\r\n\r\n  AB\r\n" + QByteArray(60, ' ') + "Z\r\n\x0c\r\n");
     ASSERT_EQ(r.pages.size(), 1u);
     const Page& p = r.pages[0];
     ASSERT_EQ(p.text.size(), 3u);
@@ -71,7 +71,7 @@ TEST(PclInterpreter, DataPageCharactersFallOnTheGrid) {
 }
 
 TEST(PclInterpreter, ScanLineInOcrAAtItsDots) {
-    const Result r = interpret(kSetup + "\r\n" + kScanLineFont + "0020\r\n\x0c");
+    const Result r = interpret(kPageSetup + "\r\n" + kScanLineFont + "0020\r\n\x0c");
     ASSERT_EQ(r.pages.size(), 1u);
     const Page& p = r.pages[0];
     ASSERT_EQ(p.text.size(), 4u);
@@ -83,7 +83,7 @@ TEST(PclInterpreter, ScanLineInOcrAAtItsDots) {
 
 TEST(PclInterpreter, SymbolSetsMapTheUpperHalf) {
     // Roman-8: 0xC5 is e-acute, 0xBB the pound sign; the 0x80 to 0x9F controls print nothing.
-    Result r = interpret(kSetup + "\xC5\xBB\x85Z\x0c");
+    Result r = interpret(kPageSetup + "\xC5\xBB\x85Z\x0c");
     ASSERT_EQ(r.pages.size(), 1u);
     EXPECT_EQ(textOf(r.pages[0]), QString::fromUtf8("é£Z"));
     EXPECT_DOUBLE_EQ(r.pages[0].text[2].x, columnX(3));

@@ -24,21 +24,21 @@ namespace {
 
 // The files of each printed page: the printer's overlay, the overlay that carries its fonts, the
 // data page.
-struct Page {
+struct PrintedPage {
     const char* printerOverlay;
     const char* pdfOverlay;
     const char* dataPage;
 };
-constexpr Page kFront{"I16ILS1.PCL", "I16ILS1wFonts.PCL", "ST1Front.LDT"};
-constexpr Page kBack{"i19ilsb.pcl", "i19ilsbwfonts.pcl", "ST1Back.LDT"};
-constexpr Page kST4{"I97ILST4.PCL", "I97ILST4wFonts.pcl", "ST4.LDT"};
-constexpr Page kST8{"I97ILST8.PCL", "I97ILST8wFonts.pcl", "ST8.LDT"};
-constexpr Page kVoucher{"I11ilev.pcl", "I11ilevwFonts.pcl", "Voucher.LDT"};
+constexpr PrintedPage kFront{"I16ILS1.PCL", "I16ILS1wFonts.PCL", "ST1Front.LDT"};
+constexpr PrintedPage kBack{"i19ilsb.pcl", "i19ilsbwfonts.pcl", "ST1Back.LDT"};
+constexpr PrintedPage kST4{"I97ILST4.PCL", "I97ILST4wFonts.pcl", "ST4.LDT"};
+constexpr PrintedPage kST8{"I97ILST8.PCL", "I97ILST8wFonts.pcl", "ST8.LDT"};
+constexpr PrintedPage kVoucher{"I11ilev.pcl", "I11ilevwFonts.pcl", "Voucher.LDT"};
 
 // The bytes a job holds for `pages`: each page's overlay (printer or PDF variant) and data page.
-QByteArray jobOf(const test::PrintDesk& desk, std::initializer_list<Page> pages, bool pdf) {
+QByteArray jobOf(const test::PrintDesk& desk, std::initializer_list<PrintedPage> pages, bool pdf) {
     QByteArray bytes;
-    for (const Page& p : pages) {
+    for (const PrintedPage& p : pages) {
         bytes += desk.folder.read(QString("program/") + (pdf ? p.pdfOverlay : p.printerOverlay));
         bytes += desk.folder.read(QString("program/") + p.dataPage);
     }

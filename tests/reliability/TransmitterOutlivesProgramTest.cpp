@@ -27,7 +27,7 @@ bool waitUntil(const std::function<bool()>& done, int limitMs = 60000) {
     return true;
 }
 
-int runChild(const QString& mode, const QString& root) {
+int runProgramChild(const QString& mode, const QString& root) {
     QProcess child;
     child.start(QStringLiteral(VESK_WRITE_CHILD), {mode, QStringLiteral("late"), root});
     EXPECT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
@@ -40,7 +40,7 @@ TEST(TransmitterOutlivesProgram, ItsLateReceiptBecomesThePendingMarkerAfterARest
     const ScenarioFolders f(folder.file("work"));
     const QString program = f.program() + "/";
     const QString marker = f.dataA() + acmeMarker("ST-1");
-    ASSERT_EQ(runChild("prepare", f.root), 0);
+    ASSERT_EQ(runProgramChild("prepare", f.root), 0);
     // Whatever happens below, the stand-in transmitter gets its answer and ends.
     struct Answer {
         QString go;
@@ -58,7 +58,7 @@ TEST(TransmitterOutlivesProgram, ItsLateReceiptBecomesThePendingMarkerAfterARest
     ASSERT_TRUE(sending.waitForFinished(60000));
 
     // Started again while the transmitter is still at work: the note stays, nothing is kept yet.
-    ASSERT_EQ(runChild("recover", f.root), 0);
+    ASSERT_EQ(runProgramChild("recover", f.root), 0);
     EXPECT_TRUE(QFile::exists(program + "Transmitting.txt"));
     EXPECT_FALSE(QFile::exists(marker));
 
@@ -68,7 +68,7 @@ TEST(TransmitterOutlivesProgram, ItsLateReceiptBecomesThePendingMarkerAfterARest
     ASSERT_TRUE(QFile::exists(program + "Response.ack"));
 
     // The next start keeps the sent e-file as the pending marker, and the receipt goes unread.
-    ASSERT_EQ(runChild("recover", f.root), 0);
+    ASSERT_EQ(runProgramChild("recover", f.root), 0);
     QFile kept(marker);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "no pending marker";
     EXPECT_EQ(kept.readAll(), sampleEFile("ST-1"));

@@ -23,7 +23,7 @@ xcb_connection_t* x11() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(const char* name) {
+xcb_atom_t namedAtom(const char* name) {
     xcb_connection_t* c = x11();
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
@@ -47,7 +47,7 @@ void clientMessage(xcb_window_t to, xcb_window_t about, xcb_atom_t type, std::ar
 // The preparer brings `window` forward through the window manager, as a click on its entry in a
 // task bar does.
 void activateThroughManager(QWidget* window) {
-    clientMessage(root(), static_cast<xcb_window_t>(window->winId()), atom("_NET_ACTIVE_WINDOW"),
+    clientMessage(root(), static_cast<xcb_window_t>(window->winId()), namedAtom("_NET_ACTIVE_WINDOW"),
                   {2, XCB_CURRENT_TIME, 0, 0, 0},
                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 }
@@ -55,7 +55,7 @@ void activateThroughManager(QWidget* window) {
 // What the manager's close box (or Alt+F4) does: WM_DELETE_WINDOW to the window.
 void closeThroughManager(QWidget* window) {
     clientMessage(static_cast<xcb_window_t>(window->winId()), static_cast<xcb_window_t>(window->winId()),
-                  atom("WM_PROTOCOLS"), {atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0, 0, 0}, 0);
+                  namedAtom("WM_PROTOCOLS"), {namedAtom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0, 0, 0}, 0);
 }
 
 using StatusWindowsScreen = ProgramScreenTest;

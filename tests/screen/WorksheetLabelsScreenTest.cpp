@@ -14,7 +14,7 @@
 namespace vesk::test {
 namespace {
 
-constexpr double kMostlyBlack = 0.25, kLeastWhite = 0.3;  // the sheet's cells are white
+constexpr double kLabelsMostlyBlack = 0.25, kLeastWhite = 0.3;  // the sheet's cells are white
 
 class WorksheetLabelsScreenTest : public ProgramScreenTest {
 protected:
@@ -27,7 +27,7 @@ protected:
         keepScreenshot(shot, QStringLiteral("%1-%2dpi").arg(name, dpi));
         keepScreenshot(throughRoot, QStringLiteral("root-%1-%2dpi").arg(name, dpi));
         for (const QImage& image : {shot, throughRoot})
-            if (blackShare(image) >= kMostlyBlack || colourShare(image, Qt::white) < kLeastWhite) unpainted << name;
+            if (blackShare(image) >= kLabelsMostlyBlack || colourShare(image, Qt::white) < kLeastWhite) unpainted << name;
     }
     QStringList unpainted;
 };

@@ -16,7 +16,7 @@ namespace {
 
 // The hooks setUpProgram wires are module state: after each reset the program is wired again.
 bool wired = false;
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] { wired = false; });
+[[maybe_unused]] const bool kProgramFolderResetRegistered = registerStateReset([] { wired = false; });
 
 }  // namespace
 

@@ -39,7 +39,7 @@ std::function<int(QDialog*)>& modalRunner() {
     return runner;
 }
 
-[[maybe_unused]] const bool kResetRegistered = registerStateReset([] {
+[[maybe_unused]] const bool kClientWindowsResetRegistered = registerStateReset([] {
     UnloadMethodRate();
     modalRunner() = {};
 });

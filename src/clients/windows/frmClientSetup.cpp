@@ -32,7 +32,7 @@ namespace {
 using K = controls::ControlKind;
 const QChar kCR(u'\r');
 
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kClientSetupControls[] = {
     {"EditLabel1", K::Label, 120, 80, 3000, 255, "Type or Pick Client to Edit"},
     {"fpCombo1", K::PickCombo, 120, 340, 5400, 315},
     {"NewLabel1", K::Label, 120, 80, 2000, 255, "New Client Name:"},
@@ -121,7 +121,7 @@ frmClientSetup::frmClientSetup(OpenReturns& returns, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), returns_(returns) {
     setObjectName(QStringLiteral("frmClientSetup"));
     setWindowTitle(QStringLiteral("Setup/Edit Client"));
-    set_ = controls::buildControls(this, kControls);
+    set_ = controls::buildControls(this, kClientSetupControls);
     controls::setClientSizeTwips(this, 11600, 8100);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
     ctlClientName = set_.get<controls::MaskEdit>("ctlClientName");

@@ -23,7 +23,7 @@ using K = controls::ControlKind;
 using clients::Method;
 using clients::Region;
 
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kMethodRateControls[] = {
     {"Label2", K::Label, 120, 60, 8700, 480,
      "Click the down arrow on the combo box below to pick from list of all IL Municipalities and Counties. Vesk Tax "
      "will then fill in the Location Code,  Basic Rate and Total General Merchandise Rate."},
@@ -75,7 +75,7 @@ const controls::ControlSpec kControls[] = {
 frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmMethodRate"));
     setWindowTitle(QStringLiteral("Method, Rate, Location Code"));
-    set_ = controls::buildControls(this, kControls);
+    set_ = controls::buildControls(this, kMethodRateControls);
     controls::setClientSizeTwips(this, 9000, 8220);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
     ctlLocCode = set_.get<controls::MaskEdit>("ctlLocCode");

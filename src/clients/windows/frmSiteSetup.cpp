@@ -22,9 +22,9 @@ namespace vesk {
 namespace {
 
 using K = controls::ControlKind;
-const QChar kCR(u'\r');
+const QChar kSiteCR(u'\r');
 
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kSiteSetupControls[] = {
     {"fpCombo1", K::PickCombo, 120, 120, 5400, 315},
     {"lblEdit", K::Label, 120, 480, 8000, 255,
      "This is your name for this ST-2 Site.       (It does not print anywhere on returns.)"},
@@ -68,7 +68,7 @@ const controls::ControlSpec kControls[] = {
 frmSiteSetup::frmSiteSetup(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmSiteSetup"));
     setWindowTitle(QStringLiteral("Setup/Edit ST-2 Site"));
-    set_ = controls::buildControls(this, kControls);
+    set_ = controls::buildControls(this, kSiteSetupControls);
     controls::setClientSizeTwips(this, 9600, 5400);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
     ctlSiteName = set_.get<controls::MaskEdit>("ctlSiteName");
@@ -210,7 +210,7 @@ void frmSiteSetup::OK_Click() {
         return;
     }
     if (!setup && (!picked_ || !rs || !rs->hasCurrent())) {
-        MsgBox(QStringLiteral("Can't do a save right now.") + kCR + kCR + QStringLiteral("Select a Site or click Cancel/Close."),
+        MsgBox(QStringLiteral("Can't do a save right now.") + kSiteCR + kSiteCR + QStringLiteral("Select a Site or click Cancel/Close."),
                vbOKOnly, QStringLiteral(" "));
         fpCombo1->setText(QString());
         return;
@@ -255,7 +255,7 @@ void frmSiteSetup::OK_Click() {
         return;
     }
     if (result.outcome == clients::SiteSaveOutcome::Failed) {
-        MsgBox(QStringLiteral("The site could not be saved.") + kCR + kCR + result.message, vbOKOnly + vbExclamation,
+        MsgBox(QStringLiteral("The site could not be saved.") + kSiteCR + kSiteCR + result.message, vbOKOnly + vbExclamation,
                QStringLiteral("Site Not Saved"));
         return;
     }
@@ -301,10 +301,10 @@ void frmSiteSetup::DeleteSiteButt_Click() {
         return;
     }
     if (count == 1) {
-        MsgBox(QStringLiteral("Can't delete the only Site there is.") + kCR + kCR +
-                   QStringLiteral("If you deleted the Sample ST-2 Client") + kCR +
-                   QStringLiteral("you will have to keep this one as there") + kCR +
-                   QStringLiteral("has to be at least one ST-2 site for Vesk") + kCR + QStringLiteral("Tax to work correctly."),
+        MsgBox(QStringLiteral("Can't delete the only Site there is.") + kSiteCR + kSiteCR +
+                   QStringLiteral("If you deleted the Sample ST-2 Client") + kSiteCR +
+                   QStringLiteral("you will have to keep this one as there") + kSiteCR +
+                   QStringLiteral("has to be at least one ST-2 site for Vesk") + kSiteCR + QStringLiteral("Tax to work correctly."),
                vbOKOnly, QStringLiteral("Trying to Delete Only ST-2 Site"));
         return;
     }
@@ -312,7 +312,7 @@ void frmSiteSetup::DeleteSiteButt_Click() {
     try {
         rs->deleteRow();
     } catch (const dao::DaoError& e) {
-        MsgBox(QStringLiteral("The site could not be deleted.") + kCR + kCR + e.description(), vbOKOnly + vbExclamation,
+        MsgBox(QStringLiteral("The site could not be deleted.") + kSiteCR + kSiteCR + e.description(), vbOKOnly + vbExclamation,
                QStringLiteral("Site Not Deleted"));
         return;
     }

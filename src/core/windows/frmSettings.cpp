@@ -21,7 +21,7 @@ using controls::ControlKind;
 using K = ControlKind;
 
 // In tab order.
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kSettingsControls[] = {
     {"fraPreparer", K::Frame, 120, 60, 8760, 4920, "Preparer Info"},
     {"lblPrep", K::Label, 120, 300, 3600, 255, "Preparer Text to Print on Tax Forms:", "fraPreparer"},
     {"ctlPrep1", K::Text, 120, 560, 3600, 300, "", "fraPreparer"},
@@ -73,7 +73,7 @@ const controls::ControlSpec kControls[] = {
 
 frmSettings::frmSettings(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Settings"));
-    set_ = controls::buildControls(this, kControls);
+    set_ = controls::buildControls(this, kSettingsControls);
     controls::setClientSizeTwips(this, 9000, 8820);
     ctlPrep1 = set_.get<controls::TextEdit>("ctlPrep1");
     ctlPrep2 = set_.get<controls::TextEdit>("ctlPrep2");

@@ -30,7 +30,7 @@ namespace {
 
 using K = controls::ControlKind;
 
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kST2CalcSiteControls[] = {
     {"Label23", K::Label, 120, 180, 3000, 255, "To Calc/ReCalc Site -->"},
     {"fpCombo1", K::PickCombo, 3180, 120, 3600, 315},
     {"Label2", K::Label, 6900, 180, 3000, 255, "<- Click for Site List"},
@@ -63,7 +63,7 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), frame_(this), returns_(returns), db_(db) {
     setObjectName(QStringLiteral("frmST2_Calc_Site"));
     setWindowTitle(kTitle + gbl().gblClientName);
-    const controls::ControlSet set = controls::buildControls(this, kControls);
+    const controls::ControlSet set = controls::buildControls(this, kST2CalcSiteControls);
     fpCombo1 = set.get<controls::PickCombo>("fpCombo1");
     Label2 = set.get<QLabel>("Label2");
     Label23 = set.get<QLabel>("Label23");

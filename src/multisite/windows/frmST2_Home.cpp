@@ -28,7 +28,7 @@ namespace {
 
 using K = controls::ControlKind;
 
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kST2HomeControls[] = {
     {"Command17", K::Button, 0, 0, 480, 360, "Pv"},
     {"Command6", K::Button, 480, 0, 600, 360, "P"},
     {"Command21", K::Button, 1080, 0, 480, 360, "Tr"},
@@ -75,7 +75,7 @@ frmST2_Home::frmST2_Home(OpenReturns& returns, dao::Database& db, QWidget* owner
     setObjectName(QStringLiteral("frmST2_Home"));
     setWindowTitle(QStringLiteral(
         "VESK TAX - IL    by RORUREZ Software Solutions -   Consolidated ST-1 (for ST-2 Type Client) "));
-    const controls::ControlSet set = controls::buildControls(this, kControls);
+    const controls::ControlSet set = controls::buildControls(this, kST2HomeControls);
     Command17 = set.get<QPushButton>("Command17");
     Command6 = set.get<QPushButton>("Command6");
     Command21 = set.get<QPushButton>("Command21");

@@ -14,7 +14,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kBusDistControls[] = {
     {"Label9", ControlKind::Label, 240, 120, 6000, 1500,
      "Important Note: Use this for Municipal Business District tax add-on. Enter only the add-on rate as a "
      "percent, like .25 for 1/4% or 1.00 for 1.00%. The rate entered here will be reflected in the total general "
@@ -35,7 +35,7 @@ const controls::ControlSpec kControls[] = {
 
 frmBusDist::frmBusDist(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmBusDist", "Business District Add-On", 6480, 5040, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kBusDistControls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     ctlRate = ui.get<controls::CurrencyEdit>("ctlRate");
     ctlCancelBD = ui.get<controls::CheckBox>("ctlCancelBD");

@@ -12,7 +12,7 @@ namespace vesk::schedules {
 namespace {
 using controls::ControlKind;
 constexpr char kDebitText[] = "Debit Amount being paid with return:  $";
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kDebitWithReturnControls[] = {
     {"Label2", ControlKind::Label, 240, 300, 2600, 300, "Requested Settlement Date:"},
     {"ctlSettlementDate", ControlKind::Date, 2900, 240, 1700, 330},
     {"Label3", ControlKind::Label, 240, 900, 700, 300, "ST-1"},
@@ -38,7 +38,7 @@ const controls::ControlSpec kControls[] = {
 
 frmDebitWithReturn::frmDebitWithReturn(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmDebitWithReturn", "Debit With eFile Return", 6480, 4140, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kDebitWithReturnControls);
     Label1 = ui.get<QLabel>("Label1");
     Label2 = ui.get<QLabel>("Label2");
     Label3 = ui.get<QLabel>("Label3");

@@ -8,7 +8,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kE911Controls[] = {
     {"Label1", ControlKind::Label, 240, 300, 2700, 300, "E911 Surcharge Taxable Sales:"},
     {"ctlE911Sales", ControlKind::Currency, 3000, 240, 1800, 330},
     {"lblRate", ControlKind::Label, 240, 780, 2700, 300, "Rate:"},
@@ -23,7 +23,7 @@ const controls::ControlSpec kControls[] = {
 
 frmE911::frmE911(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmE911", "E911 Surcharge on Prepaid Wireless Telecomm Service", 5160, 3180, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kE911Controls);
     ctlE911Sales = ui.get<controls::CurrencyEdit>("ctlE911Sales");
     ctlRate = ui.get<controls::TextEdit>("ctlRate");
     ctlCancelE911 = ui.get<controls::OptionButton>("ctlCancelE911");

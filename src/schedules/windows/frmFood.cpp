@@ -7,7 +7,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kFoodControls[] = {
     {"Label1", ControlKind::Label, 240, 240, 1800, 300, "Food/Drug Amount:"},
     {"ctlFoodAmt", ControlKind::Currency, 2100, 200, 1800, 330},
     {"Frame1", ControlKind::Frame, 240, 720, 3660, 1560, "Food/Drug Amount below is:"},
@@ -23,7 +23,7 @@ const controls::ControlSpec kControls[] = {
 
 frmFood::frmFood(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmFood", "Food/Drug Receipts Entry", 4140, 3900, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kFoodControls);
     ctlFoodAmt = ui.get<controls::CurrencyEdit>("ctlFoodAmt");
     Frame1 = ui.get<QGroupBox>("Frame1");
     ctlSalesOnly = ui.get<controls::OptionButton>("ctlSalesOnly");

@@ -13,7 +13,7 @@ namespace vesk::schedules {
 namespace {
 using controls::ControlKind;
 // Rows in tab order: the left group top to bottom, the PST-2 button, the prepaid box, the check box, OK.
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kGasControls[] = {
     {"FrameAmounts", ControlKind::Frame, 120, 60, 4380, 3660},
     {"Label1", ControlKind::Label, 120, 270, 2280, 270, "Gasohol Gallons:", "FrameAmounts"},
     {"ctlGHolGal", ControlKind::Currency, 2460, 240, 1740, 330, "", "FrameAmounts"},
@@ -91,7 +91,7 @@ void hideAndDisable(QWidget* w) {
 
 frmGas::frmGas(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmGas", "Gas Station Motor Fuel Entry", 9240, 7500, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kGasControls);
     auto box = [&ui](const char* name) { return ui.get<controls::CurrencyEdit>(QString::fromLatin1(name)); };
     FrameAmounts = ui.get<QGroupBox>("FrameAmounts");
     FrameRates = ui.get<QGroupBox>("FrameRates");

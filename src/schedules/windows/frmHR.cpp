@@ -11,7 +11,7 @@ namespace vesk::schedules {
 namespace {
 using controls::ControlKind;
 // Rows in tab order.
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kHRControls[] = {
     {"Frame2", ControlKind::Frame, 120, 120, 6000, 1020, "Other Home Rule Tax Base:"},
     {"ctlSameAsState", ControlKind::Option, 180, 300, 3600, 300, "Same Base As State Gen. Merch.", "Frame2"},
     {"ctlEnterBase", ControlKind::Option, 180, 630, 1500, 300, "Enter Base  ->", "Frame2"},
@@ -31,7 +31,7 @@ const controls::ControlSpec kControls[] = {
 
 frmHR::frmHR(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmHR", "Other Home Rule Tax Deduction", 6240, 3720, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kHRControls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     Frame2 = ui.get<QGroupBox>("Frame2");
     ctlSameAsState = ui.get<controls::OptionButton>("ctlSameAsState");

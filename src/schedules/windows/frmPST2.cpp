@@ -10,7 +10,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kPST2Controls[] = {
     {"Label1", ControlKind::Label, 120, 150, 4200, 270, "Gasohol, Gasoline,Other Motor Fuel Prepaid Rate:"},
     {"ctlOtherRate", ControlKind::Currency, 4380, 120, 1000, 330},
     {"Label2", ControlKind::Label, 5700, 150, 3000, 270, "Biodiesel (1%-10%) Prepaid Rate:"},
@@ -66,7 +66,7 @@ const QString kNameMask = QString(59, QLatin1Char('&'));
 
 frmPST2::frmPST2(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmPST2", "PST-2's for eFile", 10080, 7440, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kPST2Controls);
     ctlOtherRate = ui.get<controls::CurrencyEdit>("ctlOtherRate");
     ctlGHolRate = ui.get<controls::CurrencyEdit>("ctlGHolRate");
     setUpAmountBox(ctlOtherRate, 4, 0.99);

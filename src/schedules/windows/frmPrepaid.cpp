@@ -8,7 +8,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kPrepaidControls[] = {
     {"Frame1", ControlKind::Frame, 120, 120, 6600, 1200, "Prepaid Sales Tax"},
     {"Label1", ControlKind::Label, 120, 330, 2400, 270, "Accelerated Payments Paid:", "Frame1"},
     {"ctlAccel", ControlKind::Currency, 2580, 300, 1500, 330, "", "Frame1"},
@@ -25,7 +25,7 @@ const controls::ControlSpec kControls[] = {
 
 frmPrepaid::frmPrepaid(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmPrepaid", "Prepaid Sales Tax Entry", 6960, 2400, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kPrepaidControls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     ctlAccel = ui.get<controls::CurrencyEdit>("ctlAccel");
     ctlPrior = ui.get<controls::CurrencyEdit>("ctlPrior");

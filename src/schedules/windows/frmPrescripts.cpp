@@ -5,7 +5,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kPrescriptsControls[] = {
     {"Frame1", ControlKind::Frame, 240, 120, 5400, 780, "Prescription Receipts"},
     {"Label1", ControlKind::Label, 240, 330, 2000, 300, "Prescript. Receipts:", "Frame1"},
     {"ctlPrescriptRec", ControlKind::Currency, 2400, 300, 1800, 330, "", "Frame1"},
@@ -27,7 +27,7 @@ const controls::ControlSpec kControls[] = {
 
 frmPrescripts::frmPrescripts(OpenReturns& returns, QWidget* owner)
     : CostScheduleDialog(returns, "frmPrescripts", "Prescription-  Drugs/Medical Appliances Entry", 5880, 4200, owner,
-                         kControls, "ctlPrescriptRec", "ctlCancelPrescript", nullptr),
+                         kPrescriptsControls, "ctlPrescriptRec", "ctlCancelPrescript", nullptr),
       ctlPrescriptRec(receiptsBox), ctlCancelPrescript(cancelBox) {
     Form_Load();
 }

@@ -9,7 +9,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kST14Controls[] = {
     {"Label1", ControlKind::Label, 240, 240, 2000, 300, "ST-14 (CSD) Amount:"},
     {"ctlST14Amt", ControlKind::Currency, 2300, 200, 1800, 330},
     {"Frame1", ControlKind::Frame, 240, 720, 4200, 1560, "ST-14 (CSD) Amount below is:"},
@@ -25,7 +25,7 @@ const controls::ControlSpec kControls[] = {
 
 frmST14::frmST14(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmST14", "ST-14 Chicago Soft Drink Tax Receipts Entry", 4680, 3840, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kST14Controls);
     ctlST14Amt = ui.get<controls::CurrencyEdit>("ctlST14Amt");
     Frame1 = ui.get<QGroupBox>("Frame1");
     ctlSalesOnly = ui.get<controls::OptionButton>("ctlSalesOnly");

@@ -11,7 +11,7 @@ namespace vesk::schedules {
 namespace {
 using controls::ControlKind;
 // Rows in tab order.
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kST4Controls[] = {
     {"Frame2", ControlKind::Frame, 120, 120, 4500, 1020, "Base to Use for MPEA Tax:"},
     {"ctlSameAsState", ControlKind::Option, 180, 300, 4100, 300, "Same Base As State Gen. Merch.", "Frame2"},
     {"ctlEnterBase", ControlKind::Option, 180, 630, 4100, 300, "Enter Base ", "Frame2"},
@@ -27,7 +27,7 @@ const controls::ControlSpec kControls[] = {
 
 frmST4::frmST4(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmST4", "ST-4 MPEA Food & Beverage Tax", 4740, 3600, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kST4Controls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     Frame2 = ui.get<QGroupBox>("Frame2");
     ctlSameAsState = ui.get<controls::OptionButton>("ctlSameAsState");

@@ -9,7 +9,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kST8Controls[] = {
     {"Frame1", ControlKind::Frame, 240, 120, 5400, 720, "Number of Tires Sold"},
     {"Label1", ControlKind::Label, 240, 330, 2400, 270, "Tires Sold:", "Frame1"},
     {"ctlTiresSold", ControlKind::Currency, 2760, 270, 1800, 330, "", "Frame1"},
@@ -31,7 +31,7 @@ const controls::ControlSpec kControls[] = {
 
 frmST8::frmST8(OpenReturns& returns, QWidget* owner)
     : ScheduleDialog(returns, "frmST8", "ST-8 Tire User Fee Entry", 5880, 5160, owner) {
-    const controls::ControlSet ui = build(kControls);
+    const controls::ControlSet ui = build(kST8Controls);
     Frame1 = ui.get<QGroupBox>("Frame1");
     Frame2 = ui.get<QGroupBox>("Frame2");
     Frame3 = ui.get<QGroupBox>("Frame3");

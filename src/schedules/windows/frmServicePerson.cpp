@@ -5,7 +5,7 @@ namespace vesk::schedules {
 
 namespace {
 using controls::ControlKind;
-const controls::ControlSpec kControls[] = {
+const controls::ControlSpec kServicePersonControls[] = {
     {"Frame1", ControlKind::Frame, 240, 120, 6000, 780, "Servicepersons Receipts"},
     {"Label1", ControlKind::Label, 240, 330, 2300, 300, "Servicepersons Receipts:", "Frame1"},
     {"ctlServicePersonRec", ControlKind::Currency, 2640, 300, 1800, 330, "", "Frame1"},
@@ -30,7 +30,7 @@ const controls::ControlSpec kControls[] = {
 }  // namespace
 
 frmServicePerson::frmServicePerson(OpenReturns& returns, QWidget* owner)
-    : CostScheduleDialog(returns, "frmServicePerson", "Service Occupation Tax (SOT)", 6480, 5160, owner, kControls,
+    : CostScheduleDialog(returns, "frmServicePerson", "Service Occupation Tax (SOT)", 6480, 5160, owner, kServicePersonControls,
                          "ctlServicePersonRec", "ctlCancelServiceperson", "ctlStandardMethod"),
       ctlServicePersonRec(receiptsBox), ctlStandardMethod(standardOption), ctlCancelServiceperson(cancelBox) {
     Form_Load();
