@@ -30,7 +30,8 @@ install_packages() {
 build_tree() {
   local bench=$1 werror=$2
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DVESK_BENCH="$bench" -DVESK_WERROR="$werror" -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF -DVESK_UNITY=ON "${COMPILER_LAUNCHER[@]}"
+    -DVESK_BENCH="$bench" -DVESK_WERROR="$werror" -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF -DVESK_UNITY=ON -DVESK_UNITY_BATCH=8 \
+    "${COMPILER_LAUNCHER[@]}"
   cmake --build "$BUILD" -j "$(nproc)"
 }
 
@@ -45,13 +46,16 @@ fi
 
 # The sanitizer build: the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer (clang,
 # docs/reliability.md) in its own folder, without the benchmarks. Run with sanitizer_environment set:
-# the build runs its instrumented test programs to list their tests.
+# the build runs its instrumented test programs to list their tests. Each target is compiled in one
+# batch: any two of its files that give one name to things they keep to themselves then meet, and
+# the build says so, whichever files the first build's batches of eight put together.
 #   build_sanitized_tree WERROR  ON or OFF
 SANITIZE_BUILD=${VESK_SANITIZE_BUILD_DIR:-$ROOT/build-asan}
 build_sanitized_tree() {
   local werror=$1
   cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF -DVESK_WERROR="$werror" -DVESK_FUZZ=OFF -DVESK_UNITY=ON "${COMPILER_LAUNCHER[@]}"
+    -DVESK_SANITIZE=ON -DVESK_BENCH=OFF -DVESK_WERROR="$werror" -DVESK_FUZZ=OFF -DVESK_UNITY=ON -DVESK_UNITY_BATCH=0 \
+    "${COMPILER_LAUNCHER[@]}"
   cmake --build "$SANITIZE_BUILD" -j "$(nproc)"
 }
 
