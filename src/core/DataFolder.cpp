@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/Databases.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "platform/MsgBox.h"
@@ -18,7 +19,6 @@ namespace vesk {
 namespace {
 
 constexpr char kArchiveRoot[] = "Archived Returns";
-constexpr char kFolderClientDatabase[] = "vesk_il.cdb";
 
 QString gAppendTarget;
 
@@ -155,7 +155,7 @@ Status MoveDataToNewFolder(const QString& newFolderText) {
     callHook(clientDatabaseOps().closeClientDatabase);
     const ClientDatabaseOps& ops = clientDatabaseOps();
     const Status copied = ops.copyClientDatabase
-                              ? ops.copyClientDatabase(oldFolder + QLatin1String(kFolderClientDatabase), newFolder + QLatin1String(kFolderClientDatabase))
+                              ? ops.copyClientDatabase(oldFolder + QLatin1String(kClientDatabaseFile), newFolder + QLatin1String(kClientDatabaseFile))
                               : Status::error(QStringLiteral("no database"));
     if (!copied) {
         callHook(clientDatabaseOps().reopenClientDatabase);  // the program goes on with its current folder
@@ -183,7 +183,7 @@ bool ChangePathAndAddClients() {
     if (isCurrentDataFolder(newFolder)) return true;  // its clients are its own: nothing to add
     QStringList skipped;
     const ClientDatabaseOps& ops = clientDatabaseOps();
-    const Status appended = ops.appendClients ? ops.appendClients(newFolder + QLatin1String(kFolderClientDatabase), skipped)
+    const Status appended = ops.appendClients ? ops.appendClients(newFolder + QLatin1String(kClientDatabaseFile), skipped)
                                               : Status::error(QStringLiteral("No client database is open."));
     if (!appended) {
         MsgBox(QStringLiteral("The clients could not be added to the client database in\r%1\r\r%2\r\rNothing was changed.")

@@ -17,14 +17,12 @@
 namespace vesk {
 namespace {
 
-constexpr char kClientDatabase[] = "vesk_il.cdb";
-
-bool clientDatabaseThere(const QString& folder) { return QFileInfo(folder + QLatin1String(kClientDatabase)).isFile(); }
+bool clientDatabaseThere(const QString& folder) { return QFileInfo(folder + QLatin1String(kClientDatabaseFile)).isFile(); }
 
 // Steps 2 to 8 of the opening; throws on the first failure, leaving what was opened open.
 void openFrom(const QString& dataFolder) {
     OpenDatabaseHandles& h = databases();
-    h.dbClients = dao::Database::open(dataFolder + QLatin1String(kClientDatabase));
+    h.dbClients = dao::Database::open(dataFolder + QLatin1String(kClientDatabaseFile));
     h.dbST25 = dao::Database::open(programFile(QStringLiteral("st25.mdb")), dao::Access::ReadOnly);
     if (!IsDatabaseSchemaCurrent(*h.dbClients)) {
         if (const Status upgraded = UpgradeDatabaseSchema(*h.dbClients); !upgraded)

@@ -10,6 +10,9 @@
 
 namespace vesk {
 
+// The client database's file name in a data folder.
+inline constexpr char kClientDatabaseFile[] = "vesk_il.cdb";
+
 struct OpenDatabaseHandles {
     std::unique_ptr<dao::Database> dbClients;
     std::unique_ptr<dao::Database> dbST25;

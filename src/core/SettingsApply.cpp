@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/DataFolder.h"
+#include "core/Databases.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -57,7 +58,7 @@ bool changeDataFolder(SettingsFields& f) {
         f.dataPath = g.gblDataPath;
         return true;
     }
-    if (!QFileInfo(f.dataPath + QStringLiteral("vesk_il.cdb")).isFile()) {
+    if (!QFileInfo(f.dataPath + QLatin1String(kClientDatabaseFile)).isFile()) {
         const int answer = MsgBox(QStringLiteral("No Data Files Found in new path. Create this Path if needed and copy Data Files to it?"),
                                   vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Set Data Path"));
         if (answer != vbYes) {

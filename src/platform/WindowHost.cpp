@@ -65,6 +65,9 @@ void EnterToTab(std::int16_t& keyAscii) {
 void setTwipsScale(double scale) { gTwipsScale = scale > 0 ? scale : 1.0; }
 double twipsScale() { return gTwipsScale; }
 int twipsToPixels(int twips) { return int(std::lround(twips * gTwipsScale / kTwipsPerPixel)); }
+QRect twipsRect(int left, int top, int width, int height) {
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
 int pixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerPixel / gTwipsScale)); }
 
 }  // namespace vesk

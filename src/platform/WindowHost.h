@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,8 @@ inline constexpr int kTwipsPerPixel = 15;
 void setTwipsScale(double scale);
 double twipsScale();
 int twipsToPixels(int twips);
+// A rectangle given in twips (left, top, width, height), in pixels.
+QRect twipsRect(int left, int top, int width, int height);
 int pixelsToTwips(int pixels);
 
 // Enter moves to the next field: for key code 13 sends Tab to the active window (without waiting)

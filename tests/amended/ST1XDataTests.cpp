@@ -34,11 +34,6 @@ void fillOriginal(book::Workbook& b) {
     b.setText(77, 64, QStringLiteral("1,000"));         // BL77
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class ST1XDataTest : public ::testing::Test {
 protected:
     test::TestFolder folder;
@@ -79,19 +74,19 @@ TEST(ST1XValueRules, DerivedFields) {
 TEST_F(ST1XDataTest, ColumnAWritesHeadAndFieldsAndDue) {
     fillOriginal(book);
     ASSERT_TRUE(WriteST1XColumnA(book));
-    const QByteArray data = readAll(st1xDataPath());
+    const QByteArray data = test::readFile(st1xDataPath());
     EXPECT_TRUE(test::matchesGolden("amended/golden/ST1Xdata_columnA.xfdf", data));
     EXPECT_EQ(data.count("\r\n"), 119);
     EXPECT_TRUE(data.endsWith("</value></field\r\n"));
-    EXPECT_TRUE(test::matchesGolden("amended/golden/ST1XOrigDue.txt", readAll(st1xOrigDuePath())));
+    EXPECT_TRUE(test::matchesGolden("amended/golden/ST1XOrigDue.txt", test::readFile(st1xOrigDuePath())));
 
     // A second run replaces both files, column B's part included.
     book.setText(40, 65, QStringLiteral("(12.00)"));
     ASSERT_TRUE(WriteST1XColumnB(book));
     book.setText(40, 65, QStringLiteral("900"));
     ASSERT_TRUE(WriteST1XColumnA(book));
-    EXPECT_EQ(readAll(st1xDataPath()).count("\r\n"), 119);
-    EXPECT_EQ(readAll(st1xOrigDuePath()), "900\r\n");
+    EXPECT_EQ(test::readFile(st1xDataPath()).count("\r\n"), 119);
+    EXPECT_EQ(test::readFile(st1xOrigDuePath()), "900\r\n");
 }
 
 TEST_F(ST1XDataTest, ColumnBCompletesTheDocument) {
@@ -100,11 +95,11 @@ TEST_F(ST1XDataTest, ColumnBCompletesTheDocument) {
     book.setText(40, 65, QStringLiteral("  7,537.00"));  // 37 more than first filed
     book.setText(15, 61, QStringLiteral("126,000.00"));
     ASSERT_TRUE(WriteST1XColumnB(book));
-    const QByteArray data = readAll(st1xDataPath());
+    const QByteArray data = test::readFile(st1xDataPath());
     EXPECT_TRUE(test::matchesGolden("amended/golden/ST1Xdata_full.xfdf", data));
     EXPECT_EQ(data.count("\r\n"), 210);
     EXPECT_TRUE(data.endsWith(xfdfClosingLine()));
-    EXPECT_EQ(readAll(st1xOrigDuePath()), "7500\r\n");
+    EXPECT_EQ(test::readFile(st1xOrigDuePath()), "7500\r\n");
 }
 
 TEST_F(ST1XDataTest, ColumnBLineCountsFollowTheDifference) {
@@ -114,7 +109,7 @@ TEST_F(ST1XDataTest, ColumnBLineCountsFollowTheDifference) {
         ASSERT_TRUE(WriteST1XColumnA(book));
         book.setText(40, 65, QString::fromLatin1(due));
         ASSERT_TRUE(WriteST1XColumnB(book));
-        EXPECT_EQ(readAll(st1xDataPath()).count("\r\n"), lines) << due;
+        EXPECT_EQ(test::readFile(st1xDataPath()).count("\r\n"), lines) << due;
     }
 }
 
@@ -127,19 +122,19 @@ TEST_F(ST1XDataTest, ColumnBRefusesWithoutAnOpenColumnA) {
     fillOriginal(book);
     ASSERT_TRUE(WriteST1XColumnA(book));
     ASSERT_TRUE(WriteST1XColumnB(book));
-    const QByteArray complete = readAll(st1xDataPath());
+    const QByteArray complete = test::readFile(st1xDataPath());
     EXPECT_FALSE(WriteST1XColumnB(book));
-    EXPECT_EQ(readAll(st1xDataPath()), complete);
+    EXPECT_EQ(test::readFile(st1xDataPath()), complete);
 
     // A due file that holds no number.
     ASSERT_TRUE(WriteST1XColumnA(book));
-    const QByteArray columnA = readAll(st1xDataPath());
+    const QByteArray columnA = test::readFile(st1xDataPath());
     QFile due(st1xOrigDuePath());
     ASSERT_TRUE(due.open(QIODevice::WriteOnly));
     due.write("abc\r\n");
     due.close();
     EXPECT_FALSE(WriteST1XColumnB(book));
-    EXPECT_EQ(readAll(st1xDataPath()), columnA);
+    EXPECT_EQ(test::readFile(st1xDataPath()), columnA);
 }
 
 TEST_F(ST1XDataTest, ColumnAFailsWithoutThePdfFolder) {

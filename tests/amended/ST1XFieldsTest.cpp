@@ -104,11 +104,6 @@ std::pair<int, int> rowCol(const char* a1) {
     return {QByteArray(a1 + i).toInt(), col};
 }
 
-QByteArray bytesOfFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 using Entry = std::pair<QString, QString>;
 using Fields = QList<Entry>;
 
@@ -151,7 +146,7 @@ void expectFields(const Fields& actual, const Fields& want) {
 
 // The file identifier of the shipped form, read from its trailer.
 std::pair<QString, QString> shippedFormId() {
-    const QByteArray form = bytesOfFile(QStringLiteral(VESK_SOURCE_DIR "/data/ship/ST-1-X.pdf"));
+    const QByteArray form = test::readFile(QStringLiteral(VESK_SOURCE_DIR "/data/ship/ST-1-X.pdf"));
     const QRegularExpressionMatch id =
         QRegularExpression("/ID \\[<([0-9A-F]{32})> <([0-9A-F]{32})>\\]").match(QString::fromLatin1(form));
     return {id.captured(1), id.captured(2)};
@@ -221,12 +216,12 @@ TEST_F(ST1XFieldsTest, EveryFieldCarriesItsCellByItsRule) {
     };
     showAmounts(kColumnA, std::size(kColumnA), false);
     ASSERT_TRUE(WriteST1XColumnA(book));
-    const QByteArray columnA = bytesOfFile(st1xDataPath());
-    EXPECT_EQ(bytesOfFile(st1xOrigDuePath()), QByteArray::number(amountOf("BM40", false)) + "\r\n");
+    const QByteArray columnA = test::readFile(st1xDataPath());
+    EXPECT_EQ(test::readFile(st1xOrigDuePath()), QByteArray::number(amountOf("BM40", false)) + "\r\n");
 
     showAmounts(kColumnB, std::size(kColumnB), true);
     ASSERT_TRUE(WriteST1XColumnB(book));
-    const QByteArray data = bytesOfFile(st1xDataPath());
+    const QByteArray data = test::readFile(st1xDataPath());
     ASSERT_TRUE(data.startsWith(columnA));
 
     // Line by line: the head, then one field a line, each line closing the tag the line before left open.
@@ -330,7 +325,7 @@ TEST_F(ST1XFieldsTest, TheDueFileHoldsThePaymentDueAsAWholeNumber) {
     for (const auto& [shown, due] : cases) {
         put("BM40", QString::fromLatin1(shown));
         ASSERT_TRUE(WriteST1XColumnA(book));
-        EXPECT_EQ(bytesOfFile(st1xOrigDuePath()), QByteArray(due) + "\r\n") << shown;
+        EXPECT_EQ(test::readFile(st1xOrigDuePath()), QByteArray(due) + "\r\n") << shown;
     }
 }
 
@@ -360,7 +355,7 @@ TEST_F(ST1XFieldsTest, TheTemplatesImageGivesTheFiguresOfTheReturn) {
     number("F31", 800);
     book.recalc();
     ASSERT_TRUE(WriteST1XColumnA(book));
-    EXPECT_EQ(bytesOfFile(st1xOrigDuePath()), "11190\r\n");
+    EXPECT_EQ(test::readFile(st1xOrigDuePath()), "11190\r\n");
     number("D9", 124456.78);
     book.recalc();
     ASSERT_TRUE(WriteST1XColumnB(book));
@@ -389,7 +384,7 @@ TEST_F(ST1XFieldsTest, TheTemplatesImageGivesTheFiguresOfTheReturn) {
     want.append(Entry{"119", "11190"});
     want.append(Entry{"121", "91"});
     want.append(Entry{"1", "91"});
-    const Document doc = readDocument(bytesOfFile(st1xDataPath()));
+    const Document doc = readDocument(test::readFile(st1xDataPath()));
     ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
     expectFields(doc.fields, want);
 }

@@ -19,11 +19,6 @@ using namespace vesk::amended;
 
 namespace {
 
-QByteArray formBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The value the last revision of the PDF gives the field `name`, decoded from UTF-16BE hex.
 QString filledValue(const QByteArray& pdf, const QString& name) {
     const QRegularExpression re("/T \\(" + QRegularExpression::escape(name) + "\\)[^\\n]*/V <FEFF([0-9A-F]*)>");
@@ -61,7 +56,7 @@ TEST(ST1XFormFile, ShippedFormIsTheOneWeBuild) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(built);
     }
-    EXPECT_TRUE(test::sameBytes(formBytes(shipped), built));
+    EXPECT_TRUE(test::sameBytes(test::readFile(shipped), built));
     EXPECT_TRUE(built.contains("/ID [<" + QByteArray(kST1XFormIdOriginal) + "> <" + QByteArray(kST1XFormIdModified) + ">]"));
 }
 
@@ -76,7 +71,7 @@ TEST(ST1XFormFile, HasAFieldForEveryNameTheDataUses) {
 // The window's instructions send the user to the check boxes of Steps 2 and 3 on page 1; the shipped form has them.
 TEST(ST1XFormFile, PageOneHasTheCheckBoxesOfSteps2And3) {
     const QString shipped = QStringLiteral(VESK_SOURCE_DIR "/data/ship/ST-1-X.pdf");
-    const QString form = QString::fromLatin1(formBytes(shipped));
+    const QString form = QString::fromLatin1(test::readFile(shipped));
     const QRegularExpression firstPage("/Type /Pages /Kids \\[(\\d+) 0 R");
     const QString pageOne = firstPage.match(form).captured(1);
     ASSERT_FALSE(pageOne.isEmpty());
@@ -105,12 +100,12 @@ TEST(ST1XFormFile, PageOneHasTheCheckBoxesOfSteps2And3) {
 
 TEST_F(ST1XFormTest, ReadsTheFieldsOfAnOpenOrClosedDocument) {
     ASSERT_TRUE(WriteST1XColumnA(book));
-    QList<XfdfField> fields = readXfdfFields(formBytes(st1xDataPath()));
+    QList<XfdfField> fields = readXfdfFields(test::readFile(st1xDataPath()));
     ASSERT_EQ(fields.size(), 118);
     EXPECT_EQ(fields[0], (XfdfField{"8", "Müller & Co"}));
     book.setText(40, 65, QStringLiteral("1,237.00"));
     ASSERT_TRUE(WriteST1XColumnB(book));
-    fields = readXfdfFields(formBytes(st1xDataPath()));
+    fields = readXfdfFields(test::readFile(st1xDataPath()));
     EXPECT_EQ(fields.size(), 118 + 87 + 3);
     EXPECT_EQ(fields.last(), (XfdfField{"1", "37"}));
 }
@@ -122,9 +117,9 @@ TEST_F(ST1XFormTest, OpenFillsTheFormAndHandsItToTheShell) {
     QString opened;
     ASSERT_TRUE(OpenST1XForm(&opened));
     EXPECT_EQ(shell.opened, QStringList{opened});
-    EXPECT_EQ(formBytes(fixedPaths().pdfFolder + "/ST-1-X.pdf"), formBytes(programFile("ST-1-X.pdf")));
-    const QByteArray filled = formBytes(opened);
-    ASSERT_TRUE(filled.startsWith(formBytes(programFile("ST-1-X.pdf"))));  // an incremental update
+    EXPECT_EQ(test::readFile(fixedPaths().pdfFolder + "/ST-1-X.pdf"), test::readFile(programFile("ST-1-X.pdf")));
+    const QByteArray filled = test::readFile(opened);
+    ASSERT_TRUE(filled.startsWith(test::readFile(programFile("ST-1-X.pdf"))));  // an incremental update
     EXPECT_EQ(filledValue(filled, "8"), "Müller & Co");
     EXPECT_EQ(filledValue(filled, "117"), "1200");
     EXPECT_EQ(filledValue(filled, "118"), "1237");
@@ -163,13 +158,13 @@ TEST_F(ST1XFormTest, ArchiveCopiesTheDataUnderClientAndPeriod) {
     EXPECT_EQ(test::modeOf(archive), 0700);
     EXPECT_EQ(test::modeOf(folder.file("data/Archived Returns")), 0700);
     const QString base = archive + "/Acme Foods JAN 2021 ST1X";
-    EXPECT_EQ(formBytes(base + ".xfdf"), formBytes(st1xDataPath()));
-    EXPECT_TRUE(formBytes(base + ".pdf").startsWith("%PDF"));
+    EXPECT_EQ(test::readFile(base + ".xfdf"), test::readFile(st1xDataPath()));
+    EXPECT_TRUE(test::readFile(base + ".pdf").startsWith("%PDF"));
 
     book.setText(40, 65, QStringLiteral("1,100"));
     ASSERT_TRUE(WriteST1XColumnB(book));
     ASSERT_TRUE(ArchiveST1X(archive, "Acme Foods", "JAN 1 - MAR 31, 2021"));  // the later copy replaces
-    EXPECT_EQ(formBytes(base + ".xfdf"), formBytes(st1xDataPath()));
+    EXPECT_EQ(test::readFile(base + ".xfdf"), test::readFile(st1xDataPath()));
     EXPECT_EQ(QDir(archive).entryList(QDir::Files).size(), 2);
 
     EXPECT_FALSE(ArchiveST1X(archive, "A/B Foods", "JAN 1 - MAR 31, 2021"));

@@ -15,6 +15,7 @@
 #include "clients/ClientSites.h"
 #include "platform/Paths.h"
 #include "support/Golden.h"
+#include "support/TestFolder.h"
 
 namespace vesk::test {
 namespace {
@@ -30,13 +31,8 @@ const char* markerOf(CompanionForm form) {
     return form == CompanionForm::ST4 ? kST4 : form == CompanionForm::ST8 ? kST8 : kST14;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList linesOf(const QString& path) {
-    QStringList lines = QString::fromLatin1(bytesOf(path)).split(QStringLiteral("\r\n"));
+    QStringList lines = QString::fromLatin1(readFile(path)).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
@@ -112,10 +108,10 @@ TEST_F(CompanionEFilesTest, CheckPaidReturnWithEveryCompanion) {
     ASSERT_GT(value("E166"), 0);
     ASSERT_GT(value("S40"), 0);
     writeAll();
-    EXPECT_TRUE(matchesGolden("efile/golden/st1_with_companions_check.txt", bytesOf(stEFilePath())));
-    EXPECT_TRUE(matchesGolden("efile/golden/st4_check.txt", bytesOf(companionEFilePath(CompanionForm::ST4))));
-    EXPECT_TRUE(matchesGolden("efile/golden/st8_check.txt", bytesOf(companionEFilePath(CompanionForm::ST8))));
-    EXPECT_TRUE(matchesGolden("efile/golden/st14_check.txt", bytesOf(companionEFilePath(CompanionForm::ST14))));
+    EXPECT_TRUE(matchesGolden("efile/golden/st1_with_companions_check.txt", readFile(stEFilePath())));
+    EXPECT_TRUE(matchesGolden("efile/golden/st4_check.txt", readFile(companionEFilePath(CompanionForm::ST4))));
+    EXPECT_TRUE(matchesGolden("efile/golden/st8_check.txt", readFile(companionEFilePath(CompanionForm::ST8))));
+    EXPECT_TRUE(matchesGolden("efile/golden/st14_check.txt", readFile(companionEFilePath(CompanionForm::ST14))));
 
     EXPECT_EQ(linesOf(stEFilePath()).size(), 6);
     for (CompanionForm form : {CompanionForm::ST4, CompanionForm::ST8, CompanionForm::ST14})
@@ -143,10 +139,10 @@ TEST_F(CompanionEFilesTest, DebitPaidReturnCarriesADebitRecordInEveryFile) {
     payByDebit();
     ASSERT_GT(gbl().gblDebitAmtST1, 0);
     writeAll();
-    EXPECT_TRUE(matchesGolden("efile/golden/st1_with_companions_debit.txt", bytesOf(stEFilePath())));
-    EXPECT_TRUE(matchesGolden("efile/golden/st4_debit.txt", bytesOf(companionEFilePath(CompanionForm::ST4))));
-    EXPECT_TRUE(matchesGolden("efile/golden/st8_debit.txt", bytesOf(companionEFilePath(CompanionForm::ST8))));
-    EXPECT_TRUE(matchesGolden("efile/golden/st14_debit.txt", bytesOf(companionEFilePath(CompanionForm::ST14))));
+    EXPECT_TRUE(matchesGolden("efile/golden/st1_with_companions_debit.txt", readFile(stEFilePath())));
+    EXPECT_TRUE(matchesGolden("efile/golden/st4_debit.txt", readFile(companionEFilePath(CompanionForm::ST4))));
+    EXPECT_TRUE(matchesGolden("efile/golden/st8_debit.txt", readFile(companionEFilePath(CompanionForm::ST8))));
+    EXPECT_TRUE(matchesGolden("efile/golden/st14_debit.txt", readFile(companionEFilePath(CompanionForm::ST14))));
 
     // The ST-1: its debit record after the schedules record, counted by the trailers.
     const QStringList st1 = linesOf(stEFilePath());
@@ -314,7 +310,7 @@ TEST_F(ST7SiteRecordsTest, TwoST4SitesPaidByCheckAndByDebit) {
         ASSERT_TRUE(writeST4());
         const QString path = companionEFilePath(CompanionForm::ST4);
         EXPECT_TRUE(matchesGolden(debit ? "efile/golden/st4_multisite_debit.txt" : "efile/golden/st4_multisite_check.txt",
-                                  bytesOf(path)));
+                                  readFile(path)));
         const QStringList lines = linesOf(path);
         ASSERT_EQ(lines.size(), debit ? 8 : 7);
         // The rate travels in the site records; the return record carries zeros.

@@ -127,8 +127,7 @@ void EFileFixture::TearDown() {
 }
 
 QByteArray EFileFixture::fileBytes() const {
-    QFile f(efile::stEFilePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readFile(efile::stEFilePath());
 }
 
 QStringList EFileFixture::fileLines() const {

@@ -9,6 +9,7 @@
 
 #include "pcltopdf/Converter.h"
 #include "support/StagedFiles.h"
+#include "support/TestFolder.h"
 
 using namespace vesk::pcl;
 
@@ -17,11 +18,6 @@ namespace {
 const QByteArray kSetup = "\x1b&l0o0e0l6D\x1b(8U\x1b(s0p10h12v0s0b3T\x1b&a0l0r0C";
 const QByteArray kScanLine = "\x1b(0O\x1b(s0p10h12v0s0b0T\x1b*p850x3192Y";
 const QString kStage = vesk::test::stagedFile(QString());
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A data page of `lines` lines: the set-up line, items at (line, column), a form feed on the last.
 QByteArray dataPage(int lines, const QList<std::tuple<int, int, QByteArray>>& items, const QByteArray& tail = {}) {
@@ -142,7 +138,7 @@ TEST_F(ConverterProgram, EveryOverlayWithItsDataPage) {
     };
     QByteArray job;
     for (const Form& f : forms) {
-        const QByteArray overlay = readFile(kStage + '/' + f.overlay);
+        const QByteArray overlay = vesk::test::readFile(kStage + '/' + f.overlay);
         ASSERT_FALSE(overlay.isEmpty()) << f.overlay;
         job += overlay + f.page;
     }

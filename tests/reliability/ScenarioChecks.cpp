@@ -22,14 +22,10 @@
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "support/gateway/TestGateway.h"
+#include "support/TestFolder.h"
 
 namespace vesk::test {
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString integrity(dao::Database& db) {
     return db.openDynaset(QStringLiteral("PRAGMA integrity_check"))->value(0).toString();
@@ -79,8 +75,8 @@ void expectWholeDataFolder(const ScenarioFolders& f, const QString& data, const 
         expectWholeClient(*db, name, origin);
         EXPECT_EQ(wholeSites(*db, name), QStringList({name + " North", name + " South"}));
         EXPECT_EQ(readYtdRows(*db, name), ytdRows(name, 3));
-        EXPECT_EQ(bytesOf(f.archiveYear(data) + '/' + name + " JAN2021.PDF"), archivedPdf(name, 1));
-        const QByteArray cu = bytesOf(data + name + ".CU");
+        EXPECT_EQ(readFile(f.archiveYear(data) + '/' + name + " JAN2021.PDF"), archivedPdf(name, 1));
+        const QByteArray cu = readFile(data + name + ".CU");
         EXPECT_TRUE(cu == returnBytes(name, origin) || cu == returnBytes(name, data)) << name.toStdString();
     }
 }
@@ -120,7 +116,7 @@ QString checkClient(const ScenarioFolders& f) {
     if (acme) {
         // A client that is still there keeps its sites and its saved return.
         EXPECT_EQ(wholeSites(*db, "Acme"), QStringList({"Acme North", "Acme South"}));
-        EXPECT_EQ(bytesOf(f.dataA() + "Acme.CU"), returnBytes("Acme", f.dataA()));
+        EXPECT_EQ(readFile(f.dataA() + "Acme.CU"), returnBytes("Acme", f.dataA()));
     } else {
         EXPECT_TRUE(wholeSites(*db, "Acme").isEmpty()) << "sites of a deleted client";
         EXPECT_EQ(sites.size(), 2);
@@ -152,7 +148,7 @@ QString checkMove(const ScenarioFolders& f) {
     EXPECT_TRUE(programOpensDataFolder(f, data));
     if (data != f.dataB()) return "old";
     expectWholeDataFolder(f, f.dataB(), {{"Acme", f.dataA()}, {"Beta", f.dataA()}});
-    EXPECT_EQ(bytesOf(f.dataB() + "Acme.efr"), "pending e-file of Acme\r\n");
+    EXPECT_EQ(readFile(f.dataB() + "Acme.efr"), "pending e-file of Acme\r\n");
     return "new";
 }
 
@@ -179,15 +175,15 @@ QString checkMerge(const ScenarioFolders& f) {
     EXPECT_EQ(readYtdRows(*db, "Beta"), ytdRows("Beta", 3));
     EXPECT_EQ(readYtdRows(*db, "Acme"), ytdRows("Acme", 3));
     if (data != f.dataB()) return "clients added, folder not yet switched";
-    EXPECT_EQ(bytesOf(f.dataB() + "Beta.efr"), "pending e-file of Beta\r\n");
-    EXPECT_EQ(bytesOf(f.dataB() + "Beta.CU"), returnBytes("Beta", f.dataA()));
-    EXPECT_EQ(bytesOf(f.dataB() + "Acme.CU"), returnBytes("Acme", f.dataB()));
-    EXPECT_EQ(bytesOf(f.archiveYear(f.dataB()) + "/Beta JAN2021.PDF"), archivedPdf("Beta", 1));
+    EXPECT_EQ(readFile(f.dataB() + "Beta.efr"), "pending e-file of Beta\r\n");
+    EXPECT_EQ(readFile(f.dataB() + "Beta.CU"), returnBytes("Beta", f.dataA()));
+    EXPECT_EQ(readFile(f.dataB() + "Acme.CU"), returnBytes("Acme", f.dataB()));
+    EXPECT_EQ(readFile(f.archiveYear(f.dataB()) + "/Beta JAN2021.PDF"), archivedPdf("Beta", 1));
     return "new";
 }
 
 QString checkArchive(const ScenarioFolders& f) {
-    const QByteArray pdf = bytesOf(f.archiveYear(f.dataA()) + "/Acme JAN2021.PDF");
+    const QByteArray pdf = readFile(f.archiveYear(f.dataA()) + "/Acme JAN2021.PDF");
     if (pdf == archivedPdf("Acme", 1)) return "old";
     if (pdf == archivedPdf("Acme", 2)) return "new";
     ADD_FAILURE() << "an archived PDF that is neither the old nor the new one: " << pdf.size() << " bytes";
@@ -204,10 +200,10 @@ QString checkPending(const ScenarioFolders& f) {
     const QByteArray sent = sampleEFile("ST-1");
     // Nothing but the marker in the data folder: no part of a copy under another name.
     EXPECT_EQ(filesOf(f.dataA()), QStringList({acmeMarker("ST-1")}));
-    const QByteArray kept = bytesOf(marker);
+    const QByteArray kept = readFile(marker);
     const bool workLeft = QFileInfo::exists(work);
     if (workLeft) {
-        EXPECT_EQ(bytesOf(work), sent);
+        EXPECT_EQ(readFile(work), sent);
     }
     // A receipt is never left without the note that tells it from an acknowledgement reply.
     const bool receipt = QFileInfo::exists(efile::replyFilePath());
@@ -227,7 +223,7 @@ QString checkPending(const ScenarioFolders& f) {
 
 // A confirmation file as the processing writes it: 14 lines, each ended, under the form's title.
 void expectWholeConfirmation(const QString& path, const QString& title) {
-    const QStringList lines = QString::fromLatin1(bytesOf(path)).split("\r\n");
+    const QStringList lines = QString::fromLatin1(readFile(path)).split("\r\n");
     ASSERT_EQ(lines.size(), 15) << path.toStdString();
     EXPECT_EQ(lines[0], title);
     EXPECT_TRUE(lines[14].isEmpty());
@@ -242,10 +238,10 @@ QString checkAcks(const ScenarioFolders& f) {
     // Every file whole, and no file but these.
     for (const QString& name : filesOf(f.dataA())) {
         SCOPED_TRACE(name.toStdString());
-        if (name == st1) EXPECT_EQ(bytesOf(f.dataA() + name), sampleEFile("ST-1"));
-        else if (name == st8) EXPECT_EQ(bytesOf(f.dataA() + name), sampleEFile("ST-8"));
+        if (name == st1) EXPECT_EQ(readFile(f.dataA() + name), sampleEFile("ST-1"));
+        else if (name == st8) EXPECT_EQ(readFile(f.dataA() + name), sampleEFile("ST-8"));
         else if (name == rejected) {
-            const QByteArray b = bytesOf(f.dataA() + name);
+            const QByteArray b = readFile(f.dataA() + name);
             EXPECT_TRUE(b == sampleEFile("ST-8") || b == earlierRejectedEFile());
         } else {
             // A kill inside a transaction leaves its rollback journal, which the next opening plays back.
@@ -256,11 +252,11 @@ QString checkAcks(const ScenarioFolders& f) {
     QStringList acks;
     for (const QString& name : filesOf(archive)) {
         SCOPED_TRACE(name.toStdString());
-        if (name == st1) EXPECT_EQ(bytesOf(archive + name), sampleEFile("ST-1"));
+        if (name == st1) EXPECT_EQ(readFile(archive + name), sampleEFile("ST-1"));
         else if (name == cfm1) expectWholeConfirmation(archive + name, "Electronically Filed IL ST-1/ST-2 Final Status");
         else if (name == cfm8) expectWholeConfirmation(archive + name, "Electronically Filed IL ST-8 Final Status");
         else if (name.endsWith(".ack")) {
-            const QByteArray b = bytesOf(archive + name);
+            const QByteArray b = readFile(archive + name);
             EXPECT_TRUE(b == batch || b.isEmpty()) << "an archived reply that is not one the gateway sent";
             acks << name;
         } else {
@@ -269,7 +265,7 @@ QString checkAcks(const ScenarioFolders& f) {
     }
     const QString reply = f.program() + "/Response.ack", note = f.program() + "/AckProcessing.txt";
     if (QFileInfo::exists(reply)) {
-        const QByteArray b = bytesOf(reply);
+        const QByteArray b = readFile(reply);
         EXPECT_TRUE(b == batch || b.isEmpty()) << "a reply that is not one the gateway sent";
     }
 
@@ -277,7 +273,7 @@ QString checkAcks(const ScenarioFolders& f) {
     const bool st1Pending = QFileInfo::exists(f.dataA() + st1), st1Archived = QFileInfo::exists(archive + st1);
     EXPECT_TRUE(st1Pending || st1Archived) << "the accepted e-file is gone";
     const bool st8Pending = QFileInfo::exists(f.dataA() + st8);
-    EXPECT_TRUE(st8Pending || bytesOf(f.dataA() + rejected) == sampleEFile("ST-8")) << "the rejected e-file is gone";
+    EXPECT_TRUE(st8Pending || readFile(f.dataA() + rejected) == sampleEFile("ST-8")) << "the rejected e-file is gone";
 
     auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
     EXPECT_EQ(integrity(*db), "ok");
@@ -290,7 +286,7 @@ QString checkAcks(const ScenarioFolders& f) {
     EXPECT_TRUE(recorded || filed.isEmpty()) << filed.toStdString();
 
     const bool untouched = st1Pending && !st1Archived && st8Pending &&
-                           bytesOf(f.dataA() + rejected) == earlierRejectedEFile() && acks.isEmpty() && !recorded &&
+                           readFile(f.dataA() + rejected) == earlierRejectedEFile() && acks.isEmpty() && !recorded &&
                            !QFileInfo::exists(archive + cfm1) && !QFileInfo::exists(archive + cfm8);
     if (untouched) return "old";  // the transmitter's reply may wait in the program folder
     const bool done = !st1Pending && st1Archived && !st8Pending && recorded && acks.size() == 2 &&
@@ -310,7 +306,7 @@ QString checkAcks(const ScenarioFolders& f) {
 // records, each a whole line: the e-file command sends only a file it wrote to its end.
 QString checkEFile(const ScenarioFolders& f) {
     useScenarioFolders(f);
-    const QByteArray bytes = bytesOf(fixedPaths().eFileWorkFolder + "/STeFile.TXT");
+    const QByteArray bytes = readFile(fixedPaths().eFileWorkFolder + "/STeFile.TXT");
     if (bytes == olderPendingEFile()) return QStringLiteral("old");
     if (bytes.isEmpty()) return QStringLiteral("emptied");
     EXPECT_TRUE(bytes.endsWith("\r\n")) << "a record cut short";
@@ -329,7 +325,7 @@ QString checkPassword(const ScenarioFolders& f) {
     const QString keyPath = fixedPaths().configFolder + "/protection.key";
     const bool keyThere = QFileInfo::exists(keyPath);
     if (keyThere) {
-        EXPECT_EQ(bytesOf(keyPath).size(), 32) << "a damaged protection key";
+        EXPECT_EQ(readFile(keyPath).size(), 32) << "a damaged protection key";
     }
     const QString stored = GetSetting(QStringLiteral("ePassword"));
     if (stored.isEmpty()) return keyThere ? QStringLiteral("key made, no password stored") : QStringLiteral("old");

@@ -1,5 +1,6 @@
 // The staged program folder's files for tests.
 #include "support/StagedFiles.h"
+#include "support/TestFolder.h"
 
 #include <QFile>
 
@@ -11,8 +12,7 @@ QString stagedFile(const QString& relative) {
 }
 
 QByteArray readStagedFile(const QString& relative) {
-    QFile f(stagedFile(relative));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readFile(stagedFile(relative));
 }
 
 bool copyStagedFile(const QString& relative, const QString& to) {

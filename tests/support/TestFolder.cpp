@@ -65,6 +65,11 @@ QByteArray waitForFileEnding(const QString& path, const QByteArray& ending, int 
     return QByteArray();
 }
 
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QByteArray sourceFile(const QString& relative) {
     QFile f(QStringLiteral(VESK_SOURCE_DIR) + '/' + relative);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();

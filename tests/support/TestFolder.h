@@ -47,6 +47,9 @@ int modeOf(const QString& path);
 // returns its bytes; empty when it did not within the time.
 QByteArray waitForFileEnding(const QString& path, const QByteArray& ending, int ms = 5000);
 
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
 // Reads a file of the source tree (tests/..., data/...).
 QByteArray sourceFile(const QString& relative);
 

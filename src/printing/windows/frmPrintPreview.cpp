@@ -13,12 +13,6 @@
 
 namespace vesk {
 
-namespace {
-
-QRect twips(int l, int t, int w, int h) { return {twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h)}; }
-
-}  // namespace
-
 frmPrintPreview::frmPrintPreview(OpenReturns& returns, QWidget* owner) : QDialog(owner), returns_(returns) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
@@ -28,13 +22,13 @@ frmPrintPreview::frmPrintPreview(OpenReturns& returns, QWidget* owner) : QDialog
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(twips(left, 105, width, 330));
+        b->setGeometry(twipsRect(left, 105, width, 330));
         b->setAutoDefault(false);
         return b;
     };
     F1Book1 = new book::BookView(this);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
-    F1Book1->setGeometry(twips(120, 480, 9135, 5580));
+    F1Book1->setGeometry(twipsRect(120, 480, 9135, 5580));
     Command11 = button("Command11", "Close", "Close Print Preview", 1080, 705);
     Command6 = button("Command6", "Print", "Print return(s) now", 2040, 720);
     Command2 = button("Command2", "ST-1", "ST-1 (Sales Tax)", 3480, 465);

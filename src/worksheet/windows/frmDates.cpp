@@ -8,10 +8,6 @@
 
 namespace vesk {
 
-namespace {
-QRect twips(int l, int t, int w, int h) { return {twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h)}; }
-}  // namespace
-
 frmDates::frmDates(OpenReturns& returns, QWidget* owner) : QDialog(owner), returns_(returns) {
     setObjectName(QStringLiteral("frmDates"));
     setWindowTitle(QStringLiteral("Manually Set Dates"));
@@ -19,13 +15,13 @@ frmDates::frmDates(OpenReturns& returns, QWidget* owner) : QDialog(owner), retur
 
     Frame2 = new QGroupBox(QStringLiteral("Liability Period"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twips(120, 120, 4500, 3360));
+    Frame2->setGeometry(twipsRect(120, 120, 4500, 3360));
     Label1 = new QLabel(QStringLiteral("Monthly"), Frame2);
-    Label1->setGeometry(twips(120, 240, 1200, 240));
+    Label1->setGeometry(twipsRect(120, 240, 1200, 240));
     Label2 = new QLabel(QStringLiteral("Quarterly"), Frame2);
-    Label2->setGeometry(twips(1680, 240, 1200, 240));
+    Label2->setGeometry(twipsRect(1680, 240, 1200, 240));
     Label3 = new QLabel(QStringLiteral("Annually"), Frame2);
-    Label3->setGeometry(twips(3120, 240, 1200, 240));
+    Label3->setGeometry(twipsRect(3120, 240, 1200, 240));
     static const char* const names[17] = {"ctlJAN", "ctlFEB", "ctlMAR", "ctlAPR", "ctlMAY", "ctlJUN",
                                           "ctlJUL", "ctlAUG", "ctlSEP", "ctlOCT", "ctlNOV", "ctlDEC",
                                           "ctl1Q",  "ctl2Q",  "ctl3Q",  "ctl4Q",  "ctlANN"};
@@ -38,29 +34,29 @@ frmDates::frmDates(OpenReturns& returns, QWidget* owner) : QDialog(owner), retur
         b->setObjectName(QString::fromLatin1(names[i]));
         const int col = i < 12 ? 0 : i < 16 ? 1 : 2;
         const int row = i < 12 ? i : i < 16 ? i - 12 : 0;
-        b->setGeometry(twips(120 + col * 1560, 540 + row * 230, 1440, 230));
+        b->setGeometry(twipsRect(120 + col * 1560, 540 + row * 230, 1440, 230));
         periodButtons[i] = b;
     }
 
     Frame1 = new QGroupBox(QStringLiteral("Year"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twips(4740, 120, 1320, 3360));
+    Frame1->setGeometry(twipsRect(4740, 120, 1320, 3360));
     for (int i = 0; i < 10; ++i) {
         const QString year = QString::number(2021 - i);
         auto* b = new controls::OptionButton(Frame1);
         b->setText(year);
         b->setObjectName(QStringLiteral("ctl") + year);
-        b->setGeometry(twips(180, 300 + i * 290, 1000, 260));
+        b->setGeometry(twipsRect(180, 300 + i * 290, 1000, 260));
         yearButtons[i] = b;
     }
 
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
-    OK->setGeometry(twips(1500, 3660, 1200, 375));
+    OK->setGeometry(twipsRect(1500, 3660, 1200, 375));
     OK->setDefault(true);
     Command4 = new QPushButton(QStringLiteral("&Cancel"), this);
     Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setGeometry(twips(3000, 3660, 1200, 375));
+    Command4->setGeometry(twipsRect(3000, 3660, 1200, 375));
     connect(OK, &QPushButton::clicked, this, &frmDates::ChooseLiabilityPeriod_Click);
     connect(Command4, &QPushButton::clicked, this, &frmDates::Command4_Click);
     Form_Load();

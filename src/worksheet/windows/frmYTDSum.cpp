@@ -17,10 +17,6 @@
 
 namespace vesk {
 
-namespace {
-QRect ytdTwips(int l, int t, int w, int h) { return {twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h)}; }
-}  // namespace
-
 frmYTDSum::frmYTDSum(QWidget* owner) : QDialog(owner), pickList_(nullptr) {
     setObjectName(QStringLiteral("frmYTDSum"));
     setWindowTitle(QStringLiteral("Delete all YTD Sums for this client."));
@@ -28,17 +24,17 @@ frmYTDSum::frmYTDSum(QWidget* owner) : QDialog(owner), pickList_(nullptr) {
 
     fpCombo1 = new controls::PickCombo(this);
     fpCombo1->setObjectName(QStringLiteral("fpCombo1"));
-    fpCombo1->setGeometry(ytdTwips(120, 120, 3600, 315));
+    fpCombo1->setGeometry(twipsRect(120, 120, 3600, 315));
     pickList_ = PickComboClients(fpCombo1);
     F1Book1 = new book::BookView(this);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
-    F1Book1->setGeometry(ytdTwips(120, 600, 9360, 3900));
+    F1Book1->setGeometry(twipsRect(120, 600, 9360, 3900));
 
     auto button = [this](const char* name, const char* caption, const char* tip, int left) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(ytdTwips(left, 4680, 1800, 420));
+        b->setGeometry(twipsRect(left, 4680, 1800, 420));
         return b;
     };
     Command11 = button("Command11", "Save Changes", "Save changes to this YTD Summary", 120);
