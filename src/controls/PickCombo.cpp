@@ -51,9 +51,12 @@ PickCombo::PickCombo(QWidget* parent)
     });
     connect(view, &QTreeView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
     connect(edit_, &QLineEdit::textChanged, this, &PickCombo::textChanged);
+    // Deleting, cutting or pasting in the edit text types a name as keys do.
+    connect(edit_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
 }
 
 void PickCombo::setText(const QString& text) {
+    typed_ = false;
     edit_->setText(text);
     if (text.isEmpty() && listIndex_ != -1) {
         listIndex_ = -1;
@@ -98,6 +101,7 @@ void PickCombo::setDroppedDown(bool down) {
 
 void PickCombo::pick(int row) {
     if (row < 0 || row >= ListCount()) return;
+    typed_ = false;
     emit beforePick();
     popup_->hide();
     setListIndex(row);
@@ -109,9 +113,18 @@ void PickCombo::step(int delta) {
     if (ListCount() == 0) return;
     setListIndex(std::clamp(listIndex_ < 0 ? (delta > 0 ? 0 : ListCount() - 1) : listIndex_ + delta, 0, ListCount() - 1));
     edit_->selectAll();
+    typed_ = true;
+}
+
+void PickCombo::pickTypedText() {
+    if (!picksTypedText_ || !typed_) return;
+    typed_ = false;
+    emit beforePick();
+    emit picked();
 }
 
 void PickCombo::typeSearch(const QString& typed) {
+    typed_ = true;
     QString text = edit_->text();
     int cursor = edit_->cursorPosition();
     if (edit_->hasSelectedText()) {
@@ -159,6 +172,7 @@ bool PickCombo::editKey(QKeyEvent* event) {
     }
     if (gated.replacement) {
         // Another character than the one typed: typed here, so that it does not pass the notification again.
+        typed_ = true;
         if (keyAsciiOf(*key) >= 32) {
             edit_->insert(key->text());
         } else if (key->key() == Qt::Key_Backspace) {
@@ -185,6 +199,7 @@ bool PickCombo::popupKey(QKeyEvent* event) {
     if (keyAsciiOf(*event) == 0) return false;  // moving in the list
     // Typing in the open list goes on in the edit text (searching, when the list searches).
     if (editKey(event)) return true;
+    typed_ = true;
     if (event->key() == Qt::Key_Backspace) {
         edit_->backspace();
     } else {
@@ -203,7 +218,10 @@ bool PickCombo::eventFilter(QObject* watched, QEvent* event) {
             return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
         };
         if (event->type() == QEvent::FocusIn && moved()) emit gotFocus();
-        if (event->type() == QEvent::FocusOut && moved() && !isDroppedDown()) emit lostFocus();
+        if (event->type() == QEvent::FocusOut && moved() && !isDroppedDown()) {
+            emit lostFocus();
+            pickTypedText();
+        }
     } else if (watched == listView() && event->type() == QEvent::KeyPress) {
         return popupKey(static_cast<QKeyEvent*>(event));
     }

@@ -41,6 +41,13 @@ public:
     bool isDroppedDown() const { return popup_->isVisible(); }
     void setEnterMovesNext(bool on) { enterMovesNext_ = on; }
     QLineEdit* lineEdit() const { return edit_; }
+    // A name the user typed into the edit text, or reached there with the arrow keys, is picked when
+    // the user leaves the list (Tab, Enter, a click elsewhere) as a row chosen in the dropped-down
+    // list is: `beforePick`, then `picked`, with the focus gone on. A text set by the program, a row
+    // picked already or the window losing the activation (a message box, Esc) picks nothing.
+    void setPicksTypedText(bool on) { picksTypedText_ = on; }
+    // A typed name that waits to be picked (see setPicksTypedText).
+    bool typedTextWaits() const { return typed_; }
 
 signals:
     // A key with a character code typed in the edit text or the open list; the handler may change
@@ -69,6 +76,7 @@ private:
     void typeSearch(const QString& typed);
     void pick(int row);
     void step(int delta);
+    void pickTypedText();
 
     QLineEdit* edit_;
     QToolButton* button_;
@@ -78,6 +86,8 @@ private:
     int autoSearchFillDelay_ = 0;
     int listWidthTwips_ = 0;
     bool enterMovesNext_ = false;
+    bool picksTypedText_ = false;
+    bool typed_ = false;  // the edit text was typed or stepped to since the last pick or program's text
 };
 
 }  // namespace vesk::controls

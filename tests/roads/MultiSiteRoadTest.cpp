@@ -35,18 +35,9 @@ protected:
     static void pickSite(QWidget* siteWindow, const QString& name) {
         auto* list = child<controls::PickCombo>(siteWindow, QStringLiteral("fpCombo1"));
         if (!list) return;
-        click(list);
-        ASSERT_TRUE(waitFor([list] { return list->isDroppedDown(); })) << "the site list did not drop down";
-        QTreeView* rows = list->listView();
-        for (int row = 0; row < list->ListCount(); ++row) {
-            if (list->cellText(row, 0) != name) continue;
-            const QRect at = rows->visualRect(list->listModel()->index(row, 0));
-            QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
-            // The pick moves the focus on: the list's text has gone with it.
-            ASSERT_TRUE(waitFor([list] { return !list->isDroppedDown() && !list->lineEdit()->hasFocus(); }));
-            return;
-        }
-        FAIL() << "no site " << name.toStdString() << " in the list";
+        pickFromList(siteWindow, name);
+        // The pick moves the focus on: the list's text has gone with it.
+        ASSERT_TRUE(waitFor([list] { return !list->lineEdit()->hasFocus(); }));
     }
     static book::BookView* sheetOf(QWidget* window) { return child<book::BookView>(window, QStringLiteral("F1Book1")); }
     static double d9(QWidget* window) { return sheetOf(window)->workbook()->number(TotReceipts.row, TotReceipts.col); }

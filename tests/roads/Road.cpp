@@ -18,9 +18,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWindow>
+#include <QDirIterator>
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <iostream>
+#include <xcb/xcb.h>
 
 #include "book/view/BookView.h"
 #include "controls/PickCombo.h"
@@ -28,6 +32,11 @@
 #include "core/Startup.h"
 #include "efile/TransmitterRun.h"
 #include "efile/TransmitterStage.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "platform/Paths.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ClientHeaderCells.h"
 #include "platform/WindowHost.h"
 #include "support/ProgramFolder.h"
 #include "support/StagedFiles.h"
@@ -366,7 +375,7 @@ void RoadTest::setUpClient(const NewClient& c) {
         if (!c.account.isEmpty()) fill(QStringLiteral("ctlBankAcctNum"), c.account);
         if (!c.accountName.isEmpty()) fill(QStringLiteral("ctlBankAcctName"), c.accountName);
         if (!c.sites.isEmpty()) {
-            setUpSites(w, c.sites);
+            setUpSites(w, c.sites, c.leaveBy);
             return;
         }
         // A new client's rate is chosen when it is saved.
@@ -388,7 +397,7 @@ void RoadTest::setUpClient(const NewClient& c) {
     EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmClientSetup")); }));
 }
 
-void RoadTest::setUpSites(QWidget* clientSetup, const QList<NewSite>& sites) {
+void RoadTest::setUpSites(QWidget* clientSetup, const QList<NewSite>& sites, Door leaveBy) {
     // Choosing the type saves the client, which has no sites yet.
     answer(QStringLiteral("ST-2 Client has no sites"), QStringLiteral("OK"));
     click(button(clientSetup, QStringLiteral("ST-2 (Multi-Location)")));
@@ -403,20 +412,14 @@ void RoadTest::setUpSites(QWidget* clientSetup, const QList<NewSite>& sites) {
                 click(child(w, QStringLiteral("ctlAddr%1").arg(line + 1)));
                 type(site.address[line]);
             }
-            onWindow(QStringLiteral("frmMethodRate"), [site](QWidget* chooser) {
-                click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
-                type(site.location);
-                key(Qt::Key_Return);
-                click(button(chooser, QStringLiteral("Receipts and known Deductions")));
-                click(button(chooser, QStringLiteral("OK")));
-            });
+            chooseLocationWhenAsked(site.location);
             click(button(w, QStringLiteral("Method, Rate, Location Code")));
             answer(QStringLiteral("Add another?"), i + 1 < sites.size() ? QStringLiteral("Yes") : QStringLiteral("No"));
             click(button(w, QStringLiteral("OK / Save")));
         }
     });
     click(button(clientSetup, QStringLiteral("ST-2 Sites Setup/Edit")));
-    click(button(clientSetup, QStringLiteral("Cancel / Close")));
+    leave(clientSetup, leaveBy, button(clientSetup, QStringLiteral("Cancel / Close")));
 }
 
 void RoadTest::pickClient(const QString& typed) {
@@ -426,6 +429,43 @@ void RoadTest::pickClient(const QString& typed) {
     ASSERT_TRUE(waitFor([list] { return list->lineEdit()->hasFocus(); }));
     type(typed);
     key(Qt::Key_Tab);
+}
+
+void RoadTest::chooseLocationWhenAsked(const QString& location) {
+    onWindow(QStringLiteral("frmMethodRate"), [location](QWidget* chooser) {
+        click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
+        type(location);
+        key(Qt::Key_Return);
+        click(button(chooser, QStringLiteral("Receipts and known Deductions")));
+        click(button(chooser, QStringLiteral("OK")));
+    });
+}
+
+void RoadTest::pickFromList(QWidget* window, const QString& name) {
+    auto* list = child<controls::PickCombo>(window, QStringLiteral("fpCombo1"));
+    if (!list) return;
+    click(list);
+    ASSERT_TRUE(waitFor([list] { return list->isDroppedDown(); })) << "the list did not drop down";
+    QTreeView* rows = list->listView();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->cellText(row, 0) != name) continue;
+        const QRect at = rows->visualRect(list->listModel()->index(row, 0));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+        ASSERT_TRUE(waitFor([list] { return !list->isDroppedDown(); }));
+        return;
+    }
+    FAIL() << "no row " << name.toStdString() << " in the list";
+}
+
+void RoadTest::typeInList(QWidget* window, const QString& typed) {
+    auto* list = child<controls::PickCombo>(window, QStringLiteral("fpCombo1"));
+    if (!list) return;
+    QTest::mouseClick(list->lineEdit(), Qt::LeftButton, Qt::NoModifier, list->lineEdit()->rect().center());
+    ASSERT_TRUE(waitFor([list] { return list->lineEdit()->hasFocus(); }));
+    key(Qt::Key_End);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    key(Qt::Key_Delete);
+    type(typed);
 }
 
 void RoadTest::chooseFileWhenAsked(const QString& path) {
@@ -445,6 +485,154 @@ void RoadTest::importDosClients(const QString& path) {
     onWindow(QStringLiteral("frmClientSetup"), [](QWidget* w) { click(button(w, QStringLiteral("Cancel / Close"))); });
     chooseMenu(QStringLiteral("File"), QStringLiteral("Import DOS Clients..."));
     EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmClientSetup")); }));
+}
+
+// ---- Doors.
+
+const char* RoadTest::doorName(Door door) {
+    switch (door) {
+    case Door::Click: return "a click on the button";
+    case Door::Enter: return "Enter on the focused button";
+    case Door::Esc: return "Esc";
+    case Door::CloseBox: return "the close box";
+    case Door::AltF4: return "Alt+F4";
+    }
+    return "";
+}
+
+void RoadTest::leave(QWidget* window, Door door, QAbstractButton* button) {
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitFor([window] { return onScreen(window) && window->isActiveWindow(); }))
+        << window->objectName().toStdString() << " is not the active window";
+    switch (door) {
+    case Door::Click: click(button); break;
+    case Door::Enter:
+        ASSERT_NE(button, nullptr);
+        tabTo(button);
+        key(Qt::Key_Return);
+        break;
+    case Door::Esc: key(Qt::Key_Escape); break;
+    case Door::CloseBox: closeBox(window); break;
+    case Door::AltF4: altF4(); break;
+    }
+}
+
+void RoadTest::tabTo(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    for (int presses = 0; presses < 80 && QApplication::focusWidget() != widget; ++presses) key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), widget) << widget->objectName().toStdString() << " never took the focus";
+}
+
+namespace {
+
+xcb_connection_t* roadX11() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t roadAtom(xcb_connection_t* c, const char* name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+}  // namespace
+
+void RoadTest::closeBox(QWidget* window) {
+    xcb_connection_t* c = roadX11();
+    ASSERT_NE(c, nullptr);
+    // What the close box asks of the manager (a pager asks the same): _NET_CLOSE_WINDOW, from the user.
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = roadAtom(c, "_NET_CLOSE_WINDOW");
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = 2;  // a user's action
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+void RoadTest::altF4() {
+    // Keys typed on the server's keyboard (XTest) reach the window manager's bindings, which the
+    // program never sees. The libraries are loaded when first used: only this key needs them.
+    using OpenDisplay = void* (*)(const char*);
+    using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
+    using FakeKeyEvent = int (*)(void*, unsigned int, int, unsigned long);
+    using Sync = int (*)(void*, int);
+    using CloseDisplay = int (*)(void*);
+    static void* const xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    static void* const xtest = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(xlib && xtest) << "Alt+F4 is typed through libX11 and libXtst (package libxtst6)";
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    const auto toKeycode = reinterpret_cast<KeysymToKeycode>(dlsym(xlib, "XKeysymToKeycode"));
+    const auto sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
+    const auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    const auto fakeKey = reinterpret_cast<FakeKeyEvent>(dlsym(xtest, "XTestFakeKeyEvent"));
+    ASSERT_TRUE(open && toKeycode && sync && closeDisplay && fakeKey);
+    void* display = open(nullptr);
+    ASSERT_NE(display, nullptr);
+    const unsigned int alt = toKeycode(display, 0xffe9 /* Alt_L */), f4 = toKeycode(display, 0xffc1 /* F4 */);
+    fakeKey(display, alt, 1, 0);
+    fakeKey(display, f4, 1, 0);
+    fakeKey(display, f4, 0, 0);
+    fakeKey(display, alt, 0, 0);
+    sync(display, 0);
+    closeDisplay(display);
+}
+
+namespace {
+
+// A widget as a preparer would name it: its window's name and its own (or its first named parent's).
+QString roadWidgetName(QWidget* w) {
+    if (!w) return QString();
+    QWidget* named = w;
+    while (named && named->objectName().isEmpty() && !named->isWindow()) named = named->parentWidget();
+    const auto nameOf = [](QWidget* x) { return x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className()) : x->objectName(); };
+    return named == w->window() ? nameOf(named) : nameOf(w->window()) + QLatin1Char('.') + nameOf(named);
+}
+
+QStringList roadRows(dao::Database& db, const QString& sql) {
+    QStringList rows;
+    auto rs = db.openDynaset(sql, {});
+    while (!rs->eof()) {
+        QStringList fields;
+        for (int i = 0; i < int(rs->fields().size()); ++i) fields << rs->value(i).toString();
+        rows << fields.join(QLatin1Char('|'));
+        rs->moveNext();
+    }
+    return rows;
+}
+
+}  // namespace
+
+RoadTest::State RoadTest::state() const {
+    State s;
+    const QString data = fixedPaths().defaultDataFolder;
+    if (auto db = dao::Database::open(data + QStringLiteral("vesk_il.cdb"))) {
+        s.clients = roadRows(*db, QStringLiteral("SELECT * FROM Client ORDER BY ClientName"));
+        s.sites = roadRows(*db, QStringLiteral("SELECT * FROM ST2Sites ORDER BY ClientName, SiteName"));
+    }
+    for (QDirIterator it(data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const QString inData = QDir(data).relativeFilePath(path);
+        if (inData.startsWith(QLatin1String("vesk_il.cdb"))) continue;
+        QFile f(path);
+        s.files.insert(inData, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)"));
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop) continue;
+        if (onScreen(w)) s.shown << roadWidgetName(w);
+        else if (!w->isVisible() && !w->objectName().isEmpty() && w->objectName().startsWith(QLatin1String("frm"))) s.loaded << w->objectName();
+    }
+    s.shown.sort();
+    s.loaded.sort();
+    s.focus = roadWidgetName(QApplication::focusWidget());
+    if (auto* view = main ? main->findChild<book::BookView*>(QStringLiteral("F1Book1")) : nullptr)
+        s.onScreen = cellText(*view->workbook(), ClientHeaderCells::ClientName) + QLatin1Char('|') + cellText(*view->workbook(), TotReceipts);
+    return s;
 }
 
 void RoadTest::expectMendedElsewhere(bool holds, const char* fault, const std::string& seen) {

@@ -26,6 +26,10 @@
 //   waitForWindow("frm_eFileReceived")    the shown window of that name, or nullptr when it did not show
 //   child<T>(window, "name")              a named control of a window (the test fails when there is none)
 //   button(window, "OK / Save")           a button, option or check box of a window by its caption
+//   leave(window, Door::Esc, button)      a way out of a window: a click on its button, Enter on that
+//                                         button once Tab has put the focus there, Esc, the window
+//                                         manager's close box, Alt+F4 typed through the X server
+//   state()                               what a preparer can check after a door (see State)
 //
 // Steps a preparer takes on many roads are composed from these (see "Steps" below): the e-file
 // settings typed in the settings window, a client set up in the client setup window or imported from
@@ -38,6 +42,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMap>
 #include <QPointer>
 #include <QQueue>
 #include <QStringList>
@@ -60,11 +65,16 @@ class QMessageBox;
 
 // Texts in the failure messages of the roads' checks.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join(QLatin1String(" | ")).toStdString() << ']'; }
 
 namespace vesk::test {
 
 // The road tests' "today": the monthly period is November 2021, due "DEC 20, 2021".
 inline const QDateTime kToday{QDate(2021, 12, 15), QTime(10, 30)};
+
+// The ways out of a window: a click on its button, Enter on that button, Esc, the window manager's
+// close box, Alt+F4.
+enum class Door { Click, Enter, Esc, CloseBox, AltF4 };
 
 class RoadTest : public ScreenTest {
 protected:
@@ -91,6 +101,32 @@ protected:
         return found;
     }
 
+    // ---- Doors: the ways out of a window (Door, below).
+    static const char* doorName(Door door);
+    // Leaves `window` by `door`; `button` is the window's button of that way out (Click and Enter).
+    static void leave(QWidget* window, Door door, QAbstractButton* button = nullptr);
+    // Presses Tab until `widget` has the input focus (fails the test when it never gets it).
+    static void tabTo(QWidget* widget);
+    // Asks the window manager to close `window` as a click on its close box does (the manager
+    // refuses a window whose title bar has none).
+    static void closeBox(QWidget* window);
+    // Alt+F4 typed on the X server's keyboard: the window manager takes it and closes its active window.
+    static void altF4();
+
+    // What a preparer can check after a door, read from the data folder, the client database (through a
+    // connection of its own) and the screen.
+    struct State {
+        QStringList clients;              // the rows of Client, by name, each row's fields joined by '|'
+        QStringList sites;                // the rows of ST2Sites, by client and site name
+        QMap<QString, QByteArray> files;  // every file under the data folder but the database, by its path there
+        QStringList shown;                // the top-level windows on the screen, by name (class without one)
+        QStringList loaded;               // named top-level windows loaded and not shown (the rate chooser, say)
+        QString focus;                    // "window.control" that has the input focus; empty: none
+        QString onScreen;                 // the main window's return: its client's name and total receipts
+        bool operator==(const State&) const = default;
+    };
+    State state() const;
+
     // ---- Steps.
     // A site of a multi-site client as the site setup window takes it.
     struct NewSite {
@@ -114,6 +150,7 @@ protected:
         QString payment = QStringLiteral("Paper Check");  // or "Debit with eFile ...", "EFT on IDOR Web Site"
         QString routing{}, account{}, accountName{};  // the bank fields of a debit
         QList<NewSite> sites{};
+        Door leaveBy = Door::Click;  // how the client setup window of a client with sites is left at the end
         // A save the window refuses: the title of the box that says why (answered with OK), after which
         // the window is left with "Cancel / Close". Empty: the client is saved.
         QString refusedWith{};
@@ -136,6 +173,15 @@ protected:
     // Clicks into the main window's pick list, types `typed` (the list fills in the rest) and presses
     // Tab: the picked client's return loads.
     void pickClient(const QString& typed);
+    // When the rate chooser next shows: types `location` into its location list, presses Enter, chooses
+    // "Receipts and known Deductions" and clicks OK.
+    void chooseLocationWhenAsked(const QString& location);
+    // In `window`'s pick list fpCombo1: drops the list with a click on its arrow and clicks the row
+    // whose first column is `name`.
+    static void pickFromList(QWidget* window, const QString& name);
+    // Clicks into `window`'s pick list fpCombo1, empties its text and types `typed` (the list fills in
+    // the rest); the focus stays in the list.
+    static void typeInList(QWidget* window, const QString& typed);
 
     // A button, option button or check box of `window` by its caption (without '&'); fails the test
     // when there is none.
@@ -165,7 +211,7 @@ protected:
 private:
     struct Answer { QString text, button; };
     // In the client setup window `clientSetup`, filled in: the ST-2 type chosen, `sites` set up.
-    void setUpSites(QWidget* clientSetup, const QList<NewSite>& sites);
+    void setUpSites(QWidget* clientSetup, const QList<NewSite>& sites, Door leaveBy);
     void watch();
     void answerBox(QMessageBox* box);
 

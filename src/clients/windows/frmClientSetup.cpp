@@ -168,6 +168,8 @@ frmClientSetup::frmClientSetup(OpenReturns& returns, QWidget* owner)
                     ctlBankAcctName})
         t->setEnterMovesNext(true);
     fpCombo1->setEnterMovesNext(true);
+    // A typed client name is picked when the list is left, as a row chosen in the list is.
+    fpCombo1->setPicksTypedText(true);
     for (auto* o : {ctlMo, ctlQtr, ctlYr, ctlDefaultPrep, ctlPrepDate, ctlPrepOnly, ctlPrepNothing}) o->setEnterMovesNext(true);
     ctlDiffTrans->setEnterMovesNext(true);
 
@@ -240,9 +242,13 @@ bool frmClientSetup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmClientSetup::closeEvent(QCloseEvent* event) {
-    // The window is left through Cancel only.
+    // Every way out is Cancel's (the window manager's close box, Alt+F4): the site check may keep the
+    // window open, and closing refills the main window. A close by the program itself is refused.
     event->ignore();
+    if (event->spontaneous()) Cancel_Click();
 }
+
+void frmClientSetup::reject() { Cancel_Click(); }
 
 void frmClientSetup::fillClientList() {
     fpCombo1->Clear();
@@ -475,9 +481,17 @@ bool frmClientSetup::OK_Click() {
         ctlMethodRate->setFocus();
         return false;
     }
-    const bool addRow = in.setupMode && !(g.gblMultiLocFlag == 1 && g.gblST2ClientSaved);
+    // In Setup mode the new client's row exists once it was saved as a multi-site client: every later save
+    // changes that row, the one that makes it a single-site client again too.
+    const bool addRow = in.setupMode && !g.gblST2ClientSaved;
     const clients::SaveResult result = clients::saveClientRow(*db, *rs, valuesFromWindow(name), addRow);
     if (result.outcome != clients::SaveOutcome::Saved) return false;
+
+    if (in.setupMode && g.gblMultiLocFlag == 0 && g.gblST2ClientSaved) {
+        // The new client went back to ST-1: it is a new single-site client, saved, and the next may follow.
+        g.gblST2ClientSaved = false;
+        cg.gblSuppressAddAnother = false;
+    }
 
     if (g.gblMultiLocFlag == 1 && in.setupMode && !g.gblST2ClientSaved) {
         g.gblST2ClientSaved = true;
@@ -503,6 +517,7 @@ bool frmClientSetup::OK_Click() {
 
 void frmClientSetup::prepareNextClient() {
     ctlClientName->clear();
+    ctlClientName->setEnabled(true);  // disabled while a new multi-site client was in the window
     ctlIBTNo->clear();
     frmMethodRate* chooser = LoadMethodRate();
     chooser->model.ctlLocCode.clear();
@@ -643,8 +658,10 @@ void frmClientSetup::DeleteClientButt_Click() {
         ReportDataFileProblem(QStringLiteral("The client's sites could not be counted."), e);
         return;
     }
+    // The question names the client it deletes: the one the last pick found.
     if (MsgBox(QStringLiteral("Are you sure you want to delete this client?") + kCR +
-                   QStringLiteral("(and if ST-2 type client, also delete all related sales sites?)"),
+                   QStringLiteral("(and if ST-2 type client, also delete all related sales sites?)") + kCR + kCR +
+                   rs->value("ClientName").toString(),
                vbYesNo + vbQuestion, QStringLiteral("Delete Client?")) != vbYes) {
         return;
     }

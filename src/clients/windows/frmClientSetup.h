@@ -54,6 +54,9 @@ public:
     // The check before a pick and before closing: true when the caller may go on.
     bool SiteCheck();
 
+    // Esc: the steps of Cancel.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

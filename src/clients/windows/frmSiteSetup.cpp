@@ -94,6 +94,8 @@ frmSiteSetup::frmSiteSetup(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Cus
     // No longer than the ST-2 page prints on the line of the site's amounts.
     for (auto* a : {ctlAddr1, ctlAddr2, ctlAddr3, ctlAddr4}) a->setMaxLength(clients::kSiteAddressWidth);
     fpCombo1->setEnterMovesNext(true);
+    // A typed site name is picked when the list is left, as a row chosen in the list is.
+    fpCombo1->setPicksTypedText(true);
 
     connect(fpCombo1, &controls::PickCombo::picked, this, &frmSiteSetup::fpCombo1_Pick);
     connect(OK, &QPushButton::clicked, this, &frmSiteSetup::OK_Click);
@@ -142,7 +144,13 @@ void frmSiteSetup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void frmSiteSetup::closeEvent(QCloseEvent* event) { event->ignore(); }
+void frmSiteSetup::closeEvent(QCloseEvent* event) {
+    // The window manager's close box and Alt+F4 are Cancel; a close by the program itself is refused.
+    event->ignore();
+    if (event->spontaneous()) Cancel_Click();
+}
+
+void frmSiteSetup::reject() { Cancel_Click(); }
 
 void frmSiteSetup::fpCombo1_Pick() {
     const QString name = fpCombo1->text();
@@ -308,7 +316,11 @@ void frmSiteSetup::DeleteSiteButt_Click() {
                vbOKOnly, QStringLiteral("Trying to Delete Only ST-2 Site"));
         return;
     }
-    if (MsgBox(QStringLiteral("Are you sure you want to delete this Site?"), vbYesNo + vbQuestion, windowTitle()) != vbYes) return;
+    // The question names the site it deletes: the one the last pick found.
+    if (MsgBox(QStringLiteral("Are you sure you want to delete this Site?") + kSiteCR + kSiteCR +
+                   NzValue(rs->value("SiteName"), QString()).toString(),
+               vbYesNo + vbQuestion, windowTitle()) != vbYes)
+        return;
     try {
         rs->deleteRow();
     } catch (const dao::DaoError& e) {

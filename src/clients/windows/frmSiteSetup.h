@@ -29,6 +29,8 @@ public:
     void Cancel_Click();
     void DeleteSiteButt_Click();
     void ctlMethodRate_Click();
+    // Esc: the steps of Cancel.
+    void reject() override;
 
 protected:
     void changeEvent(QEvent* event) override;
