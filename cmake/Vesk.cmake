@@ -12,14 +12,20 @@ function(vesk_add_subfolders)
   endforeach()
 endfunction()
 
-# vesk_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SCREEN [DPIS <dpi...>]] [SERIAL])
+# vesk_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SCREEN [DPIS <dpi...>]
+#           [SCREEN_SIZE <WxH>]] [SERIAL])
 # One GoogleTest executable per library, registered with CTest. SCREEN: the tests run on a real X
 # display (Xvfb with openbox, tests/support/XScreen.h) instead of the offscreen platform; with DPIS
 # every test is registered once per font resolution (Xft.dpi), named with a ".dpi<N>" suffix. SERIAL:
 # each test runs with no other test beside it (the whole program driven on its display, which a
-# machine loaded by other tests would slow past a window manager's patience).
+# machine loaded by other tests would slow past a window manager's patience). SCREEN_SIZE: the display's
+# size in pixels when not 1280x1024 (a small screen).
 function(vesk_test)
-  cmake_parse_arguments(T "SCREEN;SERIAL" "NAME" "SOURCES;LIBS;LABELS;DPIS" ${ARGN})
+  cmake_parse_arguments(T "SCREEN;SERIAL" "NAME;SCREEN_SIZE" "SOURCES;LIBS;LABELS;DPIS" ${ARGN})
+  set(size_env)
+  if(T_SCREEN_SIZE)
+    set(size_env ENVIRONMENT_MODIFICATION "VESK_SCREEN_SIZE=set:${T_SCREEN_SIZE}")
+  endif()
   set(serial)
   if(T_SERIAL)
     set(serial RUN_SERIAL TRUE)
@@ -43,7 +49,7 @@ function(vesk_test)
   else()
     foreach(dpi IN LISTS T_DPIS)
       gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_SUFFIX ".dpi${dpi}"
-        PROPERTIES ENVIRONMENT "VESK_SCREEN_DPI=${dpi}" LABELS "screen;${T_LABELS}" ${serial})
+        PROPERTIES ENVIRONMENT "VESK_SCREEN_DPI=${dpi}" ${size_env} LABELS "screen;${T_LABELS}" ${serial})
     endforeach()
   endif()
 endfunction()

@@ -56,4 +56,9 @@ ControlSet buildControls(QWidget* window, std::span<const ControlSpec> table);
 // Sizes the window's inside to `width` by `height` twips.
 void setClientSizeTwips(QWidget* window, int width, int height);
 
+// A window laid out in twips that is taller or wider than the screen has room for (a large font on a
+// small screen) keeps its layout and scrolls: its controls move into a scroll area the window's size
+// allows. Called once every control is built; a window that fits, or has a layout, stays as it is.
+void fitWithinScreen(QWidget* window);
+
 }  // namespace vesk::controls

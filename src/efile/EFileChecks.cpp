@@ -4,10 +4,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <functional>
 
 #include "book/NumberFormat.h"
+#include "clients/ClientSites.h"
 #include "core/Databases.h"
 #include "core/Globals.h"
+#include "core/SmallRoutines.h"
 #include "dao/Recordset.h"
 #include "efile/EFileCells.h"
 #include "efile/EFileSet.h"
@@ -217,9 +220,12 @@ std::optional<Refusal> clientValueRefusal(const book::Workbook& book) {
         if (g.gblEFilePreparerName.size() > 30 && !blankText(g.gblEFilePreparerName.mid(30)))
             return valueRefusal(QStringLiteral("The eFile preparer name in Settings"),
                                 QStringLiteral("is longer than 30 characters"), QStringLiteral("Shorten it in Settings."));
-        if (!allDigits(g.gblEFilePreparerPhone, 10))
+        // Settings keep the phone as 10 digits, or as 10 blanks when none was entered; the records
+        // carry either as it stands.
+        const QString& phone = g.gblEFilePreparerPhone;
+        if (!allDigits(phone, 10) && !(phone.size() <= 10 && blankText(phone)))
             return valueRefusal(QStringLiteral("The eFile preparer phone in Settings"),
-                                QStringLiteral("must be 10 digits with the area code"),
+                                QStringLiteral("must be 10 digits with the area code, or left empty"),
                                 QStringLiteral("Enter it in Settings, or leave the preparer off the client's forms."));
     }
     if (!allDigits(cellText(book, BF206), 8))
@@ -361,6 +367,53 @@ std::optional<Refusal> prepaidTaxRefusal(const book::Workbook& book) {
     return std::nullopt;
 }
 
+// A figure of one site that its own record carries without a sign (the ST-2 site records, and the ST7
+// records of a multi-site ST-4): the consolidated return can add up above zero while a site is below.
+std::optional<Refusal> siteFigureRefusal(const QList<CompanionForm>& companions) {
+    const auto below = [](const QString& site, const QString& line, double amount) -> std::optional<Refusal> {
+        const double whole = std::round(amount);
+        if (whole >= 0) return std::nullopt;
+        return valueRefusal(QStringLiteral("Site \"%1\": %2").arg(site, line),
+                            QStringLiteral("is below zero (%1)").arg(shownAmount(whole)),
+                            QStringLiteral("The eFile has no place for a negative amount on a site's line. Correct the "
+                                           "site in Calc ST-2 Sites, or change the client's Type of Filing to Paper "
+                                           "Return and file a paper return."),
+                            true);
+    };
+    const auto amount = [](const dao::Recordset& rs, const char* field) {
+        return NzValue(rs.value(QString::fromLatin1(field)), 0).toDouble();
+    };
+    static constexpr struct {
+        const char* field;
+        const char* line;
+    } kSiteLines[] = {{"ST1_4a", "ST-2 line 4a"}, {"ST1_4b", "ST-2 line 4b"}, {"ST1_5a", "ST-2 line 5a"},
+                      {"ST1_5b", "ST-2 line 5b"}, {"ST1_8a", "ST-2 line 8a"}, {"ST1_8b", "ST-2 line 8b"}};
+    // Each site as the records read it; a site that was current stays current.
+    const auto eachSite = [](dao::Recordset* rs, const std::function<std::optional<Refusal>(const dao::Recordset&)>& check) {
+        std::optional<Refusal> found;
+        if (!rs || rs->recordCount() == 0) return found;
+        const std::optional<dao::Bookmark> current = rs->hasCurrent() ? std::optional(rs->bookmark()) : std::nullopt;
+        for (rs->moveFirst(); !rs->eof() && !found; rs->moveNext()) found = check(*rs);
+        if (current) rs->setBookmark(*current);
+        return found;
+    };
+    if (auto r = eachSite(rsClientSites(), [&](const dao::Recordset& site) -> std::optional<Refusal> {
+            const QString name = site.value(QStringLiteral("SiteName")).toString();
+            for (const auto& l : kSiteLines)
+                if (auto r = below(name, QString::fromLatin1(l.line), amount(site, l.field))) return r;
+            return std::nullopt;
+        }))
+        return r;
+    // A multi-site ST-4 reports each of its sites in an ST7 record of its own.
+    if (!companions.contains(CompanionForm::ST4) || gbl().gblST4MultiSite != QLatin1String("yes")) return std::nullopt;
+    return eachSite(rsST4Sites(), [&](const dao::Recordset& site) -> std::optional<Refusal> {
+        const QString name = site.value(QStringLiteral("SiteName")).toString();
+        const double line1 = amount(site, "ST4_1"), line2 = amount(site, "ST4_2");
+        if (auto r = below(name, QStringLiteral("ST-4 line 2 (deductions)"), line2)) return r;
+        return below(name, QStringLiteral("ST-4 line 3 (taxable MPEA receipts)"), line1 - line2);
+    });
+}
+
 // Shows the refusal, or asks "Transmit Return?"; gblEFileNow is cleared unless the answer is Yes.
 CheckOutcome refuseOrConfirm(const std::optional<Refusal>& r) {
     Globals& g = gbl();
@@ -398,7 +451,9 @@ std::optional<Refusal> firstHomeRefusal(const book::Workbook& home) {
     if (auto r = prepaidTaxRefusal(home)) return r;
     if (auto r = descriptionRefusal(home, false)) return r;
     if (auto r = descriptionRefusal(home, true)) return r;
-    return layoutRefusal(home, multiSiteCompanions());
+    const QList<CompanionForm> companions = multiSiteCompanions();
+    if (auto r = layoutRefusal(home, companions)) return r;
+    return siteFigureRefusal(companions);
 }
 
 CheckOutcome RunMainWindowEFileChecks(const book::Workbook& book) {

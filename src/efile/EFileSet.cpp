@@ -4,6 +4,7 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "efile/ST1EFile.h"
+#include "printing/TransmittalLetter.h"
 
 namespace vesk::efile {
 
@@ -15,18 +16,19 @@ QList<CompanionForm> singleSiteCompanions(const book::Workbook& book) {
     const Globals& g = gbl();
     QList<CompanionForm> forms;
     if (g.gblST4Flag > 0) forms << CompanionForm::ST4;
-    if (cellNumber(book, kTireFeeMarker) == 1 && g.gblST8Default > 0) forms << CompanionForm::ST8;
+    // The ST-8 goes, as it is printed, with the return of a quarter's last month only: its record
+    // carries the ST-1's period end, which in another month is no quarter's.
+    if (cellNumber(book, kTireFeeMarker) == 1 && g.gblST8Default > 0 && printing::isQuarterEndPeriod(g.gblPeriodCode))
+        forms << CompanionForm::ST8;
     if (g.gblST14Default > 0) forms << CompanionForm::ST14;
     return forms;
 }
 
 QList<CompanionForm> multiSiteCompanions() {
     const Globals& g = gbl();
-    static const QStringList kQuarterEnds{QStringLiteral("03"), QStringLiteral("06"), QStringLiteral("09"),
-                                          QStringLiteral("12")};
     QList<CompanionForm> forms;
     if (g.gblST4Flag > 0) forms << CompanionForm::ST4;
-    if (g.gblMultiLocFlag != 0 && g.gblST8Default > 0 && kQuarterEnds.contains(g.gblPeriodCode.left(2)))
+    if (g.gblMultiLocFlag != 0 && g.gblST8Default > 0 && printing::isQuarterEndPeriod(g.gblPeriodCode))
         forms << CompanionForm::ST8;
     if (g.gblST14Default > 0) forms << CompanionForm::ST14;
     return forms;

@@ -11,6 +11,7 @@
 #include "dao/Recordset.h"
 #include "efile/EFileCells.h"
 #include "efile/TransmitterRun.h"
+#include "platform/AnsiText.h"
 #include "platform/FileCopy.h"
 #include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
@@ -92,6 +93,35 @@ void FileTransmittedReturn(const SendNote& note) {
     if (efileHooks().focusOpenReturn) efileHooks().focusOpenReturn();
 }
 
+// The last entry of the transmitter's last run in its log CarrowindLog.txt (each run's entries end with
+// its end-of-log line): what it did last before it ended, its failure when it failed.
+QString lastTransmitterLogEntry() {
+    QFile log(QDir(programFolder()).filePath(QStringLiteral("CarrowindLog.txt")));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    constexpr qint64 kTail = 8192;  // a run's last lines are near the end, however long the log
+    if (log.size() > kTail) log.seek(log.size() - kTail);
+    const QStringList lines = fromAnsi(log.readAll()).split(QStringLiteral("\r\n"));
+    int at = int(lines.size()) - 1;
+    while (at >= 0 && !lines[at].startsWith(QLatin1String("*****"))) --at;  // the last run's end line
+    for (--at; at >= 0 && !lines[at].startsWith(QLatin1String("*****")); --at) {
+        const QString entry = lines[at].trimmed();
+        if (!entry.isEmpty()) return entry.left(300);
+    }
+    return {};
+}
+
+// Why a run gave no receipt, when the program can tell: a transmitter that could not be started, or
+// one that ended by itself on a failure (it names it in its log). A run ended at the wait's limit
+// has no cause of its own to show.
+QString failureCauseOf(TransmitterRun& run) {
+    if (!run.started())
+        return QStringLiteral("The transmitter Carrowind could not be started: %1.")
+            .arg(run.startError().isEmpty() ? QStringLiteral("it is missing from the program folder") : run.startError());
+    if (run.wasStopped() || run.exitCode() == 0) return {};
+    const QString entry = lastTransmitterLogEntry();
+    return entry.isEmpty() ? QString() : QStringLiteral("The transmitter Carrowind stopped: %1").arg(entry);
+}
+
 TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const SendNote& note) {
     setBusy(true);
     windowHost().showModeless(kWaitingWindow);
@@ -109,6 +139,7 @@ TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const SendNote& not
         return TransmitOutcome::Received;
     }
     windowHost().unload(kWaitingWindow);
+    transmissionState().failureCause = failureCauseOf(run);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
     ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));
     ignoreFailure("a failed transmitter's reply is no receipt", removeFile(replyFilePath()));

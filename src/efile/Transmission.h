@@ -66,6 +66,9 @@ EFileFormFiles formFiles(EFileForm form);
 struct TransmissionState {
     QString gblEFileFormType;
     QString gblEFileName;
+    // Why the last transmission failed, as far as the program knows it (the transmitter could not be
+    // started, or what the transmitter logged last); empty when it only gave no reply in time.
+    QString failureCause;
 };
 TransmissionState& transmissionState();
 

@@ -72,6 +72,13 @@ bool DesktopShell::openDocument(const QString& pathOrAddress) {
 
 bool DesktopShell::isBrowserRegistered() { return !defaultHandler(QStringLiteral("x-scheme-handler/https")).isEmpty(); }
 
+QString DesktopShell::browserName() {
+    // The desktop names the handler by its entry file ("firefox-esr.desktop").
+    QString handler = defaultHandler(QStringLiteral("x-scheme-handler/https"));
+    if (handler.endsWith(QLatin1String(".desktop"))) handler.chop(8);
+    return handler;
+}
+
 void openWrittenPdf(const QString& path) {
     if (shell().openDocument(path)) return;
     MsgBox(QStringLiteral("No program could be started to show the PDF. It was written to:\r") +

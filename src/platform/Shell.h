@@ -13,6 +13,8 @@ public:
     // file: also when the desktop has no program for its type).
     virtual bool openDocument(const QString& pathOrAddress) = 0;
     virtual bool isBrowserRegistered() = 0;
+    // The name of the browser that opens web pages ("firefox"); empty when none is known.
+    virtual QString browserName() { return QString(); }
     virtual bool openInTextEditor(const QString& path) = 0;
 };
 
@@ -28,6 +30,7 @@ class DesktopShell : public ShellService {
 public:
     bool openDocument(const QString& pathOrAddress) override;
     bool isBrowserRegistered() override;
+    QString browserName() override;
     bool openInTextEditor(const QString& path) override;
 };
 

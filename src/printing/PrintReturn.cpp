@@ -105,8 +105,10 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
     if (g.gblST14Default != 0) {
         if (Status s = addFormPage(book, kST14Page, WriteST14Data, toPrinter, pdfJob); !s) return s;
     }
-    const bool st8 = g.gblST8Default != 0 &&
-                     (g.gblMultiLocFlag != 0 ? quarterMonth(g.gblPeriodCode) : cellNumber(book, ST8Block::kMarker) == 1);
+    // The ST-8 is a quarterly return: it goes with the return of a quarter's last month only (the e-file
+    // sends it then too), whatever the tire marker says in another month.
+    const bool st8 = g.gblST8Default != 0 && quarterMonth(g.gblPeriodCode) &&
+                     (g.gblMultiLocFlag != 0 || cellNumber(book, ST8Block::kMarker) == 1);
     if (st8) {
         if (Status s = addFormPage(book, kST8Page, WriteST8Data, toPrinter, pdfJob); !s) return s;
     }
@@ -240,6 +242,9 @@ void PrintReturn(OpenReturns& returns) {
 
     if (Status s = convertToPdf(); !s) {
         printProblem("The PDF of the return was not made.\n" + s.message());
+        // Without a printer job the PDF is the print: a return whose PDF was not made has not been
+        // printed, and is not recorded as printed (a filed return is, as above).
+        if (g.gblPrintMethod != "PCL" && !g.gblEFileNow) return;
     } else if (g.gblPrintMethod == "PDF") {
         openWrittenPdf(pdfFolder + '/' + kPdfFile);
         ArchiveReturnPdf(book);

@@ -38,6 +38,9 @@ constexpr std::array kSlotCells{
     SlotCell{"ST1_8a", "AE", 5, true},     SlotCell{"ST1_8b", "AI", 5, true},
 };
 
+// The location line's place: columns 3 to 36, the home-rule mark at column 38.
+constexpr int kST2LocationWidth = 34;
+
 book::CellRef slotCell(int slot, const SlotCell& c) {
     return {st2SlotRow(slot) + c.rowOffset, book::columnNumber(QString::fromLatin1(c.column))};
 }
@@ -122,6 +125,9 @@ void fillST2Slot(book::Workbook& home, int slot, const dao::Recordset& site) {
         // A longer address line (stored before site setup held it to the page, or imported) would
         // push its line's amounts, and every later site, off the form's rows.
         if (qstrncmp(c.field, "Addr", 4) == 0) text.truncate(clients::kSiteAddressWidth);
+        // So would a location whose town has a long name: the page holds what the site window reads
+        // back of it (the codes and 19 characters of the town), a blank before the home-rule mark.
+        if (qstrcmp(c.field, "LocCode") == 0) text.truncate(kST2LocationWidth);
         home.setText(at.row, at.col, text);
     }
 }

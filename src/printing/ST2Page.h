@@ -30,8 +30,8 @@ constexpr int st2SlotRow(int slot) { return 12 + 7 * (slot - 1); }
 constexpr int st2PageCount(long long sites) { return int((sites + kST2SitesPerPage - 1) / kST2SitesPerPage); }
 
 // Puts the current row of `site` (ST2Sites fields) into slot `slot` of `home`: LocCode, HR, Addr1 to
-// Addr4 and the two rates as texts (Null as ""; an address line cut to what the page holds,
-// clients::kSiteAddressWidth), the 4a, 4b, 5a, 5b, 8a and 8b amounts as numbers (Null as 0). Addr5 is
+// Addr4 and the two rates as texts (Null as ""; an address line and the location cut to what the page
+// holds, clients::kSiteAddressWidth and 34 characters), the 4a, 4b, 5a, 5b, 8a and 8b amounts as numbers (Null as 0). Addr5 is
 // not on the form.
 void fillST2Slot(book::Workbook& home, int slot, const dao::Recordset& site);
 

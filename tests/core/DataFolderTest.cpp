@@ -54,8 +54,12 @@ struct DataFolderFixture : ::testing::Test {
 TEST_F(DataFolderFixture, MoveCreatesTheFoldersCopiesAndSwitches) {
     ASSERT_TRUE(MoveDataToNewFolder(folder.file("new")));
     EXPECT_EQ(calls, QStringList({"close", "copy"}));
-    for (const QString& year : ArchiveYearFolders()) EXPECT_TRUE(QFileInfo(newFolder + "Archived Returns/" + year).isDir());
-    EXPECT_EQ(ArchiveYearFolders().size(), 19);
+    // Every archive year folder, named here as the installs have always named them; no other.
+    const QStringList years = {"2004 Returns", "2005 Returns", "2006 Returns", "2007 Returns", "2008 Returns",
+                               "2009 Returns", "2010 Returns", "2010-2 Returns", "2011 Returns", "2012 Returns",
+                               "2013 Returns", "2014 Returns", "2015 Returns", "2016 Returns", "2017 Returns",
+                               "2018 Returns", "2019 Returns", "2020 Returns", "2021 Returns"};
+    EXPECT_EQ(QDir(newFolder + "Archived Returns").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), years);
     EXPECT_EQ(folder.read("new/vesk_il.cdb"), "db");
     EXPECT_EQ(folder.read("new/Archived Returns/2021 Returns/Acme.pdf"), "pdf21");
     EXPECT_EQ(folder.read("new/Archived Returns/2004 Returns/Old.pdf"), "pdf04");

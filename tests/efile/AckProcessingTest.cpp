@@ -107,15 +107,16 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
                                           "Electronically Filed IL ST-8 Final Status | *** Rejected ***"}));
 }
 
-TEST_F(AckProcessing, EachStatusPageShowsTheTimeItsAcknowledgementWasProcessed) {
-    QStringList acknowledged;  // the page's date and time acknowledged
+// The page gives the day as the confirmation file and its reprint give it.
+TEST_F(AckProcessing, EachStatusPageShowsTheDayItsAcknowledgementWasProcessed) {
+    QStringList acknowledged;  // the page's date acknowledged
     efile::ackHooks().printStatusPage = [&](book::Workbook& wb, bool) {
         acknowledged << wb.text(186, 6);
-        clock.clock.set(clock.clock.now().addSecs(61));  // the next page a minute later
+        clock.clock.set(clock.clock.now().addSecs(86400 + 61));  // the next page the next day
         return Status();
     };
     process(batch());
-    EXPECT_EQ(acknowledged, QStringList({"07/20/2021 14:05:09", "07/20/2021 14:06:10", "07/20/2021 14:07:11"}));
+    EXPECT_EQ(acknowledged, QStringList({"07/20/2021", "07/21/2021", "07/22/2021"}));
 }
 
 TEST_F(AckProcessing, TheSameReplyTwiceGivesTheSameState) {

@@ -138,10 +138,10 @@ std::vector<RefusalCase> refusalCases() {
         {"signature code of 5", [g](auto&) { g().gblEFileSignCode = "42424"; }, kValue,
          "The client's eFile signature code must be 6 digits....", false},
         {"preparer phone of 9 digits", [g](auto&) { g().gblEFilePreparerPhone = "217555010"; }, kValue,
-         "The eFile preparer phone in Settings must be 10 digits with the area code.\rEnter it in Settings, or leave "
-         "the preparer off the client's forms.\r\rReturn has NOT been eFiled!", false},
-        {"preparer phone blank", [g](auto&) { g().gblEFilePreparerPhone = QString(10, ' '); }, kValue,
-         "The eFile preparer phone in Settings must be 10 digits with the area code....", false},
+         "The eFile preparer phone in Settings must be 10 digits with the area code, or left empty.\rEnter it in "
+         "Settings, or leave the preparer off the client's forms.\r\rReturn has NOT been eFiled!", false},
+        {"preparer phone in part", [g](auto&) { g().gblEFilePreparerPhone = "217      0"; }, kValue,
+         "The eFile preparer phone in Settings must be 10 digits with the area code, or left empty....", false},
         {"IBT number short", [](EFileChecksTest& t) { t.text("C2", "123-567"); }, kValue,
          "The client's IBT number must be 8 digits, as 1234-5678....", true},
         {"no period end", [](EFileChecksTest& t) { t.text("BI205", ""); }, kValue,
@@ -218,6 +218,8 @@ TEST_F(EFileChecksTest, WhatPasses) {
         {"description of one blank", [](EFileChecksTest& t) { t.text("B23", " "); }},
         {"PST-2 within rounding", [](EFileChecksTest& t) { t.entry("H39", "100.4"); t.entry("BF354", "100"); }},
         {"check payment without bank data", [](auto&) { gbl().gblBankAcctName.clear(); }},
+        // Settings keep a phone never entered as 10 blanks, and the records carry them as they stand.
+        {"preparer on the forms, no preparer phone", [](auto&) { gbl().gblEFilePreparerPhone = QString(10, ' '); }},
         {"no preparer on the forms, no preparer phone",
          [](auto&) { gbl().gblPrepOnForms = "PrepNothing"; gbl().gblEFilePreparerPhone = QString(10, ' '); }},
         {"placeholder telephone", [](EFileChecksTest& t) { t.text("G57", "__________________"); }},

@@ -1,8 +1,9 @@
 // The main window's e-file command end to end: a single-site client's return with its companions is
 // written in full, sent form by form through the real transmitter to the gateway playing the state,
-// kept as pending e-files and printed as filed; a transmission that fails stops the forms after it;
-// the state's acknowledgements are fetched through the acknowledgement cycle; a refusal, a No or a
-// cancelled debit window leaves nothing written and sends nothing.
+// kept as pending e-files and printed as filed; a transmission that fails does not hold back the forms
+// after it (each form is sent and has its own status windows); the state's acknowledgements are fetched
+// through the acknowledgement cycle; a refusal, a No or a cancelled debit window leaves nothing written
+// and sends nothing.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -273,7 +273,9 @@ TEST(PrintReturn, TwoPrintsOfOnePeriodLeaveOneArchiveCopyAndOneYtdRow) {
     EXPECT_EQ(readYtdRows(*desk.db, "Acme Foods").size(), 1u);
 }
 
-TEST(PrintReturn, AMissingConverterIsReportedAndThePrintStillRecorded) {
+// With PDF printing the PDF is the print: one that was not made leaves the return unprinted, neither
+// archived nor recorded (no year-to-date row, a paper filer's last filed period unchanged).
+TEST(PrintReturn, AMissingConverterIsReportedAndThePrintNotRecorded) {
     test::PrintDesk desk("Paper", "Check");
     gbl().gblPrintMethod = "PDF";
     QFile::remove(desk.programFile("pcltopdf"));
@@ -284,6 +286,23 @@ TEST(PrintReturn, AMissingConverterIsReportedAndThePrintStillRecorded) {
     ASSERT_EQ(desk.boxes.shown().size(), 1);
     EXPECT_TRUE(desk.boxes.texts()[0].startsWith("The PDF of the return was not made."));
     EXPECT_TRUE(desk.shell.opened.isEmpty());
+    EXPECT_TRUE(readYtdRows(*desk.db, "Acme Foods").empty());
+    EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty());
+    EXPECT_FALSE(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"));
+}
+
+// The print after a filing records the filed return, whatever became of its PDF.
+TEST(PrintReturn, AFiledReturnWithoutItsPdfIsStillRecorded) {
+    test::PrintDesk desk("eFile", "EFT");
+    gbl().gblPrintMethod = "PDF";
+    gbl().gblEFileNow = true;
+    QFile::remove(desk.programFile("pcltopdf"));
+    desk.boxes.answer(vbOK);
+
+    PrintReturn(desk.returns);
+
+    ASSERT_EQ(desk.boxes.shown().size(), 1);
+    EXPECT_TRUE(desk.boxes.texts()[0].startsWith("The PDF of the return was not made."));
     EXPECT_EQ(readYtdRows(*desk.db, "Acme Foods").size(), 1u);
 }
 

@@ -17,9 +17,7 @@
 
 #include "book/view/BookView.h"
 #include "core/Databases.h"
-#include "core/Globals.h"
 #include "core/Startup.h"
-#include "efile/EFileChecks.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/WindowHost.h"
@@ -97,12 +95,8 @@ protected:
         pickClient(QStringLiteral("Acm"));
         ASSERT_TRUE(waitFor([this] { return cellText(*returnView()->workbook(), ClientHeaderCells::ClientName) == "Acme Foods"; }));
         enterInCell(returnView(), a1("D9"), QStringLiteral("10000"));
-        // Until the e-file checks read the due date as the period window writes it ("DEC 20, 2021"),
-        // eFile Now refuses every loaded return.
-        if (const auto refusal = efile::firstRefusal(*returnView()->workbook());
-            refusal && refusal->text.contains(QLatin1String("due date")))
-            GTEST_SKIP() << "eFile Now refuses the due date " << gbl().gblDueDateText.toStdString()
-                         << " (mended on another branch)";
+        // The checks take the due date as the period window writes it ("DEC 20, 2021"): a refusal of it
+        // leaves this answer unused, and the road fails.
         answer(QStringLiteral("Are you sure you want to eFile"), QStringLiteral("Yes"));
         click(child(main, QStringLiteral("butt_eFileThisNow")));
     }
@@ -243,7 +237,6 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
     if (!sending()) {
         killed.waitForFinished(20000);
         const QByteArray said = killed.readAll();
-        if (said.contains("[  SKIPPED ]")) GTEST_SKIP() << said.toStdString();
         FAIL() << "nothing was sent:\n" << said.toStdString();
     }
     killed.kill();

@@ -144,5 +144,66 @@ TEST_F(MultiSiteRoad, ANewST2ClientsSitesAreWorkedPrintedAndEFiled) {
     EXPECT_TRUE(lines.value(14).startsWith("  1234 North Industrial Parkway Building C,  ")) << lines.value(14).toStdString();
 }
 
+// A site below zero beside one above it: the consolidated return adds up above zero, but the site's own
+// record has no place for its minus, so eFile Now names the site and its line and sends nothing. The
+// site in a town of long name (picked in the rate chooser) prints its location in its place on the ST-2
+// page, and the page keeps its lines.
+TEST_F(MultiSiteRoad, ASiteBelowZeroIsNamedAndNotSentAndALongTownFitsTheST2Page) {
+    enterEFileSettings();
+    NewClient heights = lake;
+    heights.name = QStringLiteral("Heights Stores");
+    heights.ibt = QStringLiteral("77778888");
+    heights.sites = {{QStringLiteral("North Store"),
+                      {QStringLiteral("NORTH STORE"), QStringLiteral("10 HALSTED ST"),
+                       QStringLiteral("SOUTH CHICAGO HEIGHTS IL 60411")},
+                      QStringLiteral("SOUTH CHICAGO HEIGHTS")},
+                     {QStringLiteral("South Store"),
+                      {QStringLiteral("SOUTH STORE"), QStringLiteral("20 STATE ST"), QStringLiteral("CHICAGO IL 60605")},
+                      QStringLiteral("CHICAGO")}};
+    setUpClient(heights);
+    auto other = otherConnection();
+    ASSERT_TRUE(other);
+    ASSERT_EQ(stored(*other, QStringLiteral("North Store"), QStringLiteral("LocCode")).toString(),
+              "016-0117-2 001 SOUTH CHICAGO HEIGHTS");
+
+    QStringList st2Page;
+    onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
+        onWindow(QStringLiteral("frmST2_Calc_Site"), [&](QWidget* w) {
+            pickSite(w, QStringLiteral("North Store"));
+            answer(QStringLiteral("A negative amount is taken"), QStringLiteral("OK"));
+            enterInCell(sheetOf(w), TotReceipts, QStringLiteral("-5000"));
+            click(button(w, QStringLiteral("S")));
+            EXPECT_TRUE(waitFor([&] { return stored(*other, QStringLiteral("North Store"), QStringLiteral("ST1_1")).toDouble() == -5000; }));
+            pickSite(w, QStringLiteral("South Store"));
+            enterInCell(sheetOf(w), TotReceipts, QStringLiteral("20000"));
+            click(button(w, QStringLiteral("S")));
+            EXPECT_TRUE(waitFor([&] { return stored(*other, QStringLiteral("South Store"), QStringLiteral("ST1_1")).toDouble() == 20000; }));
+            click(button(w, QStringLiteral("Done Calculating Sites")));
+        });
+        click(button(home, QStringLiteral("Calc ST-2 Sites")));
+        ASSERT_TRUE(waitFor([&] { return d9(home) == 15000; })) << d9(home);
+
+        // Its receipts of -5,000 hold its 10% tax: line 4a is -5,000 / 1.10, -4,545.
+        answer(QStringLiteral("Site \"North Store\": ST-2 line 4a is below zero (-4,545.00)."), QStringLiteral("OK"));
+        click(button(home, QStringLiteral("eFile Now")));
+        EXPECT_TRUE(waitFor([&] { return answersLeft() == 0; }));
+
+        click(button(home, QStringLiteral("P")));
+        ASSERT_TRUE(waitFor([&] { return !documentsShown().isEmpty(); })) << "the return was not printed";
+        QFile page(programFile(QStringLiteral("ST2.LDT")));
+        if (page.open(QIODevice::ReadOnly)) st2Page = QString::fromLatin1(page.readAll()).split(QStringLiteral("\r\n"));
+        click(button(home, QStringLiteral("Done with Return")));
+    });
+    pickClient(QStringLiteral("Heig"));
+    ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+
+    EXPECT_TRUE(gateway.receivedEFiles("T1234").empty()) << "a return with a site below zero was sent";
+    EXPECT_EQ(boxesSeen().filter(QStringLiteral("Value can't be eFiled")).size(), 1) << boxesSeen().join(" | ").toStdString();
+    // The page keeps its 64 lines; the first site's location ends before the home-rule mark at column 38.
+    EXPECT_EQ(st2Page.size(), 65);  // 64 lines and what follows the last CR LF
+    EXPECT_EQ(st2Page.value(12).left(37), "  016-0117-2 001 SOUTH CHICAGO HEIGH ") << st2Page.value(12).toStdString();
+    EXPECT_EQ(st2Page.value(13), "  NORTH STORE");
+}
+
 }  // namespace
 }  // namespace vesk::test

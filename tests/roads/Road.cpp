@@ -320,8 +320,8 @@ QAbstractButton* RoadTest::button(QWidget* window, const QString& caption) {
 
 // ---- Steps.
 
-void RoadTest::enterEFileSettings() {
-    onWindow(QStringLiteral("frmSettings"), [](QWidget* w) {
+void RoadTest::enterEFileSettings(const QString& preparerPhone) {
+    onWindow(QStringLiteral("frmSettings"), [preparerPhone](QWidget* w) {
         const auto fill = [w](const char* name, const QString& text) {
             QWidget* box = child(w, QLatin1String(name));
             click(box);
@@ -331,7 +331,7 @@ void RoadTest::enterEFileSettings() {
             type(text);
         };
         fill("ctl_eFilePreparerName", QStringLiteral("Able Tax Service"));
-        fill("ctl_eFilePreparerPhone", QStringLiteral("2175550100"));
+        fill("ctl_eFilePreparerPhone", preparerPhone);
         fill("ctl_EFIN", QStringLiteral("123456"));
         fill("ctl_ETIN", QStringLiteral("T1234"));
         fill("ctl_ePassword", QStringLiteral("SECRET"));

@@ -157,8 +157,8 @@ protected:
     };
     // Types the preparer's e-file settings (preparer, EFIN, ETIN, password) into the settings window,
     // chooses PDF printing without previews of confirmations, and clicks OK; the program starts again
-    // to read them (`main` is the new main window).
-    void enterEFileSettings();
+    // to read them (`main` is the new main window). An empty `preparerPhone` leaves the phone empty.
+    void enterEFileSettings(const QString& preparerPhone = QStringLiteral("2175550100"));
     // Clicks "CS", "Setup New Client(s)", fills in the client setup window, picks the location in the
     // rate chooser, saves with "OK / Save" and answers No to "Add another?" (or the refusal's box with OK,
     // then leaves with "Cancel / Close"). A client with sites is saved by choosing "ST-2 (Multi-Location)"

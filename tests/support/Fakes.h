@@ -80,10 +80,12 @@ public:
     ~RecordingShell() override;
     bool openDocument(const QString& pathOrAddress) override { opened << pathOrAddress; return openResult; }
     bool isBrowserRegistered() override { return browserRegistered; }
+    QString browserName() override { return browserRegistered ? browser : QString(); }
     bool openInTextEditor(const QString& path) override { edited << path; return editResult; }
 
     QStringList opened, edited;
     bool openResult = true, editResult = true, browserRegistered = true;
+    QString browser = QStringLiteral("firefox");
 };
 
 // A fixed "today" for one test; waits take no real time.

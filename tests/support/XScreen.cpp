@@ -138,10 +138,13 @@ XScreen& XScreen::start(int dpi) {
         s.failure_ = QStringLiteral("no pipe");
         return s;
     }
+    // The screen is 1280 by 1024 pixels unless the test says otherwise ("1024x768": a small screen).
+    const QString screenSize = qEnvironmentVariableIsEmpty("VESK_SCREEN_SIZE") ? QStringLiteral("1280x1024")
+                                                                             : qEnvironmentVariable("VESK_SCREEN_SIZE");
     // -fbdir: the screen's memory is a file (an XWD image) that the tests read as it is; without a
     // pointer drawn into it.
     s.xvfb_ = spawn({QStringLiteral("Xvfb"), QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-fbdir"), s.dir_,
+                     QStringLiteral("0"), screenSize + QStringLiteral("x24"), QStringLiteral("-fbdir"), s.dir_,
                      QStringLiteral("-nocursor"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
                     QString(), fds[1]);
     close(fds[1]);

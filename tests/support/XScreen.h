@@ -20,7 +20,8 @@ namespace vesk::test {
 
 class XScreen {
 public:
-    // Starts Xvfb (1280x1024, 24 bits) and openbox, and waits until openbox manages the screen.
+    // Starts Xvfb (1280x1024, 24 bits; VESK_SCREEN_SIZE "WxH" another size) and openbox, and waits until
+    // openbox manages the screen.
     // With `dpi` > 0 the X resource Xft.dpi is set to it, as a desktop's font setting does.
     static XScreen& start(int dpi);
     // The display started by start(); running() is false when none is.

@@ -224,13 +224,6 @@ TEST_F(ClientLoad, AMultiSiteClientIsHandedOverAndLeavesNoClient) {
     EXPECT_FALSE(view.book.modified());
 }
 
-TEST_F(ClientLoad, WithoutTheMultiSiteWindowsTheUserIsTold) {
-    db->execute("UPDATE Client SET MultiLoc = 1 WHERE ClientName = 'Acme'");
-    boxes.answer(vbOK);
-    pick("Acme");
-    EXPECT_EQ(boxes.texts(), QStringList{"The multi-site (ST-2) return window is not yet available in this version."});
-}
-
 TEST_F(ClientLoad, AMissingTemplateIsReportedAndNothingIsPicked) {
     QFile::remove(folder.file("program/Prog.vts"));
     boxes.answer(vbOK);

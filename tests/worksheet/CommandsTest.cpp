@@ -149,14 +149,6 @@ TEST_F(Commands, PreviewIsRefusedForThePdfMethod) {
     EXPECT_EQ(view.shown, book::RangeRef::parse(QStringLiteral("A1:H54")));  // the worksheet area
 }
 
-TEST_F(Commands, FeaturesNotBuiltSayTheyAreNotYetAvailable) {
-    pick("Acme");
-    boxes.answer(vbOK);
-    printCommand(view, returns);
-    EXPECT_EQ(boxes.texts(), QStringList{"Printing returns is not yet available in this version."});
-    EXPECT_FALSE(gbl().gblEFileNow);
-}
-
 TEST_F(Commands, ExitAsksWithUnsavedChangesAndCancelKeepsTheWindow) {
     pick("Acme");
     EXPECT_TRUE(queryExit(returns.main()));
@@ -185,13 +177,14 @@ TEST_F(Commands, GetAcksLeavesNoClientSoTheStatusSheetIsNeverSavedOverAReturn) {
     EXPECT_EQ(SaveReturn(returns.main()), SaveOutcome::NothingToSave);
 }
 
+// The worksheet's command alone (the program always wires the cycle): nothing is fetched behind its back.
 TEST_F(Commands, GetAcksWithoutTheCycleFetchesNothing) {
     pick("Acme");
     folder.write("program/Carrowind", "#!/bin/sh\ntouch started.txt\n");
     QFile::setPermissions(folder.file("program/Carrowind"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     boxes.answer(vbOK);
     GetAcknowledgments(view, returns);
-    EXPECT_EQ(boxes.texts(), QStringList{"Getting acknowledgments is not yet available in this version."});
+    EXPECT_EQ(boxes.shown().size(), 1);
     QThread::msleep(100);
     EXPECT_FALSE(QFile::exists(folder.file("program/started.txt")));
     EXPECT_TRUE(clientIsPicked());  // nothing happened to the open return

@@ -123,6 +123,7 @@ frmClientSetup::frmClientSetup(OpenReturns& returns, QWidget* owner)
     setWindowTitle(QStringLiteral("Setup/Edit Client"));
     set_ = controls::buildControls(this, kClientSetupControls);
     controls::setClientSizeTwips(this, 11600, 8100);
+    controls::fitWithinScreen(this);  // a large font on a small screen: the window scrolls
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
     ctlClientName = set_.get<controls::MaskEdit>("ctlClientName");
     ctlIBTNo = set_.get<controls::MaskEdit>("ctlIBTNo");

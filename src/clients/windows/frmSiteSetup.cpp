@@ -167,7 +167,7 @@ void frmSiteSetup::fpCombo1_Pick() {
         }
     }
     if (!picked_) {
-        MsgBox(QStringLiteral("Site not found!"), vbOKOnly, QStringLiteral(" "));
+        MsgBox(QStringLiteral("Site not found!"), vbOKOnly);  // titled with the program's name
         return;
     }
     OK->setEnabled(true);
@@ -219,7 +219,7 @@ void frmSiteSetup::OK_Click() {
     }
     if (!setup && (!picked_ || !rs || !rs->hasCurrent())) {
         MsgBox(QStringLiteral("Can't do a save right now.") + kSiteCR + kSiteCR + QStringLiteral("Select a Site or click Cancel/Close."),
-               vbOKOnly, QStringLiteral(" "));
+               vbOKOnly);
         fpCombo1->setText(QString());
         return;
     }

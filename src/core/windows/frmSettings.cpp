@@ -75,6 +75,7 @@ frmSettings::frmSettings(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Settings"));
     set_ = controls::buildControls(this, kSettingsControls);
     controls::setClientSizeTwips(this, 9000, 8820);
+    controls::fitWithinScreen(this);  // a large font on a small screen: the window scrolls
     ctlPrep1 = set_.get<controls::TextEdit>("ctlPrep1");
     ctlPrep2 = set_.get<controls::TextEdit>("ctlPrep2");
     ctlPrepTrans1 = set_.get<controls::TextEdit>("ctlPrepTrans1");

@@ -173,10 +173,14 @@ frm_eFileTransmitFailed::frm_eFileTransmitFailed(QWidget* owner)
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->addWidget(formField("ctlTaxType"));
     layout->addWidget(boldLabel("Label1", QStringLiteral("eFile Transmit Failed. Return was not filed!")));
-    layout->addWidget(plainLabel("Label2", QStringLiteral(
-        "We waited 20 seconds for a response from IDOR and got nothing. Save the return and try again in a few "
-        "minutes. If you continue to get this message, please make sure that this computer can get on to the "
-        "Internet before calling for support.")));
+    // A failure the program can name is told as it is: the Internet is not its cause.
+    const QString cause = efile::transmissionState().failureCause;
+    layout->addWidget(plainLabel("Label2", cause.isEmpty()
+        ? QStringLiteral("We waited 20 seconds for a response from IDOR and got nothing. Save the return and try again "
+                         "in a few minutes. If you continue to get this message, please make sure that this computer "
+                         "can get on to the Internet before calling for support.")
+        : cause + QStringLiteral("\n\nSave the return, correct this and eFile it again. The transmitter's log, "
+                                 "CarrowindLog.txt in the program folder, tells more.")));
     layout->addWidget(okButton(), 0, Qt::AlignHCenter);
     setModal(true);
 }

@@ -83,16 +83,29 @@ QString WidgetFileDialogs::getOpenFileName(const FileOpenRequest& request) {
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters = nameFiltersOf(request.filter);
+    // The type list shows each filter's own description ("Pending & Rejected eFiles (use Open to delete)"),
+    // not the patterns that make it match names in any case.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     // The names of the program's files are long and end in what tells them apart (the period, the form): the
     // dialog lists them in detail, the name column as wide as the longest name.
+    // Every column is as wide as its heading and its entries, and the dialog as wide as the columns
+    // need, so far as the screen has room.
     dialog.setViewMode(QFileDialog::Detail);
-    if (auto* names = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
-        names->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    auto* names = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (names) names->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (const QScreen* screen = dialog.screen())
         dialog.resize(std::min(screen->availableGeometry().width() * 3 / 4, dialog.logicalDpiX() * 9),
                       dialog.sizeHint().height());
+    if (names) {
+        QObject::connect(names->header(), &QHeaderView::sectionResized, &dialog, [&dialog, names] {
+            const QScreen* screen = dialog.screen();
+            const int lacking = names->header()->length() - names->viewport()->width();
+            if (!screen || lacking <= 0) return;
+            dialog.resize(std::min(dialog.width() + lacking, screen->availableGeometry().width() - 16), dialog.height());
+        });
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
 }

@@ -86,7 +86,10 @@ void frmBusDist::Form_Activate() {
 
 void frmBusDist::Label3_Click() {
     windowHost().find(QStringLiteral("frmUpdateHyperlink"));
-    if (shell().isBrowserRegistered()) Label1->setText(QStringLiteral("Launching web browser"));
+    if (shell().isBrowserRegistered()) {
+        const QString browser = shell().browserName();
+        Label1->setText(QStringLiteral("Launching ") + (browser.isEmpty() ? QStringLiteral("web browser") : browser));
+    }
     if (!OpenWebPage(QString::fromLatin1(kRateFinderAddress))) Label1->setText(QStringLiteral("Error"));
 }
 

@@ -263,7 +263,7 @@ TEST_F(ClientWindowsTest, SetupAddsACleanedClientAndEditChangesIt) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->ctlRTA->isChecked());  // CH at 022-0068-6 shows the RTA option
     EXPECT_TRUE(chooser->ctlRT->isChecked());
-    EXPECT_EQ(chooser->ctlTownName->text(), field("Joe s Diner ", "LocCode").isNull() ? "" : chooser->ctlTownName->text());
+    EXPECT_EQ(chooser->ctlTownName->text(), "CHICAGO");  // the stored 022-0068-6 is Chicago's, in DuPage
     EXPECT_FALSE(clientGlobals().gblSuppressRateCode);
     w.ctlClientName->setText("Another name");  // ignored in Edit mode
     w.ctlAddr1->setText("Joe's Place");

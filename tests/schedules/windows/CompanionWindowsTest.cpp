@@ -127,6 +127,8 @@ TEST_F(CompanionWindowsTest, BusDistLinkOpensTheRateFinder) {
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_TRUE(shell.opened[0].endsWith("/app/trii/"));
     EXPECT_EQ(w.Label3->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // The preparer is told which browser starts.
+    EXPECT_EQ(w.Label1->text(), "Launching firefox");
 }
 
 TEST_F(CompanionWindowsTest, DebitShowsTheFiledFormsAndWritesOnOk) {

@@ -1,0 +1,170 @@
+// Roads at the edges of filing and printing, as a preparer meets them: settings without a preparer
+// phone, an ST-8 entered for a month that ends no quarter, the state's acknowledgement printed on the
+// office's printer, a transmitter that cannot send, and a PDF print whose converter is missing.
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+
+#include "book/view/BookView.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "platform/Paths.h"
+#include "platform/WindowHost.h"
+#include "roads/Road.h"
+#include "support/CupsServer.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ClientHeaderCells.h"
+#include "worksheet/cells/PeriodCells.h"
+
+namespace vesk::test {
+namespace {
+
+class EdgeRoad : public RoadTest {
+protected:
+    book::BookView* returnView() const { return child<book::BookView>(main, QStringLiteral("F1Book1")); }
+    QString shownClient() const { return cellText(*returnView()->workbook(), ClientHeaderCells::ClientName); }
+    QString dataFolder() const { return fixedPaths().defaultDataFolder; }
+
+    // The client's return picked and its receipts typed in.
+    void openReturnOf(const QString& typed, const QString& client, const QString& receipts) {
+        pickClient(typed);
+        ASSERT_TRUE(waitFor([&] { return shownClient() == client; })) << shownClient().toStdString();
+        enterInCell(returnView(), TotReceipts, receipts);
+    }
+    // A period chosen in the period window.
+    void choosePeriod(const QString& month, const QString& year) {
+        onWindow(QStringLiteral("frmDates"), [month, year](QWidget* w) {
+            click(button(w, month));
+            click(button(w, year));
+            click(button(w, QStringLiteral("OK")));
+        });
+        click(child(main, QStringLiteral("buttDates")));
+    }
+    // What the client database holds, read through a connection of its own.
+    QVariant stored(const QString& sql, const QString& client) const {
+        auto db = dao::Database::open(dataFolder() + QStringLiteral("vesk_il.cdb"));
+        if (!db) return {};
+        auto rs = db->openDynaset(sql, {client});
+        return rs->eof() ? QVariant() : rs->value(0);
+    }
+
+    // Monthly filers paying by check: one e-files, one files on paper.
+    const NewClient acme{.name = QStringLiteral("Acme Foods"),
+                         .ibt = QStringLiteral("12345678"),
+                         .phone = QStringLiteral("2175550199"),
+                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
+                                     QStringLiteral("CHICAGO IL 60601")}};
+    const NewClient corner{.name = QStringLiteral("Corner Market"),
+                           .ibt = QStringLiteral("55556666"),
+                           .phone = QStringLiteral("2175550142"),
+                           .address = {QStringLiteral("CORNER MARKET"), QStringLiteral("5 ELM ST"),
+                                       QStringLiteral("CHICAGO IL 60602")},
+                           .eFile = false};
+};
+
+// The preparer leaves the phone of the settings empty; Acme's tire fee is entered in December's return,
+// then its November return is e-filed. The return goes without an ST-8 (a quarterly return; November
+// ends no quarter), and the return printed as filed has none either. The state's acknowledgement is
+// printed on the office's printer with the day it came.
+TEST_F(EdgeRoad, ABlankPreparerPhoneFilesNovembersReturnWithoutAnST8AndTheStatusPageIsDated) {
+    enterEFileSettings(QString());
+    setUpClient(acme);
+    openReturnOf(QStringLiteral("Acm"), QStringLiteral("Acme Foods"), QStringLiteral("10000"));
+    choosePeriod(QStringLiteral("December"), QStringLiteral("2021"));
+    onWindow(QStringLiteral("frmST8"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlTiresSold")));
+        type(QStringLiteral("40"));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST8")));
+    choosePeriod(QStringLiteral("November"), QStringLiteral("2021"));
+    ASSERT_EQ(cellText(*returnView()->workbook(), PeriodCells::kLabel), "NOV 2021");
+
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return documentsShown().size() == 1; })) << boxesSeen().join(" | ").toStdString();
+    const std::vector<std::string> sent = gateway.receivedEFiles("T1234");
+    ASSERT_EQ(sent.size(), 1u) << "the ST-8 of a month that ends no quarter was sent";
+    // The preparer block carries the name and the phone as the settings keep them: 10 blanks.
+    EXPECT_TRUE(QString::fromStdString(sent[0]).contains(QStringLiteral("Able Tax Service").leftJustified(30) +
+                                                         QString(10, QLatin1Char(' '))));
+    EXPECT_EQ(QDir(dataFolder()).entryList({QStringLiteral("*.efr")}, QDir::Files),
+              QStringList{"Acme Foods 12345678 20211130 ST-1.efr"});
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("ST8.LDT")))) << "an ST-8 page was printed";
+
+    // Get Ack's with the office's printer: the status page prints without a preview.
+    CupsServer cups;
+    QString why;
+    ASSERT_TRUE(cups.start(why)) << why.toStdString();
+    gateway.scriptAcks("T1234", {{"ST-1", 'A', "IL210000000001"}});
+    onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("buttGetAcks")));
+    const QList<QByteArray> jobs = cups.waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1) << boxesSeen().join(" | ").toStdString();
+    const QString pdf = folder.file(QStringLiteral("status.pdf"));
+    folder.write(QStringLiteral("status.pdf"), jobs[0]);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(page.contains(QStringLiteral("Date Acknowledgment Received: 12/15/2021"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("##"))) << page.toStdString();  // a figure too wide for its column
+    ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileGetAcksFailed")); }));
+}
+
+// A transmitter that cannot send names the cause in the failure window: its settings without the
+// gateway's host, then the transmitter missing from the program folder. Then a paper filer's PDF print
+// whose converter is missing: the return is not recorded as printed.
+TEST_F(EdgeRoad, AFailedSendNamesItsCauseAndAPdfNotMadeIsNoPrint) {
+    enterEFileSettings();
+    setUpClient(acme);
+    setUpClient(corner);
+    openReturnOf(QStringLiteral("Acm"), QStringLiteral("Acme Foods"), QStringLiteral("10000"));
+
+    QStringList told;
+    const auto failed = [&told](QWidget* w) {
+        if (auto* why = child<QLabel>(w, QStringLiteral("Label2"))) told << why->text();
+        click(button(w, QStringLiteral("OK")));
+    };
+    folder.write(QStringLiteral("program/Carrowind.ini"),
+                 QStringLiteral("[Carrowind]\r\nCAFile=%1\r\nTimeoutSeconds=15\r\n").arg(gateway.caFile()).toUtf8());
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frm_eFileTransmitFailed"), failed);
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return documentsShown().size() == 1; })) << boxesSeen().join(" | ").toStdString();
+
+    ASSERT_TRUE(QFile::remove(programFile(QStringLiteral("Carrowind"))));
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frm_eFileTransmitFailed"), failed);
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return documentsShown().size() == 2; })) << boxesSeen().join(" | ").toStdString();
+
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The transmitter Carrowind stopped: No gateway host is set in Carrowind.ini")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("The transmitter Carrowind could not be started: ")))
+        << told[1].toStdString();
+    for (const QString& t : told) EXPECT_FALSE(t.contains(QStringLiteral("Internet"))) << t.toStdString();
+    EXPECT_TRUE(gateway.receivedEFiles("T1234").empty());
+
+    // The PDF converter is gone: Corner Market's print makes no PDF, and no print is recorded.
+    ASSERT_TRUE(QFile::remove(programFile(QStringLiteral("pcltopdf"))));
+    openReturnOf(QStringLiteral("Cor"), QStringLiteral("Corner Market"), QStringLiteral("3000"));
+    answer(QStringLiteral("The PDF of the return was not made."), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttPrint")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    EXPECT_EQ(documentsShown().size(), 2);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM YTDSum WHERE ClientName = ?"), QStringLiteral("Corner Market")).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT DateOfCurrentRet FROM Client WHERE ClientName = ?"), QStringLiteral("Corner Market"))
+                  .toString(),
+              "");
+    EXPECT_TRUE(QDir(dataFolder() + QStringLiteral("Archived Returns/2021 Returns"))
+                    .entryList({QStringLiteral("Corner*")}, QDir::Files)
+                    .isEmpty());
+}
+
+}  // namespace
+}  // namespace vesk::test
