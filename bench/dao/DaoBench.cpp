@@ -1,9 +1,12 @@
 // The client database with 10,000 clients: a seek by name, reading the client list, and opening both
-// databases with the recordsets the start-up opens.
+// databases with the recordsets the start-up opens. BM_WalkClients: every client of a database of 1,000,
+// 10,000 or 100,000 visited by the table recordset, in the table's own order and in name order (as a pick
+// leaves it).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 
 #include "dao/ClientSchema.h"
 #include "dao/Database.h"
@@ -18,25 +21,45 @@ constexpr int kClients = 10000;
 
 QString clientName(int i) { return QStringLiteral("Client %1 O'Neil").arg(i, 5, 10, QLatin1Char('0')); }
 
-// One client database of 10,000 clients for every benchmark of the run.
-const QString& clientDatabase() {
+// A client database of `clients` clients, made once a run.
+QString clientDatabaseOf(int clients) {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.path() + QStringLiteral("/vesk_il.cdb");
-        QFile script(QStringLiteral(VESK_SOURCE_DIR "/data/clientdb/vesk_il.sql"));
-        script.open(QIODevice::ReadOnly);
-        auto db = Database::create(file);
-        db->executeScript(QString::fromUtf8(script.readAll()));
-        dao::Transaction t(*db);
-        for (int i = 0; i < kClients; ++i)
-            db->execute(QStringLiteral("INSERT INTO Client (ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet, Addr1) "
-                                       "VALUES (?, '1234-5678', 'Mo', '12/2021', 'Some Street 1')"),
-                        {clientName(i)});
-        t.commit();
-        return file;
-    }();
-    return path;
+    static std::map<int, QString> made;
+    auto it = made.find(clients);
+    if (it != made.end()) return it->second;
+    const QString file = dir.path() + QStringLiteral("/clients%1.cdb").arg(clients);
+    QFile script(QStringLiteral(VESK_SOURCE_DIR "/data/clientdb/vesk_il.sql"));
+    script.open(QIODevice::ReadOnly);
+    auto db = Database::create(file);
+    db->executeScript(QString::fromUtf8(script.readAll()));
+    dao::Transaction t(*db);
+    // Inserted out of name order, as clients come over the years.
+    for (int i = 0; i < clients; ++i)
+        db->execute(QStringLiteral("INSERT INTO Client (ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet, Addr1) "
+                                   "VALUES (?, '1234-5678', 'Mo', '12/2021', 'Some Street 1')"),
+                    {clientName(int((qint64(i) * 7919) % clients))});
+    t.commit();
+    return made[clients] = file;
 }
+
+// One client database of 10,000 clients for every benchmark of the run.
+QString clientDatabase() { return clientDatabaseOf(kClients); }
+
+void walkClients(benchmark::State& state, const QString& index) {
+    const int clients = int(state.range(0));
+    auto db = Database::open(clientDatabaseOf(clients));
+    auto rsClient = db->openTable("Client");
+    rsClient->setIndex(index);
+    for (auto _ : state) {
+        int seen = 0;
+        for (rsClient->moveFirst(); !rsClient->eof(); rsClient->moveNext()) ++seen;
+        if (seen != clients) state.SkipWithError("a client was missed");
+    }
+}
+void BM_WalkClientsInTableOrder(benchmark::State& state) { walkClients(state, QString()); }
+void BM_WalkClientsInNameOrder(benchmark::State& state) { walkClients(state, QStringLiteral("PrimaryKey")); }
+BENCHMARK(BM_WalkClientsInTableOrder)->ArgName("clients")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkClientsInNameOrder)->ArgName("clients")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SeekClient(benchmark::State& state) {
     auto db = Database::open(clientDatabase());

@@ -3,7 +3,10 @@
 // clients: the markers found, the confirmations written, the markers archived, the clients' filed
 // periods recorded. No status page is printed.
 // BM_ProcessAcks does the same for other numbers of acknowledgements and saved returns, to show how
-// the cost grows with each.
+// the cost grows with each. BM_AcksOfRenamedClients: 10 acknowledgements whose clients' names hold a
+// character a marker cannot ("/"), so that they are not found by the name the marker gives, among 1,000
+// to 100,000 clients. BM_AcksAmongPendingEFiles: one acknowledgement in a data folder that holds 1,000
+// to 100,000 other pending e-files.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,7 +49,30 @@ QByteArray reply(int acks) {
     return out;
 }
 
+struct AckPractice {
+    int acks = 100;
+    int savedReturns = 0;
+    int clients = 0;          // at least 7 for each acknowledgement
+    int otherPending = 0;     // pending e-files of other returns, never acknowledged
+    bool renamed = false;     // the acknowledged clients' names hold "/" where their markers have " "
+};
+
+QString clientNameOf(int i, bool renamed) {
+    return QStringLiteral("Client%1%2 Hardware").arg(renamed ? QLatin1Char('/') : QLatin1Char(' ')).arg(i, 5, 10, QLatin1Char('0'));
+}
+
+void processAcks(benchmark::State& state, const AckPractice& p);
+
 void processAcks(benchmark::State& state, int acks, int savedReturns) {
+    AckPractice practice;
+    practice.acks = acks;
+    practice.savedReturns = savedReturns;
+    processAcks(state, practice);
+}
+
+void processAcks(benchmark::State& state, const AckPractice& p) {
+    const int acks = p.acks;
+    const int savedReturns = p.savedReturns;
     QTemporaryDir dir;
     vesk::setProgramFolder(dir.path());
     QFile::copy(QStringLiteral(VESK_STAGE_DIR "/Prog.vts"), dir.filePath("Prog.vts"));
@@ -64,15 +90,21 @@ void processAcks(benchmark::State& state, int acks, int savedReturns) {
     db->executeScript(QString::fromUtf8(schema.readAll()));
     {
         vesk::dao::Transaction t(*db);
-        for (int i = 0; i < std::max(savedReturns, 7 * acks); ++i)
+        for (int i = 0; i < std::max({savedReturns, 7 * acks, p.clients}); ++i)
             db->execute("INSERT INTO Client (ClientName, IBTNo, MoQtrYrPayer, FilingType) VALUES (?, '12345678', 'Mo', 'eFile')",
-                        {QStringLiteral("Client %1 Hardware").arg(i, 5, 10, QLatin1Char('0'))});
+                        {clientNameOf(i, p.renamed && i % 7 == 0 && i / 7 < acks)});
         t.commit();
     }
     auto rsClient = db->openTable("Client");
     vesk::setClientHandlesSource([&] { return vesk::ClientHandles{db.get(), rsClient.get(), nullptr}; });
     for (int i = 0; i < savedReturns; ++i) {
         QFile f(g.gblDataPath + QStringLiteral("Client %1 Hardware.CU").arg(i, 5, 10, QLatin1Char('0')));
+        f.open(QIODevice::WriteOnly);
+    }
+    for (int i = 0; i < p.otherPending; ++i) {
+        QFile f(g.gblDataPath + QStringLiteral("Client %1 Hardware %2 20210331 ST-1.efr")
+                                    .arg(i, 5, 10, QLatin1Char('0'))
+                                    .arg(QString::fromLatin1(ibtOf(i))));
         f.open(QIODevice::WriteOnly);
     }
     vesk::book::Workbook book;
@@ -120,5 +152,22 @@ BENCHMARK(BM_ProcessAcks)
     ->Args({10, 10000})
     ->Args({1000, 10000})
     ->Unit(benchmark::kMillisecond);
+
+void BM_AcksOfRenamedClients(benchmark::State& state) {
+    AckPractice p;
+    p.acks = 10;
+    p.clients = int(state.range(0));
+    p.renamed = true;
+    processAcks(state, p);
+}
+BENCHMARK(BM_AcksOfRenamedClients)->ArgName("clients")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_AcksAmongPendingEFiles(benchmark::State& state) {
+    AckPractice p;
+    p.acks = 1;
+    p.otherPending = int(state.range(0));
+    processAcks(state, p);
+}
+BENCHMARK(BM_AcksAmongPendingEFiles)->ArgName("pending")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

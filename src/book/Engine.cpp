@@ -72,10 +72,9 @@ std::uint16_t Workbook::Impl::styleIndex(const CellFormat& format) {
 }
 
 std::optional<RangeRef> Workbook::Impl::lookupName(const QString& name) const {
-    for (const auto& n : names) {
-        if (n.name.compare(name, Qt::CaseInsensitive) == 0) return n.range;
-    }
-    return std::nullopt;
+    const auto it = names.find(name);
+    if (it == names.end()) return std::nullopt;
+    return it->second.range;
 }
 
 NameLookup Workbook::Impl::nameLookup() const {

@@ -118,7 +118,12 @@ Operand Workbook::Impl::eval(const CompiledFormula& code, std::int32_t index) {
     if (a.isError()) return {a};
     if (b.isError()) return {b};
     switch (n.op) {
-    case Op::Concat: return {Value::fromText(toText(a) + toText(b))};
+    case Op::Concat: {
+        QString left = toText(a);
+        const QString right = toText(b);
+        if (!mayBuildText(qint64(left.size()) + right.size())) return {Value::fromError(ErrorCode::Value)};
+        return {Value::fromText(left + right)};
+    }
     case Op::Eq: return {Value::fromBoolean(compareValues(a, b) == 0)};
     case Op::Ne: return {Value::fromBoolean(compareValues(a, b) != 0)};
     case Op::Lt: return {Value::fromBoolean(compareValues(a, b) < 0)};

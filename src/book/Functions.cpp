@@ -3,7 +3,11 @@
 #include "book/WorkbookImpl.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace vesk::book {
 
@@ -45,33 +49,89 @@ int codeOfChar(QChar c) {
     return '?';
 }
 
-// Wildcard match of `pat` (? * and ~ escapes, case-insensitive) against a prefix of `text` from `ti`;
-// the end of the match in `end`. `whole` asks for the whole text.
-bool wildMatch(QStringView pat, qsizetype pi, QStringView text, qsizetype ti, bool whole, qsizetype* end) {
-    while (pi < pat.size()) {
-        QChar p = pat[pi];
-        if (p == u'*') {
-            for (qsizetype k = text.size(); k >= ti; --k) {
-                if (wildMatch(pat, pi + 1, text, k, whole, end)) return true;
+// A wildcard pattern (? any one character, * any run, ~ before * ? or ~ takes it as itself; letters
+// without regard to case), matched by following every place in the pattern at once along the text:
+// the work is the pattern's length times the text's, whatever the stars (trying each way a star could
+// stretch would grow with the power of their number).
+// A step of a wildcard match costs far less than a formula element: this many count as one.
+constexpr qint64 kWildcardStepsPerUnit = 64;
+
+class Wildcard {
+public:
+    explicit Wildcard(QStringView pat) {
+        for (qsizetype i = 0; i < pat.size(); ++i) {
+            QChar p = pat[i];
+            if (p == u'*') {
+                if (tokens_.empty() || tokens_.back().kind != Kind::Star) tokens_.push_back({Kind::Star, {}});
+                continue;
             }
-            return false;
+            if (p == u'?') {
+                tokens_.push_back({Kind::Any, {}});
+                continue;
+            }
+            if (p == u'~' && i + 1 < pat.size() && (pat[i + 1] == u'*' || pat[i + 1] == u'?' || pat[i + 1] == u'~'))
+                p = pat[++i];
+            tokens_.push_back({Kind::Char, p.toCaseFolded()});
         }
-        if (ti >= text.size()) return false;
-        if (p == u'~' && pi + 1 < pat.size() && (pat[pi + 1] == u'*' || pat[pi + 1] == u'?' || pat[pi + 1] == u'~')) {
-            p = pat[++pi];
-        } else if (p == u'?') {
-            ++pi;
-            ++ti;
-            continue;
-        }
-        if (p.toCaseFolded() != text[ti].toCaseFolded()) return false;
-        ++pi;
-        ++ti;
     }
-    if (whole && ti != text.size()) return false;
-    if (end) *end = ti;
-    return true;
-}
+    // The work of one match against `text`, in steps.
+    qint64 steps(QStringView text) const { return qint64(tokens_.size() + 1) * (text.size() + 1); }
+
+    // The whole of `text` matches.
+    bool matchesWhole(QStringView text) const {
+        std::vector<qsizetype> at(tokens_.size() + 1, kNone), next(tokens_.size() + 1, kNone);
+        at[0] = 0;
+        closeOverStars(at);
+        for (QChar c : text) {
+            step(at, next, c);
+            at.swap(next);
+        }
+        return at[tokens_.size()] != kNone;
+    }
+
+    // The first place from `from` where the pattern matches a beginning of the rest of `text`; -1 when none.
+    // Each place in the pattern keeps the earliest start that reaches it.
+    qsizetype searchIn(QStringView text, qsizetype from) const {
+        const size_t m = tokens_.size();
+        std::vector<qsizetype> at(m + 1, kNone), next(m + 1, kNone);
+        qsizetype best = kNone;
+        for (qsizetype i = from;; ++i) {
+            at[0] = std::min(at[0], i);
+            closeOverStars(at);
+            best = std::min(best, at[m]);
+            // Done at the end, or when every start still under way is later than one found.
+            if (i >= text.size() || best <= *std::min_element(at.begin(), at.end())) break;
+            step(at, next, text[i]);
+            at.swap(next);
+        }
+        return best == kNone ? -1 : best;
+    }
+
+private:
+    static constexpr qsizetype kNone = std::numeric_limits<qsizetype>::max();
+    enum class Kind { Char, Any, Star };
+    struct Token {
+        Kind kind;
+        QChar c;
+    };
+    // A star may match nothing: what reaches it reaches the place after it.
+    void closeOverStars(std::vector<qsizetype>& at) const {
+        for (size_t j = 0; j < tokens_.size(); ++j)
+            if (tokens_[j].kind == Kind::Star) at[j + 1] = std::min(at[j + 1], at[j]);
+    }
+    // The places reached after one more character of the text.
+    void step(const std::vector<qsizetype>& at, std::vector<qsizetype>& next, QChar c) const {
+        std::fill(next.begin(), next.end(), kNone);
+        const QChar folded = c.toCaseFolded();
+        for (size_t j = 0; j < tokens_.size(); ++j) {
+            if (at[j] == kNone) continue;
+            if (tokens_[j].kind == Kind::Star) next[j] = std::min(next[j], at[j]);
+            else if (tokens_[j].kind == Kind::Any || tokens_[j].c == folded) next[j + 1] = std::min(next[j + 1], at[j]);
+        }
+        closeOverStars(next);
+    }
+    std::vector<Token> tokens_;
+};
 
 }  // namespace
 
@@ -104,7 +164,7 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
     };
     // A text result; longer than a cell can hold is #VALUE!.
     auto textResult = [](QString t) {
-        return Operand{t.size() > 32767 ? err(ErrorCode::Value) : Value::fromText(std::move(t))};
+        return Operand{t.size() > kMaxTextLength ? err(ErrorCode::Value) : Value::fromText(std::move(t))};
     };
 
     // SUM, MAX, MIN, AND, OR: every value of the arguments; in a reference only numbers (and logicals where
@@ -242,10 +302,11 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
             qsizetype at = within->indexOf(*find, from, Qt::CaseSensitive);
             return at < 0 ? result(err(ErrorCode::Value)) : numberResult(double(at + 1));
         }
-        for (qsizetype at = from; at <= within->size(); ++at) {
-            if (wildMatch(*find, 0, *within, at, false, nullptr)) return numberResult(double(at + 1));
-        }
-        return result(err(ErrorCode::Value));
+        const Wildcard pattern(*find);
+        spend(pattern.steps(*within) / kWildcardStepsPerUnit);
+        if (overBudget) return result(err(ErrorCode::Value));
+        const qsizetype at = pattern.searchIn(*within, from);
+        return at < 0 ? result(err(ErrorCode::Value)) : numberResult(double(at + 1));
     }
     case Fn::Exact: {
         auto a = text(0);
@@ -285,7 +346,8 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
         if (!t) return result(error);
         auto count = integer(1, 0);
         if (!count) return result(error);
-        if (*count < 0 || *count * double(t->size()) > 32767) return result(err(ErrorCode::Value));
+        if (*count < 0 || *count * double(t->size()) > kMaxTextLength) return result(err(ErrorCode::Value));
+        if (!mayBuildText(qint64(*count) * t->size())) return result(err(ErrorCode::Value));
         return result(Value::fromText(t->repeated(qsizetype(*count))));
     }
     case Fn::Trim: {
@@ -298,7 +360,7 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
     case Fn::Lower: {
         auto t = text(0);
         if (!t) return result(error);
-        return result(Value::fromText(n.fn == Fn::Upper ? t->toUpper() : t->toLower()));
+        return textResult(n.fn == Fn::Upper ? t->toUpper() : t->toLower());
     }
     case Fn::Value: {
         Value v = value(0);
@@ -319,7 +381,7 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
             v = Value::fromNumber(0);
         }
         auto out = formatValue(v, *fmt);
-        return result(out ? Value::fromText(*out) : err(ErrorCode::Value));
+        return out ? textResult(*out) : result(err(ErrorCode::Value));
     }
     case Fn::Fixed: {
         auto x = number(0);
@@ -359,6 +421,8 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
         for (int k = 0; k < argc; ++k) {
             auto t = text(k);
             if (!t) return result(error);
+            if (qint64(out.size()) + t->size() > kMaxTextLength || !mayBuildText(t->size()))
+                return result(err(ErrorCode::Value));
             out += *t;
         }
         return result(Value::fromText(out));
@@ -398,13 +462,21 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
         if (look.isEmpty()) look = Value::fromNumber(0);
         // An empty cell is never of the looked-for kind: only the cells the sheet holds are looked at.
         const bool alongRow = o.range.rows() == 1;
+        std::optional<Wildcard> pattern;
+        if (*type == 0 && look.isText()) pattern.emplace(look.text());
         int found = -1;
         forEachStored(o.range, [&](int r, int c) {
             const int i = alongRow ? c - o.range.left : r - o.range.top;
             Value v = cellValue(r, c);
             if (v.kind() != look.kind()) return true;
             if (*type == 0) {
-                bool eq = look.isText() ? wildMatch(look.text(), 0, v.text(), 0, true, nullptr) : compareValues(v, look) == 0;
+                bool eq = false;
+                if (pattern) {
+                    spend(pattern->steps(v.text()) / kWildcardStepsPerUnit);
+                    eq = !overBudget && pattern->matchesWhole(v.text());
+                } else {
+                    eq = compareValues(v, look) == 0;
+                }
                 if (eq) found = i;
                 return !eq;
             }
@@ -523,7 +595,8 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
         if (*start < 1 || *count < 0) return result(err(ErrorCode::Value));
         qsizetype from = qsizetype(std::min(*start - 1, double(t->size())));
         qsizetype k = qsizetype(std::min(*count, double(t->size() - from)));
-        return textResult(t->left(from) + *with + t->mid(from + k));
+        if (!mayBuildText(qint64(t->size()) - k + with->size())) return result(err(ErrorCode::Value));
+        return result(Value::fromText(t->left(from) + *with + t->mid(from + k)));
     }
     case Fn::Substitute: {
         auto t = text(0);
@@ -539,18 +612,25 @@ Operand Workbook::Impl::callFunction(const CompiledFormula& code, const Node& n)
             if (*instance < 1) return result(err(ErrorCode::Value));
         }
         if (old->isEmpty()) return result(Value::fromText(*t));
-        QString out;
-        qsizetype from = 0;
+        // The places replaced, and so the result's length, before anything is built.
+        std::vector<qsizetype> places;
         double seen = 0;
         for (qsizetype at = t->indexOf(*old, 0, Qt::CaseSensitive); at >= 0;
              at = t->indexOf(*old, at + old->size(), Qt::CaseSensitive)) {
             ++seen;
             if (instance && seen != *instance) continue;
-            out += t->mid(from, at - from) + *with;
-            from = at + old->size();
+            places.push_back(at);
             if (instance) break;
         }
-        return textResult(out + t->mid(from));
+        if (!mayBuildText(qint64(t->size()) + qint64(places.size()) * (with->size() - old->size())))
+            return result(err(ErrorCode::Value));
+        QString out;
+        qsizetype from = 0;
+        for (const qsizetype at : places) {
+            out += t->mid(from, at - from) + *with;
+            from = at + old->size();
+        }
+        return result(Value::fromText(out + t->mid(from)));
     }
     case Fn::Dollar: {
         auto x = number(0);

@@ -1,6 +1,8 @@
 // The workbook's public operations: puts and gets, formats, names, selection, protection, copies and files.
 #include "book/Workbook.h"
 
+#include <new>
+
 #include "book/NumberFormat.h"
 #include "book/WorkbookFile.h"
 #include "book/WorkbookImpl.h"
@@ -265,12 +267,7 @@ bool Workbook::defineName(const QString& name, const QString& refersTo) {
 }
 
 void Workbook::removeName(const QString& name) {
-    auto& v = d->names;
-    auto before = v.size();
-    v.erase(std::remove_if(v.begin(), v.end(),
-                           [&](const DefinedName& n) { return n.name.compare(name, Qt::CaseInsensitive) == 0; }),
-            v.end());
-    if (v.size() == before) return;
+    if (d->names.erase(name) == 0) return;
     d->recompileNamedFormulas();
     if (d->autoCalc) d->recalcAll();
     touched(true);
@@ -280,7 +277,7 @@ std::optional<RangeRef> Workbook::nameRange(const QString& name) const { return 
 
 QStringList Workbook::names() const {
     QStringList out;
-    for (const auto& n : d->names) out << n.name;
+    for (const auto& entry : d->names) out << entry.second.name;
     return out;
 }
 
@@ -402,9 +399,14 @@ QByteArray Workbook::toBytes() const { return writeWorkbook(*d); }
 
 Status Workbook::fromBytes(const QByteArray& bytes, const QString& sourceName) {
     auto fresh = std::make_unique<Impl>();
-    Status s = parseWorkbook(bytes, sourceName, *fresh);
-    if (!s) return s;
-    fresh->recalcAll();
+    try {
+        Status s = parseWorkbook(bytes, sourceName, *fresh);
+        if (!s) return s;
+        fresh->recalcAll();
+    } catch (const std::bad_alloc&) {
+        // The workbook in use stays as it was.
+        return Status::error(QStringLiteral("%1: it asks for more memory than the computer can give").arg(sourceName));
+    }
     if (fresh->overBudget) {
         // No workbook of ours asks for that much: a file made to hold the program up.
         return Status::error(QStringLiteral("%1: its formulas ask for more calculation than a workbook of its "

@@ -105,17 +105,7 @@ bool isValidName(const QString& name) {
 }
 
 void defineNameIn(Workbook::Impl& book, const QString& name, const RangeRef& range) {
-    auto& v = book.names;
-    for (auto& n : v) {
-        if (n.name.compare(name, Qt::CaseInsensitive) == 0) {
-            n = {name, range};
-            return;
-        }
-    }
-    auto at = std::lower_bound(v.begin(), v.end(), name, [](const DefinedName& n, const QString& key) {
-        return n.name.compare(key, Qt::CaseInsensitive) < 0;
-    });
-    v.insert(at, {name, range});
+    book.names.insert_or_assign(name, DefinedName{name, range});
 }
 
 QByteArray writeWorkbook(const Workbook::Impl& b) {
@@ -137,7 +127,8 @@ QByteArray writeWorkbook(const Workbook::Impl& b) {
     QStringList sel;
     for (const RangeRef& r : b.selection) sel << r.name();
     line(QStringLiteral("selection ") + sel.join(u','));
-    for (const auto& n : b.names) line(QStringLiteral("name %1 = %2").arg(n.name, n.range.name(true)));
+    for (const auto& entry : b.names)
+        line(QStringLiteral("name %1 = %2").arg(entry.second.name, entry.second.range.name(true)));
     for (const auto& [col, w] : b.widths) line(QStringLiteral("width %1 %2").arg(columnName(col), shortest(w)));
     for (const auto& [row, h] : b.heights) line(QStringLiteral("height %1 %2").arg(row).arg(shortest(h)));
     int count = 0;

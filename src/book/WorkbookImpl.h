@@ -35,9 +35,17 @@ struct RangeDep {
     std::int32_t formula;
 };
 
+// The longest text a cell holds (as the spreadsheet programs have it); a formula that would give a
+// longer one gives #VALUE!.
+inline constexpr qsizetype kMaxTextLength = 32767;
+
 struct DefinedName {
     QString name;
     RangeRef range;
+};
+// Names compare without regard to case.
+struct NameOrder {
+    bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
 };
 
 // What an expression gives: a value, or a reference to cells that a function may read as a range.
@@ -72,7 +80,7 @@ struct Workbook::Impl {
     std::vector<std::vector<RangeDep>> colDeps;
 
     // --- names and settings
-    std::vector<DefinedName> names;  // sorted without regard to case
+    std::map<QString, DefinedName, NameOrder> names;  // by name without regard to case
     QString sheetName = QStringLiteral("Sheet1");
     bool autoCalc = true;
     IterationSettings iteration;
@@ -105,6 +113,14 @@ struct Workbook::Impl {
         if (!metered) return;
         workLeft -= units;
         if (workLeft < 0) overBudget = true;
+    }
+    // A text result of `length` characters: false (#VALUE!) when it would be longer than a cell holds or
+    // the calculation has no work left to build it. Asked before the text is built, so that no formula
+    // builds more than a cell's text; each character built costs one unit of work.
+    bool mayBuildText(qint64 length) {
+        if (length > kMaxTextLength) return false;
+        spend(length);
+        return !overBudget;
     }
 
     static std::uint32_t key(int row, int col) { return std::uint32_t(row) << 9 | std::uint32_t(col); }

@@ -110,9 +110,18 @@ bool sameNameToTheDatabase(const QString& a, const QString& b) {
 }  // namespace
 
 QString clientSharingReturnFile(const QStringList& names, const QString& clientName) {
-    const QString key = returnFileKey(clientName);
-    for (const QString& other : names) {
-        if (!sameNameToTheDatabase(other, clientName) && returnFileKey(other) == key) return other;
+    ReturnFileOwners owners;
+    for (const QString& other : names) owners.add(other);
+    return owners.sharing(clientName);
+}
+
+void ReturnFileOwners::add(const QString& name) { byFile_[returnFileKey(name)].append(name); }
+
+QString ReturnFileOwners::sharing(const QString& clientName) const {
+    const auto it = byFile_.constFind(returnFileKey(clientName));
+    if (it == byFile_.cend()) return {};
+    for (const QString& other : *it) {
+        if (!sameNameToTheDatabase(other, clientName)) return other;
     }
     return {};
 }

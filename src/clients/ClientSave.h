@@ -2,7 +2,9 @@
 // a save with their messages, the row written or refused, the client's saved return and sites.
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "clients/ClientRecord.h"
@@ -67,6 +69,18 @@ QString returnFileKey(const QString& clientName);
 // Of `names`, the first other than `clientName` itself whose saved return would be the same file; empty
 // when there is none. Names the database tells apart only by letter case count as the same client.
 QString clientSharingReturnFile(const QStringList& names, const QString& clientName);
+// The same question asked of many names at once (an import): the names so far, by their saved return
+// files, so that each name added or asked costs one look-up, not a comparison with every other.
+class ReturnFileOwners {
+public:
+    void add(const QString& name);
+    // The first name added, other than `clientName` itself, whose saved return would be the same file;
+    // empty when there is none.
+    QString sharing(const QString& clientName) const;
+
+private:
+    QHash<QString, QStringList> byFile_;
+};
 // Every client's name. Throws the engine's DaoError.
 QStringList clientNames(dao::Database& dbClients);
 

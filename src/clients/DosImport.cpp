@@ -111,9 +111,9 @@ DosClientFile parseDosClientFile(const QByteArray& bytes) {
 DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& file) {
     DosImportReport report;
     // The names there are, for the saved return files: two clients never share one.
-    QStringList names;
+    ReturnFileOwners names;
     ignoreFailure<dao::DaoError>("an empty table has no first row; the database refuses any add itself", [&] {
-        for (rsClient.moveFirst(); !rsClient.eof(); rsClient.moveNext()) names << rsClient.value("ClientName").toString();
+        for (rsClient.moveFirst(); !rsClient.eof(); rsClient.moveNext()) names.add(rsClient.value("ClientName").toString());
     });
     int number = 0;
     for (const QStringList& v : file.records) {
@@ -129,7 +129,7 @@ DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& 
             report.refused.append(label + QStringLiteral(": the name is longer than 32 characters"));
             continue;
         }
-        if (const QString other = clientSharingReturnFile(names, name); !other.isEmpty()) {
+        if (const QString other = names.sharing(name); !other.isEmpty()) {
             report.refused.append(label + QStringLiteral(": its saved return would be the file of %1").arg(other));
             continue;
         }
@@ -165,7 +165,7 @@ DosImportReport importDosClients(dao::Recordset& rsClient, const DosClientFile& 
                 throw;
             }
             ++report.imported;
-            names << name;
+            names.add(name);
         } catch (const dao::DaoError& e) {
             report.refused.append(label + QStringLiteral(": ") +
                                   (e.number() == dao::err::kDuplicateKey ? QStringLiteral("a client of that name exists")

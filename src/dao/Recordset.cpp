@@ -1,6 +1,7 @@
 // Recordsets over SQLite: table recordsets read at each move; dynasets keep the rows of their query.
 #include "dao/Recordset.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <sqlite3.h>
@@ -150,22 +151,30 @@ bool Recordset::loadRowById(qint64 rowid) {
     return tableFetch(QStringLiteral("rowid = ?"), {rowid}, false);
 }
 
-// Moves to the row after (or before) the last current row's key, in index order.
+// Moves to the row after (or before) the last current row's key, in index order. The next key is
+// looked for in steps that each search the index directly (the same key with a later row id, then
+// the same first columns with a later last column, and so on back to a later first column): one
+// comparison of the whole key with a row value would read the index from its start at every move.
 void Recordset::tableMoveFromKey(bool forward) {
-    QStringList left;
-    QVariantList params;
-    for (qsizetype i = 0; i < indexColumns_.size(); ++i) {
-        left << quoteName(indexColumns_[i]) + QStringLiteral(" COLLATE ") + indexCollations_[i];
-        params << values_.value(findField(tableFields_, indexColumns_[i]));
-    }
-    left << QStringLiteral("rowid");
-    params << rowid_;
-    QStringList marks;
-    for (qsizetype i = 0; i < params.size(); ++i) marks << QStringLiteral("?");
     const QString op = forward ? QStringLiteral(" > ") : QStringLiteral(" < ");
-    const QString where = left.size() == 1 ? left[0] + op + marks[0]
-                                           : '(' + left.join(", ") + ')' + op + '(' + marks.join(", ") + ')';
-    if (!tableFetch(where, params, !forward)) position_ = forward ? Position::AfterLast : Position::BeforeFirst;
+    QStringList columns;
+    QVariantList keys;
+    for (qsizetype i = 0; i < indexColumns_.size(); ++i) {
+        columns << quoteName(indexColumns_[i]) + QStringLiteral(" COLLATE ") + indexCollations_[i];
+        keys << values_.value(findField(tableFields_, indexColumns_[i]));
+    }
+    columns << QStringLiteral("rowid");
+    keys << rowid_;
+    // Under a unique index no other row has the same key: the step of the same key is left out.
+    const bool unique = indexUnique_ && !indexColumns_.isEmpty() &&
+                        std::none_of(keys.cbegin(), keys.cend(), [](const QVariant& k) { return k.isNull(); });
+    for (qsizetype last = columns.size() - (unique ? 2 : 1); last >= 0; --last) {
+        QStringList terms;
+        for (qsizetype i = 0; i < last; ++i) terms << columns[i] + QStringLiteral(" = ?");
+        terms << columns[last] + op + QStringLiteral("?");
+        if (tableFetch(terms.join(QLatin1String(" AND ")), keys.mid(0, last + 1), !forward)) return;
+    }
+    position_ = forward ? Position::AfterLast : Position::BeforeFirst;
 }
 
 void Recordset::setIndex(const QString& index) {
@@ -174,14 +183,20 @@ void Recordset::setIndex(const QString& index) {
         index_.clear();
         indexColumns_.clear();
         indexCollations_.clear();
+        indexUnique_ = false;
         return;
     }
     QString name;
+    bool unique = false;
     {
         detail::Statement st = conn().prepare(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ? COLLATE NOCASE"));
+            "SELECT m.name, l.\"unique\" FROM sqlite_master AS m JOIN pragma_index_list(m.tbl_name) AS l ON l.name = m.name "
+            "WHERE m.type = 'index' AND m.tbl_name = ? AND m.name = ? COLLATE NOCASE"));
         st.bindAll({table_, index});
-        if (st.step()) name = st.value(0).toString();
+        if (st.step()) {
+            name = st.value(0).toString();
+            unique = st.value(1).toInt() != 0;
+        }
     }
     if (name.isEmpty())
         throw DaoError(err::kNotAnIndex, QStringLiteral("'%1' isn't an index in this table.").arg(index));
@@ -200,6 +215,7 @@ void Recordset::setIndex(const QString& index) {
     index_ = name;
     indexColumns_ = columns;
     indexCollations_ = collations;
+    indexUnique_ = unique;
 }
 
 void Recordset::seek(const QString& op, const QVariantList& keys) {

@@ -164,6 +164,7 @@ private:
     QString index_;
     QStringList indexColumns_;
     QStringList indexCollations_;
+    bool indexUnique_ = false;  // no two rows share a key of the index (keys without Null)
     mutable QString selectList_;
 
     // The rows of a dynaset.

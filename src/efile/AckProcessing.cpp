@@ -68,8 +68,10 @@ int neededLength(const QString& recordClass) {
 
 // The files of one folder by each ending that begins with a blank (" <IBT> <period> <form>.efr" and
 // the like): the first name in name order that has an ending. The folder is listed once per reply,
-// however many acknowledgements it holds; the processing keeps the index up to date as it moves
-// markers.
+// however many acknowledgements it holds, into one block of text with a flat table of the endings'
+// hashes (no object per name or ending: beside 100,000 pending e-files the index costs a few
+// allocations); the processing keeps the index up to date as it moves markers, the few names it adds
+// kept beside the listing.
 class MarkerIndex {
 public:
     explicit MarkerIndex(QString folder) : folder_(std::move(folder)) {}
@@ -77,49 +79,96 @@ public:
     // The first name that ends with `ending` and has more than it; empty when none.
     QString find(const QString& ending) {
         load();
-        const auto it = byEnding_.constFind(ending);
-        return it == byEnding_.cend() || it->empty() ? QString() : *it->begin();
+        const QStringView wanted(ending);
+        const size_t hash = qHash(wanted);
+        QStringView best;
+        auto it = std::lower_bound(endings_.begin(), endings_.end(), hash,
+                                   [](const Ending& e, size_t h) { return e.hash < h; });
+        for (; it != endings_.end() && it->hash == hash; ++it) {
+            if (gone_[it->name]) continue;
+            const QStringView name = listed(it->name);
+            if (name.mid(it->at) == wanted) {
+                best = name;
+                break;
+            }
+        }
+        const auto added = added_.constFind(ending);
+        if (added != added_.cend() && !added->empty() && (best.isNull() || QStringView(*added->begin()) < best))
+            return *added->begin();
+        return best.toString();
     }
     void add(const QString& name) {
         load();
-        forEachEnding(name, [&](const QString& ending) { byEnding_[ending].insert(name); });
+        forEachEnding(QStringView(name), [&](qsizetype at) { added_[name.mid(at)].insert(name); });
     }
     void remove(const QString& name) {
         load();
-        forEachEnding(name, [&](const QString& ending) {
-            auto it = byEnding_.find(ending);
-            if (it != byEnding_.end()) it->erase(name);
+        forEachEnding(QStringView(name), [&](qsizetype at) {
+            auto it = added_.find(name.mid(at));
+            if (it != added_.end()) it->erase(name);
         });
+        const auto it = std::lower_bound(names_.begin(), names_.end(), QStringView(name),
+                                         [this](const Span& n, QStringView key) { return view(n) < key; });
+        if (it != names_.end() && view(*it) == QStringView(name)) gone_[size_t(it - names_.begin())] = true;
     }
 
 private:
+    struct Span {
+        qsizetype start, size;
+    };
+    struct Ending {
+        size_t hash;
+        quint32 name;  // its place in names_, so in name order
+        quint32 at;
+    };
+
     template <class F>
-    static void forEachEnding(const QString& name, F f) {
-        for (qsizetype at = name.indexOf(QLatin1Char(' '), 1); at > 0; at = name.indexOf(QLatin1Char(' '), at + 1))
-            f(name.mid(at));
+    static void forEachEnding(QStringView name, F f) {
+        for (qsizetype at = name.indexOf(QLatin1Char(' '), 1); at > 0; at = name.indexOf(QLatin1Char(' '), at + 1)) f(at);
     }
+    QStringView view(const Span& n) const { return QStringView(text_).mid(n.start, n.size); }
+    QStringView listed(quint32 name) const { return view(names_[name]); }
+
     void load() {
         if (loaded_) return;
         loaded_ = true;
-        for (const QString& name : markerNames(folder_))
-            forEachEnding(name, [&](const QString& ending) { byEnding_[ending].insert(name); });
+        const QByteArray bytes = markerNames(folder_);
+        text_ = QFile::decodeName(bytes);
+        for (qsizetype start = 0; start < text_.size();) {
+            qsizetype end = text_.indexOf(QChar(u'\0'), start);
+            if (end < 0) end = text_.size();
+            names_.push_back({start, end - start});
+            start = end + 1;
+        }
+        std::sort(names_.begin(), names_.end(), [this](const Span& a, const Span& b) { return view(a) < view(b); });
+        gone_.assign(names_.size(), false);
+        for (quint32 i = 0; i < names_.size(); ++i) {
+            const QStringView name = listed(i);
+            forEachEnding(name, [&](qsizetype at) { endings_.push_back({qHash(name.mid(at)), i, quint32(at)}); });
+        }
+        // Within one hash the names stay in name order.
+        std::stable_sort(endings_.begin(), endings_.end(), [](const Ending& a, const Ending& b) { return a.hash < b.hash; });
     }
 
     // The names of the normal files of `folder` (no folders, no hidden files) that hold ".efr": the
-    // pending, archived and rejected markers. The folder is read directly: beside 10,000 saved returns a
-    // file information object for each name would cost more than the rest of the reply.
-    static QStringList markerNames(const QString& folder) {
-        QStringList names;
+    // pending, archived and rejected markers, each ended by a NUL (which no file name holds). The folder
+    // is read directly: beside 10,000 saved returns a file information object for each name would cost
+    // more than the rest of the reply.
+    static QByteArray markerNames(const QString& folder) {
+        QByteArray names;
         DIR* dir = ::opendir(QFile::encodeName(folder).constData());
         if (!dir) return names;
         while (const dirent* entry = ::readdir(dir)) {
             if (entry->d_name[0] == '.' || !std::strstr(entry->d_name, ".efr")) continue;
             bool file = entry->d_type == DT_REG;
             if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat info {};
+                struct stat info;
                 file = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
             }
-            if (file) names << QFile::decodeName(entry->d_name);
+            if (file) {
+                names.append(entry->d_name);
+                names.append('\0');
+            }
         }
         ::closedir(dir);
         return names;
@@ -127,7 +176,11 @@ private:
 
     QString folder_;
     bool loaded_ = false;
-    QHash<QString, std::set<QString>> byEnding_;
+    QString text_;                // every name listed, each ended by a NUL
+    std::vector<Span> names_;     // in name order
+    std::vector<Ending> endings_; // by hash, then name order
+    std::vector<bool> gone_;      // listed names since moved away
+    QHash<QString, std::set<QString>> added_;
 };
 
 // The reply of the archive folder `folder` that holds exactly `bytes`; empty when none does.
@@ -153,15 +206,37 @@ bool archiveReply(const QString& folder, const QByteArray& bytes, const QString&
 }
 
 // Finds the client whose name gave the marker's client part: by name first, then among the clients
-// whose names had characters a file name cannot hold.
-bool seekClient(dao::Recordset& rs, const QString& name) {
-    if (FindClient(rs, name)) return true;
-    if (rs.recordCount() == 0) return false;
-    rs.moveFirst();
-    for (; !rs.eof(); rs.moveNext())
-        if (markerClientName(rs.value(QStringLiteral("ClientName")).toString()) == name) return true;
-    return false;
-}
+// whose names had characters a file name cannot hold, by the name their markers give them (the first
+// in name order where two give one). Those are read once, the first time a name is not found.
+class MarkerClients {
+public:
+    bool seek(dao::Recordset& rs, dao::Database* db, const QString& name) {
+        if (FindClient(rs, name)) return true;
+        if (!loaded_) load(rs, db);
+        const auto it = byMarkerName_.constFind(name);
+        return it != byMarkerName_.cend() && FindClient(rs, *it);
+    }
+
+private:
+    void load(dao::Recordset& rs, dao::Database* db) {
+        loaded_ = true;
+        auto take = [this](const QString& client) {
+            const QString marker = markerClientName(client);
+            if (marker != client && !byMarkerName_.contains(marker)) byMarkerName_.insert(marker, client);
+        };
+        if (db) {
+            for (auto names = db->openDynaset(QStringLiteral("SELECT ClientName FROM Client ORDER BY ClientName"));
+                 !names->eof(); names->moveNext())
+                take(names->value(0).toString());
+            return;
+        }
+        if (rs.recordCount() == 0) return;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) take(rs.value(QStringLiteral("ClientName")).toString());
+    }
+
+    bool loaded_ = false;
+    QHash<QString, QString> byMarkerName_;
+};
 
 struct Working {
     QString stamp, formName, title, key, pendingName, ibtText, periodText, status, confirmation;
@@ -436,7 +511,7 @@ private:
         std::vector<const Filed*> recorded;
         for (const Filed& f : filed) {
             try {
-                if (!seekClient(rs, f.name)) continue;
+                if (!clients_.seek(rs, handles.dbClients, f.name)) continue;
                 // The same reply again (after a crash, or LASTACK) finds the period recorded: the shared
                 // database is not written, nor its client list's index, for nothing.
                 if (rs.value(QStringLiteral("DateOfCurrentRet")) == QVariant(f.period)) continue;
@@ -462,6 +537,7 @@ private:
     bool unprinted_ = false;
     QSet<QString> seen_;
     MarkerIndex data_, archive_;
+    MarkerClients clients_;
     bool sheetCalculated_ = false;
     // The confirmations are put on the disk together and the filed periods recorded in one
     // transaction, a hundred acknowledgements at a time: the note that the reply is being processed
@@ -540,11 +616,31 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     return result;
 }
 
+QString ackProblemsPath(const AckProcessingResult& result) {
+    if (result.archivedAs.isEmpty()) return QDir(programFolder()).filePath(QStringLiteral("AckProblems.txt"));
+    return result.archivedAs.chopped(4) + QStringLiteral("_problems.txt");
+}
+
+QString ackProblemsText(const AckProcessingResult& result) {
+    QString text = QStringLiteral("While processing the acknowledgements:\r\r");
+    const qsizetype count = result.problems.size();
+    if (count <= kAckProblemsShown) return text + result.problems.join(QLatin1Char('\r'));
+    // A box of every line of a long reply would take the program minutes to lay out: the first ones
+    // are shown, the whole list goes to a file beside the archived reply.
+    text += result.problems.mid(0, kAckProblemsShown).join(QLatin1Char('\r'));
+    const QString path = ackProblemsPath(result);
+    const Status written = writeFileAtomic(path, toAnsi(result.problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    text += QStringLiteral("\r\r%1 problems in all").arg(count);
+    if (written)
+        text += QStringLiteral(": the whole list is in %1").arg(QDir::toNativeSeparators(path));
+    else
+        text += QStringLiteral("; the whole list could not be written to %1: %2").arg(QDir::toNativeSeparators(path), written.message());
+    return text + QLatin1Char('.');
+}
+
 AckProcessingResult ProcessAcknowledgments(book::Workbook& statusBook) {
     AckProcessingResult result = processReply(replyFilePath(), statusBook);
-    if (!result.problems.isEmpty())
-        MsgBox(QStringLiteral("While processing the acknowledgements:\r\r") + result.problems.join(QLatin1Char('\r')),
-               vbOKOnly + vbExclamation, QStringLiteral("Get Ack's"));
+    if (!result.problems.isEmpty()) MsgBox(ackProblemsText(result), vbOKOnly + vbExclamation, QStringLiteral("Get Ack's"));
     return result;
 }
 

@@ -55,6 +55,12 @@ QString archivedAckName(const QDateTime& stamp);
 // Problems are returned, not shown.
 AckProcessingResult processReply(const QString& replyPath, book::Workbook& statusBook);
 
+// The problems box's text: up to kAckProblemsShown problems; with more, their count and the file that
+// holds the whole list (written here, beside the archived reply, `ackProblemsPath`).
+inline constexpr qsizetype kAckProblemsShown = 20;
+QString ackProblemsPath(const AckProcessingResult& result);
+QString ackProblemsText(const AckProcessingResult& result);
+
 // ProcessAcknowledgments: processReply on Response.ack, then the problems in one message.
 AckProcessingResult ProcessAcknowledgments(book::Workbook& statusBook);
 

@@ -174,6 +174,67 @@ TEST(WorkbookFile, CalculationBeyondWhatTheFileCanNeedIsRefused) {
     EXPECT_EQ(wb.text(2, 1), "1.9990234375");
 }
 
+// Small files whose formulas would build huge texts or match wildcards without end: each reads with
+// the results a spreadsheet gives (a text beyond a cell's 32,767 characters is #VALUE!) or is refused
+// with the message, the workbook in use left as it was.
+TEST(WorkbookFile, HostileTextsAndWildcardsGiveTheirResultOrAreRefused) {
+    const QString refused = QStringLiteral("hostile.CU: its formulas ask for more calculation than a workbook of its size can need");
+    QByteArray doubling = "VESKBOOK 1\nA1 = \"aaaaaaaaaaaaaaaa\"\n";
+    for (int row = 2; row <= 16; ++row) doubling += QStringLiteral("A%1 = =A%2&A%2\n").arg(row).arg(row - 1).toLatin1();
+    doubling += "B1 = =LEN(A11)\nB2 = =LEN(A12)\nend\n";
+    const struct {
+        QByteArray bytes;
+        QString message;  // empty: read
+        std::vector<std::pair<const char*, const char*>> cells;
+    } cases[] = {
+        {"VESKBOOK 1\nA1 = =SEARCH(\"*a*a*a*a*b\",REPT(\"a\",100))\nA2 = =SEARCH(\"*a*a*a*a*a*b\",REPT(\"a\",100)&\"b\")\nend\n",
+         {}, {{"A1", "#VALUE!"}, {"A2", "1"}}},
+        {doubling, {}, {{"B1", "16384"}, {"B2", "#VALUE!"}, {"A16", "#VALUE!"}}},
+        {"VESKBOOK 1\nA1 = =REPT(\"a\",1000)\nA2 = =SUBSTITUTE(A1,\"a\",A1)\nA3 = =CONCATENATE(A1,A1,A1)&A2\nend\n", {},
+         {{"A2", "#VALUE!"}, {"A3", "#VALUE!"}}},
+        // A match of a long pattern over a long text asks for more than the file's size allows.
+        {"VESKBOOK 1\nA1 = =REPT(\"*a\",2000)\nA2 = =REPT(\"a\",4000)\nA3 = =SEARCH(A1&\"b\",A2)\nend\n", refused, {}},
+        {"VESKBOOK 1\nA1 = =REPT(\"a\",4000)\nB1 = =MATCH(REPT(\"*a\",2000)&\"b\",A1:A2,0)\nend\n", refused, {}},
+        // Texts a few lines build over and over, each within a cell's length.
+        {"VESKBOOK 1\nA1 = =REPT(\"a\",32767)\nA2 = =SUBSTITUTE(A1,\"a\",\"b\")\nA3 = =A1&\"\"\nA4 = =A2&\"\"\nend\n", refused, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.left(120).toStdString());
+        Workbook wb;
+        wb.setText(1, 1, "kept");
+        Status s = wb.fromBytes(c.bytes, "hostile.CU");
+        if (!c.message.isEmpty()) {
+            ASSERT_FALSE(s);
+            EXPECT_EQ(s.message(), c.message);
+            EXPECT_EQ(wb.text(1, 1), "kept");
+            continue;
+        }
+        ASSERT_TRUE(s) << s.message().toStdString();
+        for (const auto& [cell, text] : c.cells) {
+            const auto ref = RangeRef::parse(QString::fromLatin1(cell));
+            ASSERT_TRUE(ref);
+            EXPECT_EQ(wb.text(ref->top, ref->left), text) << cell;
+        }
+    }
+}
+
+// Tens of thousands of defined names, defined in reverse order, each found by the formula that uses it.
+TEST(WorkbookFile, ManyDefinedNamesAreEachFound) {
+    constexpr int kNames = 20000;
+    QByteArray bytes = "VESKBOOK 1\n";
+    for (int i = kNames; i >= 1; --i) bytes += QStringLiteral("name Rate%1 = $B$%2\n").arg(i).arg(i % 7 + 1).toLatin1();
+    bytes += "B1 = 10\nB2 = 20\nB7 = 70\nA1 = =RATE1+Rate7+rate20000\nA2 = =Rate13999\nend\n";
+    Workbook wb;
+    Status s = wb.fromBytes(bytes, "names.CU");
+    ASSERT_TRUE(s) << s.message().toStdString();
+    // Rate1 is B2, Rate7 B1, Rate20000 B2 (20000 = 7 x 2857 + 1); Rate13999 is B7 (13999 = 7 x 1999 + 6).
+    EXPECT_EQ(wb.text(1, 1), "50");
+    EXPECT_EQ(wb.text(2, 1), "70");
+    EXPECT_EQ(wb.names().size(), kNames);
+    EXPECT_EQ(wb.names().front(), "Rate1");
+    EXPECT_EQ(wb.nameRange("RATE13999"), RangeRef::parse("$B$7"));
+}
+
 TEST(WorkbookFile, ControlCharactersInSettingsKeepTheFileReadable) {
     Workbook wb;
     wb.setSheetName("pr\nog");

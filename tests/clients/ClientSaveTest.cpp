@@ -301,6 +301,27 @@ TEST_F(ClientDatabaseTest, DosImportRefusesANameWhoseSavedReturnIsAnotherClients
     EXPECT_EQ(db->openDynaset("SELECT COUNT(*) FROM Client WHERE ClientName = 'Acme'")->value(0).toInt(), 1);
 }
 
+// After a pick the client table is walked in name order: every client there counts, and each record is
+// checked against them and the records before it; where two clients of an older database share one
+// file, the first in name order is named.
+TEST_F(ClientDatabaseTest, DosImportAfterAPickChecksEveryClientAndEveryEarlierRecord) {
+    for (const char* name : {"Zed/Co", "Mid?Town", "Mid:Town", "Apple Shop"}) test::addClient(*db, test::sampleClient(name));
+    ASSERT_TRUE(FindClient(*rsClient, "Apple Shop"));  // as a pick leaves the table
+    const DosClientFile parsed =
+        parseDosClientFile(vtcRecord(dosValues("zed co")) + vtcRecord(dosValues("Énergie")) + vtcRecord(dosValues("Mid Town")) +
+                           vtcRecord(dosValues("énergie")) + vtcRecord(dosValues("apple shop")) + vtcRecord(dosValues("Fresh")));
+    const DosImportReport report = importDosClients(*rsClient, parsed);
+    EXPECT_EQ(report.imported, 2);
+    EXPECT_EQ(report.refused, QStringList({"zed co: its saved return would be the file of Zed/Co",
+                                           "Mid Town: its saved return would be the file of Mid:Town",
+                                           "énergie: its saved return would be the file of Énergie",
+                                           "apple shop: a client of that name exists"}));
+    QStringList names;
+    for (auto rs = db->openDynaset("SELECT ClientName FROM Client ORDER BY ClientName"); !rs->eof(); rs->moveNext())
+        names << rs->value(0).toString();
+    EXPECT_EQ(names, QStringList({"Apple Shop", "Fresh", "Mid:Town", "Mid?Town", "Zed/Co", "Énergie"}));
+}
+
 TEST_F(ClientDatabaseTest, ASavedReturnsFileNameHoldsNoControlCharacter) {
     // A name from an older database: the NUL would end the file name before ".CU".
     struct Case { QString name; const char* file; };

@@ -2,6 +2,8 @@
 // numbered errors, and other connections writing while a recordset is open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/ClientDatabase.h"
 #include "dao/Recordset.h"
 #include "support/TestFolder.h"
@@ -67,6 +69,55 @@ TEST_F(RecordsetTest, MovesFollowTheIndexWithoutRegardToCase) {
     EXPECT_FALSE(rs->hasCurrent());
     EXPECT_EQ(errorOf([&] { rs->movePrevious(); }), err::kNoCurrentRecord);
     EXPECT_EQ(rs->recordCount(), 4);
+}
+
+// Every walk gives each row once, in its order, forward and back, whatever the index: the table's own
+// order, a key of one column, keys of two columns whose first repeats, keys that repeat whole (told
+// apart by the row's place in the table), a unique key; a row deleted during the walk leaves the rest.
+TEST_F(RecordsetTest, WalksGiveEveryRowOnceInTheOrderOfAnyIndex) {
+    db->execute(QStringLiteral("CREATE TABLE Walk (A TEXT COLLATE NOCASE, B INTEGER, Tag TEXT)"));
+    db->execute(QStringLiteral("CREATE INDEX WalkAB ON Walk (A, B)"));
+    db->execute(QStringLiteral("CREATE INDEX WalkA ON Walk (A)"));
+    db->execute(QStringLiteral("CREATE UNIQUE INDEX WalkBTag ON Walk (B, Tag)"));
+    const struct {
+        const char* a;
+        int b;
+        const char* tag;
+    } rows[] = {{"pear", 2, "r1"}, {"Apple", 9, "r2"}, {"pear", 1, "r3"}, {"apple", 9, "r4"},
+                {"fig", 5, "r5"},  {"PEAR", 1, "r6"},  {"apple", 3, "r7"}, {"fig", 5, "r8"}};
+    for (const auto& r : rows)
+        db->execute(QStringLiteral("INSERT INTO Walk (A, B, Tag) VALUES (?, ?, ?)"), {QString::fromLatin1(r.a), r.b, QString::fromLatin1(r.tag)});
+    const struct {
+        QString index;
+        QStringList order;
+    } cases[] = {
+        {QString(), {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8"}},
+        {QStringLiteral("WalkA"), {"r2", "r4", "r7", "r5", "r8", "r1", "r3", "r6"}},
+        {QStringLiteral("WalkAB"), {"r7", "r2", "r4", "r5", "r8", "r3", "r6", "r1"}},
+        {QStringLiteral("WalkBTag"), {"r3", "r6", "r1", "r7", "r5", "r8", "r2", "r4"}},
+    };
+    auto rs = db->openTable("Walk");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index.toStdString());
+        rs->setIndex(c.index);
+        QStringList forward, back;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) forward << rs->value("Tag").toString();
+        for (rs->moveLast(); !rs->bof(); rs->movePrevious()) back << rs->value("Tag").toString();
+        EXPECT_EQ(forward, c.order);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, c.order);
+    }
+    // A row deleted on the way: the walk goes on from its key.
+    rs->setIndex(QStringLiteral("WalkAB"));
+    QStringList seen;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        seen << rs->value("Tag").toString();
+        if (seen.back() == QLatin1String("r5") || seen.back() == QLatin1String("r6")) rs->deleteRow();
+    }
+    EXPECT_EQ(seen, (QStringList{"r7", "r2", "r4", "r5", "r8", "r3", "r6", "r1"}));
+    seen.clear();
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) seen << rs->value("Tag").toString();
+    EXPECT_EQ(seen, (QStringList{"r7", "r2", "r4", "r8", "r3", "r1"}));
 }
 
 TEST_F(RecordsetTest, SeekFindsNamesWhateverTheirCaseAndQuotes) {

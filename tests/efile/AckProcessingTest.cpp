@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "EFileDesk.h"
+#include "support/ClientDatabase.h"
 #include "core/Globals.h"
 #include "dao/Database.h"
 #include "efile/AckProcessing.h"
@@ -277,6 +278,59 @@ TEST_F(AckProcessing, AReturnRejectedAgainReplacesItsEarlierRejectedMarker) {
     EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
     EXPECT_EQ(filesIn("data").value(kAckMarker.arg("ST-4") + "REJECTED"), "corrected");
     EXPECT_FALSE(filesIn("data").contains(kAckMarker.arg("ST-4")));
+}
+
+TEST_F(AckProcessing, AClientWhoseNameAMarkerCannotHoldIsFoundByTheNameItsMarkerGives) {
+    // The marker "Corner Market ..." was made for a client whose name holds characters a file name cannot:
+    // two such clients give that marker name, and the first in name order is the one the marker was made for.
+    db->execute("UPDATE Client SET ClientName = 'Corner/Market' WHERE ClientName = 'Corner Market'");
+    addClient(*db, sampleClient("Corner:Market", {{"IBTNo", "1234-5678"}}));
+    addClient(*db, sampleClient("Corner Marke", {{"IBTNo", "1234-5678"}}));
+    const efile::AckProcessingResult r = process(batch());
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(dateOfCurrentRet("Corner/Market"), "06/30/2021");
+    EXPECT_EQ(dateOfCurrentRet("Corner:Market"), "");
+    EXPECT_EQ(dateOfCurrentRet("Corner Marke"), "");
+    // Renamed since: no client gives the marker's name, and none is changed.
+    db->execute("UPDATE Client SET ClientName = 'Market on the Corner' WHERE ClientName = 'Corner/Market'");
+    db->execute("UPDATE Client SET ClientName = 'Market:Corner' WHERE ClientName = 'Corner:Market'");
+    folder.write("data/" + kAckMarker.arg("ST-14"), sampleEFile("ST-14"));
+    const efile::AckProcessingResult later = process(QByteArray::fromStdString(ack("ST-14", {"ST-14", 'A', "C14"})));
+    EXPECT_TRUE(later.problems.isEmpty()) << later.problems.join('\n').toStdString();
+    EXPECT_EQ(dateOfCurrentRet("Market on the Corner"), "06/30/2021");  // from the first reply
+    EXPECT_EQ(dateOfCurrentRet("Market:Corner"), "");
+    EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kAckMarker.arg("ST-14")), sampleEFile("ST-14"));
+}
+
+TEST_F(AckProcessing, AReplyOfManyBadLinesShowsTheFirstProblemsAndKeepsTheWholeListInAFile) {
+    QByteArray reply = batch();
+    for (int i = 1; i <= 2000; ++i) reply += QStringLiteral("junk line %1\r\n").arg(i).toLatin1();
+    const int first = int(batch().count("\r\n")) + 1;  // the first junk line's number
+    const efile::AckProcessingResult r = process(reply);
+    ASSERT_EQ(r.problems.size(), 2000);
+    EXPECT_EQ(r.returns, 3);
+    const QString box = efile::ackProblemsText(r);
+    const QStringList lines = box.split('\r');
+    const QString list = folder.file("data/Archived Returns/2021 Returns/20210720_140509_problems.txt");
+    ASSERT_EQ(lines.size(), 24) << box.toStdString();
+    EXPECT_EQ(lines[0], "While processing the acknowledgements:");
+    EXPECT_EQ(lines[2], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 1\"); it was skipped.").arg(first));
+    EXPECT_EQ(lines[21], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 20\"); it was skipped.").arg(first + 19));
+    EXPECT_EQ(lines[22], "");
+    EXPECT_EQ(lines[23], "2000 problems in all: the whole list is in " + list + ".");
+    const QStringList written = fromAnsi(folder.read("data/Archived Returns/2021 Returns/20210720_140509_problems.txt")).split("\r\n");
+    ASSERT_EQ(written.size(), 2001);
+    EXPECT_EQ(written[0], lines[2]);
+    EXPECT_EQ(written[1999], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 2000\"); it was skipped.").arg(first + 1999));
+    EXPECT_EQ(written[2000], "");
+
+    // Twenty problems are shown whole, and no file is written.
+    clock.clock.set(clock.clock.now().addSecs(60));
+    QByteArray few;
+    for (int i = 1; i <= 20; ++i) few += QStringLiteral("junk line %1\r\n").arg(i).toLatin1();
+    const efile::AckProcessingResult small = process(few);
+    EXPECT_EQ(efile::ackProblemsText(small), "While processing the acknowledgements:\r\r" + small.problems.join('\r'));
+    EXPECT_FALSE(QFile::exists(folder.file("data/Archived Returns/2021 Returns/20210720_140609_problems.txt")));
 }
 
 TEST_F(AckProcessing, AnEmptyReplyIsOnlyArchivedOnce) {

@@ -7,6 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -197,6 +200,55 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
     EXPECT_EQ(boxesSeen().mid(boxes), QStringList()) << "the batch was processed again";
     EXPECT_EQ(filesIn(archiveFolder(), "*.ack"), replies);
     EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
+}
+
+// A reply of the state that holds thousands of lines of no known kind after its acknowledgement: the
+// return is filed, and the problems box shows the first problems, how many there are and the file
+// that holds them all (beside the archived reply), which the preparer closes with OK.
+TEST_F(AcknowledgementRoad, AReplyOfManyJunkLinesShowsItsFirstProblemsAndTheFileOfAll) {
+    eFileAcmeReturn();
+    if (HasFatalFailure() || IsSkipped()) return;
+    const std::vector<std::string> sent = gateway.receivedEFiles("T1234");
+    ASSERT_EQ(sent.size(), 1u);
+    std::string reply = TestGateway::ackReplyFor(sent[0], {"ST-1", 'A', "CONF0000000001"}, "20211220093015");
+    const int firstJunk = int(std::count(reply.begin(), reply.end(), '\n')) + 1;
+    for (int i = 1; i <= 5000; ++i) reply += "junk line " + std::to_string(i) + "\r\n";
+    gateway.queueAckReply(GatewayReply::receipt(reply));
+    answer(QStringLiteral("While processing the acknowledgements"), QStringLiteral("OK"));
+    getAcks();
+    EXPECT_TRUE(filesIn(dataFolder(), "*.efr").isEmpty());
+    EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
+    // The reply as the gateway sent it, archived (a fetch after it found nothing new).
+    QString archived;
+    for (const QString& name : filesIn(archiveFolder(), "*.ack")) {
+        QFile f(archiveFolder() + name);
+        if (f.open(QIODevice::ReadOnly) && f.readAll() == QByteArray::fromStdString(reply)) archived = name;
+    }
+    ASSERT_FALSE(archived.isEmpty());
+    const QString list = archiveFolder() + archived.chopped(4) + QStringLiteral("_problems.txt");
+    EXPECT_EQ(filesIn(archiveFolder(), "*.txt"), QStringList{archived.chopped(4) + QStringLiteral("_problems.txt")});
+    QString box;
+    for (const QString& seen : boxesSeen())
+        if (seen.contains(QLatin1String("While processing the acknowledgements"))) box = seen;
+    const QStringList lines = box.split('\n');
+    // The box's title, its first line and a blank, twenty problems (the status page that did not print,
+    // then the first junk lines), a blank, the count and the file.
+    ASSERT_EQ(lines.size(), 25) << box.toStdString();
+    EXPECT_EQ(lines[0], "Get Ack's");
+    EXPECT_EQ(lines[1], "While processing the acknowledgements:");
+    EXPECT_TRUE(lines[3].startsWith(kStatusPageNotPrinted)) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 1\"); it was skipped.").arg(firstJunk));
+    EXPECT_EQ(lines[22], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 19\"); it was skipped.").arg(firstJunk + 18));
+    EXPECT_EQ(lines[24], QStringLiteral("5002 problems in all: the whole list is in %1.").arg(list));
+    QFile written(list);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << list.toStdString();
+    const QStringList all = QString::fromLatin1(written.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(all.size(), 5003);
+    EXPECT_EQ(all[0], lines[3]);
+    EXPECT_EQ(all[5000], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 5000\"); it was skipped.").arg(firstJunk + 4999));
+    EXPECT_EQ(all[5001], "Reprint Confirm prints a status page from its confirmation in the archive folder.");
+    // The box is gone: the main window has the focus again.
+    EXPECT_TRUE(waitFor([this] { return QApplication::activeWindow() == main; }));
 }
 
 // The program of the road below that is killed while its transmitter sends: started by that road in a

@@ -1,0 +1,18 @@
+VESKBOOK 1
+A1 = "aaaaaaaaaaaaaaaa"
+A2 = =A1&A1
+A3 = =A2&A2
+A4 = =A3&A3
+A5 = =A4&A4
+A6 = =A5&A5
+A7 = =A6&A6
+A8 = =A7&A7
+A9 = =A8&A8
+A10 = =A9&A9
+A11 = =A10&A10
+A12 = =A11&A11
+A13 = =A12&A12
+A14 = =A13&A13
+A15 = =A14&A14
+A16 = =A15&A15
+end

@@ -1,0 +1,6 @@
+VESKBOOK 1
+A1 = =REPT("a",1000)
+A2 = =SUBSTITUTE(A1,"a",A1)
+A3 = =SUBSTITUTE(A2,"a",A2)
+A4 = =REPT(A1,40)
+end
