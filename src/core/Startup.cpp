@@ -2,11 +2,13 @@
 #include "core/Startup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
 #include <QTimer>
 
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "platform/AtomicFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
@@ -33,10 +35,23 @@ namespace {
 [[maybe_unused]] const bool kStartupResetRegistered = registerStateReset([] { startupHooks() = StartupHooks(); });
 }  // namespace
 
+void removeLeftoversOfEarlierRuns() {
+    const Globals& g = gbl();
+    const FixedPaths& paths = fixedPaths();
+    QStringList folders{programFolder(), g.gblDataPath, g.gblArchivePath, paths.configFolder, paths.eFileWorkFolder,
+                        paths.pdfFolder};
+    if (!g.gblArchivePath.isEmpty())
+        for (const QString& year : QDir(g.gblArchivePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            folders << QDir(g.gblArchivePath).filePath(year);
+    for (const QString& folder : folders)
+        if (!folder.isEmpty()) removeWriteLeftovers(folder);
+}
+
 void Main() {
     windowHost().showModeless(QStringLiteral("frmSplash"));
     LoadSettings();
     setTaxYearValues();
+    removeLeftoversOfEarlierRuns();
     // From here on a failing step is passed over: the start goes on to the main window.
     call(startupHooks().openDatabases);
     windowHost().showModeless(QStringLiteral("frmMain"));

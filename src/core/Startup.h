@@ -22,6 +22,11 @@ struct StartupHooks {
 };
 StartupHooks& startupHooks();
 
+// Removes from the program's folders (the program folder, the data folder and its archive folders, the
+// settings folder, the e-file work folder and the PDF folder) what an earlier run's writes left when it
+// was ended in the middle of one (removeWriteLeftovers). Main calls it once the settings are read.
+void removeLeftoversOfEarlierRuns();
+
 // Shows the splash window, reads the settings, sets the tax year's values, opens the databases,
 // shows the main window and offers to fetch acknowledgements for pending e-files.
 void Main();

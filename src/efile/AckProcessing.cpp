@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -242,12 +241,63 @@ struct Working {
     QString stamp, formName, title, key, pendingName, ibtText, periodText, status, confirmation;
     QString errorText, cfmName;
     bool haveReturn = false;  // a usable THD since the last TTR
+    bool passedOver = false;  // the acknowledgement in hand is not the one of its return that stands
 };
+
+// The words of an acknowledgement's status in the problems list.
+QString statusWords(const QString& status) {
+    if (status == QLatin1String("A")) return QStringLiteral("Accepted");
+    if (status == QLatin1String("E")) return QStringLiteral("Accepted with Errors");
+    if (status == QLatin1String("R")) return QStringLiteral("Rejected");
+    return QStringLiteral("status \"%1\"").arg(status);
+}
+
+bool isAccepted(const QString& status) { return status == QLatin1String("A") || status == QLatin1String("E"); }
+
+// The acknowledgements of one return (IBT, period end and form) in a reply.
+struct ReturnAcks {
+    struct Ack {
+        int line;
+        QString status;
+    };
+    std::vector<Ack> acks;
+    int standing = 0;  // the line of the one that stands
+    QString standingStatus;
+};
+
+// A reply may hold more than one acknowledgement for a return; only one of them is processed, so the
+// return has one outcome: its marker, confirmation, status page and filed period all tell the same.
+// An acceptance stands over any other status, whatever their order: the state has the return and its
+// debit, and a return taken for rejected would be sent (and debited) again; an accepted return's marker
+// is in the archive, where no later rejection reaches it. Among acknowledgements of the same kind the
+// last one stands, as the later word of the state. Keyed as the processing keys a return.
+QHash<QString, ReturnAcks> acknowledgementsByReturn(const QStringList& lines) {
+    QHash<QString, ReturnAcks> byReturn;
+    QString formName;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& text = lines[i];
+        const QString recordClass = cols(text, 14, 16);
+        if (text.size() < neededLength(recordClass)) continue;
+        if (recordClass == QLatin1String("FHD")) formName = formNameOf(cols(text, 1, 13));
+        else if (recordClass == QLatin1String("FTR")) formName.clear();
+        if (recordClass != QLatin1String("THD")) continue;
+        const QString key = cols(text, 39, 46) + QLatin1Char(' ') + cols(text, 52, 59) + QLatin1Char(' ') + formName;
+        ReturnAcks& r = byReturn[key];
+        const QString status = cols(text, 60, 60);
+        if (r.acks.empty() || isAccepted(status) || !isAccepted(r.standingStatus)) {
+            r.standing = i + 1;
+            r.standingStatus = status;
+        }
+        r.acks.push_back({i + 1, status});
+    }
+    return byReturn;
+}
 
 class Processor {
 public:
-    Processor(book::Workbook& book, AckProcessingResult& result)
-        : book_(book), result_(result), data_(gbl().gblDataPath), archive_(gbl().gblArchiveYearPath) {}
+    Processor(book::Workbook& book, AckProcessingResult& result, const QStringList& lines)
+        : book_(book), result_(result), byReturn_(acknowledgementsByReturn(lines)), data_(gbl().gblDataPath),
+          archive_(gbl().gblArchiveYearPath) {}
 
     void line(int number, const QString& text) {
         if (text.isEmpty()) return;
@@ -267,7 +317,8 @@ public:
             return;
         }
         if (recordClass == QLatin1String("FHD")) fhd(text);
-        else if (recordClass == QLatin1String("THD")) thd(text);
+        else if (recordClass == QLatin1String("THD")) thd(number, text);
+        else if (w_.passedOver && recordClass != QLatin1String("FTR")) return;  // lines of an acknowledgement passed over
         else if (recordClass == QLatin1String("RTN")) rtn(text);
         else if (recordClass == QLatin1String("FRM")) frm(text);
         else if (recordClass == QLatin1String("TTR")) ttr();
@@ -285,7 +336,7 @@ private:
         w_.formName = formNameOf(cols(text, 1, 13));
     }
 
-    void thd(const QString& text) {
+    void thd(int number, const QString& text) {
         w_.title = titleOf(w_.formName);
         const QString ibt = cols(text, 39, 46);
         const QString period = cols(text, 52, 59);
@@ -294,6 +345,7 @@ private:
         w_.status = cols(text, 60, 60);
         w_.confirmation = cols(text, 62, 75);
         w_.haveReturn = false;
+        w_.passedOver = false;
         if (!isFitFileName(ibt) || !isFitFileName(period) || !isFitFileName(w_.formName)) {
             problem(QStringLiteral("An acknowledgement names IBT \"%1\", period \"%2\", form \"%3\": a file name cannot hold "
                                    "that. Nothing was done for it.")
@@ -302,9 +354,25 @@ private:
         }
         w_.key = ibt + QLatin1Char(' ') + period + QLatin1Char(' ') + w_.formName;
         const QString ending = QLatin1Char(' ') + w_.key + QStringLiteral(".efr");
-        if (seen_.contains(w_.key))
-            problem(QStringLiteral("The reply holds a second acknowledgement for %1; each was processed in turn.").arg(w_.key));
-        seen_.insert(w_.key);
+        if (const ReturnAcks& acks = byReturn_[w_.key]; acks.acks.size() > 1) {
+            // One outcome for the return: its acknowledgement that stands is processed, the others are
+            // named and passed over (their status pages, confirmations and markers would contradict it).
+            if (number != acks.standing) {
+                QString status;
+                for (const ReturnAcks::Ack& a : acks.acks)
+                    if (a.line == number) status = a.status;
+                problem(QStringLiteral("The reply holds %1 acknowledgements for %2: the one on line %3 (%4) stands; "
+                                       "the one on line %5 (%6) was not processed.")
+                            .arg(acks.acks.size())
+                            .arg(w_.key)
+                            .arg(acks.standing)
+                            .arg(statusWords(acks.standingStatus))
+                            .arg(number)
+                            .arg(statusWords(status)));
+                w_.passedOver = true;
+                return;
+            }
+        }
         w_.pendingName = data_.find(ending);
         if (w_.pendingName.isEmpty()) {
             const QString rejected = data_.find(ending + kRejected);
@@ -535,7 +603,7 @@ private:
     AckProcessingResult& result_;
     Working w_;
     bool unprinted_ = false;
-    QSet<QString> seen_;
+    QHash<QString, ReturnAcks> byReturn_;
     MarkerIndex data_, archive_;
     MarkerClients clients_;
     bool sheetCalculated_ = false;
@@ -604,8 +672,8 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     // Until the reply is done, the next fetch asks for this batch again (LASTACK).
     ignoreFailure("the reply is archived already; without the note only the asking again after a crash is lost",
                   writeFileAtomic(ackInProgressPath(), toAnsi(result.archivedAs + QStringLiteral("\r\n"))));
-    Processor processor(statusBook, result);
     const QStringList lines = splitLines(fromAnsi(bytes));
+    Processor processor(statusBook, result, lines);
     for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
     processor.commitWork();
     if (processor.unprinted())

@@ -23,6 +23,8 @@
 #include "worksheet/Commands.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
+#include "worksheet/SavedReturns.h"
+#include "worksheet/cells/PeriodCells.h"
 
 namespace vesk::efile {
 
@@ -66,10 +68,19 @@ void sendAndPrint(OpenReturns& returns, MainView& view, const QList<CompanionFor
     const SendingScope sending;
     const MainView::HeldCommands held(view);
     book::Workbook& book = returns.main().book();
+    // The return as typed is on disk before anything is sent: should the program end before the print
+    // (which saves it again, archives it and adds it to the year-to-date), the filed return is not lost.
+    if (!saveReturnReporting(returns.main())) {
+        MsgBox(QStringLiteral("The return could not be saved, so it was not sent.") + kCommandCR + kCommandCR +
+                   QStringLiteral("Return has NOT been eFiled!"),
+               vbOKOnly + vbExclamation, QStringLiteral("eFile not written"));
+        return;
+    }
     if (const Status s = WriteSingleSiteEFiles(book, currentPrepFlag(), companions); !s) {
         tellNotWritten(s);
         return;
     }
+    const SendAndPrintNote unfinished(book);
     // A reply left from an earlier transmission is no receipt: the wait takes only the reply of a
     // transmitter it started itself, so it is not deleted here.
     SendEFiles(book, companions);
@@ -124,8 +135,11 @@ SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionFor
     const PendingName name = pendingNameOf(openReturn);
     for (EFileForm form : sendingOrder(companions)) {
         const QString formType = formFiles(form).formType;
-        if (TransmitEFile(name, form) == TransmitOutcome::Received) {
+        const TransmitOutcome outcome = TransmitEFile(name, form);
+        if (outcome == TransmitOutcome::Received) {
             result.received << formType;
+        } else if (outcome == TransmitOutcome::MayHaveBeenReceived) {
+            result.mayHaveBeenReceived << formType;
         } else {
             // A failed wait has removed it already; a transmission that never started has not.
             ignoreFailure("a work file already gone is what this removal wants", removeFile(workFileOf(form)));
@@ -133,6 +147,39 @@ SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionFor
         }
     }
     return result;
+}
+
+QString sendAndPrintNotePath() { return QDir(programFolder()).filePath(QStringLiteral("SendAndPrint.txt")); }
+
+SendAndPrintNote::SendAndPrintNote(const book::Workbook& openReturn) {
+    const PendingName name = pendingNameOf(openReturn);
+    const QString period = cellText(openReturn, PeriodCells::kLabel).trimmed();
+    ignoreFailure("without the note only the word at the next start is lost should the program end before the print",
+                  writeFileAtomic(sendAndPrintNotePath(),
+                                  (name.clientName + QLatin1Char('\n') + (period.isEmpty() ? name.periodEnd : period) +
+                                   QLatin1Char('\n'))
+                                      .toUtf8()));
+}
+
+SendAndPrintNote::~SendAndPrintNote() {
+    ignoreFailure("a note left behind names a finished send once at the next start", removeFile(sendAndPrintNotePath()));
+}
+
+void TellUnfinishedSend() {
+    QFile file(sendAndPrintNotePath());
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    file.close();
+    const QString client = lines.value(0), period = lines.value(1);
+    MsgBox(QStringLiteral("The program ended while the return of %1 for %2 was being eFiled: its eFiles were sent (or "
+                          "may have been), but the return was not printed, archived or added to the YTD Summary.")
+                   .arg(client, period) +
+               kCommandCR + kCommandCR +
+               QStringLiteral("Its return was saved before it was sent. Pick the client, check the return and print it. "
+                              "Do not eFile it again: run Get Ack's to learn what IDOR received."),
+           vbOKOnly + vbExclamation, QStringLiteral("eFile Not Finished"));
+    ignoreFailure("the note is read once; left behind, it is told again at the next start",
+                  removeFile(sendAndPrintNotePath()));
 }
 
 void tellNotWritten(const Status& failure) {

@@ -36,6 +36,7 @@ void removeWorkFiles(const QList<CompanionForm>& companions);
 struct SendResult {
     QStringList received;  // the forms the gateway received, in order ("ST-1", "ST-4" ...)
     QStringList failed;    // the forms whose transmission failed or could not start
+    QStringList mayHaveBeenReceived;  // sent without a whole receipt: kept pending all the same
 };
 
 // Sends the written e-files one after the other with TransmitEFile, the ST-1's first. A form the
@@ -58,6 +59,22 @@ public:
 bool eFileUnderWay();
 // True when no e-file is under way; otherwise tells the preparer and returns false.
 bool refuseWhileUnderWay();
+
+// The note of a return whose e-files are being sent (SendAndPrint.txt in the program folder): written
+// before the first e-file is sent and removed once the return has printed and archived. A note found at
+// the next start is a send the program's end cut short before the print, the archive and the year-to-date.
+QString sendAndPrintNotePath();
+class SendAndPrintNote {
+public:
+    // Writes the note for the return in `openReturn` (its client and period as they stand now).
+    explicit SendAndPrintNote(const book::Workbook& openReturn);
+    // The print and archive are done: the note goes.
+    ~SendAndPrintNote();
+    SendAndPrintNote(const SendAndPrintNote&) = delete;
+    SendAndPrintNote& operator=(const SendAndPrintNote&) = delete;
+};
+// At start: names the send a note was left of ("eFile Not Finished") and removes the note.
+void TellUnfinishedSend();
 
 // "eFile not written": the e-files could not be written, with the reason; nothing was sent.
 void tellNotWritten(const Status& failure);

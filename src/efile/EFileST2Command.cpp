@@ -74,8 +74,11 @@ void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
     }
     // The home window's commands wait while its e-files are sent; an old reply is left alone.
     view.setSending(true);
-    SendEFiles(home, companions);
-    printing::PrintReturn(returns);
+    {
+        const SendAndPrintNote unfinished(home);
+        SendEFiles(home, companions);
+        printing::PrintReturn(returns);
+    }
     view.setSending(false);
     g.gblEFileNow = false;
     view.focusWorkbook();

@@ -66,18 +66,19 @@ std::optional<SendNote> readSendNote() {
     return SendNote{lines[0], lines[1], lines[2]};
 }
 
-// The state has the return: its e-file becomes the pending marker, then the work file, the receipt
-// and the note go, in that order. A crash at any point leaves the note beside what is not yet done,
-// and FinishInterruptedTransmission does the rest. A work file already gone was kept before.
-void keepReceivedEFile(const SendNote& note) {
+// The state has the return (or may have it): its e-file becomes the pending marker, then the work
+// file, the receipt and the note go, in that order. A crash at any point leaves the note beside what
+// is not yet done, and FinishInterruptedTransmission does the rest. A work file already gone was kept
+// before.
+void keepReceivedEFile(const SendNote& note, const QString& received = QStringLiteral("was received")) {
     if (QFileInfo::exists(note.workFile)) {
         // The same return sent again replaces its older marker.
         if (replaceWithCopy(note.workFile, note.marker, kPrivateFile)) {
             ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));
         } else {
-            MsgBox(QStringLiteral("The %1 return was received, but its pending eFile could not be kept in the data "
-                                  "folder as\r%2\r\rIts eFile stays in %3 until you move it there yourself.")
-                       .arg(note.formType, note.marker, note.workFile),
+            MsgBox(QStringLiteral("The %1 return %2, but its pending eFile could not be kept in the data "
+                                  "folder as\r%3\r\rIts eFile stays in %4 until you move it there yourself.")
+                       .arg(note.formType, received, note.marker, note.workFile),
                    vbOKOnly + vbExclamation, QStringLiteral("Pending eFile Not Kept"));
         }
     }
@@ -139,6 +140,22 @@ TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const SendNote& not
         return TransmitOutcome::Received;
     }
     windowHost().unload(kWaitingWindow);
+    if (!run.reachedNothing()) {
+        // The e-file went out, or may have: the gateway may have filed the return and its debit. Sending
+        // it again could file both twice, so it is kept pending (the e-file command refuses a return
+        // whose marker is pending) until an acknowledgement settles it.
+        MsgBox(QStringLiteral("The %1 return may have been received: it was sent to IDOR, but its receipt did not "
+                              "come whole (late or cut off).\r\rIt is kept as a pending eFile. Run Get Ack's "
+                              "before sending again: sending it again now could file the return and its debit "
+                              "twice. If Get Ack's brings no acknowledgement for it, View Pending lets you remove "
+                              "it before sending again.")
+                   .arg(note.formType),
+               vbOKOnly + vbExclamation, QStringLiteral("eFile May Have Been Received"));
+        // The transmitter leaves Response.ack only with its receipt: a file there now is no one's.
+        keepReceivedEFile(note, QStringLiteral("may have been received"));
+        if (efileHooks().focusOpenReturn) efileHooks().focusOpenReturn();
+        return TransmitOutcome::MayHaveBeenReceived;
+    }
     transmissionState().failureCause = failureCauseOf(run);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
     ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));

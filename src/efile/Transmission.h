@@ -15,7 +15,12 @@ enum class EFileForm { ST1, ST4, ST8, ST14 };
 // What became of one transmission.
 enum class TransmitOutcome {
     Received,    // the gateway's receipt came: the e-file is kept as pending
-    Failed,      // no receipt within the wait: "eFile Transmit Failed" was shown and the e-file dropped
+    Failed,      // nothing reached the gateway: "eFile Transmit Failed" was shown and the e-file dropped
+    // The e-file went out (or may have) but no whole receipt came: a late or cut reply, a transmitter
+    // ended at the wait's limit. The gateway may have filed the return and its debit, so the e-file is
+    // kept as the pending marker (a second e-file of the return is refused while it is there) and the
+    // preparer is told to run Get Ack's before sending it again.
+    MayHaveBeenReceived,
     NotStarted,  // another transmission or fetch was under way: nothing was sent, the e-file is untouched
 };
 
@@ -29,8 +34,10 @@ PendingName pendingNameOf(const book::Workbook& openReturn);
 
 // Starts the transmitter for the form's e-file in the e-file work folder, waits up to 20 seconds for
 // it with the waiting window, and then either shows "Return Received" and keeps the file as the
-// pending marker named by `name` (see pendingMarkerName), or shows "eFile Transmit Failed" and drops
-// the file. The caller goes on with its next form or stops, as it decides from the outcome. A receipt
+// pending marker named by `name` (see pendingMarkerName), or, when the transmitter says that nothing
+// reached the gateway (or could not start), shows "eFile Transmit Failed" and drops the file. Any
+// other end without a receipt cannot tell whether the state has the return: it says so and keeps the
+// file as the pending marker all the same. The caller goes on with its next form or stops, as it decides from the outcome. A receipt
 // is the Response.ack of a transmitter that ended with exit status 0; a transmitter still running at
 // the limit is ended first.
 TransmitOutcome TransmitEFile(const PendingName& name, EFileForm form);

@@ -73,6 +73,13 @@ bool TransmitterRun::hasReply() {
     return ended() && process_.exitedNormally() && process_.exitCode() == 0 && QFileInfo(replyFilePath()).isFile();
 }
 
+bool TransmitterRun::reachedNothing() {
+    if (!process_.started()) return true;
+    // 127: the program file could not be run.
+    return ended() && !stopped_ && process_.exitedNormally() &&
+           (process_.exitCode() == kTransmitterNothingSent || process_.exitCode() == 127);
+}
+
 int TransmitterRun::exitCode() const { return process_.exitCode(); }
 
 bool TransmitterRun::waitForEnd(int ms) { return !process_.started() || process_.waitForEnd(ms); }

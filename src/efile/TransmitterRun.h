@@ -14,6 +14,11 @@
 namespace vesk::efile {
 
 inline constexpr char kReplyFileName[] = "Response.ack";
+// The transmitter's exit status when nothing it was asked to send reached the gateway: the request was
+// refused before it went out, no connection was made, or the gateway answered it with a refusal. Its
+// other statuses without a receipt (2, a reply cut off; 3, the request went out but no receipt was
+// left) say the gateway may have the e-file.
+inline constexpr int kTransmitterNothingSent = 1;
 // The waits look 10 times, 2 seconds apart.
 inline constexpr int kWaitSteps = 10;
 inline constexpr int kStepMs = 2000;
@@ -44,6 +49,9 @@ public:
     void stop();
     // The reply is the transmitter's own: it ended with exit status 0 and left Response.ack.
     bool hasReply();
+    // True when the transmitter could not start, or ended by itself saying that nothing reached the
+    // gateway. Any other end without a reply leaves open whether the gateway has the e-file.
+    bool reachedNothing();
     // The exit status when it exited by itself; -1 otherwise.
     int exitCode() const;
     bool wasStopped() const { return stopped_; }

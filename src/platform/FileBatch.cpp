@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,40 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/WriteAll.h"
 #include "platform/WriteSteps.h"
 
 namespace vesk {
-namespace {
-
-Status cannotWrite(const QString& path, int error) {
-    return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
-
-// Gives the unnamed file `fd` the name `path`, in one step also where a file has that name.
-Status putInPlace(int fd, const QString& path) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    const QByteArray target = QFile::encodeName(path);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) return Status::ok();
-    if (errno != EEXIST) return cannotWrite(path, errno);
-    // The file takes a name of its own beside the old one, then is renamed over it.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray temporary =
-            target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) continue;
-            return cannotWrite(path, errno);
-        }
-        if (::rename(temporary.constData(), target.constData()) == 0) return Status::ok();
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return cannotWrite(path, error);
-    }
-    return cannotWrite(path, EEXIST);
-}
-
-}  // namespace
 
 FileBatch::~FileBatch() {
     for (const Pending& p : pending_)
@@ -62,19 +33,19 @@ Status FileBatch::add(const QString& path, const QByteArray& bytes, int mode) {
     const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode >= 0 || replaces ? 0600 : 0666);
     if (fd < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return writeFileAtomic(path, bytes, mode);
-        return cannotWrite(path, errno);
+        return cannotWriteFile(path, errno);
     }
     const mode_t wanted = mode >= 0 ? mode_t(mode) : replaced.st_mode & 07777;
     if ((mode >= 0 || replaces) && ::fchmod(fd, wanted) != 0) {
         const int error = errno;
         ::close(fd);
-        return cannotWrite(path, error);
+        return cannotWriteFile(path, error);
     }
     writeStep("write the temporary file");
     if (!writeAll(fd, bytes)) {
         const int error = errno;
         ::close(fd);
-        return cannotWrite(path, error);
+        return cannotWriteFile(path, error);
     }
     pending_.back().fd = fd;
     return Status::ok();
@@ -88,7 +59,7 @@ QList<FileBatch::Failure> FileBatch::commit() {
     for (size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
         if (p.fd < 0 || ::fdatasync(p.fd) == 0) continue;
-        failures.push_back({int(i), cannotWrite(p.path, errno).message()});
+        failures.push_back({int(i), cannotWriteFile(p.path, errno).message()});
         ::close(p.fd);
         p.fd = -1;
     }

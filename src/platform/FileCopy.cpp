@@ -2,10 +2,11 @@
 #include "platform/FileCopy.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "platform/AtomicFile.h"
+#include "platform/WriteAll.h"
 #include "platform/WriteSteps.h"
 
 namespace vesk {
@@ -25,27 +26,23 @@ Status replaceWithCopy(const QString& from, const QString& to, int mode) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return Status::error(QStringLiteral("Cannot read %1: %2").arg(from, source.errorString()));
-    writeStep("create the temporary copy");
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
     // The copy is as private as its source (an e-file with bank data stays readable by its owner only),
     // or as asked, whatever the file it replaces allowed.
     struct stat sourceInfo {};
     if (mode < 0 && ::fstat(source.handle(), &sourceInfo) != 0)
         return Status::error(QStringLiteral("Cannot read the permissions of %1").arg(from));
-    if (::fchmod(target.handle(), mode >= 0 ? static_cast<mode_t>(mode) : sourceInfo.st_mode & 0777) != 0)
-        return Status::error(QStringLiteral("Cannot set the permissions of %1").arg(to));
+    writeStep("create the temporary copy");
+    AtomicFile target(to);
+    if (Status s = target.open(mode >= 0 ? mode : int(sourceInfo.st_mode & 0777)); !s) return s;
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
         writeStep("write the temporary copy");
-        if (target.write(chunk) != chunk.size())
-            return Status::error(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
+        if (!writeAll(target.handle(), chunk)) return target.writeFailed();
     }
     if (source.error() != QFileDevice::NoError)
         return Status::error(QStringLiteral("Cannot read %1: %2").arg(from, source.errorString()));
     writeStep("rename the temporary copy");
-    if (!target.commit()) return Status::error(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
+    if (Status s = target.commit(); !s) return s;
     writeStep("copied");
     return Status::ok();
 }

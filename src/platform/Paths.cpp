@@ -6,9 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/AtomicFile.h"
+#include "platform/WriteAll.h"
 #include "platform/WriteSteps.h"
 
 #include <sys/stat.h>
@@ -118,16 +119,12 @@ bool programFolderWritable() {
 
 Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode) {
     writeStep("create the temporary file");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (mode >= 0 && ::fchmod(file.handle(), static_cast<mode_t>(mode)) != 0)
-        return Status::error(QStringLiteral("Cannot set the permissions of %1").arg(path));
+    AtomicFile file(path);
+    if (Status s = file.open(mode); !s) return s;
     writeStep("write the temporary file");
-    if (file.write(bytes) != bytes.size())
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (!writeAll(file.handle(), bytes)) return file.writeFailed();
     writeStep("rename the temporary file");
-    if (!file.commit()) return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (Status s = file.commit(); !s) return s;
     writeStep("written");
     return Status::ok();
 }

@@ -3,6 +3,9 @@
 
 #include <QFile>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
@@ -23,7 +26,26 @@ void RunLog::clear() {
     if (onChange_) onChange_();
 }
 
+namespace {
+
+// The log keeps the head of a failed reply, and an acknowledgement reply carries the debits' payment
+// records: it is made, or made again, readable by its owner only before anything is added. A link in
+// its place is not followed.
+Status makeLogPrivate(const QString& logPath) {
+    const int fd = ::open(QFile::encodeName(logPath).constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                          kPrivateFile);
+    if (fd < 0) return Status::error(QStringLiteral("Cannot open the log %1").arg(logPath));
+    struct stat info {};
+    const bool privateFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                             ((info.st_mode & 0077) == 0 || ::fchmod(fd, kPrivateFile) == 0);
+    ::close(fd);
+    return privateFile ? Status::ok() : Status::error(QStringLiteral("Cannot make the log %1 private").arg(logPath));
+}
+
+}  // namespace
+
 Status writeRunLog(const QString& logPath, const QStringList& lines) {
+    if (Status s = makeLogPrivate(logPath); !s) return s;
     QStringList block = lines;
     block << QLatin1String(kEndOfLog) << QString();
     QByteArray added;
@@ -43,7 +65,7 @@ Status writeRunLog(const QString& logPath, const QStringList& lines) {
     }
     kept = kept.mid(cut);
     if (added.size() > kMaxLogFileBytes) added = added.right(kMaxLogFileBytes / 2);
-    return writeFileAtomic(logPath, kept + added);
+    return writeFileAtomic(logPath, kept + added, kPrivateFile);
 }
 
 }  // namespace vesk::transmitter

@@ -130,11 +130,14 @@ bool TransmitSession::Transmit(const TransmitInputs& inputs) {
     request.timeoutSeconds = settings_.timeoutSeconds;
 
     contentLengthSeen_ = false;
+    requestBegun_ = false;
     replyStatus_ = 0;
     reply_.clear();
     const HttpsOutcome outcome = HttpsPost(request, *this);
     if (outcome.failed) {
-        fail(1);
+        // Failed once the request had gone out (no reply in time, the connection lost): the gateway may
+        // have the file, and the main program must not take it for one never sent.
+        fail(isSending_ && requestBegun_ ? kExitSentWithoutReceipt : 1);
         logMemo_.add(outcome.errorMessage);
     } else if (!replySucceeded()) {
         // The gateway refused the request (a wrong password, a server error): no receipt.
@@ -148,7 +151,7 @@ bool TransmitSession::Transmit(const TransmitInputs& inputs) {
         // An acknowledgement reply carries the payment records of the debits: the owner's only.
         const Status written = writeFileAtomic(replyPath(), reply_, kPrivateFile);
         if (!written) {
-            fail(1);
+            fail(isSending_ ? kExitSentWithoutReceipt : 1);
             logMemo_.add(written.message());
         }
     }
@@ -156,6 +159,7 @@ bool TransmitSession::Transmit(const TransmitInputs& inputs) {
 }
 
 void TransmitSession::HttpsClientConnected(const QString& description) {
+    requestBegun_ = true;
     logMemo_.add(description);
 }
 

@@ -13,6 +13,10 @@
 namespace vesk::transmitter {
 
 inline constexpr char kReplyFileName[] = "Response.ack";
+// The exit status of a file sent without a receipt left: the request went out (the connection was made
+// and the request begun), but the reply never came whole or the receipt could not be written. The
+// gateway may have the file. (1 says that nothing reached the gateway; 2 that the reply was cut off.)
+inline constexpr int kExitSentWithoutReceipt = 3;
 // The most of a reply the run log takes.
 inline constexpr qsizetype kMaxLoggedReplyBytes = 4096;
 
@@ -105,6 +109,7 @@ private:
     qint64 totalBytes_ = 0;
     qint64 bytesTransferred_ = 0;
     bool isSending_ = false;
+    bool requestBegun_ = false;  // connected: the request went out (or began to) from here on
     bool contentLengthSeen_ = false;
     int replyStatus_ = 0;
     QByteArray reply_;

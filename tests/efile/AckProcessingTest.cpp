@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "EFileDesk.h"
+#include "clients/ClientRecord.h"
 #include "support/ClientDatabase.h"
 #include "core/Globals.h"
 #include "dao/Database.h"
@@ -237,7 +238,7 @@ TEST_F(AckProcessing, BadInputIsReportedAndNothingIsLost) {
          "No pending eFile was found for IBT 9999-0000", 1, {kAckMarker.arg("ST-4")}},
         {"two replies for one return", QByteArray::fromStdString(ack("ST-8", {"ST-8", 'R', "", "R1"}) +
                                                                  ack("ST-8", {"ST-8", 'A', "C8"})),
-         "a second acknowledgement for 12345678 20210630 ST-8", 2, {}},
+         "2 acknowledgements for 12345678 20210630 ST-8", 1, {}},
     };
     for (const BadReply& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -257,6 +258,55 @@ TEST_F(AckProcessing, BadInputIsReportedAndNothingIsLost) {
             EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(it.key()), it.value()) << it.key().toStdString();
         }
         EXPECT_FALSE(QFile::exists(folder.file("x1")));  // nothing written outside its folders
+    }
+}
+
+struct TwoAcksCase {
+    const char* trace;
+    ScriptedAck first, second;
+    const char* standing;     // the final status the return is left with, as the confirmation reads it
+    const char* problem;      // the problems list's line, from its ": the one" on
+    bool archived;            // the marker in the archive (else marked rejected in the data folder)
+};
+
+// Two acknowledgements of one return in one reply: one outcome. An acceptance stands over a rejection in
+// either order; of two of a kind the later one stands. The other is named and not processed.
+TEST_F(AckProcessing, TwoAcknowledgementsOfOneReturnLeaveOneOutcome) {
+    const QList<TwoAcksCase> cases = {
+        {"accepted, then rejected", {"ST-1", 'A', "CONFA"}, {"ST-1", 'R', "", "R00456"}, "Accepted",
+         ": the one on line 2 (Accepted) stands; the one on line 6 (Rejected) was not processed.", true},
+        {"rejected, then accepted", {"ST-1", 'R', "", "R00456"}, {"ST-1", 'A', "CONFA"}, "Accepted",
+         ": the one on line 7 (Accepted) stands; the one on line 2 (Rejected) was not processed.", true},
+        {"accepted, then accepted with errors", {"ST-1", 'A', "CONFA"}, {"ST-1", 'E', "CONFE", "E00123"},
+         "Accepted with Errors", ": the one on line 6 (Accepted with Errors) stands; the one on line 2 (Accepted) was not processed.", true},
+        {"rejected twice", {"ST-1", 'R', "", "R00001"}, {"ST-1", 'R', "", "R00002"}, "*** Rejected ***",
+         ": the one on line 7 (Rejected) stands; the one on line 2 (Rejected) was not processed.", false},
+    };
+    const QString archived = "data/Archived Returns/2021 Returns/" + kAckMarker.arg("ST-1");
+    const QString rejected = "data/" + kAckMarker.arg("ST-1") + "REJECTED";
+    for (const TwoAcksCase& c : cases) {
+        SCOPED_TRACE(c.trace);
+        QFile::remove(folder.file(archived));
+        QFile::remove(folder.file(rejected));
+        folder.write("data/" + kAckMarker.arg("ST-1"), sampleEFile("ST-1"));
+        ASSERT_TRUE(FindClient(*rsClient, kDeskClient));
+        rsClient->edit();
+        rsClient->setValue(QStringLiteral("DateOfCurrentRet"), QString());
+        rsClient->update();
+        printedTitles.clear();
+        const efile::AckProcessingResult r = process(QByteArray::fromStdString(ack("ST-1", c.first) + ack("ST-1", c.second)));
+        ASSERT_EQ(r.problems.size(), 1) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(r.problems[0], QStringLiteral("The reply holds 2 acknowledgements for 12345678 20210630 ST-1") + c.problem);
+        // One status page, one confirmation, the marker where that outcome puts it, the client as it says.
+        EXPECT_EQ(printedTitles.size(), 1);
+        EXPECT_EQ(r.returns, 1);
+        EXPECT_EQ(cfm("ST-1")[7], c.standing);
+        EXPECT_FALSE(filesIn("data").contains(kAckMarker.arg("ST-1")));
+        EXPECT_EQ(QFile::exists(folder.file(archived)), c.archived);
+        EXPECT_EQ(QFile::exists(folder.file(rejected)), !c.archived);
+        EXPECT_EQ(dateOfCurrentRet(kDeskClient), c.archived ? "06/30/2021" : "");
+        // The payment and error lines are the standing acknowledgement's own.
+        EXPECT_EQ(cfm("ST-1")[8].trimmed(), QString::fromStdString(c.archived ? (c.second.status == 'R' ? c.first : c.second).confirmation : ""));
     }
 }
 

@@ -360,6 +360,96 @@ TEST_F(EFileCommandTest, ASecondEFileWhileOneIsSentIsRefused) {
     EXPECT_FALSE(eFileUnderWay());
 }
 
+// The ST-1's receipt late or cut off: the gateway may have the return and its debit. The preparer is
+// told so (never "not filed"), the ST-1 stays pending, and a second "eFile Now" of the return is refused:
+// the gateway got the return once.
+TEST_F(EFileCommandTest, AReceiptLateOrCutKeepsTheReturnPendingAndASecondSendIsRefused) {
+    debitClient();
+    gbl().gblST8Default = 0;
+    gbl().gblST14Default = 0;
+    host.onShow("frmDebitWithReturn", [this] {
+        schedules::OkDebitWithReturn(book(), schedules::LoadDebitWithReturn(book()));
+        return 1;
+    });
+    const struct {
+        const char* name;
+        GatewayReply receipt;
+    } cases[] = {{"late", GatewayReply::silence(Millis(10000))}, {"cut", GatewayReply::shortBody("RECEIVED", 40)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& m : markers()) QFile::remove(gbl().gblDataPath + m);
+        const size_t before = gateway.requests().size();
+        gateway.queueReceipt(c.receipt);
+        ScriptedMessageBoxes own;
+        own.answer(vbYes).answer(vbOK);
+        EFileThisNow(returns, view);
+        ASSERT_EQ(own.shown().size(), 2);
+        EXPECT_EQ(own.shown()[1].title, "eFile May Have Been Received");
+        EXPECT_TRUE(own.shown()[1].text.contains("may have been received")) << own.shown()[1].text.toStdString();
+        EXPECT_FALSE(host.shownNames().contains("frm_eFileTransmitFailed"));
+        // The ST-1 sent is pending (the ST-4 after it was received as ever); the return printed as filed.
+        EXPECT_EQ(markers(), QStringList({kSentMarker.arg("ST-1"), kSentMarker.arg("ST-4")}));
+        EXPECT_EQ(folder.read("data/" + kSentMarker.arg("ST-1")), received(before));
+        EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
+
+        // The preparer tries again: refused before anything is written or sent.
+        own.answer(vbOK);
+        EFileThisNow(returns, view);
+        ASSERT_EQ(own.shown().size(), 3);
+        EXPECT_EQ(own.shown()[2].title, "Can't eFile 2 returns for same client");
+        EXPECT_EQ(gateway.requests().size() - before, 2u);  // one POST of the ST-1 (and its ST-4), not two
+        EXPECT_TRUE(workFiles().isEmpty());
+    }
+}
+
+// The return is saved before its e-files are sent, and a note names the send until the return has printed
+// and archived: should the program end in between, the next start names it ("eFile Not Finished").
+TEST_F(EFileCommandTest, TheReturnIsSavedBeforeItIsSentAndTheStartNamesASendThatDidNotPrint) {
+    gbl().gblST8Default = 0;
+    gbl().gblST14Default = 0;
+    const QString saved = gbl().gblDataPath + "Corner Market.CU";
+    QFile::remove(saved);
+    book().setText(99, 26, "typed, not saved");  // Z99
+    book().recalc();
+    QByteArray savedWhenSent, noteWhenSent;
+    const auto step = clock.clock.onSleep;
+    clock.clock.onSleep = [&](int ms) {
+        if (noteWhenSent.isEmpty()) {
+            savedWhenSent = folder.read("data/Corner Market.CU");
+            noteWhenSent = folder.read("program/SendAndPrint.txt");
+        }
+        step(ms);
+    };
+    boxes.answer(vbYes);
+    EFileThisNow(returns, view);
+    EXPECT_EQ(gateway.receivedEFiles(kEtin).size(), 2u);
+    // While the ST-1 was on its way, the return as typed was on disk and the note named it.
+    book::Workbook fromDisk;
+    ASSERT_FALSE(savedWhenSent.isEmpty());
+    ASSERT_TRUE(fromDisk.fromBytes(savedWhenSent));
+    EXPECT_EQ(cellText(fromDisk, a1("Z99")), "typed, not saved");
+    EXPECT_EQ(noteWhenSent, "Corner Market\nMAR 1 - MAR 31, 2021\n");
+    // Printed and archived: the note is gone, and the next start says nothing.
+    EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
+    EXPECT_FALSE(QFileInfo::exists(sendAndPrintNotePath()));
+    const qsizetype shown = boxes.shown().size();
+    TellUnfinishedSend();
+    EXPECT_EQ(boxes.shown().size(), shown);
+
+    // The note as a program ended before its print leaves it: the start names the send, once.
+    folder.write("program/SendAndPrint.txt", noteWhenSent);
+    boxes.answer(vbOK);
+    TellUnfinishedSend();
+    ASSERT_EQ(boxes.shown().size(), shown + 1);
+    EXPECT_EQ(boxes.shown().last().title, "eFile Not Finished");
+    EXPECT_TRUE(boxes.shown().last().text.startsWith(
+        "The program ended while the return of Corner Market for MAR 1 - MAR 31, 2021 was being eFiled"))
+        << boxes.shown().last().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sendAndPrintNotePath()));
+    TellUnfinishedSend();
+    EXPECT_EQ(boxes.shown().size(), shown + 1);
+}
+
 TEST_F(EFileCommandTest, AnAcknowledgmentReplyNotYetProcessedIsNotLostToASend) {
     // The transmitter removes Response.ack before it sends: a reply fetched but not processed would go.
     const QByteArray reply = "an acknowledgment reply fetched before the program ended\r\n";

@@ -63,11 +63,10 @@ struct FailureCase {
 };
 
 TEST_F(Transmission, NoReceiptMeansNotFiled) {
+    // The transmitter could not run, or said that nothing reached the gateway.
     const QList<FailureCase> cases = {
         {"no transmitter in the program folder", QByteArray()},
         {"a reply left, but the transmitter failed", "#!/bin/sh\ncat >/dev/null\necho late > Response.ack\nexit 1\n"},
-        {"ended well without a reply", "#!/bin/sh\ncat >/dev/null\nexit 0\n"},
-        {"killed by a signal after writing its reply", "#!/bin/sh\ncat >/dev/null\necho r > Response.ack\nkill -9 $$\n"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -84,6 +83,56 @@ TEST_F(Transmission, NoReceiptMeansNotFiled) {
         EXPECT_FALSE(QFile::exists(efile::replyFilePath()));
     }
     EXPECT_TRUE(gateway.requests().empty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+struct UnknownCase {
+    const char* trace;
+    QByteArray transmitter;  // a stand-in script; empty: the real transmitter and the gateway's `reply`
+    GatewayReply reply;
+};
+
+// An end without a whole receipt that does not say that nothing reached the gateway: the gateway may
+// have the return and its debit. It is never told "not filed": the e-file is kept as the pending marker
+// (so a second e-file of the return is refused) and the preparer is told to run Get Ack's first.
+TEST_F(Transmission, AnEndWithoutAWholeReceiptMayHaveFiled) {
+    GatewayReply cut = GatewayReply::shortBody("RECEIVED", 40);
+    const QList<UnknownCase> cases = {
+        {"the receipt comes after the transmitter's time limit", QByteArray(), GatewayReply::silence(Millis(10000))},
+        {"the receipt is cut off", QByteArray(), cut},
+        {"the transmitter says the request went out", "#!/bin/sh\ncat >/dev/null\nexit 3\n", {}},
+        {"ended well without a reply", "#!/bin/sh\ncat >/dev/null\nexit 0\n", {}},
+        {"killed by a signal after writing its reply", "#!/bin/sh\ncat >/dev/null\necho r > Response.ack\nkill -9 $$\n", {}},
+    };
+    for (const UnknownCase& c : cases) {
+        SCOPED_TRACE(c.trace);
+        QFile::remove(folder.file("program/Carrowind"));
+        QFile::remove(folder.file("data/Corner Market 12345678 20210630 ST-1.efr"));
+        if (c.transmitter.isEmpty()) {
+            ASSERT_TRUE(QFile::link(test::stagedFile("Carrowind"), folder.file("program/Carrowind")));
+            gateway.writeTransmitterSettings(folder.file("program"), 0, 1);
+            gateway.queueReceipt(c.reply);
+        } else {
+            standInTransmitter(c.transmitter);
+        }
+        writeWorkFile("ST-1", sampleEFile("ST-1"));
+        const qsizetype before = host.shown().size(), boxesBefore = boxes.shown().size();
+        boxes.answer(vbOK);
+        EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::MayHaveBeenReceived);
+        EXPECT_EQ(host.shownNames().mid(before), QStringList{"frm_eFileWaiting"});  // never "Return was not filed!"
+        ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
+        const MessageBoxRequest& told = boxes.shown().last();
+        EXPECT_EQ(told.title, "eFile May Have Been Received");
+        EXPECT_TRUE(told.text.contains("The ST-1 return may have been received")) << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains("Run Get Ack's before sending again")) << told.text.toStdString();
+        // The e-file sent is the pending marker, its owner's only; nothing is left in the work folder or as a reply.
+        EXPECT_EQ(filesIn("data").value("Corner Market 12345678 20210630 ST-1.efr"), sampleEFile("ST-1"));
+        EXPECT_EQ(QFile::permissions(folder.file("data/Corner Market 12345678 20210630 ST-1.efr")) & 0x0777, 0x0600);
+        EXPECT_EQ(QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files), QStringList());
+        EXPECT_FALSE(QFile::exists(efile::replyFilePath()));
+        EXPECT_FALSE(QFile::exists(efile::transmissionNotePath()));
+    }
+    EXPECT_EQ(gateway.receivedEFiles(kDeskEtin).size(), 2u);
 }
 
 TEST_F(Transmission, GatewayRefusalIsNoReceipt) {
@@ -101,9 +150,13 @@ TEST_F(Transmission, AHungTransmitterIsEndedBeforeTheNextFormStarts) {
     setStepLimitMs(50);
     standInTransmitter("#!/bin/sh\ncat >/dev/null\necho $$ > hung.pid\nsleep 30\necho late > Response.ack\n");
     writeWorkFile("ST-1", sampleEFile("ST-1"));
-    efile::TransmitEFile(book, EFileForm::ST1);
+    boxes.answer(vbOK);
+    // Ended at the limit, it may have sent the e-file: it is kept pending, and the preparer told so.
+    EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::MayHaveBeenReceived);
     EXPECT_EQ(steps, 10);  // the whole wait: 2, 4, ... 20 seconds
-    EXPECT_EQ(host.shownNames(), QStringList({"frm_eFileWaiting", "frm_eFileTransmitFailed"}));
+    EXPECT_EQ(host.shownNames(), QStringList({"frm_eFileWaiting"}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "eFile May Have Been Received");
     const QByteArray pid = folder.read("program/hung.pid").trimmed();
     ASSERT_FALSE(pid.isEmpty());
     EXPECT_FALSE(QFileInfo::exists("/proc/" + QString::fromLatin1(pid)));  // ended, not left running
@@ -114,9 +167,9 @@ TEST_F(Transmission, AHungTransmitterIsEndedBeforeTheNextFormStarts) {
     setStepLimitMs(20000);
     writeWorkFile("ST-4", sampleEFile("ST-4"));
     efile::TransmitEFile(book, EFileForm::ST4);
-    EXPECT_EQ(host.shownNames().mid(2), QStringList({"frm_eFileWaiting", "frm_eFileReceived"}));
+    EXPECT_EQ(host.shownNames().mid(1), QStringList({"frm_eFileWaiting", "frm_eFileReceived"}));
     EXPECT_TRUE(filesIn("data").contains("Corner Market 12345678 20210630 ST-4.efr"));
-    EXPECT_FALSE(filesIn("data").contains("Corner Market 12345678 20210630 ST-1.efr"));
+    EXPECT_EQ(filesIn("data").value("Corner Market 12345678 20210630 ST-1.efr"), sampleEFile("ST-1"));
 }
 
 TEST_F(Transmission, TheTransmitterGetsItsFieldsAndTheWindows1252Password) {

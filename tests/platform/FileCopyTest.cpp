@@ -4,11 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/FileBatch.h"
 #include "platform/FileCopy.h"
+#include "platform/Paths.h"
 #include "platform/WriteSteps.h"
 #include "support/TestFolder.h"
 
@@ -123,10 +128,66 @@ TEST_F(FileCopy, ABatchShowsNothingBeforeItsCommitAndEachFileWholeAfterIt) {
     EXPECT_EQ(folder.read("a/old.cfm"), "replacing bytes");
     // Qt's permission bits: 0x0600 is read and write for the owner.
     EXPECT_EQ(QFile::permissions(folder.file("a/old.cfm")) & 0x0777, 0x0600);
-    // Each file its steps: two as it is added, two as it takes its place.
+    // Each file its steps: two as it is added, two as it takes its place; the one that replaces a file takes a
+    // temporary name beside it first, then the file's place.
     EXPECT_EQ(gSteps, QStringList({"create the temporary file", "write the temporary file", "create the temporary file",
                                    "write the temporary file", "rename the temporary file", "written",
-                                   "rename the temporary file", "written"}));
+                                   "rename the temporary file", "put the named file in place", "written"}));
+}
+
+// Makes `path` look last changed `seconds` ago.
+void ageFile(const QString& path, int seconds) {
+    const struct timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0) << path.toStdString();
+}
+
+TEST_F(FileCopy, ATemporaryFileHasAGivenNameOnlyToTakeThePlaceOfAnother) {
+    // A write that replaces a file names its new file beside it just before it takes the place: that name
+    // is the program's own, and only for that step.
+    folder.write("a/Acme.CU", "old return");
+    QStringList named;
+    static QStringList* seen = nullptr;
+    seen = &named;
+    static QString watched;
+    watched = folder.file("a");
+    setWriteStepHook([](const char* step) {
+        if (QByteArray(step) == "put the named file in place")
+            *seen << QDir(watched).entryList(QDir::Files | QDir::Hidden);
+    });
+    ASSERT_TRUE(writeFileAtomic(folder.file("a/Acme.CU"), "new return"));
+    ASSERT_EQ(named.size(), 2) << named.join(' ').toStdString();
+    EXPECT_EQ(named[0], ".Acme.CU.vesk-" + named[0].right(6));
+    EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]{6}$").match(named[0].right(6)).hasMatch()) << named[0].toStdString();
+    EXPECT_EQ(named[1], "Acme.CU");
+    EXPECT_EQ(QDir(folder.file("a")).entryList(QDir::Files | QDir::Hidden), QStringList{"Acme.CU"});
+    EXPECT_EQ(folder.read("a/Acme.CU"), "new return");
+}
+
+// What a process ended in the middle of a write left is removed; a write under way elsewhere, the preparer's
+// own files and whatever is not a regular file stay.
+TEST_F(FileCopy, LeftoversOfTheProgramsOwnWritesAreRemovedAndNothingElse) {
+    const QStringList leftovers{".Acme.CU.vesk-Ab3xYz", "protection.key.new4242", ".Response.ack.vesk-000000"};
+    const QStringList others{"Acme.CU", "Acme.CU.backup", "Acme.CU.qhDkZa", "notes.vesk-AbCdEf", ".Acme.CU.vesk-Ab3xY",
+                             "protection.key.new", "protection.key"};
+    for (const QString& name : leftovers + others) {
+        folder.write("d/" + name, "bytes of " + name.toUtf8());
+        ageFile(folder.file("d/" + name), 3600);
+    }
+    folder.write("d/.Beta.CU.vesk-Under1", "a write under way");  // changed a moment ago
+    folder.write("elsewhere.txt", "not in the folder");
+    ASSERT_TRUE(QFile::link(folder.file("elsewhere.txt"), folder.file("d/.Link.CU.vesk-LINK01")));
+    ageFile(folder.file("d/.Link.CU.vesk-LINK01"), 3600);
+    ASSERT_TRUE(QDir().mkpath(folder.file("d/.Folder.vesk-DIR001")));
+
+    QStringList removed = leftovers;
+    removed.sort();
+    EXPECT_EQ(removeWriteLeftovers(folder.file("d")), removed);
+    QStringList kept = others + QStringList{".Beta.CU.vesk-Under1", ".Link.CU.vesk-LINK01"};
+    kept.sort();
+    EXPECT_EQ(QDir(folder.file("d")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), kept);
+    EXPECT_TRUE(QFileInfo(folder.file("d/.Folder.vesk-DIR001")).isDir());
+    EXPECT_EQ(folder.read("elsewhere.txt"), "not in the folder");
+    EXPECT_TRUE(removeWriteLeftovers(folder.file("no such folder")).isEmpty());
 }
 
 TEST_F(FileCopy, ABatchDroppedUncommittedLeavesTheFolderAsItWas) {

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <map>
 #include <set>
 
@@ -114,6 +118,61 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
     std::printf("%s: killed at each of %ld write steps; states left: %s\n", qPrintable(scenario), steps,
                 qPrintable(states.join(", ")));
 }
+
+// The files below `root` (at any depth, hidden ones included) named as the program's writes name their
+// temporary files: ".<name>.vesk-XXXXXX", and the protection key's "protection.key.new<process>".
+QStringList leftoversBelow(const QString& root) {
+    static const QRegularExpression name(QStringLiteral("^(\\..+\\.vesk-[A-Za-z0-9]{6}|protection\\.key\\.new[0-9]+)$"));
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (name.match(it.fileName()).hasMatch()) found << path.mid(root.size());
+    }
+    return found;
+}
+
+// Makes every file below `root` look last changed an hour ago: the program is started again a while later.
+void ageEverything(const QString& root) {
+    const struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) ::utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// A write killed while its new file takes a name of its own beside the old one (a saved return over its
+// .CU), or while the protection key is made, leaves that temporary file; the next start removes it, and
+// leaves the old or the new state as the kill left it.
+class KilledWriteLeftovers : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KilledWriteLeftovers, AreRemovedAtTheNextStart) {
+    const QString scenario = GetParam();
+    TestFolder folder;
+    const QString work = folder.file("work");
+    const QString prepared = folder.file("prepared");
+    ASSERT_EQ(runChild("prepare", scenario, work).exitCode, 0);
+    copyTree(work, prepared);
+    const ChildRun whole = runChild("run", scenario, work);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    const long steps = whole.out.mid(6).trimmed().toLong();
+    ASSERT_GT(steps, 0);
+    int leftBehind = 0;
+    for (long step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("killed before write step " + std::to_string(step) + " of " + std::to_string(steps));
+        restore(prepared, work);
+        ASSERT_TRUE(runChild("run", scenario, work, step).killed);
+        const QString left = checkScenarioState(scenario, ScenarioFolders(work));
+        if (!leftoversBelow(work).isEmpty()) ++leftBehind;
+        ageEverything(work);
+        const ChildRun started = runChild("start", scenario, work);
+        ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+        EXPECT_EQ(leftoversBelow(work), QStringList());
+        EXPECT_EQ(checkScenarioState(scenario, ScenarioFolders(work)), left);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(leftBehind, 0) << "no kill left a temporary file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, KilledWriteLeftovers, ::testing::Values("return", "password"));
 
 INSTANTIATE_TEST_SUITE_P(Writes, KillAtEveryStep,
                          ::testing::Values("return", "client", "ytd", "move", "merge", "archive", "pending", "acks",

@@ -2,7 +2,7 @@
 // platform's file writes and every write, sync and deletion of the database engine). With
 // VESK_KILL_AT_STEP=n it ends itself with SIGKILL just before step n, as a crash or power cut of
 // the process would; otherwise it prints "steps <count>" when the write is done.
-//   vesk_write_child prepare|run|recover <scenario> <root>
+//   vesk_write_child prepare|run|recover|start <scenario> <root>
 //   vesk_write_child workstation saver|reader <root> <seconds>
 #include <QCoreApplication>
 #include <csignal>
@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         gKillAt = qEnvironmentVariableIntValue("VESK_KILL_AT_STEP");
         vesk::test::installCountingVfs();
         vesk::setWriteStepHook(countStep);
-        if (mode == "recover") vesk::test::recoverScenario(scenario, folders);
+        if (mode == "start") vesk::test::startAfterScenario(folders);
+        else if (mode == "recover") vesk::test::recoverScenario(scenario, folders);
         else vesk::test::runScenario(scenario, folders);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

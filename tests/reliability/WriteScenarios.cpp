@@ -16,6 +16,7 @@
 #include "core/Databases.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "platform/FileCopy.h"
@@ -119,6 +120,14 @@ void recoverScenario(const QString& scenario, const ScenarioFolders& f) {
     useScenarioFolders(f);
     resetGlobals();
     recoverEFileScenario(scenario, f);
+}
+
+void startAfterScenario(const ScenarioFolders& f) {
+    useScenarioFolders(f);
+    resetGlobals();
+    gbl().gblDataPath = f.dataA();
+    rebuildArchivePaths();
+    removeLeftoversOfEarlierRuns();
 }
 
 void prepareScenario(const QString& scenario, const ScenarioFolders& f) {

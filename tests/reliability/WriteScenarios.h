@@ -32,6 +32,10 @@ QStringList scenarioNames();
 bool hasRecovery(const QString& scenario);
 void recoverScenario(const QString& scenario, const ScenarioFolders& folders);
 
+// What the next start of the program does first after a crash: it removes what the crashed writes left
+// (the data folder A is the program's data folder).
+void startAfterScenario(const ScenarioFolders& folders);
+
 // Makes the old state of `scenario` below the root.
 void prepareScenario(const QString& scenario, const ScenarioFolders& folders);
 // Runs the write of `scenario` (in the child process).

@@ -306,10 +306,22 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
     setProgramFolder(root + QStringLiteral("/program"));
     setHomeFolder(root + QStringLiteral("/home"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root + QStringLiteral("/home/.config"));
+    // The return as typed was saved before it was sent; the start names the send whose print it cut short.
+    book::Workbook saved;
+    ASSERT_TRUE(saved.read(dataFolder() + QStringLiteral("Acme Foods.CU")));
+    EXPECT_EQ(cellNumber(saved, a1("D9")), 10000);
+    answer(QStringLiteral("eFile Not Finished"), QStringLiteral("OK"));
     Main();
     main = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    const QString told = boxesSeen().filter(QStringLiteral("eFile Not Finished")).value(0);
+    EXPECT_TRUE(told.contains(QStringLiteral("the return of Acme Foods for NOV 2021 was being eFiled")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("not printed, archived or added to the YTD Summary"))) << told.toStdString();
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/program/SendAndPrint.txt")));
 
     // Get Ack's waits for the transmission still under way.
     answer(QStringLiteral("still under way"), QStringLiteral("OK"));

@@ -192,6 +192,43 @@ TEST_F(SingleSiteRoad, ATypedPickIsLoadedBeforeTheToolbarCommandActs) {
     EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")), QStringList{"Beta Hardware 33334444 20210930 ST-1.efr"});
 }
 
+// The receipt of a debit client's ST-1 comes cut off: the gateway has the return and its debit. The preparer
+// is told that it may have been received and to run Get Ack's (never "Return was not filed!"), the ST-1 stays
+// pending, and the preparer's second "eFile Now" of the return is refused: one POST, one debit.
+TEST_F(SingleSiteRoad, AReceiptCutOffIsNoCallToSendTheReturnAndItsDebitAgain) {
+    enterEFileSettings();
+    setUpClient(beta);
+    pickClient(QStringLiteral("Bet"));
+    ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("8834"));
+    gateway.queueReceipt(GatewayReply::shortBody("RECEIVED", 40));
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
+    answer(QStringLiteral("The ST-1 return may have been received"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    // Told, then the return printed as filed.
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0 && !documentsShown().isEmpty(); }))
+        << boxesSeen().join(" | ").toStdString();
+    ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 1u) << boxesSeen().join(" | ").toStdString();
+    const QString told = boxesSeen().filter(QStringLiteral("may have been received")).value(0);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("eFile May Have Been Received\n"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Run Get Ack's before sending again"))) << told.toStdString();
+    EXPECT_EQ(boxesSeen().filter(QStringLiteral("not filed")), QStringList());
+    // The pending ST-1 is the e-file the gateway holds, its debit included.
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")), QStringList{"Beta Hardware 33334444 20210930 ST-1.efr"});
+    QFile pending(dataFolder() + QStringLiteral("Beta Hardware 33334444 20210930 ST-1.efr"));
+    ASSERT_TRUE(pending.open(QIODevice::ReadOnly));
+    const QByteArray sent = pending.readAll();
+    EXPECT_EQ(sent.toStdString(), gateway.receivedEFiles("T1234")[0]);
+    EXPECT_TRUE(sent.contains("FRMDBT")) << "the debit went with it";
+
+    // The preparer sends again: refused before anything is written or sent.
+    answer(QStringLiteral("Can't eFile 2 returns for same client"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; })) << boxesSeen().join(" | ").toStdString();
+    EXPECT_EQ(gateway.requests().size(), 1u);
+}
+
 // Road (c): a second client (imported from the DOS program's client file) picked and its period changed in
 // the period window, then File > Open used while the first client's ST-1 waits for its receipt.
 TEST_F(SingleSiteRoad, ASecondClientAPeriodChangedAndFileOpenWhileTheReceiptIsAwaited) {

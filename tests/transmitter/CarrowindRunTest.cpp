@@ -156,6 +156,7 @@ TEST_F(CarrowindRun, AcknowledgementRequestSendsNoBodyAndKeepsTheRepliesOutOfThe
     EXPECT_FALSE(exists(QStringLiteral("Response.ack")));
     EXPECT_TRUE(log().contains(QStringLiteral("timed out"))) << log().toStdString();
     EXPECT_EQ(log().count(kEndOfLog), 3);  // the log grows by one block a run
+    EXPECT_EQ(modeOf(path(QStringLiteral("CarrowindLog.txt"))), 0600);  // made the owner's only
 }
 
 struct ReplyCase {
@@ -179,8 +180,15 @@ TEST_P(CarrowindReplies, ExitStatusLogAndReplyFile) {
     else
         gateway.queueReceipt(c.reply);
     write(QStringLiteral("Response.ack"), "an earlier reply");
+    // A log an older version left readable by all: a failed reply's head may go into it (an
+    // acknowledgement reply carries the debits' payment records).
+    const UmaskScope umask(022);
+    write(QStringLiteral("CarrowindLog.txt"), "an earlier run\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("CarrowindLog.txt")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
 
     const CarrowindResult result = run(c.ack ? ackArgs() : sendArgs());
+    EXPECT_EQ(modeOf(path(QStringLiteral("CarrowindLog.txt"))), 0600);
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, c.exitCode) << log().toStdString();
     EXPECT_EQ(gateway.requests().size(), 1u);
@@ -365,7 +373,9 @@ TEST_F(CarrowindRun, UnreachableOrSilentGatewayEndsWithinTheTimeLimit) {
     gateway.writeTransmitterSettings(dir(), 0, 1);
     gateway.queueReceipt(GatewayReply::silence(Millis(10000)));
     result = run(sendArgs());
-    EXPECT_EQ(result.exitCode, 1);
+    // The e-file went out and no receipt came: the gateway may have it, which its own status says.
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(gateway.requests().size(), 1u);
     EXPECT_LT(result.milliseconds, 5000);
     EXPECT_FALSE(exists(QStringLiteral("Response.ack")));
     EXPECT_TRUE(log().contains(QStringLiteral("timed out"))) << log().toStdString();

@@ -11,6 +11,7 @@
 #include "core/Startup.h"
 #include "efile/AckCycle.h"
 #include "efile/AckProcessing.h"
+#include "efile/EFileCommand.h"
 #include "efile/Transmission.h"
 #include "efile/TransmitterRun.h"
 #include "efile/windows/StatusWindows.h"
@@ -81,7 +82,10 @@ void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
     ack.refillClientPickList = [] {
         if (MainView* view = mainView()) FillClientPickList(view->pickList());
     };
-    startupHooks().finishInterruptedTransmission = [] { efile::FinishInterruptedTransmission(); };
+    startupHooks().finishInterruptedTransmission = [] {
+        efile::FinishInterruptedTransmission();
+        efile::TellUnfinishedSend();
+    };
     // The cycle works on the main window's return.
     startupHooks().acknowledgementCycle = [&returns] { efile::RunAcknowledgementCycle(returns.main().book()); };
     worksheetHooks().getAcknowledgments = [](OpenReturns& r) { efile::RunAcknowledgementCycle(r.main().book()); };
