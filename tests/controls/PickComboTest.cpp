@@ -286,7 +286,9 @@ TEST_F(PickComboTest, ATypedNameIsPickedWhenTheListIsLeft) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_TRUE(order.isEmpty());
-    EXPECT_TRUE(list->typedTextWaits());
+    // The typed text still waits for the list to be left.
+    leave();
+    EXPECT_EQ(order, (QStringList{"before", "picked:x"}));
 }
 
 TEST(PickList, AClickOrEnterPicksTheRow) {
