@@ -46,8 +46,6 @@ public:
     // list is: `beforePick`, then `picked`, with the focus gone on. A text set by the program, a row
     // picked already or the window losing the activation (a message box, Esc) picks nothing.
     void setPicksTypedText(bool on) { picksTypedText_ = on; }
-    // A typed name that waits to be picked (see setPicksTypedText).
-    bool typedTextWaits() const { return typed_; }
 
 signals:
     // A key with a character code typed in the edit text or the open list; the handler may change

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "controls/PickCombo.h"
@@ -226,6 +227,68 @@ TEST_F(PickComboTest, ArrowKeysStepThroughTheRows) {
     EXPECT_EQ(list->ListIndex(), 0);
     list->setListIndex(-1);
     EXPECT_EQ(list->text(), QString());
+}
+
+// A list that picks a typed name: leaving it after typing, stepping or deleting picks the text once
+// (the pre-pick notification first); leaving it with the text the program set or a row picked already
+// picks nothing, nor does the window losing the activation.
+TEST_F(PickComboTest, ATypedNameIsPickedWhenTheListIsLeft) {
+    list->setPicksTypedText(true);
+    QStringList order;
+    QObject::connect(list, &PickCombo::beforePick, [&] { order << "before"; });
+    QObject::connect(list, &PickCombo::picked, [&] { order << "picked:" + list->text(); });
+    const auto leave = [this] {
+        next->setFocus(Qt::TabFocusReason);
+        list->setFocus(Qt::TabFocusReason);
+    };
+    struct Row {
+        const char* how;
+        std::function<void()> act;
+        QStringList picks;
+    };
+    const Row rows[] = {
+        {"typed", [this] { QTest::keyClicks(list->lineEdit(), QStringLiteral("ba")); }, {"before", "picked:Baker Supply"}},
+        {"nothing typed since", [] {}, {}},
+        {"the text set by the program", [this] { list->setText(QStringLiteral("Acorn Cafe")); }, {}},
+        {"stepped with the arrow keys", [this] { QTest::keyClick(list->lineEdit(), Qt::Key_Down); }, {"before", "picked:acme west"}},
+        {"a name that is in no row", [this] {
+             list->lineEdit()->selectAll();
+             QTest::keyClicks(list->lineEdit(), QStringLiteral("zz"));
+         }, {"before", "picked:zz"}},
+        {"a letter deleted", [this] {
+             list->lineEdit()->end(false);
+             QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
+         }, {"before", "picked:z"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        order.clear();
+        row.act();
+        leave();
+        EXPECT_EQ(order, row.picks);
+    }
+    // A row picked in the dropped list is picked once, not again when the list is left.
+    order.clear();
+    list->setDroppedDown(true);
+    QTest::keyClick(list->listView(), Qt::Key_Up);  // acme west stays the current row: one up
+    QTest::keyClick(list->listView(), Qt::Key_Return);
+    leave();
+    EXPECT_EQ(order, (QStringList{"before", "picked:Baker Supply"}));
+    // Typed, then another window comes forward (a message box): no pick until the list is left.
+    order.clear();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("x"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(order.isEmpty());
+    other.close();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(order.isEmpty());
+    // The typed text still waits for the list to be left.
+    leave();
+    EXPECT_EQ(order, (QStringList{"before", "picked:x"}));
 }
 
 TEST(PickList, AClickOrEnterPicksTheRow) {

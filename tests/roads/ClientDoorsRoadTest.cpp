@@ -485,6 +485,8 @@ TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
             EXPECT_EQ(after.shown, clientSetupOpen());
             EXPECT_FALSE(after.loaded.contains(QStringLiteral("frmMethodRate"))) << "the rate chooser stayed loaded";
             EXPECT_EQ(after.sites, before.sites);
+            EXPECT_TRUE(waitFor([this] { return state().focus.startsWith(QLatin1String("frmClientSetup")); }, 5000))
+                << "the focus is in " << state().focus.toStdString();
         }
 
         // OK in Edit mode by a click saves the picked site and stays; the site pick list, every way.
@@ -518,7 +520,17 @@ TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
                     EXPECT_TRUE(waitFor([&] { return text(site, "ctlAddr1") == QLatin1String(row.address); }))
                         << text(site, "ctlAddr1").toStdString();
                 }
+                // After the pick of Avenue Store, Corner Shop typed: Method/Rate shows Corner Shop.
+                QString rateFor;
+                onWindow(QStringLiteral("frmMethodRate"), [&rateFor](QWidget* chooser) {
+                    rateFor = text(chooser, "ctlClientName");
+                    click(button(chooser, QStringLiteral("OK")));
+                });
+                typeInList(site, QStringLiteral("Cor"));
+                click(button(site, QStringLiteral("Method, Rate, Location Code")));
+                EXPECT_EQ(rateFor, "Corner Shop");
                 // After the pick of Avenue Store, Bridge Depot typed: Delete takes Bridge Depot, naming it.
+                pickFromList(site, QStringLiteral("Avenue Store"));
                 answer(QStringLiteral("Are you sure you want to delete this Site?"), QStringLiteral("Yes"));
                 typeInList(site, QStringLiteral("Bri"));
                 click(button(site, QStringLiteral("Delete Site")));

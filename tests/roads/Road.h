@@ -41,6 +41,7 @@
 // Checks of what the user sees read the windows; checks of what lands on disk read the test's folders.
 #pragma once
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QMap>
 #include <QPointer>
@@ -66,6 +67,12 @@ class QMessageBox;
 // Texts in the failure messages of the roads' checks.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join(QLatin1String(" | ")).toStdString() << ']'; }
+// Files by name: each name with its size and the head of its SHA-1, so that a changed file shows.
+inline void PrintTo(const QMap<QString, QByteArray>& files, std::ostream* os) {
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        *os << '\n' << it.key().toStdString() << " (" << it.value().size() << " bytes, "
+            << QCryptographicHash::hash(it.value(), QCryptographicHash::Sha1).toHex().left(12).toStdString() << ')';
+}
 
 namespace vesk::test {
 
