@@ -530,5 +530,68 @@ TEST_F(RateChooserDoors, TheSwitchToST1AsksForTheLocationAndTheRateOptionsWorkAf
     EXPECT_EQ(answersLeft(), 0);
 }
 
+// A phone number typed in part is refused when the client is saved, with the focus back in the phone
+// box and nothing stored; a whole one is stored and printed as the ST-1's telephone.
+TEST_F(RateChooserDoors, APhoneTypedInPartIsRefusedAndAWholeOneIsStoredAndPrinted) {
+    enterEFileSettings();  // PDF printing
+    const QString name = QStringLiteral("Dial Tone Cafe");
+    QString focusAfterRefusal, phoneAfterRefusal;
+    bool stored = true;
+    onWindow(QStringLiteral("frmNewOrEdit"), [](QWidget* w) { click(button(w, QStringLiteral("Setup New Client(s)"))); });
+    onWindow(QStringLiteral("frmClientSetup"), [&](QWidget* w) {
+        const QPair<const char*, QString> fields[] = {
+            {"ctlClientName", name}, {"ctlIBTNo", QStringLiteral("31313131")}, {"ctlClientPhone", QStringLiteral("12abc")},
+            {"ctlAddr1", QStringLiteral("DIAL TONE CAFE")}, {"ctlAddr2", QStringLiteral("4 OAK ST")},
+            {"ctlAddr3", QStringLiteral("CHICAGO IL 60605")}};
+        for (const auto& [box, text] : fields) {
+            click(child(w, QLatin1String(box)));
+            key(Qt::Key_Home);
+            type(text);
+        }
+        answer(QStringLiteral("Phone Number Not Complete"), QStringLiteral("OK"));
+        click(button(w, QStringLiteral("OK / Save")));
+        waitFor([w] { return w->isActiveWindow(); }, 5000);
+        focusAfterRefusal = focusName();
+        phoneAfterRefusal = child<controls::MaskEdit>(w, QStringLiteral("ctlClientPhone"))->text();
+        stored = clientRate(name).loc != QLatin1String("(none)");
+
+        click(child(w, QStringLiteral("ctlClientPhone")));
+        key(Qt::Key_End);
+        key(Qt::Key_Home, Qt::ShiftModifier);
+        key(Qt::Key_Delete);
+        type(QStringLiteral("2175550142"));
+        onWindow(QStringLiteral("frmMethodRate"), [this](QWidget* chooser) {
+            click(button(chooser, QStringLiteral("Receipts and known Deductions")));
+            workChooser(chooser, {"CHICAGO", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kChicago}, "the save");
+        });
+        answer(QStringLiteral("Add another?"), QStringLiteral("No"));
+        click(button(w, QStringLiteral("OK / Save")));
+    });
+    click(child(main, QStringLiteral("buttClientSetup")));
+    ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_FALSE(stored) << "a phone typed in part was saved";
+    EXPECT_EQ(phoneAfterRefusal, "(12");
+    EXPECT_EQ(focusAfterRefusal, "frmClientSetup.ctlClientPhone");
+    EXPECT_TRUE(boxesSeen().filter(QStringLiteral("Phone Number Not Complete")).value(0).contains(QStringLiteral("10 digits")))
+        << boxesSeen().join(" | ").toStdString();
+    {
+        auto db = database();
+        auto rs = db->openDynaset(QStringLiteral("SELECT ClientPhone FROM Client WHERE ClientName = ?"), {name});
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->value(0).toString(), "(217)555-0142");
+    }
+    EXPECT_EQ(clientRate(name), kChicago);
+
+    // The printed ST-1 carries the telephone on its signature line, from column 55.
+    pickClient(QStringLiteral("Dial"));
+    enterInCell(child(main, QStringLiteral("F1Book1")), TotReceipts, QStringLiteral("1000"));
+    click(child(main, QStringLiteral("buttPrint")));
+    ASSERT_TRUE(waitFor([this] { return !documentsShown().isEmpty(); })) << boxesSeen().join(" | ").toStdString();
+    QFile page(programFile(QStringLiteral("ST1Front.LDT")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = page.readAll().split('\n');
+    EXPECT_EQ(lines.value(44).mid(54, 13), "(217)555-0142") << lines.value(44).toStdString();
+}
+
 }  // namespace
 }  // namespace vesk::test
