@@ -47,7 +47,7 @@ enum class ChooserOut {
     AltF4,     // what the window manager sends on Alt+F4: refused, then OK
 };
 
-const char* outName(ChooserOut out) {
+const char* rateDoorsOutName(ChooserOut out) {
     switch (out) {
     case ChooserOut::OkClick: return "OK clicked";
     case ChooserOut::OkEnter: return "Enter on OK";
@@ -84,7 +84,7 @@ struct RateDoorRow {
 
 // The window manager's close box: a _NET_CLOSE_WINDOW request to the root window, which the manager
 // carries out by the rules it keeps for the window.
-void askManagerToClose(QWidget* window) {
+void rateDoorsCloseBox(QWidget* window) {
     xcb_connection_t* c = x11Connection();
     ASSERT_NE(c, nullptr);
     const char* name = "_NET_CLOSE_WINDOW";
@@ -106,7 +106,7 @@ void askManagerToClose(QWidget* window) {
 
 // Alt+F4: the window manager takes the key and sends the active window WM_DELETE_WINDOW (sent here as
 // the manager sends it, so that a manager that offers the close anyway is met too).
-void deleteWindowAsAltF4Does(QWidget* window) {
+void rateDoorsAltF4(QWidget* window) {
     xcb_connection_t* c = x11Connection();
     ASSERT_NE(c, nullptr);
     const auto atomOf = [c](const char* name) {
@@ -125,7 +125,7 @@ void deleteWindowAsAltF4Does(QWidget* window) {
     xcb_flush(c);
 }
 
-QStringList shownWindows() {
+QStringList rateDoorsShownWindows() {
     QStringList names;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !w->objectName().isEmpty() && w->windowType() != Qt::Popup) names << w->objectName();
@@ -133,7 +133,7 @@ QStringList shownWindows() {
     return names;
 }
 
-QString focusName() {
+QString rateDoorsFocus() {
     QWidget* f = QApplication::focusWidget();
     if (!f) return QStringLiteral("(none)");
     // The list's text box stands for the list.
@@ -210,7 +210,7 @@ protected:
     // `in` names the way in for the failure messages.
     // The answer to "Fix Rate Problem?" is queued here unless the caller queued it before its own.
     void workChooser(QWidget* chooser, const RateDoorRow& row, const std::string& in, bool fixAnswerQueued = false) {
-        SCOPED_TRACE(in + ", " + row.typed + ", " + outName(row.out));
+        SCOPED_TRACE(in + ", " + row.typed + ", " + rateDoorsOutName(row.out));
         auto* list = child<controls::PickCombo>(chooser, QStringLiteral("fpCombo1"));
         QAbstractButton* ok = button(chooser, QStringLiteral("OK"));
         if (!list || !ok) return;
@@ -221,7 +221,7 @@ protected:
             pickFromDroppedList(list, QString::fromLatin1(row.typed).left(4), 1, QString::fromLatin1(row.typed), 3,
                                 row.expected.loc.left(10));
             // A pick leaves the focus on the method and the list's text empty.
-            EXPECT_EQ(focusName(), "frmMethodRate.ctlRD");
+            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.ctlRD");
             EXPECT_EQ(list->text(), "");
             break;
         case LocationDoor::TypedTab:
@@ -243,7 +243,7 @@ protected:
             type(QString::fromLatin1(row.typed));
             arrows(row.arrows);
             key(Qt::Key_Return);
-            EXPECT_EQ(focusName(), "frmMethodRate.ctlRD");
+            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.ctlRD");
             break;
         }
         if (row.door == LocationDoor::TypedThenClick) return;
@@ -258,16 +258,16 @@ protected:
             key(Qt::Key_Return);
             return;
         case ChooserOut::Escape: key(Qt::Key_Escape); break;
-        case ChooserOut::CloseBox: askManagerToClose(chooser); break;
-        case ChooserOut::AltF4: deleteWindowAsAltF4Does(chooser); break;
+        case ChooserOut::CloseBox: rateDoorsCloseBox(chooser); break;
+        case ChooserOut::AltF4: rateDoorsAltF4(chooser); break;
         }
         // OK is the chooser's only way out: it stays, with the focus, and nothing is handed back.
         QTest::qWait(300);
         const bool stayed = guard && guard->isVisible();
-        EXPECT_TRUE(stayed) << outName(row.out) << " left the chooser";
+        EXPECT_TRUE(stayed) << rateDoorsOutName(row.out) << " left the chooser";
         if (!stayed) return;
         EXPECT_EQ(QApplication::activeWindow(), chooser);
-        EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == chooser) << focusName().toStdString();
+        EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == chooser) << rateDoorsFocus().toStdString();
         click(ok);
     }
 
@@ -330,17 +330,17 @@ protected:
 };
 
 // Locations of the rate file used below (code, county, region by the rules of location codes).
-const StoredRate kAlsip{QStringLiteral("016-0031-1"), QStringLiteral("XRDC.X"), 0};         // Cook, not Chicago: C
-const StoredRate kAbingdon{QStringLiteral("048-0002-8"), QStringLiteral("XRDO.X"), 0};      // Knox: other
-const StoredRate kFreeburg{QStringLiteral("082-0007-6"), QStringLiteral("XRDR.X"), 1};      // St. Clair, MED
-const StoredRate kAlorton{QStringLiteral("082-0052-1"), QStringLiteral("XRDR.X"), 0};       // St. Clair, not MED
-const StoredRate kAlexisWarren{QStringLiteral("094-0002-8"), QStringLiteral("XRDO.X"), 0};  // the second ALEXIS
-const StoredRate kAlexanderCounty{QStringLiteral("002-5000-1"), QStringLiteral("XRDO.X"), 0};
-const StoredRate kChicago{QStringLiteral("016-0001-1"), QStringLiteral("XRDCH.X"), 0};      // Chicago: CH
-const StoredRate kAlbion{QStringLiteral("024-0001-4"), QStringLiteral("XRDO.X"), 0};        // Edwards: other
-const StoredRate kTamms{QStringLiteral("002-0008-5"), QStringLiteral("XRDO.X"), 0};         // Alexander: other
+const StoredRate kRateAlsip{QStringLiteral("016-0031-1"), QStringLiteral("XRDC.X"), 0};         // Cook, not Chicago: C
+const StoredRate kRateAbingdon{QStringLiteral("048-0002-8"), QStringLiteral("XRDO.X"), 0};      // Knox: other
+const StoredRate kRateFreeburg{QStringLiteral("082-0007-6"), QStringLiteral("XRDR.X"), 1};      // St. Clair, MED
+const StoredRate kRateAlorton{QStringLiteral("082-0052-1"), QStringLiteral("XRDR.X"), 0};       // St. Clair, not MED
+const StoredRate kRateAlexisWarren{QStringLiteral("094-0002-8"), QStringLiteral("XRDO.X"), 0};  // the second ALEXIS
+const StoredRate kRateAlexanderCounty{QStringLiteral("002-5000-1"), QStringLiteral("XRDO.X"), 0};
+const StoredRate kRateChicago{QStringLiteral("016-0001-1"), QStringLiteral("XRDCH.X"), 0};      // Chicago: CH
+const StoredRate kRateAlbion{QStringLiteral("024-0001-4"), QStringLiteral("XRDO.X"), 0};        // Edwards: other
+const StoredRate kRateTamms{QStringLiteral("002-0008-5"), QStringLiteral("XRDO.X"), 0};         // Alexander: other
 
-StoredRate asSite(StoredRate r, const char* town) {
+StoredRate rateDoorsSite(StoredRate r, const char* town) {
     r.loc += QStringLiteral(" 001 ") + QLatin1String(town);
     return r;
 }
@@ -348,8 +348,8 @@ StoredRate asSite(StoredRate r, const char* town) {
 TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTogether) {
     setUpClient(acme);
     setUpClient(lake);
-    ASSERT_EQ(clientRate(acme.name), kChicago);
-    ASSERT_EQ(siteRate(QStringLiteral("Avenue Store")), asSite(kChicago, "CHICAGO"));
+    ASSERT_EQ(clientRate(acme.name), kRateChicago);
+    ASSERT_EQ(siteRate(QStringLiteral("Avenue Store")), rateDoorsSite(kRateChicago, "CHICAGO"));
     // Acme's saved return: client setup never writes it.
     pickClient(QStringLiteral("Acm"));
     enterInCell(child(main, QStringLiteral("F1Book1")), TotReceipts, QStringLiteral("5000"));
@@ -361,46 +361,46 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
 
     // ---- Client setup's Method/Rate, the client picked for editing.
     const RateDoorRow clientRows[] = {
-        {"ALSIP", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kAlsip},
-        {"ABING", LocationDoor::TypedTab, 0, ChooserOut::OkEnter, kAbingdon},
-        {"ALEXIS", LocationDoor::ArrowsInText, 1, ChooserOut::Escape, kAlexisWarren},
-        {"ALEXIS", LocationDoor::ArrowsInList, -1, ChooserOut::CloseBox, kAlexanderCounty},
-        {"CHICAGO", LocationDoor::DroppedList, 0, ChooserOut::AltF4, kChicago},
+        {"ALSIP", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kRateAlsip},
+        {"ABING", LocationDoor::TypedTab, 0, ChooserOut::OkEnter, kRateAbingdon},
+        {"ALEXIS", LocationDoor::ArrowsInText, 1, ChooserOut::Escape, kRateAlexisWarren},
+        {"ALEXIS", LocationDoor::ArrowsInList, -1, ChooserOut::CloseBox, kRateAlexanderCounty},
+        {"CHICAGO", LocationDoor::DroppedList, 0, ChooserOut::AltF4, kRateChicago},
         // Last: a location outside St. Clair county leaves the MED box as it was. The template's rate
         // with the MED tax differs from the rate file's, and OK says so.
-        {"FREEB", LocationDoor::TypedThenClick, 0, ChooserOut::OkClick, kFreeburg, true},
+        {"FREEB", LocationDoor::TypedThenClick, 0, ChooserOut::OkClick, kRateFreeburg, true},
     };
     for (const RateDoorRow& row : clientRows) {
-        SCOPED_TRACE(std::string("client setup's Method/Rate: ") + row.typed + ", " + outName(row.out));
+        SCOPED_TRACE(std::string("client setup's Method/Rate: ") + row.typed + ", " + rateDoorsOutName(row.out));
         QString focusAfter;
         inClientSetupEditing(acme.name, [&](QWidget* w) {
             const StoredRate before = clientRate(acme.name);
             onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) { workChooser(chooser, row, "client Method/Rate"); });
             click(button(w, QStringLiteral("Method, Rate, Location Code")));
             waitFor([w] { return w->isActiveWindow(); }, 5000);
-            focusAfter = focusName();
+            focusAfter = rateDoorsFocus();
             // Nothing is stored until the client is saved; the save stores what the chooser handed back.
             EXPECT_EQ(clientRate(acme.name), before);
             click(button(w, QStringLiteral("OK / Save")));
-            EXPECT_EQ(shownWindows(), (QStringList{"frmClientSetup", "frmMain"}));
+            EXPECT_EQ(rateDoorsShownWindows(), (QStringList{"frmClientSetup", "frmMain"}));
         });
         EXPECT_EQ(focusAfter, "frmClientSetup.ctlMethodRate");
         EXPECT_EQ(clientRate(acme.name), row.expected);
         EXPECT_EQ(bytesOf(savedReturn), savedBytes);
-        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
         EXPECT_TRUE(waitFor([this] { return QApplication::activeWindow() == main; }, 5000));
     }
 
     // ---- The site setup window's Method/Rate, a site picked for editing; then a new site's save
     // without a location, which opens the chooser.
     const RateDoorRow siteRows[] = {
-        {"FREEBURG", LocationDoor::DroppedList, 0, ChooserOut::Escape, asSite(kFreeburg, "FREEBURG"), true},
-        {"ALORT", LocationDoor::TypedTab, 0, ChooserOut::AltF4, asSite(kAlorton, "ALORTON"), true},
-        {"ALBIO", LocationDoor::TypedThenClick, 0, ChooserOut::OkClick, asSite(kAlbion, "ALBION")},
-        {"ALEXIS", LocationDoor::ArrowsInList, 1, ChooserOut::CloseBox, asSite(kAlexisWarren, "ALEXIS")},
+        {"FREEBURG", LocationDoor::DroppedList, 0, ChooserOut::Escape, rateDoorsSite(kRateFreeburg, "FREEBURG"), true},
+        {"ALORT", LocationDoor::TypedTab, 0, ChooserOut::AltF4, rateDoorsSite(kRateAlorton, "ALORTON"), true},
+        {"ALBIO", LocationDoor::TypedThenClick, 0, ChooserOut::OkClick, rateDoorsSite(kRateAlbion, "ALBION")},
+        {"ALEXIS", LocationDoor::ArrowsInList, 1, ChooserOut::CloseBox, rateDoorsSite(kRateAlexisWarren, "ALEXIS")},
     };
     for (const RateDoorRow& row : siteRows) {
-        SCOPED_TRACE(std::string("site setup's Method/Rate: ") + row.typed + ", " + outName(row.out));
+        SCOPED_TRACE(std::string("site setup's Method/Rate: ") + row.typed + ", " + rateDoorsOutName(row.out));
         QString focusAfter;
         inClientSetupEditing(lake.name, [&](QWidget* clientSetup) {
             inSiteSetup(clientSetup, QStringLiteral("Edit or Delete Site(s)"), [&](QWidget* w) {
@@ -409,17 +409,17 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
                 onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) { workChooser(chooser, row, "site Method/Rate"); });
                 click(button(w, QStringLiteral("Method, Rate, Location Code")));
                 waitFor([w] { return w->isActiveWindow(); }, 5000);
-                focusAfter = focusName();
+                focusAfter = rateDoorsFocus();
                 click(button(w, QStringLiteral("OK / Save")));
             });
         });
         EXPECT_EQ(focusAfter, "frmSiteSetup.ctlMethodRate");
         EXPECT_EQ(siteRate(QStringLiteral("Avenue Store")), row.expected);
-        EXPECT_EQ(siteRate(QStringLiteral("Bridge Depot")), asSite(kTamms, "TAMMS"));
-        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(siteRate(QStringLiteral("Bridge Depot")), rateDoorsSite(kRateTamms, "TAMMS"));
+        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
     }
     {
-        const RateDoorRow row{"ABING", LocationDoor::ArrowsInText, 0, ChooserOut::OkEnter, asSite(kAbingdon, "ABINGDON")};
+        const RateDoorRow row{"ABING", LocationDoor::ArrowsInText, 0, ChooserOut::OkEnter, rateDoorsSite(kRateAbingdon, "ABINGDON")};
         SCOPED_TRACE("a new site saved without a location");
         inClientSetupEditing(lake.name, [&](QWidget* clientSetup) {
             inSiteSetup(clientSetup, QStringLiteral("Setup New Site"), [&](QWidget* w) {
@@ -441,14 +441,14 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
 
     // ---- A new client saved without a rate: the save opens the chooser.
     {
-        const RateDoorRow row{"ALORTON", LocationDoor::DroppedList, 0, ChooserOut::Escape, kAlorton, true};
+        const RateDoorRow row{"ALORTON", LocationDoor::DroppedList, 0, ChooserOut::Escape, kRateAlorton, true};
         SCOPED_TRACE("a new client's save");
         setUpClientThroughChooser(QStringLiteral("Belle Diner"), QStringLiteral("22223333"), false, [&](QWidget* chooser) {
             click(button(chooser, QStringLiteral("Receipts and known Deductions")));
             workChooser(chooser, row, "new client's save", true);
         }, {QStringLiteral("Fix Rate Problem?")});
         EXPECT_EQ(clientRate(QStringLiteral("Belle Diner")), row.expected);
-        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
     }
     EXPECT_EQ(answersLeft(), 0);
 }
@@ -470,11 +470,11 @@ TEST_F(RateChooserDoors, TheSwitchToST1AsksForTheLocationAndTheRateOptionsWorkAf
     setUpClient(belle);
     setUpClient(lake);
     setUpClient(hill);
-    ASSERT_EQ(clientRate(belle.name), kFreeburg);
+    ASSERT_EQ(clientRate(belle.name), kRateFreeburg);
     // A multi-site client's own location fields are never written by its saves.
     const StoredRate lakeBefore = clientRate(lake.name);
 
-    const StoredRate dockKiosk = asSite(StoredRate{kAlsip.loc, QStringLiteral("XRDO.X"), 0}, "ALSIP");
+    const StoredRate dockKiosk = rateDoorsSite(StoredRate{kRateAlsip.loc, QStringLiteral("XRDO.X"), 0}, "ALSIP");
     bool chooserWasEmpty = false;
     inClientSetupEditing(belle.name, [&](QWidget* w) {
         // Belle (single-site) is shown, then Hillside (ST-2) picked and switched to ST-1.
@@ -483,13 +483,13 @@ TEST_F(RateChooserDoors, TheSwitchToST1AsksForTheLocationAndTheRateOptionsWorkAf
         onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) {
             chooserWasEmpty = child<controls::MaskEdit>(chooser, QStringLiteral("ctlLocCode"))->text().isEmpty() &&
                               !child<QAbstractButton>(chooser, QStringLiteral("ctlStClairMED"))->isChecked();
-            workChooser(chooser, {"ALSIP", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kAlsip}, "the switch to ST-1");
+            workChooser(chooser, {"ALSIP", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kRateAlsip}, "the switch to ST-1");
         });
         click(button(w, QStringLiteral("ST-1")));
         EXPECT_EQ(multiLoc(hill.name), 0);
-        EXPECT_EQ(clientRate(hill.name), kAlsip);
+        EXPECT_EQ(clientRate(hill.name), kRateAlsip);
         EXPECT_EQ(sitesOf(hill.name), 0);
-        EXPECT_EQ(clientRate(belle.name), kFreeburg);
+        EXPECT_EQ(clientRate(belle.name), kRateFreeburg);
 
         // Lakeside (ST-2) picked, and a site added to it: the basic-rate option clicked after the
         // location's pick gives its code and rate, and OK asks about the rate that no longer matches.
@@ -526,7 +526,7 @@ TEST_F(RateChooserDoors, TheSwitchToST1AsksForTheLocationAndTheRateOptionsWorkAf
         answer(QStringLiteral("Fix Rate Problem?"), QStringLiteral("No"));
         click(button(chooser, QStringLiteral("OK")));
     });
-    EXPECT_EQ(clientRate(QStringLiteral("Cook Corner")), (StoredRate{kAlsip.loc, QStringLiteral("XRDO.X"), 0}));
+    EXPECT_EQ(clientRate(QStringLiteral("Cook Corner")), (StoredRate{kRateAlsip.loc, QStringLiteral("XRDO.X"), 0}));
     EXPECT_EQ(answersLeft(), 0);
 }
 
@@ -551,7 +551,7 @@ TEST_F(RateChooserDoors, APhoneTypedInPartIsRefusedAndAWholeOneIsStoredAndPrinte
         answer(QStringLiteral("Phone Number Not Complete"), QStringLiteral("OK"));
         click(button(w, QStringLiteral("OK / Save")));
         waitFor([w] { return w->isActiveWindow(); }, 5000);
-        focusAfterRefusal = focusName();
+        focusAfterRefusal = rateDoorsFocus();
         phoneAfterRefusal = child<controls::MaskEdit>(w, QStringLiteral("ctlClientPhone"))->text();
         stored = clientRate(name).loc != QLatin1String("(none)");
 
@@ -562,7 +562,7 @@ TEST_F(RateChooserDoors, APhoneTypedInPartIsRefusedAndAWholeOneIsStoredAndPrinte
         type(QStringLiteral("2175550142"));
         onWindow(QStringLiteral("frmMethodRate"), [this](QWidget* chooser) {
             click(button(chooser, QStringLiteral("Receipts and known Deductions")));
-            workChooser(chooser, {"CHICAGO", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kChicago}, "the save");
+            workChooser(chooser, {"CHICAGO", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kRateChicago}, "the save");
         });
         answer(QStringLiteral("Add another?"), QStringLiteral("No"));
         click(button(w, QStringLiteral("OK / Save")));
@@ -580,7 +580,7 @@ TEST_F(RateChooserDoors, APhoneTypedInPartIsRefusedAndAWholeOneIsStoredAndPrinte
         ASSERT_FALSE(rs->eof());
         EXPECT_EQ(rs->value(0).toString(), "(217)555-0142");
     }
-    EXPECT_EQ(clientRate(name), kChicago);
+    EXPECT_EQ(clientRate(name), kRateChicago);
 
     // The printed ST-1 carries the telephone on its signature line, from column 55.
     pickClient(QStringLiteral("Dial"));
