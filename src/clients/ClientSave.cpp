@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/Globals.h"
 #include "core/SmallRoutines.h"
@@ -31,6 +32,14 @@ std::optional<SaveCheckFailure> checkClientSave(const SaveCheckInput& in) {
                                     QStringLiteral("Note: If you do not have the IBT Number,") + kCR +
                                     QStringLiteral("enter all 9's and correct it later."),
                                 SaveFocus::None};
+    }
+    // A phone typed in part would be stored, printed and e-filed as it stands ("(12"): it is whole or empty.
+    if (const qsizetype digits = std::count_if(in.phone.cbegin(), in.phone.cend(), [](QChar c) { return c.isDigit(); });
+        digits != 0 && digits != 10) {
+        return SaveCheckFailure{6, QStringLiteral("Phone Number Not Complete"),
+                                QStringLiteral("You must enter the 10 digits of this client's Phone number,") + kCR +
+                                    QStringLiteral("area code first, or leave the Phone number empty."),
+                                SaveFocus::Phone};
     }
     const QString paperHint = QStringLiteral("(Or make Type of Filing \"Paper Return\")");
     if (in.eFile && (in.signCode.size() < 6 || in.signCode == QString(6, QLatin1Char(' ')))) {

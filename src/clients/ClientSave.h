@@ -23,6 +23,7 @@ struct SaveCheckInput {
     bool setupMode = false;   // gblClientSetupMode is "Setup"
     QString name;             // the name box
     QString ibt;              // the IBT box's text, literals included
+    QString phone;            // the phone box's text, literals included
     bool eFile = false;       // "eFile Return" selected
     bool paperReturn = false; // "Paper Return" selected
     bool debit = false;       // "Debit with eFile" selected
@@ -31,16 +32,16 @@ struct SaveCheckInput {
 };
 
 // The control a failed check puts the focus on.
-enum class SaveFocus { None, Name, SignCode, Signer, Debit };
+enum class SaveFocus { None, Name, Phone, SignCode, Signer, Debit };
 
 struct SaveCheckFailure {
-    int check = 0;  // 1 to 5
+    int check = 0;  // 1 to 5, and 6 for a phone number typed in part (checked after the IBT number)
     QString title;  // empty: the program's title
     QString text;   // lines separated by CR
     SaveFocus focus = SaveFocus::None;
 };
 
-// The first of the five checks that fails, or nullopt when the client may be saved.
+// The first of the checks that fails, or nullopt when the client may be saved.
 std::optional<SaveCheckFailure> checkClientSave(const SaveCheckInput& input);
 
 // Shows a failed check's message box.

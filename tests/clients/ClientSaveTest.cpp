@@ -54,6 +54,14 @@ TEST(ClientSaveChecks, FirstFailingCheckWins) {
         {[](SaveCheckInput& i) { i.name.clear(); i.setupMode = false; }, 0},  // Edit: no name check
         {[](SaveCheckInput& i) { i.ibt = "1234-567"; }, 2},
         {[](SaveCheckInput& i) { i.ibt = "1234-"; }, 2},
+        // A phone is whole or empty: "12abc" typed leaves "(12" in the box.
+        {[](SaveCheckInput& i) { i.phone = "(12"; }, 6},
+        {[](SaveCheckInput& i) { i.phone = "(217)555-019"; }, 6},
+        {[](SaveCheckInput& i) { i.phone = "(12"; i.ibt = "1234-"; }, 2},
+        {[](SaveCheckInput& i) { i.phone = "(12"; i.paperReturn = false; i.eFile = true; }, 6},
+        {[](SaveCheckInput& i) { i.phone = "(217)555-0199"; }, 0},
+        {[](SaveCheckInput& i) { i.phone = "("; }, 0},
+        {[](SaveCheckInput& i) { i.phone = "(   )   -"; }, 0},
         {[](SaveCheckInput& i) { i.paperReturn = false; i.eFile = true; i.signCode = "12345"; i.signer = "Al"; }, 3},
         {[](SaveCheckInput& i) { i.paperReturn = false; i.eFile = true; i.signCode = "      "; i.signer = "Al"; }, 3},
         {[](SaveCheckInput& i) { i.signCode = "12345"; }, 0},  // a paper filer's short code passes

@@ -325,6 +325,9 @@ void frmClientSetup::fpCombo1_Pick() {
     }
     // The stored location and rate, as the chooser now shows them.
     takeRate(chooser->choice());
+    // A multi-site client puts no record onto the chooser: its options rebuild the code again (for a
+    // site added next, or the next client of this window).
+    cg.gblSuppressRateCode = false;
 }
 
 void frmClientSetup::showPickedClient(dao::Recordset& rsPicked, frmMethodRate& rateChooser, bool multi) {
@@ -423,6 +426,7 @@ bool frmClientSetup::OK_Click() {
     in.setupMode = setupMode();
     in.name = ctlClientName->text();
     in.ibt = ctlIBTNo->text();
+    in.phone = ctlClientPhone->text();
     in.eFile = ctl_eFile->isChecked();
     in.paperReturn = ctlPaperReturn->isChecked();
     in.debit = ctlDebit->isChecked();
@@ -451,6 +455,7 @@ bool frmClientSetup::OK_Click() {
         clients::showSaveCheckFailure(*failure);
         switch (failure->focus) {
         case clients::SaveFocus::Name: ctlClientName->setFocus(); break;
+        case clients::SaveFocus::Phone: ctlClientPhone->setFocus(); break;
         case clients::SaveFocus::SignCode: ctl_eFileSignCode->setFocus(); break;
         case clients::SaveFocus::Signer: ctlTaxpayerSigner->setFocus(); break;
         case clients::SaveFocus::Debit: ctlDebit->setFocus(); break;
@@ -616,6 +621,7 @@ void frmClientSetup::closeClientSetup() {
     UnloadMethodRate();
     clients::UnloadProgVarScratchWorkbook();
     g.gblST2ClientSaved = false;
+    clientGlobals().gblSuppressRateCode = false;
     MainView* view = mainView();
     if (view) FillClientPickList(view->pickList());
     g.gblReturnJustLoaded = false;
@@ -692,6 +698,7 @@ void frmClientSetup::ctlST_1_Click() {
         }
         if (mine == 0) {
             setSiteMode(false);
+            askLocationForSingleSite();
             if (!OK_Click()) {
                 // Not stored: the client stays a multi-site client.
                 const QSignalBlocker block(ctlST_2);
@@ -716,6 +723,7 @@ void frmClientSetup::ctlST_1_Click() {
         }
         const QString name = g.gblClientName;
         g.gblMultiLocFlag = 0;
+        askLocationForSingleSite();
         // The sites go only once the client has been stored as a single-site client.
         if (!OK_Click()) {
             const QSignalBlocker block(ctlST_2);
@@ -726,6 +734,18 @@ void frmClientSetup::ctlST_1_Click() {
         clients::deleteClientSites(*db, name);
     }
     setSiteMode(false);
+}
+
+void frmClientSetup::askLocationForSingleSite() {
+    // The chooser still holds the location of the single-site client shown before (or none): the
+    // client's own location is asked for by the save, which opens the chooser while no rate is set.
+    frmMethodRate* chooser = LoadMethodRate();
+    chooser->model.clearLocation();
+    chooser->model.ctlGenRateIDORFile.clear();
+    gbl().gblGenRateX.clear();
+    chooser->model.ctlClientName = ctlClientName->text();
+    chooser->showModel();
+    takeRate({});
 }
 
 void frmClientSetup::ctlST_2_Click() {

@@ -71,6 +71,9 @@ private:
     void fillClientList();
     void emptyForNoClient();
     void prepareNextClient();
+    // An ST-2 client becoming a single-site client: the chooser is emptied, so that the save asks for
+    // the client's location instead of storing whatever the chooser held.
+    void askLocationForSingleSite();
     void closeClientSetup();
     void setSiteMode(bool multiSite);
     // Opens the client's site recordsets; a failure is told to the user.

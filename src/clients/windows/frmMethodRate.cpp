@@ -1,7 +1,9 @@
 // The location code and rate chooser window.
 #include "clients/windows/frmMethodRate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -13,6 +15,7 @@
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
+#include "platform/widgets/CloseBox.h"
 #include "platform/widgets/WidgetServices.h"
 
 namespace vesk {
@@ -75,6 +78,8 @@ const controls::ControlSpec kMethodRateControls[] = {
 frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmMethodRate"));
     setWindowTitle(QStringLiteral("Method, Rate, Location Code"));
+    // OK is the only way out: no close box, and the window manager offers no close.
+    showWithoutCloseBox(this);
     set_ = controls::buildControls(this, kMethodRateControls);
     controls::setClientSizeTwips(this, 9000, 8220);
     fpCombo1 = set_.get<controls::PickCombo>("fpCombo1");
@@ -129,6 +134,10 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     connect(ctlRT, &controls::OptionButton::clickEffect, this, [this] { model.setMethod(Method::T); });
     connect(ctlStClairMED, &controls::CheckBox::clickEffect, this, [this] { model.setMed(ctlStClairMED->value() == 1); });
     connect(fpCombo1, &controls::PickCombo::picked, this, &frmMethodRate::fpCombo1_Pick);
+    connect(fpCombo1, &controls::PickCombo::lostFocus, this, [this] {
+        // OK takes the typed location itself, so that a name that is no location keeps the chooser open.
+        if (QApplication::focusWidget() != OK) takeTypedLocation();
+    });
     connect(ctlMEDHelp, &QPushButton::clicked, this, &frmMethodRate::ctlMEDHelp_Click);
     connect(OK, &QPushButton::clicked, this, &frmMethodRate::OK_Click);
     // What the user types into the fields is what the setup windows read.
@@ -187,7 +196,12 @@ void frmMethodRate::FillTownList() {
 }
 
 void frmMethodRate::fpCombo1_Pick() {
-    const int row = fpCombo1->ListIndex();
+    loadLocation(fpCombo1->ListIndex());
+    ctlRD->setFocus();
+    fpCombo1->setText(QString());
+}
+
+void frmMethodRate::loadLocation(int row) {
     if (row < 0 || !tables_.st25) return;
     std::optional<clients::LocationRow> location;
     try {
@@ -195,12 +209,31 @@ void frmMethodRate::fpCombo1_Pick() {
     } catch (const dao::DaoError& e) {
         ReportDataFileProblem(QStringLiteral("The location's rates could not be read."), e);
     }
-    if (!location) return;
-    model.pickLocation(*location);
-    ctlRD->setFocus();
-    fpCombo1->setText(QString());
+    if (location) model.pickLocation(*location);
 }
 
+bool frmMethodRate::takeTypedLocation() {
+    const QString typed = fpCombo1->text().trimmed();
+    if (typed.isEmpty()) return true;
+    // The row the list chose while it was typed in (two places of one name are told apart by the arrow
+    // keys), else the first of that name.
+    const int column = fpCombo1->ColumnEdit();
+    int row = fpCombo1->ListIndex();
+    if (row < 0 || fpCombo1->cellText(row, column).compare(typed, Qt::CaseInsensitive) != 0)
+        row = fpCombo1->search(typed, column, true);
+    if (row < 0) {
+        MsgBox(QStringLiteral("Location not found!") + QChar(u'\r') + QChar(u'\r') +
+                   QStringLiteral("Pick the location from the list, or type its name as the list shows it."),
+               vbOKOnly, QStringLiteral("Location Not Found"));
+        fpCombo1->setFocus();
+        fpCombo1->lineEdit()->selectAll();
+        return false;
+    }
+    loadLocation(row);
+    // The focus stays where the preparer took it.
+    fpCombo1->setText(QString());
+    return true;
+}
 void frmMethodRate::takeTyped() {
     if (showing_) return;
     model.ctlLocCode = ctlLocCode->text();
@@ -288,7 +321,18 @@ void frmMethodRate::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+void frmMethodRate::keyPressEvent(QKeyEvent* event) {
+    // OK is the only way out: Esc leaves the chooser where it is (a dialog would take it as Cancel and
+    // hand back a rate chosen for a location it never handed back).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmMethodRate::OK_Click() {
+    if (!takeTypedLocation()) return;
     takeTyped();
     if (!clients::locationCodeComplete(model.ctlLocCode)) {
         clients::showIncompleteLocationCode();

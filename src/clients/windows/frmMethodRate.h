@@ -46,6 +46,10 @@ public:
     // Fills the pick list from TownList (the loading's last step).
     void FillTownList();
     void fpCombo1_Pick();
+    // A location typed into the list's text (it fills in the rest, or the arrow keys chose the row) is
+    // loaded as a pick is when the list loses the focus and before OK closes the chooser. False (after
+    // saying so) when the text names no location.
+    bool takeTypedLocation();
     void OK_Click();
     void ctlMEDHelp_Click();
     void OpenRateFinderPage();
@@ -57,9 +61,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void takeTyped();
+    void loadLocation(int row);
     controls::OptionButton* optionOf(clients::Region region) const;
     controls::ControlSet set_;
     clients::RateTables tables_;

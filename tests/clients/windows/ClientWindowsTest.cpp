@@ -372,9 +372,23 @@ TEST_F(ClientWindowsTest, SwitchingToSingleSiteDeletesSitesOnlyAfterTheSave) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM ST2Sites WHERE ClientName = 'Beta'"), 3);
     EXPECT_TRUE(w.ctlST_2->isChecked());
 
-    // Yes with a passing save: stored single-site, then the sites go.
+    // Yes with a passing save: the save asks for the location (the chooser still held Beta's old one),
+    // the client is stored single-site there, then the sites go.
     boxes.answer(vbYes);
+    int asked = 0;
+    onModal = [&](QDialog* d) {
+        auto* chooser = qobject_cast<frmMethodRate*>(d);
+        if (!chooser) return 0;
+        ++asked;
+        EXPECT_EQ(chooser->model.ctlLocCode, "");
+        EXPECT_EQ(chooser->model.ctlTotalRate, 0);
+        pickLocation(chooser, "002-0008-5");
+        return int(QDialog::Accepted);
+    };
     w.ctlST_1->setValue(true);
+    onModal = nullptr;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(field("Beta", "LocCode").toString(), "002-0008-5");
     EXPECT_EQ(field("Beta", "MultiLoc").toInt(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ST2Sites WHERE ClientName = 'Beta'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ST2Sites WHERE ClientName = 'Alpha'"), 1);
