@@ -215,6 +215,10 @@ void RoadTest::chooseMenu(const QString& menuTitle, const QString& itemCaption) 
 
 void RoadTest::answer(const QString& boxText, const QString& button) { answers_.enqueue({boxText, button}); }
 
+void RoadTest::answerBy(const QString& boxText, std::function<void(QMessageBox*)> act) {
+    answers_.enqueue({boxText, QString(), std::move(act)});
+}
+
 void RoadTest::onWindow(const QString& name, std::function<void(QWidget*)> act) { windowActs_.append({name, std::move(act)}); }
 
 bool RoadTest::waitFor(const std::function<bool()>& condition, int ms) {
@@ -288,6 +292,10 @@ void RoadTest::answerBox(QMessageBox* box) {
     QAbstractButton* button = nullptr;
     if (!answers_.isEmpty() && seen.contains(answers_.head().text)) {
         const Answer a = answers_.dequeue();
+        if (a.act) {
+            a.act(box);
+            return;
+        }
         for (QAbstractButton* b : box->buttons())
             if (withoutMnemonic(b->text()) == a.button) button = b;
         EXPECT_NE(button, nullptr) << "no button " << a.button.toStdString() << " in the box " << seen.toStdString();

@@ -78,6 +78,9 @@ protected:
     static void enterInCell(QWidget* bookView, Cell cell, const QString& entry);
     void chooseMenu(const QString& menu, const QString& item);
     void answer(const QString& boxText, const QString& button);
+    // The same box handed to `act` instead of a button click (a key such as Esc, the window manager's
+    // close); queued with the answers, in order.
+    void answerBy(const QString& boxText, std::function<void(QMessageBox*)> act);
     void onWindow(const QString& name, std::function<void(QWidget*)> act);
 
     // ---- Bounded waits (20 seconds unless said; a loaded machine only makes them longer).
@@ -163,7 +166,7 @@ protected:
     FixedClock clock{kToday};
 
 private:
-    struct Answer { QString text, button; };
+    struct Answer { QString text, button; std::function<void(QMessageBox*)> act{}; };
     // In the client setup window `clientSetup`, filled in: the ST-2 type chosen, `sites` set up.
     void setUpSites(QWidget* clientSetup, const QList<NewSite>& sites);
     void watch();
