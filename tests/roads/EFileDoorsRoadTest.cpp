@@ -272,5 +272,87 @@ TEST_F(EFileDoorsRoad, TheAcknowledgementWindowsDoors) {
     }
 }
 
+// A send of a quarterly return with its ST-4, ST-8 and ST-14: the wait for the ST-1's receipt is left up
+// by Esc, the close box and Alt+F4 (only the receipt or the time limit ends it); the four "Return
+// Received" windows are left by Enter on OK, Esc, the close box and Alt+F4, and each form is kept as
+// pending all the same. The return is printed as filed; the focus is back on it.
+TEST_F(EFileDoorsRoad, TheSendsWaitingAndReceivedWindowsDoors) {
+    enterEFileSettings();
+    NewClient quarterly = acme;
+    quarterly.frequency = QStringLiteral("Quarterly");
+    setUpClient(quarterly);
+    pickByTyping(QStringLiteral("Acm"));
+    ASSERT_TRUE(waitFor([this] { return shownClient() == "Acme Foods"; }));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("20000"));
+    onWindow(QStringLiteral("frmST4"), [](QWidget* w) {
+        click(button(w, QStringLiteral("Same Base As State Gen. Merch.")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST4")));
+    onWindow(QStringLiteral("frmST8"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlTiresSold")));
+        type(QStringLiteral("40"));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST8")));
+    onWindow(QStringLiteral("frmST14"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlST14Amt")));
+        type(QStringLiteral("1000"));
+        click(button(w, QStringLiteral("Sales Only (no tax incl.)")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST14")));
+    const DiskState before = diskState();
+    const qsizetype boxes = boxesSeen().size();
+
+    GatewayReply slow = GatewayReply::receipt("RECEIVED\r\n");
+    slow.holdMidBody = true;
+    gateway.queueReceipt(slow);
+    bool waitStayed = false;
+    onWindow(QStringLiteral("frm_eFileWaiting"), [this, &waitStayed](QWidget* w) {
+        EXPECT_TRUE(gateway.waitForHeldReply(Millis(15000)));
+        const QPointer<QWidget> waiting(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+        closeBox(w);
+        altF4();
+        QTest::qWait(500);
+        waitStayed = waiting && waiting->isVisible();
+        gateway.releaseHeldReply();
+    });
+    // One door for each form's window, in the order the forms are sent.
+    const QList<WayOut> ways = waysOut(QStringLiteral("OK"));
+    QStringList left;
+    for (const WayOut& way : ways.mid(1))
+        onWindow(QStringLiteral("frm_eFileReceived"), [way, &left](QWidget* w) {
+            const QPointer<QWidget> window(w);
+            way.out(w);
+            if (waitFor([&window] { return !window || !window->isVisible(); }, 5000)) left << way.door;
+            else click(button(window, QStringLiteral("OK")));
+        });
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0 && windowsOnScreen() == QStringList{"frmMain"}; }, 60000))
+        << windowsOnScreen().join(' ').toStdString() << " | " << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(waitStayed) << "Esc, the close box or Alt+F4 closed the wait for the receipt";
+    EXPECT_EQ(left, QStringList({"Enter on its button", "Esc", "the close box", "Alt+F4"}));
+    EXPECT_EQ(gateway.receivedEFiles("T1234").size(), 4u);
+    EXPECT_EQ(pendingEFiles(), QStringList({"Acme Foods 12345678 20210930 ST-1.efr", "Acme Foods 12345678 20210930 ST-14.efr",
+                                            "Acme Foods 12345678 20210930 ST-4.efr", "Acme Foods 12345678 20210930 ST-8.efr"}));
+    EXPECT_EQ(documentsShown().size(), 1) << "the return is printed as filed";
+    EXPECT_EQ(shownClient(), "Acme Foods");
+    EXPECT_TRUE(waitFor([] { return focusName() == "F1Book1"; }, 5000)) << focusName().toStdString();
+    EXPECT_EQ(boxesSeen().mid(boxes).size(), 1) << boxesSeen().mid(boxes).join(" | ").toStdString();
+    // What the send wrote: the four pending forms, the return saved as filed, the print's job and PDF
+    // and the PDF's archive copy.
+    DiskState expected = before;
+    const DiskState after = diskState();
+    const QStringList written = {QStringLiteral(".efr"), QStringLiteral("/Acme Foods.CU"), QStringLiteral(".PDF"),
+                                 QStringLiteral("/VTPDF.job"), QStringLiteral("/VTPDF.pdf")};
+    for (auto it = after.files.begin(); it != after.files.end(); ++it)
+        for (const QString& ending : written)
+            if (!before.files.contains(it.key()) && it.key().endsWith(ending)) expected.files.insert(it.key(), it.value());
+    EXPECT_TRUE(after == expected) << changes(expected, after).toStdString();
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -252,7 +252,9 @@ TEST_F(MainDoorsRoad, SettingsStoresOnlyThroughOK) {
             type(typed);
             way.out(w);
         });
-        click(child(main, QStringLiteral("buttSettings")));
+        // In by the button and by the menu, row by row.
+        if (i % 2 == 0) click(child(main, QStringLiteral("buttSettings")));
+        else chooseMenu(QStringLiteral("File"), QStringLiteral("Settings/Defaults..."));
         EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmSettings")); })) << "Settings stayed";
         const QString now = stored();
         if (rows[i].second) {
@@ -270,11 +272,18 @@ TEST_F(MainDoorsRoad, SettingsStoresOnlyThroughOK) {
 TEST_F(MainDoorsRoad, PrintPreviewGivesTheReturnBackByEveryWayOut) {
     acmeWithReceipts();
     if (HasFatalFailure()) return;
+    // In by the button, the menu and Ctrl+V, row by row.
+    const std::function<void()> waysIn[] = {
+        [&] { click(child(main, QStringLiteral("buttPrintPreview"))); },
+        [&] { chooseMenu(QStringLiteral("File"), QStringLiteral("Print Preview...")); },
+        [&] { key(Qt::Key_V, Qt::ControlModifier); },
+    };
+    int k = 0;
     for (const WayOut& row : waysOut(QStringLiteral("Close"))) {
         SCOPED_TRACE(row.door);
         const DiskState before = diskState();
         onWindow(QStringLiteral("frmPrintPreview"), row.out);
-        click(child(main, QStringLiteral("buttPrintPreview")));
+        waysIn[k++ % 3]();
         EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmPrintPreview")); })) << "the preview stayed";
         EXPECT_EQ(returnView()->shownArea(), (book::ShownArea{1, 1, 54, 8}));
         expectAcmesReturnBack(before);
