@@ -284,24 +284,7 @@ TEST_F(EFileDoorsRoad, TheSendsWaitingAndReceivedWindowsDoors) {
     pickByTyping(QStringLiteral("Acm"));
     ASSERT_TRUE(waitFor([this] { return shownClient() == "Acme Foods"; }));
     enterInCell(returnView(), TotReceipts, QStringLiteral("20000"));
-    onWindow(QStringLiteral("frmST4"), [](QWidget* w) {
-        click(button(w, QStringLiteral("Same Base As State Gen. Merch.")));
-        click(button(w, QStringLiteral("OK")));
-    });
-    click(child(main, QStringLiteral("buttST4")));
-    onWindow(QStringLiteral("frmST8"), [](QWidget* w) {
-        click(child(w, QStringLiteral("ctlTiresSold")));
-        type(QStringLiteral("40"));
-        click(button(w, QStringLiteral("OK")));
-    });
-    click(child(main, QStringLiteral("buttST8")));
-    onWindow(QStringLiteral("frmST14"), [](QWidget* w) {
-        click(child(w, QStringLiteral("ctlST14Amt")));
-        type(QStringLiteral("1000"));
-        click(button(w, QStringLiteral("Sales Only (no tax incl.)")));
-        click(button(w, QStringLiteral("OK")));
-    });
-    click(child(main, QStringLiteral("buttST14")));
+    enterCompanionReturns();
     const DiskState before = diskState();
     const qsizetype boxes = boxesSeen().size();
 

@@ -436,6 +436,27 @@ void RoadTest::pickClient(const QString& typed) {
     key(Qt::Key_Tab);
 }
 
+void RoadTest::enterCompanionReturns() {
+    onWindow(QStringLiteral("frmST4"), [](QWidget* w) {
+        click(button(w, QStringLiteral("Same Base As State Gen. Merch.")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST4")));
+    onWindow(QStringLiteral("frmST8"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlTiresSold")));
+        type(QStringLiteral("40"));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST8")));
+    onWindow(QStringLiteral("frmST14"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlST14Amt")));
+        type(QStringLiteral("1000"));
+        click(button(w, QStringLiteral("Sales Only (no tax incl.)")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST14")));
+}
+
 void RoadTest::chooseFileWhenAsked(const QString& path) {
     onWindow(QStringLiteral("QFileDialog"), [path](QWidget* dialog) {
         auto* name = child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));

@@ -136,6 +136,9 @@ protected:
     // File > Import DOS Clients...: chooses the old program's client file, reads the summary, and closes
     // the client setup window the import opens for checking the clients.
     void importDosClients(const QString& path);
+    // The main window's return gets its companion returns through their windows: the ST-4 on the state's
+    // base ("Same Base As State Gen. Merch."), an ST-8 of 40 tires, an ST-14 of 1,000 of sales only.
+    void enterCompanionReturns();
     // Clicks into the main window's pick list, types `typed` (the list fills in the rest) and presses
     // Tab: the picked client's return loads.
     void pickClient(const QString& typed);
