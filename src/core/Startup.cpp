@@ -64,6 +64,7 @@ void Main() {
                                   vbYesNo + vbQuestion, QStringLiteral("Get Ack's?"));
         if (answer == vbYes) call(startupHooks().acknowledgementCycle);
     }
+    call(startupHooks().readyForPick);
 }
 
 void RequestRestart() {

@@ -15,6 +15,9 @@ struct StartupHooks {
     std::function<void()> finishInterruptedTransmission;
     // The acknowledgement cycle (its checks, the fetches, the waits and the processing).
     std::function<void()> acknowledgementCycle;
+    // The start's last step, after the acknowledgement offer: the focus in the main window's pick list,
+    // where a preparer's first keys go (a client's name).
+    std::function<void()> readyForPick;
     std::function<void()> closeForRestart;      // closes the databases and the main window
     // Before a change that restarts the program: settles the open return's unsaved changes (the save
     // question). False when the user cancelled or the save failed: nothing is changed then.

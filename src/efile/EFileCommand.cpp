@@ -199,8 +199,10 @@ Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, con
 }
 
 void EFileThisNow(OpenReturns& returns, MainView& view) {
-    if (!refuseWhileUnderWay() || !refuseWhileAcknowledgementsWait()) return;
+    // A client first: the refusals below name the program's state, which a preparer with no return
+    // picked has no use for yet.
     if (!clientCheck(view)) return;
+    if (!refuseWhileUnderWay() || !refuseWhileAcknowledgementsWait()) return;
     book::Workbook& book = returns.main().book();
     switch (RunMainWindowEFileChecks(book)) {
     case CheckOutcome::Go: break;

@@ -175,7 +175,7 @@ Status showTemplate(MainView& view, OpenReturn& main) {
     return s;
 }
 
-void PickClientRetrieve(MainView& view, OpenReturns& returns) {
+bool PickClientRetrieve(MainView& view, OpenReturns& returns) {
     const ClientHandles h = clientHandles();
     const QString name = view.pickList().text();
     bool found = false;
@@ -194,7 +194,7 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
         });
         if (!back) unpickClient();
         view.focusWorkbook();
-        return;
+        return false;
     }
     book::Workbook& wb = returns.main().book();
     if (NzValue(h.rsClient->value(QStringLiteral("MultiLoc")), QString()).toString() == QLatin1String("1")) {
@@ -207,7 +207,7 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
         if (!s) MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
         view.focusWorkbook();
         view.fitToScreen();
-        return;
+        return false;
     }
 
     const Status s = loadTemplate(wb);
@@ -215,7 +215,7 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
         // Without a template no return can be shown: leave nothing picked, so nothing is saved over.
         MsgBox(s.message(), vbOKOnly + vbExclamation, QStringLiteral("Return Template"));
         unpickClient();
-        return;
+        return false;
     }
     showFreshTemplate(view);
     QByteArray key;
@@ -226,23 +226,25 @@ void PickClientRetrieve(MainView& view, OpenReturns& returns) {
     // Told before a return is typed that it cannot be saved.
     const QString loaded = h.rsClient->value(QStringLiteral("ClientName")).toString();
     if (const QString other = clientSharingSavedReturn(loaded); !other.isEmpty()) tellSharedSavedReturn(loaded, other);
+    return true;
 }
 
-void ClientPicked(MainView& view, OpenReturns& returns) {
+bool ClientPicked(MainView& view, OpenReturns& returns) {
     if (!view.pickList().text().isEmpty() && !settleUnsavedChanges(returns.main())) {
         view.pickList().setText(QString());
         view.focusWorkbook();
-        return;
+        return false;
     }
     Globals& g = gbl();
     g.gblReturnJustLoaded = true;
     g.gblSheetRow = TotReceipts.row;
     g.gblSheetCol = TotReceipts.col;
     const QString picked = view.pickList().text();
-    if (!picked.isEmpty()) PickClientRetrieve(view, returns);
+    const bool loaded = picked.isEmpty() || PickClientRetrieve(view, returns);
     // A pick changes no client's row: its text emptied, the list is as the full refill leaves it, and
     // the picked client's row is read again (another workstation may have changed it).
     RefreshClientPickListRow(view.pickList(), picked);
+    return loaded;
 }
 
 }  // namespace vesk

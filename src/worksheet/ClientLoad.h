@@ -64,12 +64,15 @@ Status showTemplate(MainView& view, OpenReturn& main);
 void loadSingleSiteClient(book::Workbook& book, const dao::Recordset& rsClient, const QByteArray& key);
 
 // Loads the client named by the main window's pick list text (see ClientPicked): a single-site
-// client into returns.main(), a multi-site client handed to the ST-2 windows.
-void PickClientRetrieve(MainView& view, OpenReturns& returns);
+// client into returns.main(), a multi-site client handed to the ST-2 windows. True when the main
+// window now holds that client's return.
+bool PickClientRetrieve(MainView& view, OpenReturns& returns);
 
 // The pick list lost the focus: a picked or typed name loads that client. When the open return has
 // unsaved changes the save question comes first; Cancel keeps the open return. Afterwards the list
-// is refilled with an empty text.
-void ClientPicked(MainView& view, OpenReturns& returns);
+// is refilled with an empty text. False when a name was there and its pick did not end with that
+// client's return in the main window (the save question cancelled, no such client, a multi-site
+// client handed to its own windows): a command the pick came before then does not run.
+bool ClientPicked(MainView& view, OpenReturns& returns);
 
 }  // namespace vesk

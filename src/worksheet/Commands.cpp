@@ -54,6 +54,14 @@ void windowCommand(MainView& view, const QString& window, bool check) {
     standardEnding(view);
 }
 
+void clientSetupCommand(MainView& view) {
+    showTaskWindow(QStringLiteral("frmNewOrEdit"), view.window());
+    // A client set up or changed is picked next: a name typed at once goes to the pick list, not into
+    // the return's first amount.
+    gbl().gblReturnJustLoaded = false;
+    view.focusPickList();
+}
+
 void datesCommand(MainView& view) {
     if (!clientCheck(view)) return;
     gbl().gblReturnForm = view.window();

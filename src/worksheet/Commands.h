@@ -30,6 +30,9 @@ void workbookLostFocus(MainView& view, OpenReturn& main);
 // then the window, then the standard ending.
 void windowCommand(MainView& view, const QString& window, bool check = true);
 
+// buttClientSetup: the new-or-edit chooser (and client setup behind it), then the focus in the pick list.
+void clientSetupCommand(MainView& view);
+
 // buttDates: the period window over the main window's return.
 void datesCommand(MainView& view);
 // buttST8: the ST-8 window, with a warning first outside a quarter's last month.

@@ -224,6 +224,10 @@ void RoadTest::chooseMenu(const QString& menuTitle, const QString& itemCaption) 
 
 void RoadTest::answer(const QString& boxText, const QString& button) { answers_.enqueue({boxText, button}); }
 
+void RoadTest::answerBy(const QString& boxText, std::function<void(QMessageBox*)> act) {
+    answers_.enqueue({boxText, QString(), std::move(act)});
+}
+
 void RoadTest::onWindow(const QString& name, std::function<void(QWidget*)> act) { windowActs_.append({name, std::move(act)}); }
 
 bool RoadTest::waitFor(const std::function<bool()>& condition, int ms) {
@@ -297,6 +301,10 @@ void RoadTest::answerBox(QMessageBox* box) {
     QAbstractButton* button = nullptr;
     if (!answers_.isEmpty() && seen.contains(answers_.head().text)) {
         const Answer a = answers_.dequeue();
+        if (a.act) {
+            a.act(box);
+            return;
+        }
         for (QAbstractButton* b : box->buttons())
             if (withoutMnemonic(b->text()) == a.button) button = b;
         EXPECT_NE(button, nullptr) << "no button " << a.button.toStdString() << " in the box " << seen.toStdString();
@@ -466,6 +474,27 @@ void RoadTest::typeInList(QWidget* window, const QString& typed) {
     key(Qt::Key_Home, Qt::ShiftModifier);
     key(Qt::Key_Delete);
     type(typed);
+}
+
+void RoadTest::enterCompanionReturns() {
+    onWindow(QStringLiteral("frmST4"), [](QWidget* w) {
+        click(button(w, QStringLiteral("Same Base As State Gen. Merch.")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST4")));
+    onWindow(QStringLiteral("frmST8"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlTiresSold")));
+        type(QStringLiteral("40"));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST8")));
+    onWindow(QStringLiteral("frmST14"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlST14Amt")));
+        type(QStringLiteral("1000"));
+        click(button(w, QStringLiteral("Sales Only (no tax incl.)")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST14")));
 }
 
 void RoadTest::chooseFileWhenAsked(const QString& path) {

@@ -95,6 +95,9 @@ protected:
     static void enterInCell(QWidget* bookView, Cell cell, const QString& entry);
     void chooseMenu(const QString& menu, const QString& item);
     void answer(const QString& boxText, const QString& button);
+    // The same box handed to `act` instead of a button click (a key such as Esc, the window manager's
+    // close); queued with the answers, in order.
+    void answerBy(const QString& boxText, std::function<void(QMessageBox*)> act);
     void onWindow(const QString& name, std::function<void(QWidget*)> act);
 
     // ---- Bounded waits (20 seconds unless said; a loaded machine only makes them longer).
@@ -177,6 +180,9 @@ protected:
     // File > Import DOS Clients...: chooses the old program's client file, reads the summary, and closes
     // the client setup window the import opens for checking the clients.
     void importDosClients(const QString& path);
+    // The main window's return gets its companion returns through their windows: the ST-4 on the state's
+    // base ("Same Base As State Gen. Merch."), an ST-8 of 40 tires, an ST-14 of 1,000 of sales only.
+    void enterCompanionReturns();
     // Clicks into the main window's pick list, types `typed` (the list fills in the rest) and presses
     // Tab: the picked client's return loads.
     void pickClient(const QString& typed);
@@ -216,7 +222,7 @@ protected:
     FixedClock clock{kToday};
 
 private:
-    struct Answer { QString text, button; };
+    struct Answer { QString text, button; std::function<void(QMessageBox*)> act{}; };
     // In the client setup window `clientSetup`, filled in: the ST-2 type chosen, `sites` set up.
     void setUpSites(QWidget* clientSetup, const QList<NewSite>& sites, Door leaveBy);
     void watch();

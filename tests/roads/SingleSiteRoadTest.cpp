@@ -82,24 +82,7 @@ TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) 
     EXPECT_EQ(cellText(shown(), PeriodCells::kDueDate), "OCT 20, 2021");
 
     enterInCell(returnView(), TotReceipts, QStringLiteral("20000"));
-    onWindow(QStringLiteral("frmST4"), [](QWidget* w) {
-        click(button(w, QStringLiteral("Same Base As State Gen. Merch.")));
-        click(button(w, QStringLiteral("OK")));
-    });
-    click(child(main, QStringLiteral("buttST4")));
-    onWindow(QStringLiteral("frmST8"), [](QWidget* w) {
-        click(child(w, QStringLiteral("ctlTiresSold")));
-        type(QStringLiteral("40"));
-        click(button(w, QStringLiteral("OK")));
-    });
-    click(child(main, QStringLiteral("buttST8")));
-    onWindow(QStringLiteral("frmST14"), [](QWidget* w) {
-        click(child(w, QStringLiteral("ctlST14Amt")));
-        type(QStringLiteral("1000"));
-        click(button(w, QStringLiteral("Sales Only (no tax incl.)")));
-        click(button(w, QStringLiteral("OK")));
-    });
-    click(child(main, QStringLiteral("buttST14")));
+    enterCompanionReturns();
 
     answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
     click(child(main, QStringLiteral("buttSave")));

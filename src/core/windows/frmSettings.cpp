@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/WindowHost.h"
+#include "platform/widgets/ButtonKeys.h"
 #include "platform/widgets/WidgetServices.h"
 
 namespace vesk {
@@ -123,6 +124,7 @@ frmSettings::frmSettings(QWidget* owner) : QDialog(owner) {
     set_.widget("lblMust")->setFont(bold);
     set_.get<QLabel>("lblNetwork")->setWordWrap(true);  // two lines
     for (QPushButton* b : {OK, Cancel}) b->setAutoDefault(false);  // neither reacts to Enter or Escape by itself
+    pressFocusedButtonOnEnter(this);  // a button tabbed to does
 
     // Enter moves to the next field in every data-entry control.
     for (QWidget* w : findChildren<QWidget*>()) {

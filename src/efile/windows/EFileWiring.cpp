@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QWidget>
+#include <optional>
 
 #include "book/view/BookView.h"
 #include "core/Globals.h"
@@ -86,9 +87,18 @@ void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns) {
         efile::FinishInterruptedTransmission();
         efile::TellUnfinishedSend();
     };
-    // The cycle works on the main window's return.
-    startupHooks().acknowledgementCycle = [&returns] { efile::RunAcknowledgementCycle(returns.main().book()); };
-    worksheetHooks().getAcknowledgments = [](OpenReturns& r) { efile::RunAcknowledgementCycle(r.main().book()); };
+    // Both roads into the cycle (the start-up question and Get Ack's) go through runAcknowledgementCycle.
+    startupHooks().acknowledgementCycle = [&returns] { runAcknowledgementCycle(returns); };
+    worksheetHooks().getAcknowledgments = [](OpenReturns& r) { runAcknowledgementCycle(r); };
+}
+
+void runAcknowledgementCycle(OpenReturns& returns) {
+    // The cycle works on the main window's return, and its waits process events: the window's
+    // commands, menus, pick list and return are out of reach until it ends, so that nothing is picked
+    // or typed that its template reload would drop, and no send or restart starts inside it.
+    std::optional<MainView::HeldCommands> held;
+    if (MainView* view = mainView()) held.emplace(*view);
+    efile::RunAcknowledgementCycle(returns.main().book());
 }
 
 }  // namespace vesk

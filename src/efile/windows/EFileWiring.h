@@ -23,4 +23,8 @@ Status printStatusPage(book::Workbook& wb, bool showDialog);
 // acknowledgement cycle works on returns.main().
 void installEFileHooks(WidgetWindowHost& host, OpenReturns& returns);
 
+// The acknowledgement cycle on returns.main() with the main window held (MainView::HeldCommands) for
+// its whole run: the one road into it, for the start-up offer and for Get Ack's alike.
+void runAcknowledgementCycle(OpenReturns& returns);
+
 }  // namespace vesk

@@ -50,6 +50,9 @@ void installWorksheetHooks() {
             view->focusWorkbook();
         }
     };
+    s.readyForPick = [] {
+        if (MainView* view = mainView()) view->focusPickList();
+    };
     worksheetHooks().printWorkbookArea = [](book::Workbook& wb, const QString& area) {
         book::BookView printer;
         printer.attach(&wb, true);

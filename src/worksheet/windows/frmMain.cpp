@@ -207,11 +207,11 @@ void frmMain::buildMenus() {
 }
 
 void frmMain::connectCommands() {
-    // Every command first finishes a pick the user typed (see finishTypedPick).
+    // Every command first finishes a pick the user typed (see finishTypedPick); a pick that did not end
+    // with its client's return ends the command.
     auto on = [this](QPushButton* b, auto&& f) {
         connect(b, &QPushButton::clicked, this, [this, f] {
-            finishTypedPick();
-            f();
+            if (finishTypedPick()) f();
         });
     };
     MainView& v = *this;
@@ -240,7 +240,7 @@ void frmMain::connectCommands() {
     }
     // The chooser's roads into client setup and the DOS import settle the open return's changes themselves,
     // once, when they replace it; its Cancel leaves the return as it is.
-    on(buttClientSetup, [&v] { windowCommand(v, QStringLiteral("frmNewOrEdit"), false); });
+    on(buttClientSetup, [&v] { clientSetupCommand(v); });
     on(buttSettings, [&v] { windowCommand(v, QStringLiteral("frmSettings"), false); });
     on(buttYTD, [&v, &main] { ytdCommand(v, main); });
     on(buttPrintArchivedRet, [&v, &main] { PrintArchivedReturn(v, main); });
@@ -250,11 +250,8 @@ void frmMain::connectCommands() {
         else if (clientCheck(v))
             notYetAvailable(QStringLiteral("Electronic filing"));
     });
-    on(buttGetAcks, [&v, &r] {
-        // Its waits process events: the window waits with them.
-        const MainView::HeldCommands held(v);
-        GetAcknowledgments(v, r);
-    });
+    // The cycle holds the window itself, whichever road led into it.
+    on(buttGetAcks, [&v, &r] { GetAcknowledgments(v, r); });
     on(buttVoucherPrint, [&v, &r] { PrintVoucherIfCheck(v, r); });
     on(buttViewPending, [&v, &main] { ViewPendingEFiles(v, main); });
     on(buttReprintCFM, [&v, &main] { ReprintConfirmation(v, main); });
@@ -278,8 +275,7 @@ void frmMain::connectCommands() {
 
     auto item = [this](const char* name, auto&& f) {
         connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this, [this, f] {
-            finishTypedPick();
-            f();
+            if (finishTypedPick()) f();
         });
     };
     item("mnuFileNew", [&v, &main] { newCommand(v, main, true); });
@@ -347,18 +343,19 @@ void frmMain::setShownArea(const book::RangeRef& a) { F1Book1->setShownArea(a.to
 void frmMain::F1Book1_GotFocus() { workbookGotFocus(*this, returns_.main()); }
 void frmMain::F1Book1_LostFocus() { workbookLostFocus(*this, returns_.main()); }
 
-void frmMain::fpCombo1_LostFocus() {
-    if (picking_ || closing_ || held_.held()) return;
+bool frmMain::fpCombo1_LostFocus() {
+    if (picking_ || closing_ || held_.held()) return true;
     picking_ = true;
-    ClientPicked(*this, returns_);
+    const bool loaded = ClientPicked(*this, returns_);
     picking_ = false;
+    return loaded;
 }
 
-void frmMain::finishTypedPick() {
+bool frmMain::finishTypedPick() {
     // The task buttons take no focus on a click and a menu gives it back, so the pick list keeps it
     // and would load the typed client only after the command had acted on the return shown before.
-    if (fpCombo1->text().isEmpty()) return;
-    fpCombo1_LostFocus();
+    if (fpCombo1->text().isEmpty()) return true;
+    return fpCombo1_LostFocus();
 }
 
 void frmMain::FitMainWindowToScreen() {

@@ -54,10 +54,11 @@ public:
     void FitMainWindowToScreen();
     void F1Book1_GotFocus();
     void F1Book1_LostFocus();
-    void fpCombo1_LostFocus();
+    // The pick of the name in the list (ClientPicked); false when it did not end with that client's return.
+    bool fpCombo1_LostFocus();
     // A name typed (or picked) in the pick list and not yet loaded is loaded now, as when the list
-    // loses the focus.
-    void finishTypedPick();
+    // loses the focus. False when that pick failed or was cancelled: the command that asked ends.
+    bool finishTypedPick();
     void mnuFileExit_Click();
 
 protected:
