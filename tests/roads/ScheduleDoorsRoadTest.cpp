@@ -7,6 +7,7 @@
 // table costs one start.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -127,6 +128,7 @@ protected:
         for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i) clickBar(bar->height() - bar->width() - 4);
         EXPECT_EQ(bar->value(), bar->maximum());
         EXPECT_TRUE(whole(kShownArea.bottom)) << "the last row is cut by the sheet's edge";
+        QTest::qWait(200);  // the last scroll painted and on the screen
         const QImage shot = XScreen::instance().grab(view->window());
         keepScreenshot(shot, QStringLiteral("road-%1-%2dpi").arg(shotName).arg(qEnvironmentVariableIntValue("VESK_SCREEN_DPI")));
         EXPECT_LT(blackShare(shot), 0.25);
@@ -451,6 +453,138 @@ TEST_F(ScheduleDoorsRoad, StepTwoOfAReturnIsTypedWithTabEnterAndEscapeAloneAndEv
     EXPECT_EQ(cellNumber(shown(), TotReceipts), 20000);
     EXPECT_EQ(cellNumber(shown(), kInterstate), 500);
 }
+
+// The ST-2 home and site windows: their sheets' last rows in reach of the scroll bar; Escape, the close box
+// and Alt+F4 refused (each is left only by its Done button, which no close replaces) with nothing lost; the
+// site list picked by its dropped list, by a typed name with Tab, by a typed name and a click on the sheet,
+// by the arrows; the ST-4 of a site left by Escape (nothing stored) and by Enter on its OK (the site's
+// choice stored); the site window left by Enter on its focused Done button.
+TEST_F(ScheduleDoorsRoad, TheST2WindowsDoorsAndSiteListAndEveryRowInReach) {
+    setUpClient({.name = QStringLiteral("Lakeside Stores"),
+                 .ibt = QStringLiteral("55556666"),
+                 .phone = QStringLiteral("3125550142"),
+                 .address = {QStringLiteral("LAKESIDE STORES INC"), QStringLiteral("1 LAKE ST"), QStringLiteral("CHICAGO IL 60601")},
+                 .sites = {{QStringLiteral("Avenue Store"),
+                            {QStringLiteral("AVENUE STORE"), QStringLiteral("10 STATE ST"), QStringLiteral("CHICAGO IL 60610")},
+                            QStringLiteral("CHICAGO")},
+                           {QStringLiteral("Bridge Depot"),
+                            {QStringLiteral("BRIDGE DEPOT"), QStringLiteral("2 RIVER RD"), QStringLiteral("TAMMS IL 62988")},
+                            QStringLiteral("TAMMS")}}});
+    auto db = dao::Database::open(dataFolder() + QStringLiteral("vesk_il.cdb"));
+    ASSERT_TRUE(db);
+    const auto stored = [&db](const QString& site, const char* field) {
+        auto rs = db->openDynaset(QStringLiteral("SELECT %1 FROM ST2Sites WHERE SiteName = ?").arg(QLatin1String(field)), {site});
+        return rs->eof() ? QVariant() : rs->value(0);
+    };
+    const auto sheetOf = [](QWidget* w) { return child<book::BookView>(w, QStringLiteral("F1Book1")); };
+    const auto d9 = [&sheetOf](QWidget* w) { return cellNumber(*sheetOf(w)->workbook(), TotReceipts); };
+    // The site the sheet shows: its first address line, which its load writes into the return's header.
+    const auto siteShown = [&sheetOf](QWidget* w) { return cellText(*sheetOf(w)->workbook(), ClientHeaderCells::Addr1); };
+    // The program's windows on the screen, by name.
+    const auto open = [this] {
+        QStringList names;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w == main || qobject_cast<QDialog*>(w))) names << w->objectName();
+        names.sort();
+        return names;
+    };
+    // A close that the window refuses: it stays, and nothing changed.
+    const auto refused = [](QWidget* w, Door door) {
+        SCOPED_TRACE(doorName(door));
+        if (door == Door::Escape) key(Qt::Key_Escape);
+        else if (door == Door::CloseBox) askManagerToClose(w);
+        else managerAltF4(w);
+        QTest::qWait(400);
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString() << " went by " << doorName(door);
+    };
+
+    bool siteDone = false, homeDone = false;
+    onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
+        expectEveryRowInReach(sheetOf(home), {28}, QStringLiteral("st2-home-scrolled"));
+        for (const Door door : {Door::Escape, Door::CloseBox, Door::AltF4}) refused(home, door);
+
+        onWindow(QStringLiteral("frmST2_Calc_Site"), [&](QWidget* site) {
+            auto* list = child<controls::PickCombo>(site, QStringLiteral("fpCombo1"));
+            expectEveryRowInReach(sheetOf(site), {28}, QStringLiteral("st2-site-scrolled"));
+            // The dropped list: Avenue Store.
+            click(list);
+            ASSERT_TRUE(waitFor([list] { return list->isDroppedDown(); }));
+            QTest::mouseClick(list->listView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->listView()->visualRect(list->listModel()->index(0, 0)).center());
+            ASSERT_TRUE(waitFor([list] { return !list->isDroppedDown(); }));
+            EXPECT_TRUE(waitFor([&] { return siteShown(site) == "AVENUE STORE"; })) << siteShown(site).toStdString();
+            enterInCell(sheetOf(site), TotReceipts, QStringLiteral("5000"));
+            click(button(site, QStringLiteral("S")));
+            EXPECT_TRUE(waitFor([&] { return stored(QStringLiteral("Avenue Store"), "ST1_1").toDouble() == 5000; }));
+            // A typed name and Tab: Bridge Depot.
+            const auto typeInto = [list](const QString& typed) {
+                click(list->lineEdit());
+                key(Qt::Key_End);
+                key(Qt::Key_Home, Qt::ShiftModifier);  // what the list shows is typed over
+                type(typed);
+            };
+            typeInto(QStringLiteral("Bri"));
+            key(Qt::Key_Tab);
+            EXPECT_TRUE(waitFor([&] { return siteShown(site) == "BRIDGE DEPOT"; })) << siteShown(site).toStdString();
+            enterInCell(sheetOf(site), TotReceipts, QStringLiteral("1500"));
+            click(button(site, QStringLiteral("S")));
+            EXPECT_TRUE(waitFor([&] { return stored(QStringLiteral("Bridge Depot"), "ST1_1").toDouble() == 1500; }));
+            // A typed name and at once a click on the sheet: Avenue Store again (a site's load starts from
+            // the template: its figures are typed afresh).
+            typeInto(QStringLiteral("Ave"));
+            QTest::mouseClick(sheetOf(site), Qt::LeftButton, Qt::NoModifier,
+                              sheetOf(site)->cellRect(sheetOf(site)->topRow() + 2, 3).center());
+            EXPECT_TRUE(waitFor([&] { return siteShown(site) == "AVENUE STORE"; })) << siteShown(site).toStdString();
+            // The arrows: down to the second site, then Tab: Bridge Depot, its figure typed again.
+            click(list->lineEdit());
+            key(Qt::Key_Down);
+            key(Qt::Key_Down);
+            key(Qt::Key_Tab);
+            EXPECT_TRUE(waitFor([&] { return siteShown(site) == "BRIDGE DEPOT"; })) << siteShown(site).toStdString();
+            enterInCell(sheetOf(site), TotReceipts, QStringLiteral("1500"));
+
+            // The site's ST-4: Escape stores nothing, Enter on its OK stores the site's choice.
+            for (const Door door : {Door::Escape, Door::OkEnter}) {
+                SCOPED_TRACE(std::string("the site's ST-4 left by ") + doorName(door));
+                const QVariant before = stored(QStringLiteral("Bridge Depot"), "ST4Flag");
+                onWindow(QStringLiteral("frmST4"), [door](QWidget* w) { leave(w, door, button(w, QStringLiteral("OK"))); });
+                click(button(site, QStringLiteral("ST-4")));
+                ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmST4")); }));
+                EXPECT_EQ(open(), (QStringList{"frmMain", "frmST2_Calc_Site", "frmST2_Home"}));
+                EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == sheetOf(site); }));
+                if (writes(door)) {
+                    EXPECT_EQ(stored(QStringLiteral("Bridge Depot"), "ST4Flag").toInt(), 1);
+                } else {
+                    EXPECT_EQ(stored(QStringLiteral("Bridge Depot"), "ST4Flag"), before);
+                }
+            }
+            click(button(site, QStringLiteral("S")));
+            for (const Door door : {Door::Escape, Door::CloseBox, Door::AltF4}) refused(site, door);
+            EXPECT_EQ(d9(site), 1500) << "a refused close lost the site's figure";
+            // Done by the keyboard: Tab to it, Enter.
+            auto* done = qobject_cast<QAbstractButton*>(child(site, QStringLiteral("Command22")));
+            click(list->lineEdit());
+            for (int i = 0; i < 40 && QApplication::focusWidget() != done; ++i) key(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), done);
+            key(Qt::Key_Return);
+            siteDone = true;
+        });
+        click(button(home, QStringLiteral("Calc ST-2 Sites")));
+        EXPECT_TRUE(waitFor([&] { return !windowHost().find(QStringLiteral("frmST2_Calc_Site")); }))
+            << "Enter on the focused Done did not leave the site window";
+        EXPECT_TRUE(waitFor([&] { return d9(home) == 6500; })) << d9(home);
+        click(button(home, QStringLiteral("Done with Return")));
+        homeDone = true;
+    });
+    pickClient(QStringLiteral("Lake"));
+    ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(siteDone);
+    EXPECT_TRUE(homeDone);
+    EXPECT_EQ(open(), QStringList{"frmMain"});
+    EXPECT_EQ(stored(QStringLiteral("Avenue Store"), "ST1_1").toDouble(), 5000);
+    EXPECT_EQ(stored(QStringLiteral("Bridge Depot"), "ST1_1").toDouble(), 1500);
+}
+
 
 }  // namespace
 }  // namespace vesk::test
