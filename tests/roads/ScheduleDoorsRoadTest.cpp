@@ -1,10 +1,16 @@
-// Every way into and out of the companion-return windows (ST-4, ST-8, ST-14) and the debit window, driven
-// as a preparer drives them: opened by their button, their Specials menu item and the schedule walk after a
-// pick; left by OK clicked, by Enter on the focused OK, by Escape, by the window manager's close box and by
-// Alt+F4. After each row the road reads what a preparer would: the figure in the return on screen, the
-// client's stored choice, the saved return on disk byte for byte, the windows open and where the focus is.
-// The rows share one program and one client (a quarterly filer paying by debit with the e-file), so the
-// table costs one start.
+// Every way into and out of the schedule and companion windows and the windows beside them, driven as a
+// preparer drives them, one table of rows a window:
+// - ST-4, ST-8, ST-14: opened by their button, their Specials menu item and the schedule walk after a pick;
+//   left by OK clicked, by Enter on the focused OK, by Escape, by the window manager's close box, by Alt+F4;
+// - the debit window (eFile Now): left by its Cancel, Escape, the close box, Alt+F4 (nothing sent) and Enter
+//   on its focused OK (the return sent);
+// - the period window, the year-to-date window (its client list picked by a typed name and Tab, a typed name
+//   and a click elsewhere, the arrows, the dropped list) and the ST-1-X window: opened by button and menu,
+//   left by each of their ways out;
+// - the ST-2 home and site windows: the closes they refuse, the site list picked each way, a site's ST-4.
+// After each row the road reads what a preparer would: the figure in the return on screen, the client's or
+// site's stored choice, the saved return and the ST-1-X files on disk byte for byte, the windows open and
+// where the focus is. The rows of a window share one program and one client, so a table costs one start.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -158,7 +164,7 @@ struct CompanionRow {
     double written;        // the figure its cell then holds when the door writes
 };
 
-TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionAndDebitWindowsKeepsOrWritesTheReturnAsItSays) {
+TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWindows) {
     enterEFileSettings();
     setUpClient(beta);
     pickClient(QStringLiteral("Bet"));
@@ -385,6 +391,51 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionAndDebitWindowsKeepsOrWritesThe
         EXPECT_EQ(shownClient, "Beta Hardware");
         expectBackInTheReturn(trace);
         EXPECT_EQ(ytdRows(), ytdBefore);
+        EXPECT_TRUE(savedReturn() == saved) << "the saved return changed without a save";
+    }
+    // The ST-1-X window: its column A and column B saves write the amended return's data file; every way
+    // out (Close clicked, Enter on the focused Close, Escape, the close box, Alt+F4) writes nothing more.
+    const auto st1xFiles = [] {
+        QByteArray both;
+        for (const char* name : {"ST1Xdata.xfdf", "ST1XOrigDue.txt"}) {
+            QFile f(fixedPaths().pdfFolder + QLatin1Char('/') + QLatin1String(name));
+            both += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+            both += '\0';
+        }
+        return both;
+    };
+    const struct {
+        bool byMenu;
+        const char* save;  // the save button clicked first (none: nothing)
+        Door door;
+    } st1xRows[] = {
+        {false, "Save Original Return  ( Column A)", Door::OkClick},
+        {true, nullptr, Door::Escape},
+        {false, nullptr, Door::CloseBox},
+        {true, nullptr, Door::AltF4},
+        {false, "Save Corrected Return (Column B)", Door::OkEnter},
+    };
+    QByteArray st1xBefore = st1xFiles();
+    for (const auto& row : st1xRows) {
+        const std::string trace = std::string("the ST-1-X window by ") + (row.byMenu ? "its menu item" : "its button") +
+                                  (row.save ? std::string(", ") + row.save : std::string()) + ", left by " + doorName(row.door);
+        SCOPED_TRACE(trace);
+        bool done = false;
+        onWindow(QStringLiteral("frmST1X"), [&](QWidget* w) {
+            if (row.save) click(button(w, QLatin1String(row.save)));
+            leave(w, row.door, qobject_cast<QAbstractButton*>(child(w, QStringLiteral("buttClose"))), nullptr, true);
+            done = true;
+        });
+        openBy(row.byMenu, QStringLiteral("Specials"), QStringLiteral("ST-1-X..."), "buttST1X");
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        expectBackInTheReturn(trace);
+        if (row.save) {
+            EXPECT_NE(st1xFiles(), st1xBefore) << "the save wrote nothing";
+            EXPECT_TRUE(st1xFiles().contains("<xfdf")) << st1xFiles().toStdString();
+        } else {
+            EXPECT_EQ(st1xFiles(), st1xBefore);
+        }
+        st1xBefore = st1xFiles();
         EXPECT_TRUE(savedReturn() == saved) << "the saved return changed without a save";
     }
 }
