@@ -637,5 +637,73 @@ TEST_F(ScheduleDoorsRoad, TheST2WindowsDoorsAndSiteListAndEveryRowInReach) {
 }
 
 
+// The other schedule windows the walk opens, and the on-time window: each opened by its button and its menu
+// item and left by each door. Escape, the close box and Alt+F4 leave the client's row and the return as they
+// were (but for what the prescriptions and servicepersons windows' Load itself writes into the return, which
+// stays, as their OK would keep it); OK, by a click or by Enter on it after Tab, closes the window. After each
+// row only the main window is open and the return's sheet has the focus.
+TEST_F(ScheduleDoorsRoad, EveryScheduleWindowOfTheWalkLeavesByEachDoor) {
+    setUpClient(beta);
+    pickClient(QStringLiteral("Bet"));
+    ASSERT_TRUE(waitFor([this] { return cellText(shown(), ClientHeaderCells::ClientName) == "Beta Hardware"; }));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("20000"));
+    const auto clientRow = [this] {
+        auto db = dao::Database::open(dataFolder() + QStringLiteral("vesk_il.cdb"));
+        auto rs = db->openDynaset(QStringLiteral("SELECT * FROM Client WHERE ClientName = 'Beta Hardware'"));
+        QStringList fields;
+        for (int i = 0; !rs->eof() && i < int(rs->fields().size()); ++i) fields << rs->value(i).toString();
+        return fields;
+    };
+    const auto returnBytes = [this] {
+        const QString path = folder.file(QStringLiteral("shown.vts"));
+        EXPECT_TRUE(bool(returnView()->workbook()->write(path)));
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char* window;
+        const char* button;
+        const char* menu;
+        const char* item;
+        bool loadWrites;  // its Load switches its deduction on in the return
+    } windows[] = {
+        {"frmFood", "buttFood", "Specials", "Food and Drug...", false},
+        {"frmPrescripts", "buttScripts", "Specials", "Prescriptions...", true},
+        {"frmServicePerson", "buttServicePerson", "Specials", "Serviceperson...", true},
+        {"frmHR", "buttHR", "Specials", "Home Rule (Other)...", false},
+        {"frmBusDist", "ButtBusDist", "Specials", "Business District...", false},
+        {"frmPrepaid", "buttPrepaid", "Specials", "Prepaid Tax...", false},
+        {"frmE911", "buttE911", "Specials", "E911 Surcharge...", false},
+        {"frmOnTime", "buttOnTimeOrLate", "Dates", "On Time or Late...", false},
+    };
+    const struct {
+        bool byMenu;
+        Door door;
+    } doors[] = {{false, Door::Escape}, {true, Door::CloseBox}, {false, Door::AltF4}, {true, Door::OkEnter}, {false, Door::OkClick}};
+    for (const auto& win : windows) {
+        for (const auto& d : doors) {
+            const std::string trace = std::string(win.window) + (d.byMenu ? " by its menu item" : " by its button") +
+                                      ", left by " + doorName(d.door);
+            SCOPED_TRACE(trace);
+            const QStringList rowBefore = clientRow();
+            const QByteArray bookBefore = returnBytes();
+            bool done = false;
+            onWindow(QLatin1String(win.window), [&](QWidget* w) {
+                leave(w, d.door, button(w, QStringLiteral("OK")), nullptr, true);
+                done = true;
+            });
+            openBy(d.byMenu, QLatin1String(win.menu), QLatin1String(win.item), win.button);
+            ASSERT_TRUE(waitFor([&] { return done; }));
+            expectBackInTheReturn(trace);
+            if (!writes(d.door)) {
+                EXPECT_EQ(clientRow(), rowBefore) << "a door that writes nothing changed the client's row";
+                if (!win.loadWrites) {
+                    EXPECT_TRUE(returnBytes() == bookBefore) << "a door that writes nothing changed the return";
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vesk::test
