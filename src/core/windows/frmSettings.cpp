@@ -121,7 +121,7 @@ frmSettings::frmSettings(QWidget* owner) : QDialog(owner) {
     bold.setBold(true);
     set_.widget("lblMust")->setFont(bold);
     set_.get<QLabel>("lblNetwork")->setWordWrap(true);  // two lines
-    for (QPushButton* b : {OK, Cancel}) b->setAutoDefault(false);  // neither reacts to Enter or Escape by itself
+    for (QPushButton* b : {OK, Cancel}) b->setAutoDefault(false);  // neither is the window's default: Enter presses only the focused one
 
     // Enter moves to the next field in every data-entry control.
     for (QWidget* w : findChildren<QWidget*>()) {
