@@ -4,31 +4,39 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QValidator>
 #include <cmath>
 #include <limits>
 
 #include "controls/KeyPress.h"
+#include "platform/MsgBox.h"
 
 namespace vesk::controls {
 
 namespace {
 
 // What may be typed: a plain number within the field's bounds; a partial entry ("", "-", "12.")
-// is allowed on the way.
+// is allowed on the way. A field of whole dollars also takes thousands commas between its digits
+// ("1,234"), which say nothing about the figure.
 class NumberValidator : public QValidator {
 public:
     explicit NumberValidator(NumberEdit* edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString& input, int&) const override {
         const int places = edit_->decimalPlaces();
+        QString plain = input;
+        if (places == 0) {
+            static const QRegularExpression kGrouped(QStringLiteral("^-?\\d[\\d,]*$"));
+            if (kGrouped.match(plain).hasMatch()) plain.remove(QLatin1Char(','));
+        }
         const QString sign = edit_->minValue() < 0 ? QStringLiteral("-?") : QString();
         const QString fraction = places > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(places) : QString();
         const QRegularExpression shape(QStringLiteral("^%1\\d{0,15}%2$").arg(sign, fraction));
-        if (!shape.match(input).hasMatch()) return Invalid;
+        if (!shape.match(plain).hasMatch()) return Invalid;
         bool ok = false;
-        const double value = QLocale::c().toDouble(input, &ok);
+        const double value = QLocale::c().toDouble(plain, &ok);
         if (!ok) return Intermediate;  // "", "-", "." and the like
         if (value > edit_->maxValue() && value > 0) return Invalid;
         if (value < edit_->minValue() && value < 0) return Invalid;
@@ -174,9 +182,26 @@ void NumberEdit::takeTyped(const QString& typed) {
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {
     passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) {
+        const int code = keyAsciiOf(*key);
+        // A field of whole dollars has no cents to type: a point is refused, and so are the digits
+        // typed right after it (they were cents), so that "1234.50" never becomes 123450.
+        if (decimals_ == 0 && !isReadOnly() && code >= 32) {
+            if (code == '.') {
+                centsRefused_ = true;
+                emit invalidData();
+                const QPointer<NumberEdit> self(this);
+                MsgBox(QStringLiteral("This box takes whole dollars: the point and the cents typed after it "
+                                      "are left out, the dollars are kept."),
+                       vbOKOnly | vbInformation, QStringLiteral("Whole Dollars Only"));
+                if (self) self->centsRefused_ = true;
+                return;
+            }
+            if (centsRefused_ && code >= '0' && code <= '9') return;
+        }
+        centsRefused_ = false;
         const QString before = QLineEdit::text();
         QLineEdit::keyPressEvent(key);
-        if (keyAsciiOf(*key) >= 32 && QLineEdit::text() == before && !isReadOnly()) emit invalidData();
+        if (code >= 32 && QLineEdit::text() == before && !isReadOnly()) emit invalidData();
     });
 }
 
@@ -193,6 +218,7 @@ void NumberEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
     editing_ = false;
+    centsRefused_ = false;
     if (typedSinceFocus_) {
         std::optional<double> value = value_;
         if (!value && !allowNull_) value = 0.0;

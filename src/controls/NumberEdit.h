@@ -52,7 +52,8 @@ signals:
     void keyPress(std::int16_t& keyAscii);
     // The value changed, by typing or from code.
     void changed();
-    // A typed key was refused (not a number, too many decimals, above the maximum).
+    // A typed key was refused (not a number, too many decimals, above the maximum, a point or the
+    // cents after it in a field of whole dollars, which also says so in a message).
     void invalidData();
 
 protected:
@@ -79,6 +80,7 @@ private:
     bool editing_ = false;
     bool typedSinceFocus_ = false;
     bool rendering_ = false;
+    bool centsRefused_ = false;  // a point was refused in a field of whole dollars: the digits after it are cents
 };
 
 // Amounts and rates (the control pack's currency field): two decimals and a leading blank by default.

@@ -1,6 +1,7 @@
 // Enter as Tab: each edit control hands Enter to the windows' key-press handler, which moves the
 // focus to the next field; the Enter itself is never typed.
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,23 @@ TEST_F(EnterToTabTest, WithoutTheRuleAMemoTakesEnterAsANewLine) {
     QTest::keyClicks(memo, QStringLiteral("b"));
     EXPECT_EQ(memo->text(), QStringLiteral("a\nb"));
     EXPECT_TRUE(memo->hasFocus());
+}
+
+// The fields' Enter moves on; Enter on the button it reaches presses it, even when the window made it no
+// default button (the schedule windows), and leaves the focus where it is.
+TEST_F(EnterToTabTest, EnterOnTheFocusedButtonPressesIt) {
+    auto* ok = controls.get<QPushButton>("OK");
+    ok->setAutoDefault(false);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
+    controls.get<OptionButton>("ctlPrepDate")->setEnterMovesNext(true);
+    EXPECT_EQ(enterIn(QStringLiteral("ctlPrepDate")), QStringLiteral("OK"));
+    EXPECT_EQ(pressed, 0) << "the field's Enter only moved the focus";
+    EXPECT_EQ(enterIn(QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(pressed, 1);
+    ok->setEnabled(false);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1) << "a disabled button is not pressed";
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Currency, whole-number and date fields: the shown text, the value, typing within the bounds.
 #include <QLineEdit>
+#include <QStringList>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "controls/DateEdit.h"
 #include "controls/NumberEdit.h"
+#include "platform/MsgBox.h"
 
 namespace vesk::controls {
 namespace {
@@ -98,8 +100,62 @@ TEST_F(NumberTyping, TypingStaysWithinTheDecimalsAndTheMaximum) {
     EXPECT_EQ(amount->text(), QStringLiteral(" 12345678"));
     EXPECT_EQ(invalid.count(), 1);
     EXPECT_GE(changed.count(), 8);
-    type(QStringLiteral("-5.5"));  // no sign below a minimum of 0, no decimal point without decimals
-    EXPECT_EQ(amount->text(), QStringLiteral(" 55"));
+    type(QStringLiteral("-5.5"));  // no sign below a minimum of 0; no point, nor the cents after it, without decimals
+    EXPECT_EQ(amount->text(), QStringLiteral(" 5"));
+}
+
+// Says each message box it is shown and answers it with its first button.
+class SaidBoxes : public MessageBoxService {
+public:
+    SaidBoxes() { setMessageBoxService(this); }
+    ~SaidBoxes() override { setMessageBoxService(nullptr); }
+    int show(const MessageBoxRequest& request) override {
+        said << request.title + QLatin1Char('|') + request.text;
+        return vbOK;
+    }
+    QStringList said;
+};
+
+// A box of whole dollars (the ST-14 amount, the ST-4 base): a thousands comma says nothing about the
+// figure, and a point never makes the cents typed after it into dollars: it is refused with a word and so
+// are those cents. A minus and a ninth digit stay refused, without a word.
+TEST_F(NumberTyping, AWholeDollarBoxTakesCommasAndKeepsTheDollarsOfATypedPoint) {
+    amount->setDecimalPlaces(0);
+    amount->setMinValue(0);
+    amount->setMaxValue(99999999);
+    SaidBoxes boxes;
+    const struct {
+        const char* typed;
+        const char* shown;
+        double value;
+        int words;  // message boxes said
+    } cases[] = {
+        {"1,234", " 1234", 1234, 0},
+        {"12,345,678", " 12345678", 12345678, 0},
+        {"1,234.50", " 1234", 1234, 1},
+        {"1234.5", " 1234", 1234, 1},
+        {".75", " 1234", 1234, 1},  // typed over the figure: the figure stays
+        {"-250", " 250", 250, 0},
+        {"123,456,789", " 12345678", 12345678, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.said.clear();
+        type(QLatin1String(c.typed));
+        EXPECT_EQ(amount->text(), QLatin1String(c.shown));
+        EXPECT_DOUBLE_EQ(amount->value(), c.value);
+        ASSERT_EQ(boxes.said.size(), c.words) << boxes.said.join(" / ").toStdString();
+        if (c.words) {
+            EXPECT_TRUE(boxes.said[0].startsWith(QStringLiteral("Whole Dollars Only|"))) << boxes.said[0].toStdString();
+        }
+    }
+    // Digits typed after the point and an edit key are dollars again.
+    amount->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(amount, QStringLiteral("12.3"));
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QTest::keyClicks(amount, QStringLiteral("45"));
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(amount->text(), QStringLiteral(" 145"));
 }
 
 TEST_F(NumberTyping, FocusShowsThePlainNumberAndLeavingFormatsIt) {

@@ -256,31 +256,33 @@ TEST_F(EntryScreenTest, ScheduleWindowsWithoutACancelAskForNoCloseAndCloseWithou
     ASSERT_NE(x11, nullptr);
     xcb_connection_t* c = x11->connection();
     std::vector<std::uint32_t> hints;
-    bool stayedOnEscape = false, closed = false;
-    run([&] { QTest::mouseClick(child(main, "buttFood"), Qt::LeftButton); },
-        [&](QWidget* w) {
-            if (w->objectName() != QLatin1String("frmFood")) return;
-            hints = motifHints(c, w);
-            // Escape does nothing in a window that has no Cancel.
-            QTest::keyClick(w, Qt::Key_Escape);
-            QTest::qWait(100);
-            stayedOnEscape = w->isVisible();
-            // An amount typed, then the window manager's close: the window goes, the amount is not written.
-            auto* amount = child<QLineEdit>(w, "ctlFoodAmt");
-            QTest::mouseClick(amount, Qt::LeftButton);
-            QTest::keyClicks(amount, QStringLiteral("1000"));
-            QPointer<QWidget> guard(w);
-            closeThroughTheWindowManager(c, w);
-            for (int k = 0; k < 100 && guard && guard->isVisible(); ++k) QTest::qWait(50);
-            closed = !guard || !guard->isVisible();
-            if (!closed) QTest::mouseClick(child(w, "OK"), Qt::LeftButton);
-        });
-    ASSERT_EQ(titles(), QStringList{"Food/Drug Receipts Entry"});
+    bool leftOnEscape = false, closed = false;
+    // An amount typed, then Escape (the first opening) or the window manager's close (the second): the
+    // window goes as by a Cancel, and the amount is not written.
+    for (const bool byEscape : {true, false}) {
+        run([&] { QTest::mouseClick(child(main, "buttFood"), Qt::LeftButton); },
+            [&](QWidget* w) {
+                if (w->objectName() != QLatin1String("frmFood")) return;
+                hints = motifHints(c, w);
+                auto* amount = child<QLineEdit>(w, "ctlFoodAmt");
+                QTest::mouseClick(amount, Qt::LeftButton);
+                QTest::keyClicks(amount, QStringLiteral("1000"));
+                QPointer<QWidget> guard(w);
+                if (byEscape)
+                    QTest::keyClick(amount, Qt::Key_Escape);
+                else
+                    closeThroughTheWindowManager(c, w);
+                for (int k = 0; k < 100 && guard && guard->isVisible(); ++k) QTest::qWait(50);
+                (byEscape ? leftOnEscape : closed) = !guard || !guard->isVisible();
+                if (guard && guard->isVisible()) QTest::mouseClick(child(w, "OK"), Qt::LeftButton);
+            });
+    }
+    ASSERT_EQ(titles(), (QStringList{"Food/Drug Receipts Entry", "Food/Drug Receipts Entry"}));
     // Asked of the window manager: a title and a border, moving alone (no close).
     ASSERT_EQ(hints.size(), 5u);
     EXPECT_EQ(hints[0], 3u);  // functions and decorations given
     EXPECT_EQ(hints[1], 4u);  // move
-    EXPECT_TRUE(stayedOnEscape);
+    EXPECT_TRUE(leftOnEscape);
     EXPECT_TRUE(closed);
     EXPECT_EQ(book().number(280, 14), 0) << "the food amount was not written";
     EXPECT_EQ(gbl().gblFoodDefault, 0);

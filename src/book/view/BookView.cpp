@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,22 @@ private:
 BookView::BookView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Scroll bars where the shown area does not fit: they take no focus, the sheet keeps it.
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {vbar_, hbar_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setSingleStep(1);
+        bar->hide();
+    }
+    vbar_->setObjectName(QStringLiteral("verticalScrollBar"));
+    hbar_->setObjectName(QStringLiteral("horizontalScrollBar"));
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int row) {
+        if (!placingBars_ && row != top_) scrollTo(row, left_);
+    });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int col) {
+        if (!placingBars_ && col != left_) scrollTo(top_, col);
+    });
     connectBook();
 }
 
@@ -56,7 +74,11 @@ BookView::~BookView() = default;
 void BookView::connectBook() {
     disconnect(changedConnection_);
     disconnect(selectionConnection_);
-    changedConnection_ = connect(book_, &Workbook::changed, this, qOverload<>(&QWidget::update));
+    // A change may be of a row's height or a column's width: the scroll bars follow.
+    changedConnection_ = connect(book_, &Workbook::changed, this, [this] {
+        placeBars();
+        update();
+    });
     selectionConnection_ = connect(book_, &Workbook::selectionChanged, this, qOverload<>(&QWidget::update));
 }
 
@@ -66,6 +88,7 @@ void BookView::attach(Workbook* other, bool readOnly) {
     readOnly_ = readOnly;
     connectBook();
     anchor_ = book_->activeCell();
+    placeBars();
     update();
 }
 
@@ -82,7 +105,14 @@ int BookView::scaleToFitColumns(int firstCol, int lastCol) const {
     double px = headers_ ? 40 : 0;
     for (int c = firstCol; c <= lastCol; ++c) px += columnPixels(book_->columnWidth(c));
     if (px <= 0) return 100;
-    return std::clamp(int(std::floor(100.0 * width() / px)), 10, 100);
+    const auto fit = [px](int room) { return std::clamp(int(std::floor(100.0 * room / px)), 10, 100); };
+    // Rows that do not all fit at that scale bring the vertical scroll bar, which takes its width.
+    const int scale = fit(width());
+    int y = 0;
+    for (int r = area_.firstRow; r <= area_.lastRow && y <= height(); ++r)
+        y += int(std::round(book_->rowHeight(r) * kScreenDpi / 72.0 * scale / 100.0));
+    if (headers_) y += int(std::round(book_->rowHeight(0) * kScreenDpi / 72.0 * scale / 100.0));
+    return y > height() ? fit(width() - barExtent()) : scale;
 }
 
 int BookView::rowHeightPx(int row) const {
@@ -99,7 +129,7 @@ int BookView::visibleRowsFrom(int top) const {
     int y = headerHeight(), n = 0;
     for (int r = top; r <= area_.lastRow; ++r) {
         y += rowHeightPx(r);
-        if (y > height()) break;
+        if (y > cellsHeight()) break;
         ++n;
     }
     return std::max(1, n);
@@ -109,7 +139,7 @@ int BookView::visibleColsFrom(int left) const {
     int x = headerWidth(), n = 0;
     for (int c = left; c <= area_.lastCol; ++c) {
         x += colWidthPx(c);
-        if (x > width()) break;
+        if (x > cellsWidth()) break;
         ++n;
     }
     return std::max(1, n);
@@ -118,12 +148,13 @@ int BookView::visibleColsFrom(int left) const {
 CellRef BookView::cellAt(QPoint pos) const {
     if (pos.x() < headerWidth() || pos.y() < headerHeight()) return {};
     int x = headerWidth(), col = 0;
-    for (int c = left_; c <= area_.lastCol && x <= width(); ++c) {
+    if (pos.x() >= cellsWidth() || pos.y() >= cellsHeight()) return {};
+    for (int c = left_; c <= area_.lastCol && x <= cellsWidth(); ++c) {
         x += colWidthPx(c);
         if (pos.x() < x) { col = c; break; }
     }
     int y = headerHeight(), row = 0;
-    for (int r = top_; r <= area_.lastRow && y <= height(); ++r) {
+    for (int r = top_; r <= area_.lastRow && y <= cellsHeight(); ++r) {
         y += rowHeightPx(r);
         if (pos.y() < y) { row = r; break; }
     }
@@ -136,12 +167,12 @@ QRect BookView::cellRect(int row, int col) const {
     int x = headerWidth();
     for (int c = left_; c < col; ++c) {
         x += colWidthPx(c);
-        if (x > width()) return {};
+        if (x > cellsWidth()) return {};
     }
     int y = headerHeight();
     for (int r = top_; r < row; ++r) {
         y += rowHeightPx(r);
-        if (y > height()) return {};
+        if (y > cellsHeight()) return {};
     }
     return QRect(x, y, colWidthPx(col), rowHeightPx(row));
 }
@@ -156,6 +187,7 @@ void BookView::setShownArea(int firstRow, int firstCol, int lastRow, int lastCol
     area_ = a;
     top_ = a.firstRow;
     left_ = a.firstCol;
+    placeBars();
     update();
 }
 
@@ -164,17 +196,76 @@ void BookView::scrollTo(int row, int col) {
     top_ = std::clamp(row, area_.firstRow, area_.lastRow);
     left_ = std::clamp(col, area_.firstCol, area_.lastCol);
     if (editor_) cancelEdit();
+    placeBars();
     update();
 }
 
 void BookView::setViewScale(int percent) {
     scale_ = std::clamp(percent, 10, 400);
+    placeBars();
     update();
 }
 
 void BookView::setShowHeaders(bool on) {
     headers_ = on;
+    placeBars();
     update();
+}
+
+// --- scroll bars
+
+int BookView::barExtent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
+int BookView::cellsWidth() const { return width() - (vbar_->isVisibleTo(this) ? vbar_->width() : 0); }
+int BookView::cellsHeight() const { return height() - (hbar_->isVisibleTo(this) ? hbar_->height() : 0); }
+
+void BookView::placeBars() {
+    const int extent = barExtent();
+    // Whether the rows (columns) from the first of the area to its last fit in `room` pixels.
+    const auto rowsFit = [this](int room) {
+        int y = headerHeight();
+        for (int r = area_.firstRow; r <= area_.lastRow; ++r)
+            if ((y += rowHeightPx(r)) > room) return false;
+        return true;
+    };
+    const auto colsFit = [this](int room) {
+        int x = headerWidth();
+        for (int c = area_.firstCol; c <= area_.lastCol; ++c)
+            if ((x += colWidthPx(c)) > room) return false;
+        return true;
+    };
+    bool needV = !rowsFit(height()), needH = !colsFit(width());
+    // One bar takes room from the other direction.
+    if (needV && !needH) needH = !colsFit(width() - extent);
+    if (needH && !needV) needV = !rowsFit(height() - extent);
+    const int roomW = width() - (needV ? extent : 0), roomH = height() - (needH ? extent : 0);
+    // The last top row (left column) from which the rest of the area fits wholly: the bar's end shows
+    // the last row whole.
+    int lastTop = area_.lastRow;
+    for (int y = headerHeight() + rowHeightPx(lastTop); lastTop > area_.firstRow; --lastTop) {
+        y += rowHeightPx(lastTop - 1);
+        if (y > roomH) break;
+    }
+    int lastLeft = area_.lastCol;
+    for (int x = headerWidth() + colWidthPx(lastLeft); lastLeft > area_.firstCol; --lastLeft) {
+        x += colWidthPx(lastLeft - 1);
+        if (x > roomW) break;
+    }
+    placingBars_ = true;
+    vbar_->setVisible(needV);
+    hbar_->setVisible(needH);
+    if (needV) {
+        vbar_->setGeometry(width() - extent, 0, extent, roomH);
+        vbar_->setRange(area_.firstRow, std::max(lastTop, area_.firstRow));
+        vbar_->setPageStep(std::max(1, visibleRows()));
+        vbar_->setValue(top_);
+    }
+    if (needH) {
+        hbar_->setGeometry(0, height() - extent, roomW, extent);
+        hbar_->setRange(area_.firstCol, std::max(lastLeft, area_.firstCol));
+        hbar_->setPageStep(std::max(1, visibleCols()));
+        hbar_->setValue(left_);
+    }
+    placingBars_ = false;
 }
 
 void BookView::setShowGridLines(bool on) {
@@ -287,6 +378,7 @@ void BookView::focusInEvent(QFocusEvent* event) {
 void BookView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (editor_) cancelEdit();
+    placeBars();
 }
 
 // --- editing
@@ -483,7 +575,7 @@ void BookView::paintEvent(QPaintEvent*) {
     const int hw = headerWidth(), hh = headerHeight();
     RangeRef visible{top_, left_, std::min(area_.lastRow, top_ + visibleRows()), std::min(area_.lastCol, left_ + visibleCols())};
     p.save();
-    p.setClipRect(QRect(hw, hh, width() - hw, height() - hh));
+    p.setClipRect(QRect(hw, hh, cellsWidth() - hw, cellsHeight() - hh));
     paintCells(p, visible, QPoint(hw, hh), scale_ / 100.0, gridLines_, true);
     const CellRef a = book_->activeCell();
     const QRect ar = cellRect(a.row, a.col);
@@ -498,7 +590,7 @@ void BookView::paintEvent(QPaintEvent*) {
     font.setPixelSize(std::max(1, int(std::round(10 * kScreenDpi / 72.0 * scale_ / 100.0))));
     p.setFont(font);
     int x = hw;
-    for (int c = visible.left; c <= visible.right && x < width(); ++c) {
+    for (int c = visible.left; c <= visible.right && x < cellsWidth(); ++c) {
         const QRect h(x, 0, colWidthPx(c), hh);
         p.fillRect(h, kHeaderColor);
         p.setPen(Qt::gray);
@@ -508,7 +600,7 @@ void BookView::paintEvent(QPaintEvent*) {
         x += h.width();
     }
     int y = hh;
-    for (int r = visible.top; r <= visible.bottom && y < height(); ++r) {
+    for (int r = visible.top; r <= visible.bottom && y < cellsHeight(); ++r) {
         const QRect h(0, y, hw, rowHeightPx(r));
         p.fillRect(h, kHeaderColor);
         p.setPen(Qt::gray);

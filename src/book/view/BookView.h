@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QScrollBar;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -45,7 +46,8 @@ public:
     using EntryTaker = std::function<bool(int row, int col, const QString& entry)>;
     void setEntryTaker(EntryTaker take) { take_ = std::move(take); }
 
-    // Limits the view to these rows and columns; the view scrolls to their top left.
+    // Limits the view to these rows and columns; the view scrolls to their top left. A scroll bar shows
+    // in each direction in which they do not all fit.
     void setShownArea(int firstRow, int firstCol, int lastRow, int lastCol);
     ShownArea shownArea() const { return area_; }
     // The first row and column in sight.
@@ -108,6 +110,13 @@ private:
     int visibleRowsFrom(int top) const;
     int visibleColsFrom(int left) const;
     int headerHeight() const;
+    // The scroll bars' thickness, and the room the cells have beside the bars that are shown.
+    int barExtent() const;
+    int cellsWidth() const;
+    int cellsHeight() const;
+    // Shows a scroll bar for each direction in which the shown area does not fit, and sets its range
+    // and position from the rows and columns in sight.
+    void placeBars();
     void moveActive(int row, int col, bool extend);
     void ensureVisible(int row, int col);
     QString editText(int row, int col) const;
@@ -138,6 +147,9 @@ private:
     bool gridLines_ = true;
     CellRef anchor_{1, 1};
     QLineEdit* editor_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    bool placingBars_ = false;  // the bars are being set from the view: their moves scroll nothing
     CellRef editCell_;
 };
 

@@ -1,6 +1,7 @@
 // The base of every schedule and companion-return window: a fixed-size modal dialog laid out from a
 // control table, centred when it loads, with no close box and, but for the debit window, no Cancel: it is
-// left through its OK (or, where a window manager shows a close box anyway, that close box).
+// left through its OK (by a click, or Enter on the focused OK), or with nothing written by Escape or,
+// where a window manager shows a close box anyway, that close box (the debit window: its Cancel).
 //
 // How a schedule window uses it:
 //   class frmFood : public ScheduleDialog { ... };
@@ -58,8 +59,9 @@ protected:
     void closeAccepted();
 
     void closeEvent(QCloseEvent* event) override;
-    // Escape: nothing in a window without a Cancel button; a window with one clicks it.
-    virtual void escapePressed() {}
+    // Escape: a window with a Cancel button clicks it; one without leaves as by its close box, with
+    // nothing written.
+    virtual void escapePressed() { closeRequested(); }
     // The user's close from the window manager: a window without a Cancel button closes with nothing
     // written (what its Load wrote stays); a window with one clicks it.
     virtual void closeRequested() { unloadNow(); }

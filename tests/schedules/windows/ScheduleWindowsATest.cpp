@@ -58,7 +58,6 @@ TEST_F(ScheduleWindowsATest, FoodOpensOnTheRememberedFormAndOkClosesToTheMainWin
     frmFood w{returns};
     EXPECT_TRUE(w.ctlTaxOnly->isChecked());
     EXPECT_EQ(w.ctlFoodAmt->value(), 42.5);
-    w.reject();  // Escape: the window has no Cancel
     w.ctlSalesOnly->click();
     w.ctlFoodAmt->setValue(1234.56);
     w.OK->click();
