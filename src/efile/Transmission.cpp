@@ -118,8 +118,12 @@ QString failureCauseOf(TransmitterRun& run) {
         return QStringLiteral("The transmitter Carrowind could not be started: %1.")
             .arg(run.startError().isEmpty() ? QStringLiteral("it is missing from the program folder") : run.startError());
     if (run.wasStopped() || run.exitCode() == 0) return {};
-    const QString entry = lastTransmitterLogEntry();
-    return entry.isEmpty() ? QString() : QStringLiteral("The transmitter Carrowind stopped: %1").arg(entry);
+    QString entry = lastTransmitterLogEntry();
+    if (entry.isEmpty()) return {};
+    if (!entry.endsWith(QLatin1Char('.')) && !entry.endsWith(QLatin1Char('!'))) entry += QLatin1Char('.');
+    return QStringLiteral("The transmitter Carrowind stopped: %1 Its log, CarrowindLog.txt in the program folder, "
+                          "tells more.")
+        .arg(entry);
 }
 
 TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const SendNote& note) {

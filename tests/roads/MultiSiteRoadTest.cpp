@@ -175,7 +175,6 @@ TEST_F(MultiSiteRoad, ASiteBelowZeroIsNamedAndNotSentAndALongTownFitsTheST2Page)
     ASSERT_EQ(stored(*other, QStringLiteral("North Store"), QStringLiteral("LocCode")).toString(),
               "016-0117-2 001 SOUTH CHICAGO HEIGHTS");
 
-
     QStringList st2Page;
     onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
         onWindow(QStringLiteral("frmST2_Calc_Site"), [&](QWidget* w) {
