@@ -103,8 +103,11 @@ QString lastTransmitterLogEntry() {
     if (log.size() > kTail) log.seek(log.size() - kTail);
     const QStringList lines = fromAnsi(log.readAll()).split(QStringLiteral("\r\n"));
     int at = int(lines.size()) - 1;
-    while (at >= 0 && !lines[at].startsWith(QLatin1String("*****"))) --at;  // the last run's end line
-    for (--at; at >= 0 && !lines[at].startsWith(QLatin1String("*****")); --at) {
+    const auto endOfRun = [](const QString& line) {
+        return line.startsWith(QLatin1String("*****")) && line.contains(QLatin1String("END OF LOG"));
+    };
+    while (at >= 0 && !endOfRun(lines[at])) --at;  // the last run's end line
+    for (--at; at >= 0 && !endOfRun(lines[at]); --at) {
         const QString entry = lines[at].trimmed();
         if (!entry.isEmpty()) return entry.left(300);
     }
@@ -118,9 +121,14 @@ QString failureCauseOf(TransmitterRun& run) {
     if (!run.started())
         return QStringLiteral("The transmitter Carrowind could not be started: %1.")
             .arg(run.startError().isEmpty() ? QStringLiteral("it is missing from the program folder") : run.startError());
-    if (run.wasStopped() || run.exitCode() == 0) return {};
-    const QString entry = lastTransmitterLogEntry();
-    return entry.isEmpty() ? QString() : QStringLiteral("The transmitter Carrowind stopped: %1").arg(entry);
+    // Its own failure statuses are above 0; one that crashed (-1) may have logged nothing of this run.
+    if (run.wasStopped() || run.exitCode() <= 0) return {};
+    QString entry = lastTransmitterLogEntry();
+    if (entry.isEmpty()) return {};
+    if (!entry.endsWith(QLatin1Char('.')) && !entry.endsWith(QLatin1Char('!'))) entry += QLatin1Char('.');
+    return QStringLiteral("The transmitter Carrowind stopped: %1 Its log, CarrowindLog.txt in the program folder, "
+                          "tells more.")
+        .arg(entry);
 }
 
 TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const SendNote& note) {

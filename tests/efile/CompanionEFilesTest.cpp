@@ -10,6 +10,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "efile/CompanionEFiles.h"
+#include "efile/EFileChecks.h"
 #include "efile/EFileSet.h"
 #include "efile/ST1EFile.h"
 #include "clients/ClientSites.h"
@@ -342,6 +343,52 @@ TEST_F(ST7SiteRecordsTest, SiteAmountsNullNegativeAndAddresses) {
     // A base below zero keeps its sign after the zeros (the checks before e-filing refuse such a site).
     EXPECT_EQ(fieldOf(lines[4], st7SiteLayout(), "taxable MPEA receipts"), "000000000-500");
     EXPECT_EQ(fieldOf(lines[4], st7SiteLayout(), "address 4"), QString("62701").leftJustified(20));
+}
+
+// The home window's checks read every site as its records carry it: a site figure below zero is
+// refused by the site's name and line, though the consolidated return adds up above zero.
+TEST_F(ST7SiteRecordsTest, TheHomeWindowsChecksNameASiteBelowZero) {
+    site("Alpha", "016-0123-4 001", "Alpha", 10, 15);
+    site("Beta", "016-0123-4 002", "Beta", 1000, 10);
+    OpenClientSites(db.get());
+    Globals& g = gbl();
+    g.gblEFilePassword = "SECRET";
+    g.gblST4SiteCount = 2;
+    g.gblST4MultiSite = "yes";
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* starts;  // empty: no refusal
+    } cases[] = {
+        {"an ST-4 site's base below zero", "", "Site \"Alpha\": ST-4 line 3 (taxable MPEA receipts) is below zero (-5.00)."},
+        {"its deductions below zero", "UPDATE ST2Sites SET ST4_1 = -20, ST4_2 = -20 WHERE SiteName = 'Alpha'",
+         "Site \"Alpha\": ST-4 line 2 (deductions) is below zero (-20.00)."},
+        {"an ST-2 line below zero",
+         "UPDATE ST2Sites SET ST4_1 = 0, ST4_2 = 0, ST1_5b = CASE SiteName WHEN 'Beta' THEN -3 ELSE 0 END",
+         "Site \"Beta\": ST-2 line 5b is below zero (-3.00)."},
+        {"a half dollar below zero rounds to zero", "UPDATE ST2Sites SET ST1_5b = -0.4 WHERE SiteName = 'Beta'", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.sql) db->execute(QString::fromLatin1(c.sql));
+        rsClientSites()->requery();
+        rsST4Sites()->requery();
+        const std::optional<Refusal> r = firstHomeRefusal(wb);
+        if (!*c.starts) {
+            EXPECT_FALSE(r) << r->text.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->title, "Value can't be eFiled");
+        EXPECT_TRUE(r->text.startsWith(QString::fromLatin1(c.starts))) << r->text.toStdString();
+        EXPECT_TRUE(r->focusReturn);
+    }
+    // With one ST-4 site the ST-4 carries no site records: its own figures are the return's.
+    db->execute("UPDATE ST2Sites SET ST4_1 = 10, ST4_2 = 15, ST1_5b = 0 WHERE SiteName = 'Alpha'");
+    g.gblST4MultiSite = "no";
+    rsST4Sites()->requery();
+    const std::optional<Refusal> single = firstHomeRefusal(wb);
+    EXPECT_FALSE(single) << single->text.toStdString();
 }
 
 TEST_F(ST7SiteRecordsTest, OneST4SiteHasNoSiteRecords) {

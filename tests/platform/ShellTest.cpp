@@ -52,6 +52,8 @@ TEST(DesktopShell, OpensAFileOnlyWhenTheDesktopHasAProgramForIt) {
         EXPECT_EQ(tools.opened(), c.opens ? tools.folder.file("VTPDF.pdf") : QString());
         EXPECT_FALSE(desktop.openDocument(tools.folder.file("missing.pdf")));
         EXPECT_EQ(desktop.isBrowserRegistered(), c.opens);
+        // The browser named as the desktop names its program, without the entry's ending.
+        EXPECT_EQ(desktop.browserName(), c.opens ? "org.example.Viewer" : "");
     }
 }
 

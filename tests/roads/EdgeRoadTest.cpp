@@ -127,6 +127,7 @@ TEST_F(EdgeRoad, AFailedSendNamesItsCauseAndAPdfNotMadeIsNoPrint) {
     QStringList told;
     const auto failed = [&told](QWidget* w) {
         if (auto* why = child<QLabel>(w, QStringLiteral("Label2"))) told << why->text();
+        keepScreenshot(XScreen::instance().grabFramedThroughRoot(w), QStringLiteral("transmit-failed-%1").arg(told.size()));
         click(button(w, QStringLiteral("OK")));
     };
     folder.write(QStringLiteral("program/Carrowind.ini"),

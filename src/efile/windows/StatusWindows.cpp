@@ -179,8 +179,7 @@ frm_eFileTransmitFailed::frm_eFileTransmitFailed(QWidget* owner)
         ? QStringLiteral("We waited 20 seconds for a response from IDOR and got nothing. Save the return and try again "
                          "in a few minutes. If you continue to get this message, please make sure that this computer "
                          "can get on to the Internet before calling for support.")
-        : cause + QStringLiteral("\n\nSave the return, correct this and eFile it again. The transmitter's log, "
-                                 "CarrowindLog.txt in the program folder, tells more.")));
+        : cause + QStringLiteral("\n\nSave the return, correct this and eFile it again.")));
     layout->addWidget(okButton(), 0, Qt::AlignHCenter);
     setModal(true);
 }

@@ -530,6 +530,18 @@ TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
     EXPECT_EQ(boxes.shown().last().title, "Trying to Delete Only ST-2 Site");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ST2Sites"), 1);
     EXPECT_EQ(boxes.pending(), 0);
+
+    // A name that is no site's, then OK: each box carries the program's title.
+    w.fpCombo1->setText("Nowhere");
+    boxes.answer(vbOK);
+    w.fpCombo1_Pick();
+    EXPECT_EQ(boxes.shown().last().text, "Site not found!");
+    EXPECT_EQ(boxes.shown().last().title, "VeskTaxIL");
+    boxes.answer(vbOK);
+    w.OK->click();
+    EXPECT_TRUE(boxes.shown().last().text.startsWith("Can't do a save right now.")) << boxes.shown().last().text.toStdString();
+    EXPECT_EQ(boxes.shown().last().title, "VeskTaxIL");
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 TEST_F(ClientWindowsTest, DosImportReportsAndOpensClientSetupInEditMode) {
