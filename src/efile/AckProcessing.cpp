@@ -141,12 +141,14 @@ private:
         }
         std::sort(names_.begin(), names_.end(), [this](const Span& a, const Span& b) { return view(a) < view(b); });
         gone_.assign(names_.size(), false);
+        endings_.reserve(names_.size() * 5);
         for (quint32 i = 0; i < names_.size(); ++i) {
             const QStringView name = listed(i);
             forEachEnding(name, [&](qsizetype at) { endings_.push_back({qHash(name.mid(at)), i, quint32(at)}); });
         }
-        // Within one hash the names stay in name order.
-        std::stable_sort(endings_.begin(), endings_.end(), [](const Ending& a, const Ending& b) { return a.hash < b.hash; });
+        // Within one hash, in name order.
+        std::sort(endings_.begin(), endings_.end(),
+                  [](const Ending& a, const Ending& b) { return a.hash != b.hash ? a.hash < b.hash : a.name < b.name; });
     }
 
     // The names of the normal files of `folder` (no folders, no hidden files) that hold ".efr": the
