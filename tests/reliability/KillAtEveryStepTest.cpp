@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
-#include <QRegularExpression>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -56,6 +55,8 @@ std::map<QString, QByteArray> filesBelow(const QString& root) {
     while (it.hasNext()) {
         const QString path = it.next();
         if (path.endsWith(".cdb") || path.endsWith(".cdb-journal")) continue;
+        // A temporary file a crashed write left waits for the next start (KilledWriteLeftovers).
+        if (isWriteLeftover(it.fileName())) continue;
         QFile f(path);
         files[path.mid(root.size())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
     }
@@ -120,14 +121,13 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
 }
 
 // The files below `root` (at any depth, hidden ones included) named as the program's writes name their
-// temporary files: ".<name>.vesk-XXXXXX", and the protection key's "protection.key.new<process>".
+// temporary files.
 QStringList leftoversBelow(const QString& root) {
-    static const QRegularExpression name(QStringLiteral("^(\\..+\\.vesk-[A-Za-z0-9]{6}|protection\\.key\\.new[0-9]+)$"));
     QStringList found;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (name.match(it.fileName()).hasMatch()) found << path.mid(root.size());
+        if (isWriteLeftover(it.fileName())) found << path.mid(root.size());
     }
     return found;
 }

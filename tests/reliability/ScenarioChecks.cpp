@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <map>
 
 #include "EFileScenarios.h"
@@ -190,16 +191,26 @@ QString checkArchive(const ScenarioFolders& f) {
     return "broken";
 }
 
-// The files of a folder (not its subfolders), by name.
-QStringList filesOf(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+// The files of a folder (not its subfolders), by name; the temporary files of writes the crash cut short
+// left out (the next start removes them).
+QStringList filesOf(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf(isWriteLeftover);
+    return names;
+}
 
 QString checkPending(const ScenarioFolders& f) {
     useScenarioFolders(f);  // the e-file work folder is below the home folder
     const QString marker = f.dataA() + acmeMarker("ST-1");
     const QString work = fixedPaths().eFileWorkFolder + "/STeFile.TXT";
     const QByteArray sent = sampleEFile("ST-1");
-    // Nothing but the marker in the data folder: no part of a copy under another name.
+    // Nothing but the marker in the data folder: no part of a copy under another name. A copy named to take
+    // the marker's place is whole.
     EXPECT_EQ(filesOf(f.dataA()), QStringList({acmeMarker("ST-1")}));
+    for (const QString& name : QDir(f.dataA()).entryList(QDir::Files | QDir::Hidden))
+        if (isWriteLeftover(name)) {
+            EXPECT_EQ(readFile(f.dataA() + name), sent) << name.toStdString();
+        }
     const QByteArray kept = readFile(marker);
     const bool workLeft = QFileInfo::exists(work);
     if (workLeft) {
@@ -337,6 +348,11 @@ QString checkPassword(const ScenarioFolders& f) {
 }
 
 }  // namespace
+
+bool isWriteLeftover(const QString& name) {
+    static const QRegularExpression leftover(QStringLiteral("^(\\..+\\.vesk-[A-Za-z0-9]{6}|protection\\.key\\.new[0-9]+)$"));
+    return leftover.match(name).hasMatch();
+}
 
 bool stillUndone(const QString& scenario, const QString& left) { return scenario == "pending" && left == "old"; }
 

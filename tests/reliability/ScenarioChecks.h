@@ -16,6 +16,11 @@ QString checkScenarioState(const QString& scenario, const ScenarioFolders& folde
 // done that the program must finish: the state stays old after the recovery.
 bool stillUndone(const QString& scenario, const QString& left);
 
+// True for the name of a temporary file that an atomic write names only to put its file in place
+// (".<name>.vesk-XXXXXX") or that the protection key is made under ("protection.key.new<process>"): a
+// crash may leave one beside the old state, whole, and the next start removes it (KilledWriteLeftovers).
+bool isWriteLeftover(const QString& name);
+
 // Opens the client database of `data` as the program's start does; true when the client table and
 // the pick list opened.
 bool programOpensDataFolder(const ScenarioFolders& folders, const QString& data);
