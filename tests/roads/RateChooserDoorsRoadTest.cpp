@@ -35,6 +35,8 @@ enum class LocationDoor {
     DroppedList,     // the list dropped down with its arrow, the first letters typed, the row clicked
     TypedTab,        // the first letters typed into the list's text (it fills in the rest), then Tab
     TypedThenClick,  // the first letters typed, then at once a click on OK
+    TypedThenOption, // the first letters typed, then at once a click on the "6.25% - All other" option
+    NoSuchPlace,     // a name that is no location typed and OK clicked (refused), then the row picked
     ArrowsInText,    // the first letters typed, the arrow keys in the text, then Tab
     ArrowsInList,    // the list dropped down, the first letters typed, the arrow keys, then Enter
 };
@@ -232,6 +234,24 @@ protected:
             typeInto(list, QString::fromLatin1(row.typed));
             click(ok);  // the way out at once
             break;
+        case LocationDoor::TypedThenOption:
+            // The location is loaded before the option's click takes effect: the option has the last word.
+            typeInto(list, QString::fromLatin1(row.typed));
+            click(button(chooser, QStringLiteral("6.25% - All other IL counties")));
+            break;
+        case LocationDoor::NoSuchPlace: {
+            typeInto(list, QStringLiteral("ZZ TOP"));
+            answer(QStringLiteral("Location Not Found"), QStringLiteral("OK"));
+            click(ok);
+            QTest::qWait(200);
+            EXPECT_TRUE(guard && guard->isVisible()) << "OK left the chooser with a name that is no location";
+            if (!guard || !guard->isVisible()) return;
+            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.fpCombo1");
+            key(Qt::Key_Delete);  // the name is selected
+            pickFromDroppedList(list, QString::fromLatin1(row.typed).left(4), 1, QString::fromLatin1(row.typed), 3,
+                                row.expected.loc.left(10));
+            break;
+        }
         case LocationDoor::ArrowsInText:
             typeInto(list, QString::fromLatin1(row.typed));
             arrows(row.arrows);
@@ -366,6 +386,8 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
         {"ALEXIS", LocationDoor::ArrowsInText, 1, ChooserOut::Escape, kRateAlexisWarren},
         {"ALEXIS", LocationDoor::ArrowsInList, -1, ChooserOut::CloseBox, kRateAlexanderCounty},
         {"CHICAGO", LocationDoor::DroppedList, 0, ChooserOut::AltF4, kRateChicago},
+        {"ALSI", LocationDoor::TypedThenOption, 0, ChooserOut::OkEnter, {kRateAlsip.loc, QStringLiteral("XRDO.X"), 0}, true},
+        {"ABINGDON", LocationDoor::NoSuchPlace, 0, ChooserOut::OkClick, kRateAbingdon},
         // Last: a location outside St. Clair county leaves the MED box as it was. The template's rate
         // with the MED tax differs from the rate file's, and OK says so.
         {"FREEB", LocationDoor::TypedThenClick, 0, ChooserOut::OkClick, kRateFreeburg, true},

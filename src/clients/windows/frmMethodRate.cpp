@@ -196,20 +196,22 @@ void frmMethodRate::FillTownList() {
 }
 
 void frmMethodRate::fpCombo1_Pick() {
-    loadLocation(fpCombo1->ListIndex());
+    if (!loadLocation(fpCombo1->ListIndex())) return;
     ctlRD->setFocus();
     fpCombo1->setText(QString());
 }
 
-void frmMethodRate::loadLocation(int row) {
-    if (row < 0 || !tables_.st25) return;
+bool frmMethodRate::loadLocation(int row) {
+    if (row < 0 || !tables_.st25) return false;
     std::optional<clients::LocationRow> location;
     try {
         location = clients::findLocationById(*tables_.st25, fpCombo1->cellText(row, 0));
     } catch (const dao::DaoError& e) {
         ReportDataFileProblem(QStringLiteral("The location's rates could not be read."), e);
     }
-    if (location) model.pickLocation(*location);
+    if (!location) return false;
+    model.pickLocation(*location);
+    return true;
 }
 
 bool frmMethodRate::takeTypedLocation() {
@@ -229,11 +231,11 @@ bool frmMethodRate::takeTypedLocation() {
         fpCombo1->lineEdit()->selectAll();
         return false;
     }
-    loadLocation(row);
     // The focus stays where the preparer took it.
-    fpCombo1->setText(QString());
+    if (loadLocation(row)) fpCombo1->setText(QString());
     return true;
 }
+
 void frmMethodRate::takeTyped() {
     if (showing_) return;
     model.ctlLocCode = ctlLocCode->text();
@@ -322,8 +324,9 @@ void frmMethodRate::closeEvent(QCloseEvent* event) {
 }
 
 void frmMethodRate::keyPressEvent(QKeyEvent* event) {
-    // OK is the only way out: Esc leaves the chooser where it is (a dialog would take it as Cancel and
-    // hand back a rate chosen for a location it never handed back).
+    // OK is the only way out: Esc does nothing. (A dialog takes Esc for a Cancel the chooser does not
+    // have, and the rate code and MED flag it wrote while they were chosen would stay with the old
+    // location.)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         return;

@@ -65,7 +65,9 @@ protected:
 
 private:
     void takeTyped();
-    void loadLocation(int row);
+    // Loads the location of the list's row `row` as a pick does (fields, code, rate); false when the
+    // rate database has no such row.
+    bool loadLocation(int row);
     controls::OptionButton* optionOf(clients::Region region) const;
     controls::ControlSet set_;
     clients::RateTables tables_;

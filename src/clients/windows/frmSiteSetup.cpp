@@ -199,9 +199,15 @@ void frmSiteSetup::ctlMethodRate_Click() {
         chooser->model.ctlClientName = ctlSiteName->text();
         chooser->showModel();
     }
+    // The chooser writes the rate code as it is chosen: a chooser ended otherwise than by its OK leaves
+    // the site's location, rate code and MED flag as they were.
+    const QString codeBefore = gbl().gblGenRateX;
     const clients::RateChoice choice = chooser->choose();
+    if (!choice.accepted) {
+        gbl().gblGenRateX = codeBefore;
+        return;
+    }
     med_ = choice.med;
-    if (!choice.accepted) return;
     // The chosen location, and the first site code of it.
     ctlLocCode->setText(choice.locCode);
     ctlTownName->setText(choice.townName);

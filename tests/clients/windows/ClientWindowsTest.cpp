@@ -519,6 +519,21 @@ TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
     w.ctlAddr1->setText("9 South St");
     w.OK_Click();
     EXPECT_EQ(db().openDynaset("SELECT Addr1 FROM ST2Sites WHERE SiteName = 'South'")->value(0).toString(), "9 South St");
+    // A chooser ended otherwise than by its OK hands nothing back: the site keeps its location, rate code
+    // and MED flag together.
+    const auto southRate = [this] {
+        auto r = db().openDynaset("SELECT LocCode, GenRateX, StClairMEDFlag FROM ST2Sites WHERE SiteName = 'South'");
+        return QStringList{r->value(0).toString(), r->value(1).toString(), r->value(2).toString()}.join('|');
+    };
+    const QString before = southRate();
+    onModal = [&](QDialog* d) {
+        pickLocation(qobject_cast<frmMethodRate*>(d), "082-0007-6");  // St. Clair, MED: another code and flag
+        return int(QDialog::Rejected);
+    };
+    w.ctlMethodRate_Click();
+    onModal = nullptr;
+    w.OK_Click();
+    EXPECT_EQ(southRate(), before);
     boxes.answer(vbYes);
     w.DeleteSiteButt_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM ST2Sites"), 1);
