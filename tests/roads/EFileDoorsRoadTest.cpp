@@ -111,7 +111,7 @@ void expectOnlyNew(const DiskState& before, const DiskState& after, const QStrin
     EXPECT_TRUE(after == expected) << changes(expected, after).toStdString();
 }
 
-TEST_F(EFileDoorsRoad, EFileNowWithNoClientPickedAsksForOneEvenWithARepliesWaiting) {
+TEST_F(EFileDoorsRoad, EFileNowWithNoClientPickedAsksForOneEvenWithAReplyWaiting) {
     leaveAnUnprocessedReply();
     if (HasFatalFailure()) return;
     const DiskState before = diskState();
