@@ -111,7 +111,7 @@ void expectOnlyNew(const DiskState& before, const DiskState& after, const QStrin
     EXPECT_TRUE(after == expected) << changes(expected, after).toStdString();
 }
 
-TEST_F(EFileDoorsRoad, EFileNowWithNoClientPickedAsksForOneEvenWithARepliesWaiting) {
+TEST_F(EFileDoorsRoad, EFileNowWithNoClientPickedAsksForOneEvenWithAReplyWaiting) {
     leaveAnUnprocessedReply();
     if (HasFatalFailure()) return;
     const DiskState before = diskState();
@@ -126,7 +126,8 @@ TEST_F(EFileDoorsRoad, EFileNowWithNoClientPickedAsksForOneEvenWithARepliesWaiti
 }
 
 // "Get Ack's?" at the start, with an e-file pending: Yes runs the cycle with the main window held (no
-// pick, no figure, no eFile Now, no Settings while it waits); No, Esc and the close box start nothing.
+// pick, no figure, no eFile Now, no Settings while it waits); No, Esc, the close box and Alt+F4 start
+// nothing.
 // After each the focus is in the pick list, so a name typed at once picks that client.
 TEST_F(EFileDoorsRoad, TheStartUpQuestionsDoorsAndTheCycleHoldsTheMainWindow) {
     eFileAcmeReturn();
@@ -141,6 +142,7 @@ TEST_F(EFileDoorsRoad, TheStartUpQuestionsDoorsAndTheCycleHoldsTheMainWindow) {
         {"No", [&] { answer(question, QStringLiteral("No")); }, false},
         {"Esc", [&] { answerBy(question, [](QMessageBox*) { key(Qt::Key_Escape); }); }, false},
         {"the close box", [&] { answerBy(question, [](QMessageBox* box) { closeBox(box); }); }, false},
+        {"Alt+F4", [&] { answerBy(question, [](QMessageBox*) { altF4(); }); }, false},
         {"Yes", [&] { answer(question, QStringLiteral("Yes")); }, true},
     };
     for (const Row& row : rows) {
@@ -148,12 +150,16 @@ TEST_F(EFileDoorsRoad, TheStartUpQuestionsDoorsAndTheCycleHoldsTheMainWindow) {
         const DiskState before = diskState();
         const int fetches = fetchesSoFar();
         const qsizetype boxes = boxesSeen().size();
-        bool heldWhileWaiting = false;
+        bool heldWhileWaiting = false, tried = false;
+        const auto wholeSteps = clock.onSleep;
         if (row.fetches) {
-            // The state's reply is slow: while the wait shows, the preparer reaches for the main window.
-            gateway.holdNextStateReply();
-            onWindow(QStringLiteral("frm_eFileWaiting2"), [this, &heldWhileWaiting](QWidget*) {
-                EXPECT_TRUE(gateway.waitForHeldReply(Millis(15000)));
+            // While the wait shows, the preparer reaches for the main window: the wait's steps last
+            // until the preparer has tried.
+            clock.onSleep = [&tried, wholeSteps](int ms) {
+                waitFor([&tried] { return tried || !windowHost().find(QStringLiteral("frm_eFileWaiting2")); }, 15000);
+                wholeSteps(ms);
+            };
+            onWindow(QStringLiteral("frm_eFileWaiting2"), [&heldWhileWaiting, &tried](QWidget*) {
                 // The new main window (the start is still under way).
                 auto* shown = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
                 ASSERT_NE(shown, nullptr);
@@ -168,12 +174,13 @@ TEST_F(EFileDoorsRoad, TheStartUpQuestionsDoorsAndTheCycleHoldsTheMainWindow) {
                 // eFile Now clicked while the fetch waits does nothing.
                 click(child(shown, QStringLiteral("butt_eFileThisNow")));
                 QTest::qWait(300);
-                gateway.releaseHeldReply();
+                tried = true;
             });
             onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
         }
         row.answerIt();
         startAgain();
+        clock.onSleep = wholeSteps;
         if (HasFatalFailure()) return;
         EXPECT_TRUE(waitFor([this] { return answersLeft() == 0; }, 5000));
         EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")) &&
@@ -220,13 +227,17 @@ TEST_F(EFileDoorsRoad, TheAcknowledgementWindowsDoors) {
             else if (steps == 2) waitFor([] { return false; }, 50);
             else waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")); });
         };
-        bool stayed = false, enterOnCancel = false;
-        onWindow(QStringLiteral("frm_eFileWaiting2"), [&stayed, &enterOnCancel](QWidget* w) {
+        bool stayed = false, enterOnCancel = false, held = false;
+        onWindow(QStringLiteral("frm_eFileWaiting2"), [this, &stayed, &enterOnCancel, &held](QWidget* w) {
             auto* offered = new QTimer(w);
-            QObject::connect(offered, &QTimer::timeout, w, [w, offered, &stayed, &enterOnCancel] {
+            QObject::connect(offered, &QTimer::timeout, w, [this, w, offered, &stayed, &enterOnCancel, &held] {
                 auto* cancel = w->findChild<QPushButton*>(QStringLiteral("buttCancel"));
                 if (!cancel || !cancel->isVisible() || !cancel->isEnabled()) return;
                 offered->stop();
+                // Get Ack's holds the main window as the start-up offer does.
+                held = !child<QWidget>(main, QStringLiteral("fpCombo1"))->isEnabled() &&
+                       !child<QWidget>(main, QStringLiteral("butt_eFileThisNow"))->isEnabled() &&
+                       !child<QWidget>(main, QStringLiteral("F1Book1"))->isEnabled();
                 const QPointer<QWidget> waiting(w);
                 QTest::keyClick(w, Qt::Key_Escape);
                 closeBox(w);
@@ -243,6 +254,7 @@ TEST_F(EFileDoorsRoad, TheAcknowledgementWindowsDoors) {
         EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")); }));
         clock.onSleep = wholeSteps;
         gateway.releaseHeldReply();
+        EXPECT_TRUE(held) << "the main window was in reach while the fetch waited";
         EXPECT_TRUE(stayed) << "Esc, the close box or Alt+F4 closed the waiting window";
         EXPECT_TRUE(enterOnCancel) << "Cancel never got the focus";
         EXPECT_EQ(steps, 3) << "the wait went on after Cancel";

@@ -4,18 +4,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include "core/Databases.h"
-#include "core/Globals.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "platform/Paths.h"

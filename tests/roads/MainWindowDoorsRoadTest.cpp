@@ -61,12 +61,16 @@ protected:
     }
     // After a way out of a window opened over Acme's return: the return as it was, the main window alone
     // on the screen with its sheet focused, nothing changed on disk since `before`.
-    void expectAcmesReturnBack(const DiskState& before) {
+    void expectAcmesReturnBack(const DiskState& before, const QString& focus = QStringLiteral("F1Book1")) {
         EXPECT_EQ(shownClient(), "Acme Foods");
         EXPECT_EQ(shownReceipts(), "1,234.00");
         EXPECT_TRUE(waitFor([] { return windowsOnScreen() == QStringList{"frmMain"}; }, 5000))
             << windowsOnScreen().join(' ').toStdString();
-        EXPECT_TRUE(waitFor([] { return focusName() == "F1Book1"; }, 5000)) << focusName().toStdString();
+        // No name given: any widget of the main window.
+        EXPECT_TRUE(waitFor([this, &focus] {
+            QWidget* w = QApplication::focusWidget();
+            return focus.isEmpty() ? w && w->window() == main : focusName() == focus;
+        }, 5000)) << focusName().toStdString();
         const DiskState after = diskState();
         EXPECT_TRUE(after == before) << changes(before, after).toStdString();
     }
@@ -220,6 +224,30 @@ TEST_F(MainDoorsRoad, CommandsByButtonMenuAndShortcutGiveTheReturnBackAsItWas) {
         EXPECT_TRUE(waitFor([&] { return !windowHost().find(row.window); })) << "the window stayed";
         EXPECT_EQ(boxesSeen().mid(boxes), QStringList());
         expectAcmesReturnBack(before);
+    }
+}
+
+// The main window's own ways out (its close box, Alt+F4, File > Exit) ask about the return's unsaved
+// changes first; Cancel keeps the program, its return and the focus as they were.
+TEST_F(MainDoorsRoad, TheMainWindowsWaysOutAskFirstAndCancelKeepsEverything) {
+    acmeWithReceipts();
+    if (HasFatalFailure()) return;
+    const std::pair<const char*, std::function<void()>> rows[] = {
+        {"the close box", [&] { closeBox(main); }},
+        {"Alt+F4", [] { altF4(); }},
+        {"File > Exit", [&] { chooseMenu(QStringLiteral("File"), QStringLiteral("Exit")); }},
+    };
+    for (const auto& [door, out] : rows) {
+        SCOPED_TRACE(door);
+        const DiskState before = diskState();
+        const qsizetype boxes = boxesSeen().size();
+        answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("Cancel"));
+        out();
+        EXPECT_TRUE(waitFor([this] { return answersLeft() == 0; }, 10000)) << "nothing asked";
+        EXPECT_EQ(boxesSeen().mid(boxes).size(), 1);
+        EXPECT_TRUE(main->isVisible());
+        // The focus stays in the main window (the sheet, or its menu bar after the question).
+        expectAcmesReturnBack(before, QString());
     }
 }
 
