@@ -260,7 +260,8 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         EXPECT_FALSE(text.contains("123,450")) << page;
     }
 
-    // The debit window: every door but OK stops the e-file, nothing is sent; Enter on the focused OK sends.
+    // The debit window, opened by eFile Now (its button; its menu item for the doors after Escape): every
+    // door but OK stops the e-file, nothing is sent; Enter on the focused OK sends.
     for (const Door door : {Door::Cancel, Door::Escape, Door::CloseBox, Door::AltF4, Door::OkEnter}) {
         SCOPED_TRACE(std::string("the debit window left by ") + doorName(door));
         answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
@@ -274,7 +275,8 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         if (door == Door::OkEnter)
             for (int form = 0; form < 4; ++form)
                 onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
-        click(child(main, QStringLiteral("butt_eFileThisNow")));
+        openBy(door == Door::CloseBox || door == Door::AltF4, QStringLiteral("eFile"), QStringLiteral("EFile Now..."),
+               "butt_eFileThisNow");
         ASSERT_TRUE(waitFor([&] { return done; }));
         if (door != Door::OkEnter) {
             expectBackInTheReturn(doorName(door));
@@ -298,7 +300,9 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         const char* period;
         Door door;
         const char* label;  // the period the return then shows
+        bool byKeys = false;  // opened by the menu item's keys, Ctrl+L
     } dateRows[] = {
+        {false, "2nd Qtr", Door::Escape, "JUL 1 - SEP 30, 2021", true},
         {false, "2nd Qtr", Door::Escape, "JUL 1 - SEP 30, 2021"},
         {true, "2nd Qtr", Door::Cancel, "JUL 1 - SEP 30, 2021"},
         {false, "2nd Qtr", Door::CloseBox, "JUL 1 - SEP 30, 2021"},
@@ -307,7 +311,8 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         {true, "3rd Qtr", Door::OkClick, "JUL 1 - SEP 30, 2021"},
     };
     for (const auto& row : dateRows) {
-        const std::string trace = std::string("the period window by ") + (row.byMenu ? "its menu item" : "its button") +
+        const std::string trace = std::string("the period window by ") +
+                                  (row.byKeys ? "Ctrl+L" : row.byMenu ? "its menu item" : "its button") +
                                   ", " + row.period + " clicked, left by " + doorName(row.door);
         SCOPED_TRACE(trace);
         bool done = false;
@@ -318,7 +323,10 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
                   qobject_cast<QAbstractButton*>(child(w, QStringLiteral("Command4"))), true);
             done = true;
         });
-        openBy(row.byMenu, QStringLiteral("Dates"), QStringLiteral("Liability Period..."), "buttDates");
+        if (row.byKeys)
+            key(Qt::Key_L, Qt::ControlModifier);
+        else
+            openBy(row.byMenu, QStringLiteral("Dates"), QStringLiteral("Liability Period..."), "buttDates");
         ASSERT_TRUE(waitFor([&] { return done; }));
         expectBackInTheReturn(trace);
         EXPECT_EQ(cellText(shown(), PeriodCells::kLabel), QLatin1String(row.label));
