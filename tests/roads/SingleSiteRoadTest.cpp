@@ -11,6 +11,7 @@
 #include "book/view/BookView.h"
 #include "controls/PickCombo.h"
 #include "dao/Database.h"
+#include "dao/Recordset.h"
 #include "platform/Paths.h"
 #include "roads/Road.h"
 #include "worksheet/ReturnCells.h"
@@ -282,6 +283,33 @@ TEST_F(SingleSiteRoad, ASecondClientAPeriodChangedAndFileOpenWhileTheReceiptIsAw
 // added names, uncleaned (the setup window cleans a name and refuses one whose file is another client's).
 // The second is told at its pick that its returns cannot be saved, its save is refused and says why, and
 // the first client's return stays on disk; the first client loads without a word and saves as ever.
+// The DOS program's client file imported after a pick (the client table left in name order): every client
+// there and every record before counts; the box lists what was refused, and only the others are added.
+TEST_F(SingleSiteRoad, TheDosImportAfterAPickChecksEveryClientAndEveryRecordBefore) {
+    setUpClient(acme);
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(shows(QStringLiteral("Acme Foods")));
+    auto record = [](const QByteArray& name) {
+        return "\"" + name + "\",\"1 MAIN ST\",\"CHICAGO IL 60601\",\"\",\"\",\"\",\"" + name + "\",\"5555-6666\",\"016-0001-1\"\r\n"
+               "\"\",\"\",\"\",\"\",\"\",\"(217)555-0142\",\"0\",\"XRDCH.X\",\"Grocery\"\r\n";
+    };
+    // Windows-1252, as the DOS program wrote it: "Élan Café" and "élan café" give one saved return file.
+    folder.write(QStringLiteral("dos/CLIENTS.VTC"), record("\xc9lan Caf\xe9") + record("ACME FOODS") + record("Zed Market") +
+                                                        record("\xe9lan caf\xe9") + record("Beta Shop"));
+    const qsizetype before = boxesSeen().size();
+    importDosClients(folder.file(QStringLiteral("dos/CLIENTS.VTC")));
+    ASSERT_EQ(boxesSeen().size(), before + 1);
+    EXPECT_EQ(boxesSeen().last(), QStringLiteral("Finished Converting Clients\n3 clients imported.\nNot imported:\n"
+                                                 "  ACME FOODS: a client of that name exists\n"
+                                                 "  élan café: its saved return would be the file of Élan Café\n\n"
+                                                 "Use Edit to check and make sure\neach one is OK...  Taking you there now."));
+    auto db = dao::Database::open(dataFolder() + QStringLiteral("vesk_il.cdb"));
+    QStringList names;
+    for (auto rs = db->openDynaset(QStringLiteral("SELECT ClientName FROM Client ORDER BY ClientName")); !rs->eof(); rs->moveNext())
+        names << rs->value(0).toString();
+    EXPECT_EQ(names, QStringList({"Acme Foods", "Beta Shop", "Zed Market", "Élan Café"}));
+}
+
 TEST_F(SingleSiteRoad, AClientWhoseNameGivesAnotherClientsSavedReturnFileNeverSavesOverIt) {
     NewClient mart = acme;
     mart.name = QStringLiteral("24 7 Mart");
