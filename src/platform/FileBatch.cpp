@@ -1,16 +1,13 @@
 // Files written as one group.
 #include "platform/FileBatch.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
 #include "platform/WriteAll.h"
 #include "platform/WriteSteps.h"
@@ -22,61 +19,22 @@ Status cannotWrite(const QString& path, int error) {
     return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
-// Gives the unnamed file `fd` the name `path`, in one step also where a file has that name.
-Status putInPlace(int fd, const QString& path) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    const QByteArray target = QFile::encodeName(path);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) return Status::ok();
-    if (errno != EEXIST) return cannotWrite(path, errno);
-    // The file takes a name of its own beside the old one, then is renamed over it.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray temporary =
-            target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) continue;
-            return cannotWrite(path, errno);
-        }
-        if (::rename(temporary.constData(), target.constData()) == 0) return Status::ok();
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return cannotWrite(path, error);
-    }
-    return cannotWrite(path, EEXIST);
-}
-
 }  // namespace
 
-FileBatch::~FileBatch() {
-    for (const Pending& p : pending_)
-        if (p.fd >= 0) ::close(p.fd);
-}
+FileBatch::~FileBatch() = default;
 
 Status FileBatch::add(const QString& path, const QByteArray& bytes, int mode) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    pending_.push_back({path, -1});
+    pending_.push_back({path, nullptr});
     writeStep("create the temporary file");
-    struct stat replaced {};
-    const bool replaces = ::stat(target.constData(), &replaced) == 0;
-    // Readable by its owner only until it takes the place of a file whose permissions it then gets.
-    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode >= 0 || replaces ? 0600 : 0666);
-    if (fd < 0) {
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return writeFileAtomic(path, bytes, mode);
-        return cannotWrite(path, errno);
-    }
-    const mode_t wanted = mode >= 0 ? mode_t(mode) : replaced.st_mode & 07777;
-    if ((mode >= 0 || replaces) && ::fchmod(fd, wanted) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return cannotWrite(path, error);
+    auto file = std::make_unique<FileBeside>();
+    bool unsupported = false;
+    if (Status s = file->open(path, mode, true, &unsupported); !s) {
+        if (unsupported) return writeFileAtomic(path, bytes, mode);
+        return s;
     }
     writeStep("write the temporary file");
-    if (!writeAll(fd, bytes)) {
-        const int error = errno;
-        ::close(fd);
-        return cannotWrite(path, error);
-    }
-    pending_.back().fd = fd;
+    if (!writeAll(file->fd(), bytes)) return cannotWrite(path, errno ? errno : ENOSPC);
+    pending_.back().file = std::move(file);
     return Status::ok();
 }
 
@@ -84,22 +42,20 @@ QList<FileBatch::Failure> FileBatch::commit() {
     QList<Failure> failures;
     // Every file's bytes set on their way to the disk first, then waited for: the waits overlap.
     for (const Pending& p : pending_)
-        if (p.fd >= 0) ::sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (p.file) ::sync_file_range(p.file->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     for (size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
-        if (p.fd < 0 || ::fdatasync(p.fd) == 0) continue;
+        if (!p.file || ::fdatasync(p.file->fd()) == 0) continue;
         failures.push_back({int(i), cannotWrite(p.path, errno).message()});
-        ::close(p.fd);
-        p.fd = -1;
+        p.file.reset();
     }
     // Only files whose bytes are on the disk take their place.
     for (size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
-        if (p.fd < 0) continue;
+        if (!p.file) continue;
         writeStep("rename the temporary file");
-        const Status s = putInPlace(p.fd, p.path);
-        ::close(p.fd);
-        p.fd = -1;
+        const Status s = p.file->putInPlace();
+        p.file.reset();
         if (!s) failures.push_back({int(i), s.message()});
         writeStep("written");
     }

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/OwnFiles.h"
+#include "platform/WriteAll.h"
 #include "platform/WriteSteps.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,18 +120,18 @@ bool programFolderWritable() {
     return ::access(QFile::encodeName(programFolder()).constData(), W_OK) == 0;
 }
 
-Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode) {
+Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode, FileIdentity* written) {
     writeStep("create the temporary file");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (mode >= 0 && ::fchmod(file.handle(), static_cast<mode_t>(mode)) != 0)
-        return Status::error(QStringLiteral("Cannot set the permissions of %1").arg(path));
+    FileBeside file;
+    if (Status s = file.open(path, mode); !s) return s;
     writeStep("write the temporary file");
-    if (file.write(bytes) != bytes.size())
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // The bytes are on the disk before the file takes its name: a power cut never leaves it empty.
+    if (!writeAll(file.fd(), bytes) || ::fdatasync(file.fd()) != 0)
+        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno ? errno : ENOSPC))));
+    // The file as it is now, before another program could put a file of its own in its place.
+    if (written) *written = fileIdentity(file.fd());
     writeStep("rename the temporary file");
-    if (!file.commit()) return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (Status s = file.putInPlace(); !s) return s;
     writeStep("written");
     return Status::ok();
 }
