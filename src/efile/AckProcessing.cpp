@@ -389,9 +389,10 @@ private:
         QByteArray bytes;
         for (const QString& l : lines) bytes += toAnsi(l) + "\r\n";
         // The debit's amount, settlement date and payment confirmation: the owner's only.
-        if (!confirmations_.add(path, bytes, kPrivateFile)) {
-            problem(cannotWriteConfirmation(w_.cfmName));
-            unfinished_ = true;
+        if (const Status added = confirmations_.add(path, bytes, kPrivateFile); !added) {
+            // A link planted under its name is no confirmation the next Get Ack's could write either.
+            problem(isSymbolicLink(path) ? added.message() : cannotWriteConfirmation(w_.cfmName));
+            if (!isSymbolicLink(path)) unfinished_ = true;
         }
         written_.push_back({w_.cfmName, later()});
     }

@@ -185,7 +185,7 @@ TEST_F(AckProcessing, AConfirmationThatCannotBeWrittenIsReportedInItsPlace) {
     EXPECT_FALSE(QFileInfo::exists(efile::ackInProgressPath()));
 }
 
-TEST_F(AckProcessing, APendingMarkerThatIsALinkIsNeitherMovedNorMadePrivate) {
+TEST_F(AckProcessing, LinksAsPendingMarkersOrAConfirmationAreNeitherFollowedNorMadePrivate) {
     const UmaskScope umask(022);
     // Another user's file, readable by all, and links to it named as the accepted and the rejected marker.
     folder.write("elsewhere/theirs.txt", "another user's file");
@@ -195,11 +195,16 @@ TEST_F(AckProcessing, APendingMarkerThatIsALinkIsNeitherMovedNorMadePrivate) {
         ASSERT_TRUE(QFile::remove(folder.file("data/" + kAckMarker.arg(form))));
         ASSERT_TRUE(QFile::link(folder.file("elsewhere/theirs.txt"), folder.file("data/" + kAckMarker.arg(form))));
     }
+    // And one under the name of the ST-4's confirmation.
+    const QString cfm4 = archivePath() + "Corner Market 12345678 20210630 ST-4.cfm";
+    ASSERT_TRUE(QFile::link(folder.file("elsewhere/theirs.txt"), cfm4));
     const efile::AckProcessingResult r = process(batch());
-    ASSERT_EQ(r.problems.size(), 2) << r.problems.join('\n').toStdString();
+    ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.problems[1], cfm4 + " is a symbolic link, not a file of this program: it was left as it is (the program "
+                                    "never writes through a link).");
     for (int i = 0; i < 2; ++i) {
         const QString marker = dataPath() + kAckMarker.arg(i == 0 ? "ST-1" : "ST-8");
-        EXPECT_EQ(r.problems[i], marker + " is a symbolic link, not a file of this program: it was left as it is (the "
+        EXPECT_EQ(r.problems[2 * i], marker + " is a symbolic link, not a file of this program: it was left as it is (the "
                                           "program never writes through a link).");
         EXPECT_TRUE(QFileInfo(marker).isSymLink());
     }
@@ -208,6 +213,7 @@ TEST_F(AckProcessing, APendingMarkerThatIsALinkIsNeitherMovedNorMadePrivate) {
     const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
     EXPECT_FALSE(archive.contains(kAckMarker.arg("ST-1")));
     EXPECT_FALSE(QFileInfo::exists(dataPath() + kAckMarker.arg("ST-8") + "REJECTED"));
+    EXPECT_TRUE(QFileInfo(cfm4).isSymLink());
     // The ST-4 beside them is archived; a link is nothing to finish later, so the reply is done.
     EXPECT_EQ(archive.value(kAckMarker.arg("ST-4")), sampleEFile("ST-4"));
     EXPECT_TRUE(r.finished);
