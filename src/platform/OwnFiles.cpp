@@ -73,8 +73,9 @@ Status refuseUnlessOwnFile(const QString& path, bool ownedNeeded) {
 Status writeOwnFile(const QString& path, const QByteArray& bytes, OwnWrite how, int mode) {
     writeStep(how == OwnWrite::Append ? "open the file to append" : "open the file to write");
     // Never through a link; a FIFO planted under the name does not hold the program up.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          mode >= 0 ? mode_t(mode) : mode_t(0666));
+    // Appends go to the end whoever else appends meanwhile (two programs writing one log).
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (how == OwnWrite::Append ? O_APPEND : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags, mode >= 0 ? mode_t(mode) : mode_t(0666));
     if (fd < 0) {
         struct stat info {};
         if (errno == ELOOP && ::lstat(QFile::encodeName(path).constData(), &info) == 0)
@@ -89,7 +90,6 @@ Status writeOwnFile(const QString& path, const QByteArray& bytes, OwnWrite how, 
     else if (how == OwnWrite::StartAfresh && ::ftruncate(fd, 0) != 0) s = cannotWriteOwn(path, errno);
     else if (mode >= 0 && (info.st_mode & 07777) != mode_t(mode) && ::fchmod(fd, mode_t(mode)) != 0)
         s = cannotWriteOwn(path, errno);
-    if (s && how == OwnWrite::Append && ::lseek(fd, 0, SEEK_END) < 0) s = cannotWriteOwn(path, errno);
     if (s) {
         writeStep(how == OwnWrite::Append ? "append" : "write");
         if (!writeAll(fd, bytes)) s = cannotWriteOwn(path, errno ? errno : ENOSPC);
