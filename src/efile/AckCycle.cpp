@@ -129,8 +129,8 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
     // gave before, processed to its end already: that batch is not processed twice.
     bool skipBatchProcessedBefore = false;
     if (QFileInfo(replyFilePath()).isFile()) {
-        // A reply an earlier run fetched but did not process: the transmitter would delete it.
-        goOn = process().archived;
+        // A reply an earlier run fetched but did not process to its end: the transmitter would delete it.
+        goOn = process().finished;
         showFinished = goOn;
     } else if (QFileInfo(ackInProgressPath()).isFile()) {
         docId = QStringLiteral("LastAck");
@@ -158,7 +158,7 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
             continue;
         }
         const AckProcessingResult r = process();
-        if (!r.archived || g.gblEFileWaitCancel) {
+        if (!r.finished || g.gblEFileWaitCancel) {
             showFinished = false;  // a reply that must stay where it is, or the preparer cancelled
             break;
         }

@@ -30,6 +30,7 @@
 #include "platform/FileCopy.h"
 #include "platform/ModuleState.h"
 #include "platform/MsgBox.h"
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
 #include "platform/IgnoreFailure.h"
@@ -329,6 +330,9 @@ public:
 
     // A status page did not print.
     bool unprinted() const { return unprinted_; }
+    // Something an acknowledgement asks could not be recorded (a confirmation or a filed period not
+    // written, a marker not moved): the reply is processed again by the next Get Ack's.
+    bool unfinished() const { return unfinished_; }
 
 private:
     void problem(const QString& text) { result_.problems << text; }
@@ -436,24 +440,28 @@ private:
         const QString rejected = marker + kRejected;
         if (w_.status == QLatin1String("A") || w_.status == QLatin1String("E")) {
             const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
-            if (QFileInfo::exists(marker)) {
+            if (QFileInfo::exists(marker) || isSymbolicLink(marker)) {
                 // The marker moves into the archive folder in one step (the folders share a disk): it is
                 // in one folder or the other, whole, whenever the program stops. Where they do not, it
                 // leaves the data folder only once its archive copy is whole. Either way the archived
                 // e-file (the debit's bank account) is the owner's only, as an older version may have
                 // left the marker readable by all.
-                if (renameFile(marker, archived)) {
+                if (const Status moved = renameFile(marker, archived)) {
                     ignoreFailure("the archived e-file is kept either way; a file of another owner keeps its mode",
-                                  QFile::setPermissions(archived, QFile::ReadOwner | QFile::WriteOwner));
+                                  makeOwnerOnly(archived));
                     archive_.add(w_.pendingName);
                     data_.remove(w_.pendingName);
+                } else if (isSymbolicLink(marker)) {
+                    problem(moved.message());  // no e-file of the program's: nothing to finish later
                 } else if (replaceWithCopy(marker, archived, kPrivateFile)) {
                     archive_.add(w_.pendingName);
                     ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
                                   removeFile(marker));
                     if (!QFileInfo::exists(marker)) data_.remove(w_.pendingName);
-                } else
+                } else {
                     problem(QStringLiteral("%1 could not be copied into the archive folder; it stays pending.").arg(w_.pendingName));
+                    unfinished_ = true;
+                }
             }
             if (QFileInfo::exists(archived)) {
                 ignoreFailure("an earlier rejection's marker left behind is only an unused file", removeFile(rejected));
@@ -461,16 +469,19 @@ private:
             }
             recordFiledPeriod();
         } else if (w_.status == QLatin1String("R")) {
-            if (QFileInfo::exists(marker)) {
+            if (QFileInfo::exists(marker) || isSymbolicLink(marker)) {
                 // A return rejected again replaces the marker of its earlier rejection, in one step.
-                if (renameFile(marker, rejected)) {
+                if (const Status renamed = renameFile(marker, rejected)) {
                     // An e-file an older version left readable by all is its owner's only from here on.
                     ignoreFailure("the rejected e-file is kept either way; a file of another owner keeps its mode",
-                                  QFile::setPermissions(rejected, QFile::ReadOwner | QFile::WriteOwner));
+                                  makeOwnerOnly(rejected));
                     data_.remove(w_.pendingName);
                     data_.add(w_.pendingName + kRejected);
+                } else if (isSymbolicLink(marker)) {
+                    problem(renamed.message());
                 } else {
                     problem(QStringLiteral("%1 could not be marked as rejected.").arg(w_.pendingName));
+                    unfinished_ = true;
                 }
             }
         } else {
@@ -523,7 +534,11 @@ private:
         QByteArray bytes;
         for (const QString& l : lines) bytes += toAnsi(l) + "\r\n";
         // The debit's amount, settlement date and payment confirmation: the owner's only.
-        if (!confirmations_.add(path, bytes, kPrivateFile)) problem(cannotWriteConfirmation(w_.cfmName));
+        if (const Status added = confirmations_.add(path, bytes, kPrivateFile); !added) {
+            // A link planted under its name is no confirmation the next Get Ack's could write either.
+            problem(isSymbolicLink(path) ? added.message() : cannotWriteConfirmation(w_.cfmName));
+            if (!isSymbolicLink(path)) unfinished_ = true;
+        }
         written_.push_back({w_.cfmName, later()});
     }
 
@@ -539,6 +554,7 @@ public:
         }
         written_.clear();
         recordFiledPeriods(failed);
+        if (!failed.empty()) unfinished_ = true;
         std::sort(failed.begin(), failed.end(), [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
         qsizetype inserted = 0;
         for (const auto& [at, text] : failed) result_.problems.insert(at.problemsBefore + inserted++, text);
@@ -606,6 +622,7 @@ private:
     Working w_;
     bool unprinted_ = false;
     QHash<QString, ReturnAcks> byReturn_;
+    bool unfinished_ = false;
     MarkerIndex data_, archive_;
     MarkerClients clients_;
     bool sheetCalculated_ = false;
@@ -680,6 +697,14 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     processor.commitWork();
     if (processor.unprinted())
         result.problems << QStringLiteral("Reprint Confirm prints a status page from its confirmation in the archive folder.");
+    if (processor.unfinished()) {
+        // The reply and its note stay, as after a crash: the next Get Ack's processes the reply again
+        // (what was recorded is found recorded) before it fetches anything, and no eFile is sent before.
+        result.problems << QStringLiteral("The reply stays in the program folder: the next Get Ack's finishes what "
+                                          "could not be recorded now.");
+        return result;
+    }
+    result.finished = true;
     ignoreFailure("the next fetch writes its reply over it", removeFile(replyPath));
     ignoreFailure("the next fetch then asks for this batch again and finds its returns archived",
                   removeFile(ackInProgressPath()));

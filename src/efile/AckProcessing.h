@@ -19,6 +19,7 @@ namespace vesk::efile {
 
 struct AckProcessingResult {
     bool archived = false;   // the reply was kept in the archive folder (it is parsed only then)
+    bool finished = false;   // every acknowledgement recorded: the reply and its note are gone
     QString archivedAs;      // the archive copy's path
     int records = 0;         // lines of a known record class
     int returns = 0;         // returns finished (TTR lines after a usable THD)
@@ -51,7 +52,9 @@ QString archivedAckName(const QDateTime& stamp);
 // template): the reply is first copied whole into the tax year's archive folder (a copy of the same
 // bytes already there is reused, so a reply processed twice is archived once), and only then read.
 // Processing the same reply again gives the same markers, confirmation files and archive. The reply
-// file is deleted at the end; when it could not be archived it is left in place and nothing is done.
+// file and its note are deleted at the end once every acknowledgement is recorded; otherwise (a disk
+// that is full, a database another workstation holds) both stay for the next Get Ack's to finish the
+// reply. When it could not be archived it is left in place and nothing is done.
 // Problems are returned, not shown.
 AckProcessingResult processReply(const QString& replyPath, book::Workbook& statusBook);
 

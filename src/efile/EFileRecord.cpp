@@ -1,13 +1,10 @@
 // The fixed-column record walker and the e-file work folder.
 #include "efile/EFileRecord.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include "platform/AnsiText.h"
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
-#include "platform/WriteSteps.h"
 
 namespace vesk::efile {
 
@@ -54,31 +51,17 @@ Status makeEFileWorkFolder() { return makeFolder(fixedPaths().eFileWorkFolder, k
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-Status writeLine(const QString& path, const QString& line, QIODevice::OpenMode mode) {
+// The e-file is its owner's only, written only where it is the user's own file (never through a link).
+Status writeLine(const QString& path, const QString& line, OwnWrite how) {
     if (holdsControlCharacter(line))
         return Status::error(QStringLiteral("Cannot write %1: a record holds a control character").arg(path));
-    QFile file(path);
-    writeStep("open the e-file");
-    if (!file.open(mode, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = toAnsi(line) + "\r\n";
-    writeStep("write a record");
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    writeStep("record written");
-    return Status::ok();
+    return writeOwnFile(path, toAnsi(line) + "\r\n", how, kPrivateFile);
 }
 
 }  // namespace
 
-Status startEFile(const QString& path, const QString& line) {
-    return writeLine(path, line, QIODevice::WriteOnly | QIODevice::Truncate);
-}
+Status startEFile(const QString& path, const QString& line) { return writeLine(path, line, OwnWrite::StartAfresh); }
 
-Status appendRecord(const QString& path, const QString& line) {
-    return writeLine(path, line, QIODevice::WriteOnly | QIODevice::Append);
-}
+Status appendRecord(const QString& path, const QString& line) { return writeLine(path, line, OwnWrite::Append); }
 
 }  // namespace vesk::efile

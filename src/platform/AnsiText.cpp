@@ -6,8 +6,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
-#include "platform/WriteSteps.h"
 
 namespace vesk {
 namespace {
@@ -119,16 +119,9 @@ Status writeAnsiLines(const QString& path, const QStringList& lines) {
 }
 
 Status appendAnsiLines(const QString& path, const QStringList& lines) {
-    writeStep("open the file to append");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return Status::error(QStringLiteral("Cannot append to %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = joinCrLf(lines);
-    writeStep("append");
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return Status::error(QStringLiteral("Cannot append to %1: %2").arg(path, file.errorString()));
-    writeStep("appended");
-    return Status::ok();
+    const Status s = writeOwnFile(path, joinCrLf(lines), OwnWrite::Append);
+    if (!s) return Status::error(QString(s.message()).replace(QLatin1String("Cannot write"), QLatin1String("Cannot append to")));
+    return s;
 }
 
 }  // namespace vesk

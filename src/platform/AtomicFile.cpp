@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/OwnFiles.h"
 #include "platform/WriteSteps.h"
 
 namespace vesk {
@@ -66,15 +67,22 @@ AtomicFile::~AtomicFile() {
     if (!named_.isEmpty()) ::unlink(named_.constData());
 }
 
-Status AtomicFile::open(int mode) {
+Status AtomicFile::open(int mode, bool unnamedOnly, bool* unsupported) {
+    if (unsupported) *unsupported = false;
+    if (Status s = refuseUnlessOwnFile(path_, false); !s) return s;
     const QByteArray target = QFile::encodeName(path_);
     const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
     struct stat replaced {};
-    const bool replaces = ::stat(target.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    const bool replaces = ::lstat(target.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
     // Readable by its owner only until it has the mode it is to have.
     const mode_t first = mode >= 0 || replaces ? 0600 : 0666;
     fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, first);
-    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    const bool noUnnamed = fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+    if (noUnnamed && unnamedOnly) {
+        if (unsupported) *unsupported = true;
+        return cannotWriteFile(path_, EOPNOTSUPP);
+    }
+    if (noUnnamed) {
         // A disk without files that have no name: the temporary file is named from its start.
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
             named_ = temporaryNameBeside(path_);

@@ -22,9 +22,12 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Makes the temporary file. With a `mode` (e.g. kPrivateFile) it has that mode from before its first
-    // byte; without, it gets the mode of the file it replaces, or for a new file 0666 less the umask.
-    Status open(int mode = -1);
+    // Makes the temporary file, refusing a `path` that is a symbolic link or no regular file (the new
+    // bytes never take the place a link points to). With a `mode` (e.g. kPrivateFile) it has that mode
+    // from before its first byte; without, it gets the mode of the file it replaces, or for a new file
+    // 0666 less the umask. `unnamedOnly`: where the disk cannot hold a file without a name, fails with
+    // `unsupported` set in place of naming it.
+    Status open(int mode = -1, bool unnamedOnly = false, bool* unsupported = nullptr);
     // The temporary file's descriptor, for writing.
     int handle() const { return fd_; }
     // Puts the file in place of `path`: `path` is the old file or the new one, never missing.

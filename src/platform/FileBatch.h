@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/Status.h"
 
 namespace vesk {
@@ -15,7 +17,7 @@ namespace vesk {
 // bytes of all of them are put on the disk together, and only then does each take its place (the file
 // it replaces keeps its permissions), in the order added. Whenever the program stops, or the power
 // fails, each file is as it was or whole with its new bytes. Files not committed are dropped with the
-// batch.
+// batch. A name that is a symbolic link is refused and left as it is (OwnFiles.h).
 class FileBatch {
 public:
     FileBatch() = default;
@@ -40,7 +42,7 @@ public:
 private:
     struct Pending {
         QString path;
-        int fd = -1;  // -1: written at once, or refused, when added
+        std::unique_ptr<AtomicFile> file;  // none: written at once, or refused, when added
     };
     std::vector<Pending> pending_;
 };

@@ -9,8 +9,12 @@
 #include <QStandardPaths>
 
 #include "platform/AtomicFile.h"
+#include "platform/OwnFiles.h"
 #include "platform/WriteAll.h"
 #include "platform/WriteSteps.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,12 +121,15 @@ bool programFolderWritable() {
     return ::access(QFile::encodeName(programFolder()).constData(), W_OK) == 0;
 }
 
-Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode) {
+Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode, FileIdentity* written) {
     writeStep("create the temporary file");
     AtomicFile file(path);
     if (Status s = file.open(mode); !s) return s;
     writeStep("write the temporary file");
-    if (!writeAll(file.handle(), bytes)) return file.writeFailed();
+    // The bytes are on the disk before the file takes its name: a power cut never leaves it empty.
+    if (!writeAll(file.handle(), bytes) || ::fdatasync(file.handle()) != 0) return file.writeFailed();
+    // The file as it is now, before another program could put a file of its own in its place.
+    if (written) *written = fileIdentity(file.handle());
     writeStep("rename the temporary file");
     if (Status s = file.commit(); !s) return s;
     writeStep("written");

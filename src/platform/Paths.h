@@ -9,6 +9,8 @@
 
 namespace vesk {
 
+struct FileIdentity;
+
 // The fixed places of the system. On the original system these were absolute paths on drive C:.
 struct FixedPaths {
     QString home;               // stands for drive C:
@@ -63,9 +65,11 @@ Status makeFolder(const QString& folder, int mode = -1);
 // Checks that the program folder can be written to (the program keeps work files there).
 bool programFolderWritable();
 
-// Replaces `path` with `bytes` atomically: writes a temporary file beside it, then renames it. With a `mode`
-// (e.g. kPrivateFile) the file has that mode from before its first byte, whatever the file it replaces allowed;
-// without, a new file gets the umask's and a replaced file keeps its own.
-Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode = -1);
+// Replaces `path` with `bytes` atomically: writes a temporary file beside it, its bytes on the disk, then
+// gives it the name. With a `mode` (e.g. kPrivateFile) the file has that mode from before its first byte,
+// whatever the file it replaces allowed; without, a new file gets the umask's and a replaced file keeps its
+// own. A `path` that is a symbolic link (or no regular file) is refused and left as it is (OwnFiles.h).
+// `written` receives the identity of the file written.
+Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode = -1, FileIdentity* written = nullptr);
 
 }  // namespace vesk

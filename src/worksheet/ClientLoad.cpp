@@ -225,6 +225,7 @@ bool PickClientRetrieve(MainView& view, OpenReturns& returns) {
     ShowProFormaSpecials(wb, wb);
     // Told before a return is typed that it cannot be saved.
     const QString loaded = h.rsClient->value(QStringLiteral("ClientName")).toString();
+    noteSavedReturnSeen(returns.main(), loaded);
     if (const QString other = clientSharingSavedReturn(loaded); !other.isEmpty()) tellSharedSavedReturn(loaded, other);
     return true;
 }

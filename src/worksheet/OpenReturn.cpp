@@ -8,6 +8,7 @@ namespace vesk {
 void OpenReturn::clear() {
     book_.copyFrom(book::Workbook());
     book_.setModified(false);
+    seen_ = SeenFile();
 }
 
 OpenReturn& OpenReturns::current() { return gbl().gblMultiLocFlag != 0 ? st2Home_ : main_; }

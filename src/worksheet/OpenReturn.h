@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "book/Workbook.h"
+#include "platform/OwnFiles.h"
 
 namespace vesk {
 
@@ -25,9 +26,20 @@ public:
     // Empties the return as the program starts with it: an empty, unchanged workbook.
     void clear();
 
+    // The saved return file as this workstation last saw it: when the return was loaded (by a pick, or
+    // read by File, Open) or saved here. Another workstation on the same data folder may save over it
+    // meanwhile; a save then asks before it replaces that file. An empty path: no file seen.
+    struct SeenFile {
+        QString path;
+        FileIdentity identity;
+    };
+    const SeenFile& savedFileSeen() const { return seen_; }
+    void setSavedFileSeen(const QString& path, const FileIdentity& identity) { seen_ = {path, identity}; }
+
 private:
     Kind kind_;
     book::Workbook book_;
+    SeenFile seen_;
 };
 
 // The program's open returns.

@@ -1,6 +1,7 @@
 // Saved returns and the save questions.
 #include "worksheet/SavedReturns.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "book/Workbook.h"
@@ -13,6 +14,7 @@
 #include "dao/Recordset.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
@@ -86,6 +88,19 @@ QString sharedFileAdvice(const QString& path, const QString& name, const QString
         .arg(QFileInfo(path).fileName(), other, name);
 }
 
+// Asks before a save replaces the client's saved return that another workstation saved after this
+// return was loaded here; true: replace it.
+bool replaceChangedFile(const QString& name, const SavedFile& other) {
+    const QString holds = other.read && !other.period.isEmpty()
+                              ? QStringLiteral(" It now holds the return for %1.").arg(other.period)
+                              : QString();
+    return MsgBox(QStringLiteral("The saved return of %1 was saved again on another workstation after this return was "
+                                 "loaded here.%2\r\rClick Yes to replace it with this return, No to keep the other "
+                                 "one (this return is then not saved).")
+                      .arg(name, holds),
+                  vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Saved Return Changed")) == vbYes;
+}
+
 }  // namespace
 
 QString clientSharingSavedReturn(const QString& clientName) {
@@ -114,17 +129,37 @@ SaveOutcome SaveReturn(OpenReturn& main, QString* error) {
         return SaveOutcome::Failed;
     }
     // Never over the return of another client whose name gives the same file.
-    if (const QString other = otherClient(readSavedFile(path).client, name); !other.isEmpty()) {
+    const SavedFile savedHere = readSavedFile(path);
+    if (const QString other = otherClient(savedHere.client, name); !other.isEmpty()) {
         if (error) *error = sharedFileAdvice(path, name, other);
         return SaveOutcome::AnotherClientsFile;
     }
-    const Status s = main.book().write(path);
+    // A link planted under the file's name is never written through, nor replaced without a word.
+    if (const Status own = refuseUnlessOwnFile(path, false); !own) {
+        if (error) *error = own.message();
+        return SaveOutcome::NotOwnFile;
+    }
+    // Another workstation on the same data folder may have saved this client's return since it was
+    // loaded here: it is replaced only when the preparer says so.
+    const OpenReturn::SeenFile& seen = main.savedFileSeen();
+    if (const FileIdentity onDisk = fileIdentity(path);
+        QDir::cleanPath(seen.path) == QDir::cleanPath(path) && onDisk.exists && !(onDisk == seen.identity)) {
+        if (!replaceChangedFile(name, savedHere)) return SaveOutcome::KeptOther;
+    }
+    FileIdentity written;
+    const Status s = writeFileAtomic(path, main.book().toBytes(), -1, &written);
     if (!s) {
         if (error) *error = s.message();
         return SaveOutcome::Failed;
     }
+    main.setSavedFileSeen(path, written);
     markReturnUnchanged(main.book());
     return SaveOutcome::Saved;
+}
+
+void noteSavedReturnSeen(OpenReturn& main, const QString& clientName) {
+    const QString path = clients::savedReturnPath(clientName);
+    main.setSavedFileSeen(path, fileIdentity(path));
 }
 
 namespace {
@@ -159,6 +194,11 @@ void reportClientGone() {
 void reportAnotherClientsFile(const QString& advice) {
     MsgBox(QStringLiteral("Return was NOT Saved.\r\r") + advice, vbOKOnly + vbExclamation, QStringLiteral("File Not Saved"));
 }
+void reportNotOwnFile(const QString& refusal) {
+    MsgBox(QStringLiteral("Return was NOT Saved.\r\r") + refusal +
+               QStringLiteral("\r\rRemove it from the data folder (or have whoever put it there remove it), then save again."),
+           vbOKOnly + vbExclamation, QStringLiteral("File Not Saved"));
+}
 }  // namespace
 
 bool saveReturnReporting(OpenReturn& main) {
@@ -172,6 +212,11 @@ bool saveReturnReporting(OpenReturn& main) {
         return false;
     case SaveOutcome::AnotherClientsFile:
         reportAnotherClientsFile(error);
+        return false;
+    case SaveOutcome::NotOwnFile:
+        reportNotOwnFile(error);
+        return false;
+    case SaveOutcome::KeptOther:  // the preparer has just chosen so
         return false;
     case SaveOutcome::Failed:
         reportNotSaved();
@@ -194,6 +239,11 @@ void saveCommand(OpenReturn& main) {
         break;
     case SaveOutcome::AnotherClientsFile:
         reportAnotherClientsFile(error);
+        break;
+    case SaveOutcome::NotOwnFile:
+        reportNotOwnFile(error);
+        break;
+    case SaveOutcome::KeptOther:
         break;
     case SaveOutcome::Failed:
         reportNotSaved();
@@ -238,6 +288,7 @@ void OpenSavedReturn(MainView& view, OpenReturn& main) {
     if (path.isEmpty() || !path.endsWith(QLatin1String("CU"))) return;
 
     book::Workbook& wb = main.book();
+    const FileIdentity seen = fileIdentity(path);  // a file saved while it is read is asked about at the save
     const Status s = wb.read(path);  // a file that cannot be read leaves the open return as it was
     if (!s) {
         MsgBox(QStringLiteral("This return cannot be opened: the file is damaged or is not a saved return.\r\r") +
@@ -245,6 +296,7 @@ void OpenSavedReturn(MainView& view, OpenReturn& main) {
                vbOKOnly + vbExclamation, QStringLiteral("File Not Opened"));
         return;
     }
+    main.setSavedFileSeen(path, seen);
     wb.setActiveCell(TotReceipts.row, TotReceipts.col);
     g.gblMultiLocFlag = 0;  // a saved return is a single-site client's
 

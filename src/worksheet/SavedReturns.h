@@ -25,13 +25,21 @@ enum class SaveOutcome {
     NothingToSave,       // a multi-site return is open, or no client is picked
     ClientGone,          // the client was deleted (by another workstation) since it was picked
     AnotherClientsFile,  // the file holds the return of another client whose name gives the same file
+    NotOwnFile,          // the file's name is a symbolic link (or no regular file): it was left as it is
+    KeptOther,           // another workstation saved the file since; the preparer chose to keep its return
     Failed,              // the file could not be written
 };
 
 // Writes the open single-site return `main` to its client's .CU file, replacing it, and clears the
-// changed flag. A file that holds the return of another client of the database is never replaced.
-// `error` receives the reason of a failure (for AnotherClientsFile, the message that says what to do).
+// changed flag. A file that holds the return of another client of the database is never replaced. A
+// file saved by another workstation after `main` was loaded here is replaced only when the preparer
+// says so ("Saved Return Changed"). `error` receives the reason of a failure (for AnotherClientsFile
+// and NotOwnFile, the message that says what to do).
 SaveOutcome SaveReturn(OpenReturn& main, QString* error = nullptr);
+
+// Notes the saved return file of `clientName` as it stands now as the one `main` was loaded beside
+// (a pick loads the template, not the file): a later save asks before it replaces a file saved since.
+void noteSavedReturnSeen(OpenReturn& main, const QString& clientName);
 
 // The client, other than `clientName`, whose return the saved return file of `clientName` holds: a
 // database of an older version may hold two clients whose names give one file ("24/7 Mart" and

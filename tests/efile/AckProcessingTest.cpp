@@ -163,15 +163,63 @@ TEST_F(AckProcessing, AnArchiveFolderOnAnotherDiskGetsWholeCopiesOfTheMarkers) {
 TEST_F(AckProcessing, AConfirmationThatCannotBeWrittenIsReportedInItsPlace) {
     // A folder where the ST-4 confirmation should go; a line of no known class after the batch.
     ASSERT_TRUE(QDir().mkpath(archivePath() + "Corner Market 12345678 20210630 ST-4.cfm"));
-    const efile::AckProcessingResult r = process(batch() + "***ST1V3.0***XYZ whatever\r\n");
-    ASSERT_EQ(r.problems.size(), 2) << r.problems.join('\n').toStdString();
+    const QByteArray reply = batch() + "***ST1V3.0***XYZ whatever\r\n";
+    const efile::AckProcessingResult r = process(reply);
+    ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
     EXPECT_EQ(r.problems[0], "The confirmation Corner Market 12345678 20210630 ST-4.cfm could not be written into the "
                              "archive folder.");
     EXPECT_TRUE(r.problems[1].contains("no known record class")) << r.problems[1].toStdString();
+    EXPECT_EQ(r.problems[2], "The reply stays in the program folder: the next Get Ack's finishes what could not be "
+                             "recorded now.");
     EXPECT_EQ(r.returns, 3);
     EXPECT_EQ(cfm("ST-1")[8], "CONF0000000001");
     EXPECT_EQ(cfm("ST-8")[7], "*** Rejected ***");
     EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kAckMarker.arg("ST-4")), sampleEFile("ST-4"));
+    // The reply and its note stay until the confirmation is written: the next processing writes it.
+    EXPECT_TRUE(r.archived);
+    EXPECT_FALSE(r.finished);
+    EXPECT_EQ(folder.read("program/Response.ack"), reply);
+    EXPECT_TRUE(QFileInfo::exists(efile::ackInProgressPath()));
+    ASSERT_TRUE(QDir(archivePath() + "Corner Market 12345678 20210630 ST-4.cfm").removeRecursively());
+    const efile::AckProcessingResult again = efile::processReply(efile::replyFilePath(), book);
+    EXPECT_TRUE(again.finished) << again.problems.join('\n').toStdString();
+    EXPECT_EQ(cfm("ST-4")[7], "Accepted with Errors");
+    EXPECT_FALSE(QFileInfo::exists(efile::replyFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(efile::ackInProgressPath()));
+}
+
+TEST_F(AckProcessing, LinksAsPendingMarkersOrAConfirmationAreNeitherFollowedNorMadePrivate) {
+    const UmaskScope umask(022);
+    // Another user's file, readable by all, and links to it named as the accepted and the rejected marker.
+    folder.write("elsewhere/theirs.txt", "another user's file");
+    ASSERT_TRUE(QFile::setPermissions(folder.file("elsewhere/theirs.txt"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                              QFile::ReadGroup | QFile::ReadOther));
+    for (const char* form : {"ST-1", "ST-8"}) {
+        ASSERT_TRUE(QFile::remove(folder.file("data/" + kAckMarker.arg(form))));
+        ASSERT_TRUE(QFile::link(folder.file("elsewhere/theirs.txt"), folder.file("data/" + kAckMarker.arg(form))));
+    }
+    // And one under the name of the ST-4's confirmation.
+    const QString cfm4 = archivePath() + "Corner Market 12345678 20210630 ST-4.cfm";
+    ASSERT_TRUE(QFile::link(folder.file("elsewhere/theirs.txt"), cfm4));
+    const efile::AckProcessingResult r = process(batch());
+    ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.problems[1], cfm4 + " is a symbolic link, not a file of this program: it was left as it is (the program "
+                                    "never writes through a link).");
+    for (int i = 0; i < 2; ++i) {
+        const QString marker = dataPath() + kAckMarker.arg(i == 0 ? "ST-1" : "ST-8");
+        EXPECT_EQ(r.problems[2 * i], marker + " is a symbolic link, not a file of this program: it was left as it is (the "
+                                          "program never writes through a link).");
+        EXPECT_TRUE(QFileInfo(marker).isSymLink());
+    }
+    EXPECT_EQ(folder.read("elsewhere/theirs.txt"), "another user's file");
+    EXPECT_EQ(QFile::permissions(folder.file("elsewhere/theirs.txt")) & 0x0777, 0x0644);
+    const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
+    EXPECT_FALSE(archive.contains(kAckMarker.arg("ST-1")));
+    EXPECT_FALSE(QFileInfo::exists(dataPath() + kAckMarker.arg("ST-8") + "REJECTED"));
+    EXPECT_TRUE(QFileInfo(cfm4).isSymLink());
+    // The ST-4 beside them is archived; a link is nothing to finish later, so the reply is done.
+    EXPECT_EQ(archive.value(kAckMarker.arg("ST-4")), sampleEFile("ST-4"));
+    EXPECT_TRUE(r.finished);
 }
 
 TEST_F(AckProcessing, OnlyNormalFilesAreTakenForPendingMarkers) {
@@ -193,11 +241,14 @@ TEST_F(AckProcessing, AClientDatabaseHeldByAnotherWorkstationIsReportedInItsPlac
     const efile::AckProcessingResult r = process(batch() + "***ST1V3.0***XYZ whatever\r\n");
     other->rollback();
     // The two accepted returns of the client, each in its place before the line read after them.
-    ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
+    ASSERT_EQ(r.problems.size(), 4) << r.problems.join('\n').toStdString();
     EXPECT_TRUE(r.problems[0].startsWith("The filed period of Corner Market could not be recorded: "));
     EXPECT_TRUE(r.problems[1].startsWith("The filed period of Corner Market could not be recorded: "));
     EXPECT_TRUE(r.problems[2].contains("no known record class")) << r.problems[2].toStdString();
+    EXPECT_TRUE(r.problems[3].startsWith("The reply stays in the program folder")) << r.problems[3].toStdString();
     EXPECT_EQ(dateOfCurrentRet(kDeskClient), "");
+    EXPECT_FALSE(r.finished);
+    EXPECT_TRUE(QFileInfo::exists(efile::replyFilePath()));
     // The rest is done: the markers moved, the confirmations written.
     EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kAckMarker.arg("ST-1")), sampleEFile("ST-1"));
     EXPECT_EQ(cfm("ST-4")[7], "Accepted with Errors");

@@ -2,6 +2,10 @@
 // length, and values of the wrong width are fitted so the fields after them stay in their columns.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "efile/EFileRecord.h"
 #include "efile/RecordTables.h"
 #include "support/TestFolder.h"
@@ -49,6 +53,26 @@ TEST(EFileRecordTest, AControlCharacterNeverStartsAnotherRecord) {
         EXPECT_EQ(s.message(), "Cannot write " + path + ": a record holds a control character");
     }
     EXPECT_EQ(folder.read("STeFile.TXT"), "***FHD\r\n");
+}
+
+TEST(EFileRecordTest, AnEFileNamedByALinkIsNeverWrittenThroughIt) {
+    // Another user's file, and a link to it planted as the work file of the e-file.
+    test::TestFolder folder;
+    folder.write("elsewhere/theirs.txt", "another user's file");
+    ASSERT_TRUE(QFile::setPermissions(folder.file("elsewhere/theirs.txt"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                              QFile::ReadGroup | QFile::ReadOther));
+    const QString path = folder.file("temp_eFile/STeFile.TXT");
+    ASSERT_TRUE(QDir().mkpath(folder.file("temp_eFile")));
+    ASSERT_TRUE(QFile::link(folder.file("elsewhere/theirs.txt"), path));
+    const QString refusal = path + " is a symbolic link, not a file of this program: it was left as it is (the program "
+                                   "never writes through a link).";
+    const Status started = startEFile(path, "***FHD with the bank numbers");
+    EXPECT_EQ(started.message(), refusal);
+    const Status appended = appendRecord(path, "***RTN with the bank numbers");
+    EXPECT_EQ(appended.message(), refusal);
+    EXPECT_EQ(folder.read("elsewhere/theirs.txt"), "another user's file");
+    EXPECT_EQ(QFile::permissions(folder.file("elsewhere/theirs.txt")) & 0x0777, 0x0644);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 }  // namespace

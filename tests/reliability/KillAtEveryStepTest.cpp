@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -13,62 +12,12 @@
 #include <map>
 #include <set>
 
+#include "ChildRuns.h"
 #include "ScenarioChecks.h"
 #include "support/TestFolder.h"
 
 namespace vesk::test {
 namespace {
-
-struct ChildRun {
-    bool killed = false;
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-ChildRun runChild(const QString& mode, const QString& scenario, const QString& root, long killAt = 0) {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VESK_KILL_AT_STEP", QString::number(killAt));
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral(VESK_WRITE_CHILD), {mode, scenario, root});
-    EXPECT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
-    return {child.exitStatus() == QProcess::CrashExit, child.exitCode(), child.readAllStandardOutput(),
-            child.readAllStandardError()};
-}
-
-void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    QDir().mkpath(to);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir()) QDir().mkpath(target);
-        else ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
-    }
-}
-
-// Every file below `root` with its bytes, the client databases and their journals left out (the checks
-// read those through the database).
-std::map<QString, QByteArray> filesBelow(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.endsWith(".cdb") || path.endsWith(".cdb-journal")) continue;
-        // A temporary file a crashed write left waits for the next start (KilledWriteLeftovers).
-        if (isWriteLeftover(it.fileName())) continue;
-        QFile f(path);
-        files[path.mid(root.size())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-    }
-    return files;
-}
-
-// The scenario's folders, made afresh from the prepared copy. The settings name the data folders by
-// their full path, so every run works in the same place.
-void restore(const QString& prepared, const QString& work) {
-    QDir(work).removeRecursively();
-    copyTree(prepared, work);
-}
 
 class KillAtEveryStep : public ::testing::TestWithParam<const char*> {};
 
@@ -97,7 +46,9 @@ TEST_P(KillAtEveryStep, LeavesTheOldOrTheNewStateWhole) {
     for (long step = 1; step <= steps; ++step) {
         SCOPED_TRACE("killed before write step " + std::to_string(step) + " of " + std::to_string(steps));
         restore(prepared, work);
-        const ChildRun killed = runChild("run", scenario, work, step);
+        QProcessEnvironment killAt;
+        killAt.insert("VESK_KILL_AT_STEP", QString::number(step));
+        const ChildRun killed = runChild("run", scenario, work, killAt);
         ASSERT_TRUE(killed.killed) << "the child was not killed: " << killed.err.toStdString();
         const QString left = checkScenarioState(scenario, ScenarioFolders(work));
         seen.insert(left);
@@ -159,7 +110,9 @@ TEST_P(KilledWriteLeftovers, AreRemovedAtTheNextStart) {
     for (long step = 1; step <= steps; ++step) {
         SCOPED_TRACE("killed before write step " + std::to_string(step) + " of " + std::to_string(steps));
         restore(prepared, work);
-        ASSERT_TRUE(runChild("run", scenario, work, step).killed);
+        QProcessEnvironment killAt;
+        killAt.insert("VESK_KILL_AT_STEP", QString::number(step));
+        ASSERT_TRUE(runChild("run", scenario, work, killAt).killed);
         const QString left = checkScenarioState(scenario, ScenarioFolders(work));
         if (!leftoversBelow(work).isEmpty()) ++leftBehind;
         ageEverything(work);

@@ -4,9 +4,11 @@
 // reported plainly and tried again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
+#include "ReturnWorkstation.h"
 #include "ScenarioData.h"
 #include "WriteScenarios.h"
 #include "clients/ClientSave.h"
@@ -14,6 +16,9 @@
 #include "dao/Recordset.h"
 #include "support/TestFolder.h"
 #include "support/ClientDatabase.h"
+#include "book/Workbook.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/TemplateNames.h"
 
 namespace vesk::test {
 namespace {
@@ -33,19 +38,23 @@ QStringList linesStarting(const QByteArray& out, const QString& prefix) {
     return found;
 }
 
-TEST(TwoWorkstations, SaveReadAndMergeOnOneClientDatabase) {
-    TestFolder folder;
-    const ScenarioFolders f(folder.file("shared"));
+// The shared data folder: a client database with the client "Shared" (of one site when `singleSite`).
+void makeSharedDataFolder(const ScenarioFolders& f, bool singleSite) {
     useScenarioFolders(f);
     QDir().mkpath(f.dataA());
     ASSERT_TRUE(test::copyEmptyClientDatabase(f.dataA() + "vesk_il.cdb"));
-    {
-        auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
-        auto rs = db->openTable("Client");
-        rs->setIndex("PrimaryKey");
-        ASSERT_EQ(clients::saveClientRow(*db, *rs, clientValues("Shared", f.dataA()), true).outcome,
-                  clients::SaveOutcome::Saved);
-    }
+    auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
+    auto rs = db->openTable("Client");
+    rs->setIndex("PrimaryKey");
+    ClientSetupValues shared = clientValues("Shared", f.dataA());
+    if (singleSite) shared.MultiLoc = 0;
+    ASSERT_EQ(clients::saveClientRow(*db, *rs, shared, true).outcome, clients::SaveOutcome::Saved);
+}
+
+TEST(TwoWorkstations, SaveReadAndMergeOnOneClientDatabase) {
+    TestFolder folder;
+    const ScenarioFolders f(folder.file("shared"));
+    ASSERT_NO_FATAL_FAILURE(makeSharedDataFolder(f, false));
 
     auto saver = startWorkstation("saver", f.root);
     auto reader = startWorkstation("reader", f.root);
@@ -77,6 +86,69 @@ TEST(TwoWorkstations, SaveReadAndMergeOnOneClientDatabase) {
     for (const QString& name : saved + merged + QStringList{"Shared"}) EXPECT_TRUE(stored.contains(name)) << name.toStdString();
     EXPECT_EQ(stored.size(), saved.size() + merged.size() + 1);
     EXPECT_EQ(readYtdRows(*db, "Shared"), ytdRows("Shared", ytd.last().toInt()));
+}
+
+double savedReceipts(const ScenarioFolders& f) {
+    book::Workbook saved;
+    EXPECT_TRUE(saved.read(f.dataA() + "Shared.CU").isOk());
+    return cellNumber(saved, TotReceipts);
+}
+
+// Two preparers pick the same client at two workstations and save its return in turn. A save over the
+// file the other saved since this workstation loaded the return asks first, and keeps the other's
+// return, byte for byte, unless the preparer says to replace it; a workstation that saved last, or
+// loaded the return again since, saves without a question.
+TEST(TwoWorkstations, ASaveOverTheOthersSavedReturnAsksFirst) {
+    TestFolder folder;
+    const ScenarioFolders f(folder.file("shared"));
+    ASSERT_NO_FATAL_FAILURE(makeSharedDataFolder(f, true));
+    const QString saved = "Return was sucessfully saved.";
+    const QString question = "Saved Return Changed|The saved return of Shared was saved again on another workstation "
+                             "after this return was loaded here.";
+    ReturnWorkstation a("A", f.root), b("B", f.root);
+    EXPECT_EQ(a.run("pick Shared"), QStringList());
+    EXPECT_EQ(b.run("pick Shared"), QStringList());
+
+    a.run("type 100");
+    QStringList boxes = a.run("save no");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(saved)) << boxes[0].toStdString();
+    const QByteArray savedByA = readFile(f.dataA() + "Shared.CU");
+
+    // B loaded the client before A saved: its save asks, and No keeps A's return as it is.
+    b.run("type 200");
+    boxes = b.run("save no");
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(" / ").toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(question)) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("Click Yes to replace it with this return, No to keep the other one (this return is "
+                                  "then not saved)."))
+        << boxes[0].toStdString();
+    EXPECT_EQ(readFile(f.dataA() + "Shared.CU"), savedByA);
+    // Asked again, Yes replaces it.
+    boxes = b.run("save yes");
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(" / ").toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(question)) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains(saved)) << boxes[1].toStdString();
+    EXPECT_EQ(savedReceipts(f), 200);
+    // B saved last: its next save asks nothing.
+    boxes = b.run("save no");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(saved)) << boxes[0].toStdString();
+    const QByteArray savedByB = readFile(f.dataA() + "Shared.CU");
+
+    // A's return was loaded before B saved: asked, and B's return stays.
+    a.run("type 300");
+    boxes = a.run("save no");
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(" / ").toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(question)) << boxes[0].toStdString();
+    EXPECT_EQ(readFile(f.dataA() + "Shared.CU"), savedByB);
+    // Picked again, A has seen B's save: the next save replaces it without a question.
+    boxes = a.run("pick Shared");
+    a.run("type 400");
+    boxes = a.run("save no");
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(" / ").toStdString();
+    EXPECT_TRUE(boxes[0].contains(saved)) << boxes[0].toStdString();
+    EXPECT_EQ(savedReceipts(f), 400);
 }
 
 }  // namespace

@@ -14,8 +14,19 @@
 #include "dao/DaoError.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "core/Databases.h"
 #include "platform/MsgBox.h"
+#include "platform/Paths.h"
 #include "support/ClientDatabase.h"
+#include "support/StagedFiles.h"
+#include "worksheet/ClientLoad.h"
+#include "worksheet/MainView.h"
+#include "worksheet/OpenReturn.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/SavedReturns.h"
+#include "worksheet/cells/TemplateNames.h"
+
+#include <QTextStream>
 
 namespace vesk::test {
 namespace {
@@ -99,6 +110,85 @@ int reader(const ScenarioFolders& f, QDeadlineTimer deadline) {
     return 0;
 }
 
+// The main window of the "return" workstation: its pick list holds what was typed into it.
+class WorkstationPickList : public ClientPickList {
+public:
+    void resetForClients() override { text_.clear(); }
+    void addClientRows(const QStringList&) override {}
+    void replaceClientRow(const QString&, const QString&) override {}
+    QString text() const override { return text_; }
+    void setText(const QString& text) override { text_ = text; }
+
+private:
+    QString text_;
+};
+
+class WorkstationView : public MainView {
+public:
+    ClientPickList& pickList() override { return list_; }
+    QObject* window() override { return &owner_; }
+    void focusWorkbook() override {}
+    void focusPickList() override {}
+    void fitToScreen() override {}
+    void setShownArea(const book::RangeRef&) override {}
+    void closeWindow() override {}
+
+private:
+    WorkstationPickList list_;
+    QObject owner_;
+};
+
+// The preparer at the return workstation: every box is printed; "Saved Return Changed" gets the answer
+// the last command gave, any other box its default button.
+class AnsweringBoxes : public MessageBoxService {
+public:
+    int show(const MessageBoxRequest& r) override {
+        say("box " + r.title + "|" + QString(r.text).replace('\r', ' ').replace('\n', ' '));
+        if (r.title == QLatin1String("Saved Return Changed")) return replaceAnswer;
+        return msgBoxDefaultAnswer(r.style);
+    }
+    int replaceAnswer = vbNo;
+};
+
+// One preparer's workstation, with a program folder of its own, working a client's return in the shared
+// data folder (VESK_DATA_FOLDER when set), one command a line from standard input: "pick <client>" (the
+// client picked in the pick list), "type <receipts>" (typed into the return), "save yes|no" (File, Save;
+// the answer to "Saved Return Changed" should it come), "quit". Each command's boxes are printed, then
+// "done".
+int returnWorkstation(const QString& program) {
+    QDir().mkpath(program);
+    setProgramFolder(program);
+    for (const char* file : {"Prog.vts", "st25.mdb"})
+        if (!copyStagedFile(QString::fromLatin1(file), program + '/' + QString::fromLatin1(file))) return 1;
+    static AnsweringBoxes boxes;
+    setMessageBoxService(&boxes);
+    OpenDatabases();
+    if (!databases().rsClient) return 1;
+    setClientHandlesSource([] {
+        OpenDatabaseHandles& d = databases();
+        return ClientHandles{d.dbClients.get(), d.rsClient.get(), d.rsClientList.get()};
+    });
+    WorkstationView view;
+    OpenReturns returns;
+    QTextStream in(stdin);
+    for (QString line; in.readLineInto(&line) && line != QLatin1String("quit");) {
+        const QStringList words = line.split(' ');
+        if (words[0] == QLatin1String("pick")) {
+            view.pickList().setText(line.section(' ', 1));
+            PickClientRetrieve(view, returns);
+        } else if (words[0] == QLatin1String("type")) {
+            putNumber(returns.main().book(), TotReceipts, words.value(1).toDouble());
+        } else if (words[0] == QLatin1String("save")) {
+            boxes.replaceAnswer = words.value(1) == QLatin1String("yes") ? vbYes : vbNo;
+            saveCommand(returns.main());
+        }
+        say("done");
+    }
+    setClientHandlesSource(nullptr);
+    CloseDatabases();
+    return 0;
+}
+
 }  // namespace
 
 int runWorkstation(const QString& role, const QString& root, int seconds) {
@@ -106,6 +196,10 @@ int runWorkstation(const QString& role, const QString& root, int seconds) {
     useScenarioFolders(f);
     resetGlobals();
     gbl().gblDataPath = f.dataA();
+    if (role.startsWith("return ")) {
+        if (qEnvironmentVariableIsSet("VESK_DATA_FOLDER")) gbl().gblDataPath = qEnvironmentVariable("VESK_DATA_FOLDER");
+        return returnWorkstation(f.root + "/program-" + role.mid(7));
+    }
     static PrintedBoxes boxes;
     setMessageBoxService(&boxes);
     const QDeadlineTimer deadline(seconds * 1000);

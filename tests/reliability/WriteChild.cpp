@@ -1,13 +1,16 @@
 // A test program that runs one scenario's write of the program and counts its write steps (the
 // platform's file writes and every write, sync and deletion of the database engine). With
 // VESK_KILL_AT_STEP=n it ends itself with SIGKILL just before step n, as a crash or power cut of
-// the process would; otherwise it prints "steps <count>" when the write is done.
+// the process would; otherwise it prints "steps <count>" when the write is done. With
+// VESK_FILL_DISK_AT_STEP=n and VESK_DISK_FILLER=<file> it fills the disk of that file just before step n
+// (the file grows until the disk takes no more) and goes on: every write from there on meets a full disk.
 //   vesk_write_child prepare|run|recover|start <scenario> <root>
 //   vesk_write_child workstation saver|reader <root> <seconds>
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "CountingVfs.h"
@@ -19,10 +22,23 @@ namespace {
 
 long gSteps = 0;
 long gKillAt = 0;
+long gFillAt = 0;
+QByteArray gFiller;
+
+void fillTheDisk() {
+    const int fd = ::open(gFiller.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    static const char kBlock[65536] = {};
+    for (size_t size = sizeof kBlock; size > 0; size /= 2)
+        while (::write(fd, kBlock, size) == ssize_t(size)) {
+        }
+    ::close(fd);
+}
 
 void countStep(const char*) {
     ++gSteps;
     if (gSteps == gKillAt) ::kill(::getpid(), SIGKILL);
+    if (gSteps == gFillAt) fillTheDisk();
 }
 
 }  // namespace
@@ -45,6 +61,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         gKillAt = qEnvironmentVariableIntValue("VESK_KILL_AT_STEP");
+        gFillAt = qEnvironmentVariableIntValue("VESK_FILL_DISK_AT_STEP");
+        gFiller = qgetenv("VESK_DISK_FILLER");
         vesk::test::installCountingVfs();
         vesk::setWriteStepHook(countStep);
         if (mode == "start") vesk::test::startAfterScenario(folders);

@@ -82,8 +82,8 @@ protected:
     }
 
     // Acme's November return typed in, and eFile Now clicked; the transmission's receipt is left to
-    // the caller.
-    void sendAcmeReturn() {
+    // the caller. A box the command shows after its question (`thenBox`) is answered with OK.
+    void sendAcmeReturn(const QString& thenBox = QString()) {
         // The program folder of an install holds every file a build stages (the PDF converter and the
         // form overlays the e-filed return is printed with among them).
         for (const QFileInfo& f : QDir(QStringLiteral(VESK_STAGE_DIR)).entryInfoList(QDir::Files)) {
@@ -101,6 +101,7 @@ protected:
         // The checks take the due date as the period window writes it ("DEC 20, 2021"): a refusal of it
         // leaves this answer unused, and the road fails.
         answer(QStringLiteral("Are you sure you want to eFile"), QStringLiteral("Yes"));
+        if (!thenBox.isEmpty()) answer(thenBox, QStringLiteral("OK"));
         click(child(main, QStringLiteral("butt_eFileThisNow")));
     }
     // Clicks Get Ack's; the preparer clicks Cancel as soon as it is offered. The wait's first 2-second step
@@ -249,6 +250,47 @@ TEST_F(AcknowledgementRoad, AReplyOfManyJunkLinesShowsItsFirstProblemsAndTheFile
     EXPECT_EQ(all[5001], "Reprint Confirm prints a status page from its confirmation in the archive folder.");
     // The box is gone: the main window has the focus again.
     EXPECT_TRUE(waitFor([this] { return QApplication::activeWindow() == main; }));
+}
+
+// Another user of the machine planted links to a file of theirs: first as the e-file's work file, then,
+// once the return is sent, in place of its pending marker. eFile Now refuses to write through the first
+// and says so; Get Ack's names the second, leaving it pending and the file it points to as it was.
+TEST_F(AcknowledgementRoad, LinksPlantedAsTheEFileAndAsThePendingMarkerAreNeverFollowed) {
+    folder.write(QStringLiteral("elsewhere/theirs.txt"), "another user's file");
+    const QString theirs = folder.file(QStringLiteral("elsewhere/theirs.txt"));
+    ASSERT_TRUE(QFile::setPermissions(theirs, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString workFile = fixedPaths().eFileWorkFolder + QStringLiteral("/STeFile.TXT");
+    ASSERT_TRUE(QDir().mkpath(fixedPaths().eFileWorkFolder));
+    ASSERT_TRUE(QFile::link(theirs, workFile));
+    const QString refusal = QStringLiteral(" is a symbolic link, not a file of this program: it was left as it is (the "
+                                           "program never writes through a link).");
+    sendAcmeReturn(QStringLiteral("eFile not written"));
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(waitFor([this] { return !boxesSeen().isEmpty() && boxesSeen().last().startsWith("eFile not written"); }))
+        << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(boxesSeen().last().contains(workFile + refusal)) << boxesSeen().last().toStdString();
+    EXPECT_TRUE(boxesSeen().last().contains(QStringLiteral("Return has NOT been eFiled!")));
+    EXPECT_TRUE(gateway.requests().empty()) << "an e-file was sent";
+    EXPECT_EQ(folder.read(QStringLiteral("elsewhere/theirs.txt")), "another user's file");
+
+    // The link gone (the command drops a work file it could not write, here the link itself), the return is
+    // sent; then a link takes the pending marker's place.
+    QFile::remove(workFile);
+    onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    answer(QStringLiteral("Are you sure you want to eFile"), QStringLiteral("Yes"));
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return filesIn(dataFolder(), "*.efr") == QStringList{kMarker}; }));
+    ASSERT_TRUE(QFile::remove(dataFolder() + kMarker));
+    ASSERT_TRUE(QFile::link(theirs, dataFolder() + kMarker));
+
+    gateway.scriptAcks("T1234", {{"ST-1", 'A', "CONF0000000001"}});
+    answer(QStringLiteral("While processing the acknowledgements"), QStringLiteral("OK"));
+    getAcks();
+    EXPECT_TRUE(boxesSeen().last().contains(dataFolder() + kMarker + refusal)) << boxesSeen().last().toStdString();
+    EXPECT_TRUE(QFileInfo(dataFolder() + kMarker).isSymLink());
+    EXPECT_TRUE(filesIn(archiveFolder(), "*.efr").isEmpty());
+    EXPECT_EQ(folder.read(QStringLiteral("elsewhere/theirs.txt")), "another user's file");
+    EXPECT_EQ(QFile::permissions(theirs) & 0x0777, 0x0644);
 }
 
 // The program of the road below that is killed while its transmitter sends: started by that road in a
