@@ -164,7 +164,7 @@ private:
             if (entry->d_name[0] == '.' || !std::strstr(entry->d_name, ".efr")) continue;
             bool file = entry->d_type == DT_REG;
             if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat info;
+                struct stat info {};
                 file = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
             }
             if (file) {
