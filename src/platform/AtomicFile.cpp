@@ -69,11 +69,14 @@ AtomicFile::~AtomicFile() {
 
 Status AtomicFile::open(int mode, bool unnamedOnly, bool* unsupported) {
     if (unsupported) *unsupported = false;
-    if (Status s = refuseUnlessOwnFile(path_, false); !s) return s;
     const QByteArray target = QFile::encodeName(path_);
     const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
     struct stat replaced {};
-    const bool replaces = ::lstat(target.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    const bool there = ::lstat(target.constData(), &replaced) == 0;
+    // A link is never replaced without a word; whatever else is there (a folder) refuses the step into
+    // place later.
+    if (there && S_ISLNK(replaced.st_mode)) return refuseUnlessOwnFile(path_, false);
+    const bool replaces = there && S_ISREG(replaced.st_mode);
     // Readable by its owner only until it has the mode it is to have.
     const mode_t first = mode >= 0 || replaces ? 0600 : 0666;
     fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, first);

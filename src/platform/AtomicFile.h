@@ -22,8 +22,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Makes the temporary file, refusing a `path` that is a symbolic link or no regular file (the new
-    // bytes never take the place a link points to). With a `mode` (e.g. kPrivateFile) it has that mode
+    // Makes the temporary file, refusing a `path` that is a symbolic link (the new bytes never take the
+    // place a link points to, nor silently the link's). With a `mode` (e.g. kPrivateFile) it has that mode
     // from before its first byte; without, it gets the mode of the file it replaces, or for a new file
     // 0666 less the umask. `unnamedOnly`: where the disk cannot hold a file without a name, fails with
     // `unsupported` set in place of naming it.
