@@ -95,11 +95,7 @@ protected:
     }
 
     static inline const QString kPending = QStringLiteral("Acme Foods 12345678 20211130 ST-1.efr");
-    const NewClient acme{.name = QStringLiteral("Acme Foods"),
-                         .ibt = QStringLiteral("12345678"),
-                         .phone = QStringLiteral("2175550199"),
-                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
-                                     QStringLiteral("CHICAGO IL 60601")}};
+
 };
 
 // The files of `after` that `before` lacks all end in `ending` (the replies the cycle archives), and
@@ -266,11 +262,11 @@ TEST_F(EFileDoorsRoad, TheAcknowledgementWindowsDoors) {
         EXPECT_TRUE(diskState() == before) << changes(before, diskState()).toStdString();
     }
 
-    for (const WayOut& row : waysOut(QStringLiteral("OK"))) {
-        SCOPED_TRACE(row.door);
+    for (const Door door : kEveryDoor) {
+        SCOPED_TRACE(doorName(door));
         const DiskState before = diskState();
         const qsizetype boxes = boxesSeen().size();
-        onWindow(QStringLiteral("frm_eFileGetAcksFailed"), row.out);
+        onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [door](QWidget* w) { leave(w, door, button(w, QStringLiteral("OK"))); });
         click(child(main, QStringLiteral("buttGetAcks")));
         EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")) &&
                                         !windowHost().find(QStringLiteral("frm_eFileGetAcksFailed")); }))
@@ -315,13 +311,12 @@ TEST_F(EFileDoorsRoad, TheSendsWaitingAndReceivedWindowsDoors) {
         gateway.releaseHeldReply();
     });
     // One door for each form's window, in the order the forms are sent.
-    const QList<WayOut> ways = waysOut(QStringLiteral("OK"));
     QStringList left;
-    for (const WayOut& way : ways.mid(1))
-        onWindow(QStringLiteral("frm_eFileReceived"), [way, &left](QWidget* w) {
+    for (const Door door : {Door::Enter, Door::Esc, Door::CloseBox, Door::AltF4})
+        onWindow(QStringLiteral("frm_eFileReceived"), [door, &left](QWidget* w) {
             const QPointer<QWidget> window(w);
-            way.out(w);
-            if (waitFor([&window] { return !window || !window->isVisible(); }, 5000)) left << way.door;
+            leave(w, door, button(w, QStringLiteral("OK")));
+            if (waitFor([&window] { return !window || !window->isVisible(); }, 5000)) left << QLatin1String(doorName(door));
             else click(button(window, QStringLiteral("OK")));
         });
     answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
@@ -329,7 +324,7 @@ TEST_F(EFileDoorsRoad, TheSendsWaitingAndReceivedWindowsDoors) {
     ASSERT_TRUE(waitFor([this] { return answersLeft() == 0 && windowsOnScreen() == QStringList{"frmMain"}; }, 60000))
         << windowsOnScreen().join(' ').toStdString() << " | " << boxesSeen().join(" | ").toStdString();
     EXPECT_TRUE(waitStayed) << "Esc, the close box or Alt+F4 closed the wait for the receipt";
-    EXPECT_EQ(left, QStringList({"Enter on its button", "Esc", "the close box", "Alt+F4"}));
+    EXPECT_EQ(left, QStringList({"Enter on the focused button", "Esc", "the close box", "Alt+F4"}));
     EXPECT_EQ(gateway.receivedEFiles("T1234").size(), 4u);
     EXPECT_EQ(pendingEFiles(), QStringList({"Acme Foods 12345678 20210930 ST-1.efr", "Acme Foods 12345678 20210930 ST-14.efr",
                                             "Acme Foods 12345678 20210930 ST-4.efr", "Acme Foods 12345678 20210930 ST-8.efr"}));

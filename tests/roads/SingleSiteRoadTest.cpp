@@ -40,23 +40,6 @@ protected:
     bool shows(const QString& client) const { return waitFor([&] { return shownClient() == client; }); }
     QString dataFolder() const { return fixedPaths().defaultDataFolder; }
 
-    // A monthly filer paying by check.
-    const NewClient acme{.name = QStringLiteral("Acme Foods"),
-                         .ibt = QStringLiteral("12345678"),
-                         .phone = QStringLiteral("2175550199"),
-                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
-                                     QStringLiteral("CHICAGO IL 60601")}};
-    // A quarterly filer that pays by debit with the e-file; its returns carry the ST-4, ST-8 and ST-14.
-    const NewClient beta{.name = QStringLiteral("Beta Hardware"),
-                         .ibt = QStringLiteral("33334444"),
-                         .phone = QStringLiteral("3125550123"),
-                         .address = {QStringLiteral("BETA HARDWARE LLC"), QStringLiteral("9 STATE ST"),
-                                     QStringLiteral("CHICAGO IL 60602")},
-                         .frequency = QStringLiteral("Quarterly"),
-                         .payment = QStringLiteral("Debit with eFile (Fill in Banking Info Below)"),
-                         .routing = QStringLiteral("071000013"),
-                         .account = QStringLiteral("123456789"),
-                         .accountName = QStringLiteral("Beta Hardware LLC")};
 };
 
 TEST_F(SingleSiteRoad, AClientSetUpInTheSetupWindowLoadsByItsPick) {
