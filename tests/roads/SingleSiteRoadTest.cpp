@@ -250,15 +250,13 @@ TEST_F(SingleSiteRoad, ASecondClientAPeriodChangedAndFileOpenWhileTheReceiptIsAw
     onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
     click(child(main, QStringLiteral("butt_eFileThisNow")));
     EXPECT_TRUE(waited);
-    expectMendedElsewhere(openHeld, "fault 2: File > Open is in reach while the return's e-file waits for its receipt",
-                          "File > Open chosen in the wait");
+    EXPECT_TRUE(openHeld) << "File > Open was in reach while the return's e-file waited for its receipt";
     ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 1u) << boxesSeen().join(" | ").toStdString();
     EXPECT_TRUE(QByteArray::fromStdString(gateway.receivedEFiles("T1234")[0]).contains("12345678"));
     // The return sent is the one kept pending and printed as filed, whatever the window showed meanwhile.
     EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")), QStringList{"Acme Foods 12345678 20211130 ST-1.efr"});
     const QStringList printed = filesUnder(dataFolder(), QStringLiteral("*.PDF"));
-    expectMendedElsewhere(printed == QStringList{"Acme Foods NOV 2021.PDF"},
-                          "fault 2: the live window's return is printed as filed", printed.join(" | ").toStdString());
+    EXPECT_EQ(printed, QStringList{"Acme Foods NOV 2021.PDF"}) << "the return printed as filed is the one sent";
 }
 
 // Two clients of a database an older version made whose names give one saved return file: "24 7 Mart" set
