@@ -1,11 +1,8 @@
 // The door tables' own helpers.
 #include "roads/MainDoorKit.h"
 
-#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
-#include <QWidget>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "core/Databases.h"
@@ -14,21 +11,6 @@
 #include "platform/Paths.h"
 
 namespace vesk::test {
-
-QString focusName() {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
-    return QString();
-}
-
-QStringList windowsOnScreen() {
-    QStringList names;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
-            names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
-    names.sort();
-    return names;
-}
 
 DiskState diskState() {
     DiskState s;

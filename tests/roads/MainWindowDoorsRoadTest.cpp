@@ -61,16 +61,16 @@ protected:
     }
     // After a way out of a window opened over Acme's return: the return as it was, the main window alone
     // on the screen with its sheet focused, nothing changed on disk since `before`.
-    void expectAcmesReturnBack(const DiskState& before, const QString& focus = QStringLiteral("F1Book1")) {
+    void expectAcmesReturnBack(const DiskState& before, const QString& focus = QStringLiteral("frmMain.F1Book1")) {
         EXPECT_EQ(shownClient(), "Acme Foods");
         EXPECT_EQ(shownReceipts(), "1,234.00");
-        EXPECT_TRUE(waitFor([] { return windowsOnScreen() == QStringList{"frmMain"}; }, 5000))
-            << windowsOnScreen().join(' ').toStdString();
+        EXPECT_TRUE(waitFor([] { return shownWindows() == QStringList{"frmMain"}; }, 5000))
+            << shownWindows().join(' ').toStdString();
         // No name given: any widget of the main window.
         EXPECT_TRUE(waitFor([this, &focus] {
             QWidget* w = QApplication::focusWidget();
-            return focus.isEmpty() ? w && w->window() == main : focusName() == focus;
-        }, 5000)) << focusName().toStdString();
+            return focus.isEmpty() ? w && w->window() == main : focusedControl() == focus;
+        }, 5000)) << focusedControl().toStdString();
         const DiskState after = diskState();
         EXPECT_TRUE(after == before) << changes(before, after).toStdString();
     }
@@ -109,11 +109,11 @@ struct MainDoorRow {
 TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand) {
     setUpTwoClients();
     // Right after client setup closes the focus is in the pick list: a name typed at once goes there.
-    EXPECT_TRUE(waitFor([] { return focusName() == "fpCombo1"; }, 5000)) << focusName().toStdString();
+    EXPECT_TRUE(waitFor([] { return focusedControl() == "frmMain.fpCombo1"; }, 5000)) << focusedControl().toStdString();
     const auto savedAs = [](const QString& client) { return client + QStringLiteral(".CU"); };
     const MainDoorRow rows[] = {
         {"a name typed, then Tab", [&] { typeInPickList(QStringLiteral("Acm")); key(Qt::Key_Tab); },
-         QStringLiteral("Acme Foods"), QStringLiteral("0.00"), QStringLiteral("F1Book1"), {}},
+         QStringLiteral("Acme Foods"), QStringLiteral("0.00"), QStringLiteral("frmMain.F1Book1"), {}},
         {"the arrow keys, then Tab",
          [&] {
              typeInPickList(QString());
@@ -121,19 +121,19 @@ TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand)
              key(Qt::Key_Down);
              key(Qt::Key_Tab);
          },
-         QStringLiteral("Beta Hardware"), QStringLiteral("0.00"), QStringLiteral("F1Book1"), {}},
+         QStringLiteral("Beta Hardware"), QStringLiteral("0.00"), QStringLiteral("frmMain.F1Book1"), {}},
         {"a row clicked in the dropped list", [&] { pickFromDroppedList(0); }, QStringLiteral("Acme Foods"), QStringLiteral("0.00"),
-         QStringLiteral("F1Book1"), {}},
+         QStringLiteral("frmMain.F1Book1"), {}},
         {"a name typed, then at once a click on Save",
          [&] {
              answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
              typeInPickList(QStringLiteral("Bet"));
              click(child(main, QStringLiteral("buttSave")));
          },
-         QStringLiteral("Beta Hardware"), QStringLiteral("0.00"), QStringLiteral("F1Book1"), {"sucessfully saved"},
+         QStringLiteral("Beta Hardware"), QStringLiteral("0.00"), QStringLiteral("frmMain.F1Book1"), {"sucessfully saved"},
          {savedAs(QStringLiteral("Beta Hardware"))}},
         {"a figure typed into Beta's return", [&] { enterInCell(returnView(), TotReceipts, QStringLiteral("700")); },
-         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("F1Book1"), {}},
+         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("frmMain.F1Book1"), {}},
         // A name that is no client, then Save: the command ends; Beta's saved return stays as it was.
         {"a name of no client typed, then at once a click on Save",
          [&] {
@@ -142,7 +142,7 @@ TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand)
              typeInPickList(QStringLiteral("Zed"));
              click(child(main, QStringLiteral("buttSave")));
          },
-         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("F1Book1"),
+         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("frmMain.F1Book1"),
          {"Save or Lose Changes", "Client not found!"}},
         // Cancel on the save question ends the pick, and the command with it.
         {"a name typed, then at once a click on Save; Cancel on the save question",
@@ -160,7 +160,7 @@ TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand)
              typeInPickList(QStringLiteral("Zed"));
              chooseMenu(QStringLiteral("File"), QStringLiteral("Print Return"));
          },
-         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("F1Book1"),
+         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("frmMain.F1Book1"),
          {"Save or Lose Changes", "Client not found!"}},
     };
     for (const MainDoorRow& row : rows) {
@@ -173,9 +173,9 @@ TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand)
         EXPECT_TRUE(shows(row.client)) << shownClient().toStdString();
         EXPECT_EQ(shownReceipts(), row.receipts);
         if (!row.focus.isEmpty()) {
-            EXPECT_TRUE(waitFor([&] { return focusName() == row.focus; }, 5000)) << focusName().toStdString();
+            EXPECT_TRUE(waitFor([&] { return focusedControl() == row.focus; }, 5000)) << focusedControl().toStdString();
         }
-        EXPECT_EQ(windowsOnScreen(), QStringList{"frmMain"});
+        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
         const QStringList met = boxesSeen().mid(boxes);
         EXPECT_EQ(met.size(), row.boxes.size()) << met.join(" | ").toStdString();
         for (qsizetype i = 0; i < met.size() && i < row.boxes.size(); ++i) EXPECT_TRUE(met[i].contains(row.boxes[i]));

@@ -61,22 +61,6 @@ struct RateDoorRow {
     bool asksToFixRate = false;
 };
 
-QStringList rateDoorsShownWindows() {
-    QStringList names;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->objectName().isEmpty() && w->windowType() != Qt::Popup) names << w->objectName();
-    names.sort();
-    return names;
-}
-
-QString rateDoorsFocus() {
-    QWidget* f = QApplication::focusWidget();
-    if (!f) return QStringLiteral("(none)");
-    // The list's text box stands for the list.
-    if (auto* list = qobject_cast<controls::PickCombo*>(f->parentWidget())) f = list;
-    return f->window()->objectName() + QLatin1Char('.') + f->objectName();
-}
-
 class RateChooserDoors : public RoadTest {
 protected:
     QString dataFolder() const { return fixedPaths().defaultDataFolder; }
@@ -157,7 +141,7 @@ protected:
             pickFromDroppedList(list, QString::fromLatin1(row.typed).left(4), 1, QString::fromLatin1(row.typed), 3,
                                 row.expected.loc.left(10));
             // A pick leaves the focus on the method and the list's text empty.
-            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.ctlRD");
+            EXPECT_EQ(focusedControl(), "frmMethodRate.ctlRD");
             EXPECT_EQ(list->text(), "");
             break;
         case LocationDoor::TypedTab:
@@ -180,7 +164,7 @@ protected:
             QTest::qWait(200);
             EXPECT_TRUE(guard && guard->isVisible()) << "OK left the chooser with a name that is no location";
             if (!guard || !guard->isVisible()) return;
-            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.fpCombo1");
+            EXPECT_EQ(focusedControl(), "frmMethodRate.fpCombo1");
             key(Qt::Key_Delete);  // the name is selected
             pickFromDroppedList(list, QString::fromLatin1(row.typed).left(4), 1, QString::fromLatin1(row.typed), 3,
                                 row.expected.loc.left(10));
@@ -197,7 +181,7 @@ protected:
             type(QString::fromLatin1(row.typed));
             arrows(row.arrows);
             key(Qt::Key_Return);
-            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.ctlRD");
+            EXPECT_EQ(focusedControl(), "frmMethodRate.ctlRD");
             break;
         }
         if (row.door == LocationDoor::TypedThenClick) return;
@@ -215,7 +199,7 @@ protected:
         EXPECT_TRUE(stayed) << doorName(row.out) << " left the chooser";
         if (!stayed) return;
         EXPECT_EQ(QApplication::activeWindow(), chooser);
-        EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == chooser) << rateDoorsFocus().toStdString();
+        EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == chooser) << focusedControl().toStdString();
         click(ok);
     }
 
@@ -322,16 +306,16 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
             onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) { workChooser(chooser, row, "client Method/Rate"); });
             click(button(w, QStringLiteral("Method, Rate, Location Code")));
             waitFor([w] { return w->isActiveWindow(); }, 5000);
-            focusAfter = rateDoorsFocus();
+            focusAfter = focusedControl();
             // Nothing is stored until the client is saved; the save stores what the chooser handed back.
             EXPECT_EQ(clientRate(acme.name), before);
             click(button(w, QStringLiteral("OK / Save")));
-            EXPECT_EQ(rateDoorsShownWindows(), (QStringList{"frmClientSetup", "frmMain"}));
+            EXPECT_EQ(shownWindows(), (QStringList{"frmClientSetup", "frmMain"}));
         });
         EXPECT_EQ(focusAfter, "frmClientSetup.ctlMethodRate");
         EXPECT_EQ(clientRate(acme.name), row.expected);
         EXPECT_EQ(bytesOf(savedReturn), savedBytes);
-        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
         EXPECT_TRUE(waitFor([this] { return QApplication::activeWindow() == main; }, 5000));
     }
 
@@ -353,14 +337,14 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
                 onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) { workChooser(chooser, row, "site Method/Rate"); });
                 click(button(w, QStringLiteral("Method, Rate, Location Code")));
                 waitFor([w] { return w->isActiveWindow(); }, 5000);
-                focusAfter = rateDoorsFocus();
+                focusAfter = focusedControl();
                 click(button(w, QStringLiteral("OK / Save")));
             });
         });
         EXPECT_EQ(focusAfter, "frmSiteSetup.ctlMethodRate");
         EXPECT_EQ(siteRate(QStringLiteral("Avenue Store")), row.expected);
         EXPECT_EQ(siteRate(QStringLiteral("Bridge Depot")), rateDoorsSite(kRateTamms, "TAMMS"));
-        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
     }
     {
         const RateDoorRow row{"ABING", LocationDoor::ArrowsInText, 0, Door::Enter, rateDoorsSite(kRateAbingdon, "ABINGDON")};
@@ -392,7 +376,7 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
             workChooser(chooser, row, "new client's save", true);
         }, {QStringLiteral("Fix Rate Problem?")});
         EXPECT_EQ(clientRate(QStringLiteral("Belle Diner")), row.expected);
-        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
     }
     EXPECT_EQ(answersLeft(), 0);
 }
@@ -495,7 +479,7 @@ TEST_F(RateChooserDoors, APhoneTypedInPartIsRefusedAndAWholeOneIsStoredAndPrinte
         answer(QStringLiteral("Phone Number Not Complete"), QStringLiteral("OK"));
         click(button(w, QStringLiteral("OK / Save")));
         waitFor([w] { return w->isActiveWindow(); }, 5000);
-        focusAfterRefusal = rateDoorsFocus();
+        focusAfterRefusal = focusedControl();
         phoneAfterRefusal = child<controls::MaskEdit>(w, QStringLiteral("ctlClientPhone"))->text();
         stored = clientRate(name).loc != QLatin1String("(none)");
 

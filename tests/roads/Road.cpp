@@ -648,9 +648,12 @@ namespace {
 QString roadWidgetName(QWidget* w) {
     if (!w) return QString();
     QWidget* named = w;
-    while (named && named->objectName().isEmpty() && !named->isWindow()) named = named->parentWidget();
+    // A drop-down list's popup stands for the list it belongs to.
+    const auto walkOn = [](QWidget* x) { return !x->isWindow() || (x->windowType() == Qt::Popup && x->parentWidget()); };
+    while (named->objectName().isEmpty() && walkOn(named) && named->parentWidget()) named = named->parentWidget();
     const auto nameOf = [](QWidget* x) { return x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className()) : x->objectName(); };
-    return named == w->window() ? nameOf(named) : nameOf(w->window()) + QLatin1Char('.') + nameOf(named);
+    QWidget* window = named->window();
+    return named == window ? nameOf(named) : nameOf(window) + QLatin1Char('.') + nameOf(named);
 }
 
 QStringList roadRows(dao::Database& db, const QString& sql) {
@@ -683,16 +686,27 @@ RoadTest::State RoadTest::state() const {
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop) continue;
-        if (onScreen(w)) s.shown << roadWidgetName(w);
-        else if (!w->isVisible() && !w->objectName().isEmpty() && w->objectName().startsWith(QLatin1String("frm"))) s.loaded << w->objectName();
+        if (!w->isVisible() && !w->objectName().isEmpty() && w->objectName().startsWith(QLatin1String("frm"))) s.loaded << w->objectName();
     }
-    s.shown.sort();
     s.loaded.sort();
-    s.focus = roadWidgetName(QApplication::focusWidget());
+    s.shown = shownWindows();
+    s.focus = focusedControl();
     if (auto* view = main ? main->findChild<book::BookView*>(QStringLiteral("F1Book1")) : nullptr)
         s.onScreen = cellText(*view->workbook(), ClientHeaderCells::ClientName) + QLatin1Char('|') + cellText(*view->workbook(), TotReceipts);
     return s;
 }
+
+QStringList RoadTest::shownWindows() {
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop) continue;
+        if (onScreen(w)) shown << roadWidgetName(w);
+    }
+    shown.sort();
+    return shown;
+}
+
+QString RoadTest::focusedControl() { return roadWidgetName(QApplication::focusWidget()); }
 
 void RoadTest::expectMendedElsewhere(bool holds, const char* fault, const std::string& seen) {
     if (holds) {

@@ -142,6 +142,10 @@ protected:
         bool operator==(const State&) const = default;
     };
     State state() const;
+    // The parts of State that need neither the disk nor the database, for waits: the windows on the
+    // screen (State::shown) and the control that has the focus (State::focus).
+    static QStringList shownWindows();
+    static QString focusedControl();
 
     // ---- Steps.
     // A site of a multi-site client as the site setup window takes it.
