@@ -528,6 +528,9 @@ TEST_F(ScheduleDoorsRoad, TheST2WindowsDoorsAndSiteListAndEveryRowInReach) {
     const auto refused = [](QWidget* w, Door door) {
         SCOPED_TRACE(doorName(door));
         leave(w, door);
+        // The ST-2 windows have no close box: the test display's manager drops its close and Alt+F4
+        // itself, so the close another desktop's manager may send (WM_DELETE_WINDOW) is sent too.
+        if (door == Door::CloseBox || door == Door::AltF4) deleteWindowMessage(w);
         QTest::qWait(400);
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString() << " went by " << doorName(door);
     };
