@@ -12,7 +12,6 @@
 #include <QPushButton>
 
 #include "controls/CheckBox.h"
-#include "controls/CommandButton.h"
 #include "controls/DateEdit.h"
 #include "controls/MaskEdit.h"
 #include "controls/MemoEdit.h"
@@ -37,7 +36,7 @@ QWidget* withText(QWidget* parent, const QString& text) {
 QWidget* makeControl(ControlKind kind, const QString& caption, QWidget* parent) {
     switch (kind) {
     case ControlKind::Label: return new QLabel(caption, parent);
-    case ControlKind::Button: return new CommandButton(caption, parent);
+    case ControlKind::Button: return new QPushButton(caption, parent);
     case ControlKind::Frame: return new QGroupBox(caption, parent);
     case ControlKind::Text: return withText<TextEdit>(parent, caption);
     case ControlKind::Mask: {

@@ -11,7 +11,7 @@ namespace vesk::controls {
 
 enum class ControlKind {
     Label,        // QLabel; caption = its text
-    Button,       // CommandButton (a QPushButton that Enter presses when focused); caption = its text
+    Button,       // QPushButton (Enter presses it when focused: pressFocusedButtonsOnEnter); caption = its text
     Frame,        // QGroupBox; caption = its title; later rows may name it as their container
     Text,         // TextEdit; caption = its starting text
     Mask,         // MaskEdit; caption = its mask

@@ -56,6 +56,10 @@ void windowCommand(MainView& view, const QString& window, bool check) {
 
 void clientSetupCommand(MainView& view) {
     showTaskWindow(QStringLiteral("frmNewOrEdit"), view.window());
+    clientSetupEnding(view);
+}
+
+void clientSetupEnding(MainView& view) {
     // A client set up or changed is picked next: a name typed at once goes to the pick list, not into
     // the return's first amount.
     gbl().gblReturnJustLoaded = false;

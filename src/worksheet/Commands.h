@@ -32,6 +32,9 @@ void windowCommand(MainView& view, const QString& window, bool check = true);
 
 // buttClientSetup: the new-or-edit chooser (and client setup behind it), then the focus in the pick list.
 void clientSetupCommand(MainView& view);
+// The ending of every road through client setup (the chooser's, the DOS import's): a client set up or
+// changed is picked next, so gblReturnJustLoaded False and the focus in the pick list.
+void clientSetupEnding(MainView& view);
 
 // buttDates: the period window over the main window's return.
 void datesCommand(MainView& view);

@@ -13,6 +13,7 @@
 #include "controls/NumberEdit.h"
 #include "controls/PickCombo.h"
 #include "controls/TextEdit.h"
+#include "platform/widgets/ButtonKeys.h"
 #include "platform/widgets/WidgetServices.h"
 #include "platform/WindowHost.h"
 
@@ -36,6 +37,7 @@ class EnterToTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setKeySender(&keys);
+        pressFocusedButtonsOnEnter();  // the program's rule for every window's buttons
         setClientSizeTwips(&window, 4000, 5000);
         controls = buildControls(&window, kEntryWindow);
         window.show();
@@ -105,8 +107,9 @@ TEST_F(EnterToTabTest, WithoutTheRuleAMemoTakesEnterAsANewLine) {
     EXPECT_TRUE(memo->hasFocus());
 }
 
-// The fields' Enter moves on; Enter on the button it reaches presses it, even when the window made it no
-// default button (the schedule windows), and leaves the focus where it is.
+// The fields' Enter moves on; Enter on the button it reaches presses it (the program's rule for every
+// button), even when the window made it no default button (the schedule windows), and leaves the focus
+// where it is.
 TEST_F(EnterToTabTest, EnterOnTheFocusedButtonPressesIt) {
     auto* ok = controls.get<QPushButton>("OK");
     ok->setAutoDefault(false);

@@ -152,11 +152,7 @@ protected:
     static inline const QString kMarker = QStringLiteral("Acme Foods 12345678 20211130 ST-1.efr");
     static inline const QString kStatusPageNotPrinted =
         QStringLiteral("The status page of Acme Foods 12345678 20211130 ST-1 was not printed: ");
-    const NewClient acme{.name = QStringLiteral("Acme Foods"),
-                         .ibt = QStringLiteral("12345678"),
-                         .phone = QStringLiteral("2175550199"),
-                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
-                                     QStringLiteral("CHICAGO IL 60601")}};
+
 };
 
 TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetchedAgain) {

@@ -24,9 +24,6 @@
 namespace vesk::test {
 namespace {
 
-// Every way out of a window that its button, the keyboard and the window manager give.
-constexpr Door kClientDoorsAll[] = {Door::Click, Door::Enter, Door::Esc, Door::CloseBox, Door::AltF4};
-
 class ClientDoors : public RoadTest {
 protected:
     // The main window's client setup button, then the chooser's `road` ("Setup New Client(s)", "Edit or
@@ -67,16 +64,18 @@ protected:
         EXPECT_FALSE(after.loaded.contains(QStringLiteral("frmMethodRate"))) << "the rate chooser stayed loaded";
         EXPECT_EQ(clients::scratchWorkbook(), nullptr) << "the scratch workbook stayed loaded";
         EXPECT_EQ(after.onScreen, "|0.00") << "the main window still shows a client's return";
-        expectMendedElsewhere(after.focus == QLatin1String("frmMain.fpCombo1"),
-                              "the focus goes to the main window's pick list when client setup closes",
-                              after.focus.toStdString());
+        // The focus goes to the main window's pick list (once the window manager has made the main window
+        // the active one again after a close of its own).
+        QString focus = after.focus;
+        waitFor([&] { return (focus = state().focus) == QLatin1String("frmMain.fpCombo1"); }, 5000);
+        EXPECT_EQ(focus, "frmMain.fpCombo1");
     }
 
     // A monthly filer in Chicago paying by check, without a phone number.
-    const NewClient acme{.name = QStringLiteral("Acme Foods"), .ibt = QStringLiteral("12345678"),
+    const NewClient acmeNoPhone{.name = QStringLiteral("Acme Foods"), .ibt = QStringLiteral("12345678"),
                          .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("12 PARK AVE"), QStringLiteral("CHICAGO IL 60611")}};
     // A quarterly filer in Urbana.
-    const NewClient beta{.name = QStringLiteral("Beta Hardware"),
+    const NewClient betaUrbana{.name = QStringLiteral("Beta Hardware"),
                          .ibt = QStringLiteral("33334444"),
                          .phone = QStringLiteral("3125550123"),
                          .address = {QStringLiteral("BETA HARDWARE LLC"), QStringLiteral("9 STATE ST"),
@@ -95,8 +94,8 @@ protected:
 // main window without a client, nothing written), so a Save in the main window writes no return over
 // the picked client's saved one.
 TEST_F(ClientDoors, EveryWayOutOfClientSetupIsItsCancel) {
-    setUpClient(acme);
-    setUpClient(beta);
+    setUpClient(acmeNoPhone);
+    setUpClient(betaUrbana);
     // Both have a saved return.
     for (const auto& [typed, receipts] : {std::pair{"Acm", "1000"}, std::pair{"Bet", "2000"}}) {
         pickClient(QLatin1String(typed));
@@ -105,7 +104,7 @@ TEST_F(ClientDoors, EveryWayOutOfClientSetupIsItsCancel) {
         click(child(main, QStringLiteral("buttSave")));
     }
     auto* mainList = child<controls::PickCombo>(main, QStringLiteral("fpCombo1"));
-    for (const Door door : kClientDoorsAll) {
+    for (const Door door : kEveryDoor) {
         SCOPED_TRACE(doorName(door));
         pickClient(QStringLiteral("Acm"));
         ASSERT_TRUE(waitFor([this] { return state().onScreen.startsWith(QLatin1String("Acme Foods|")); }));
@@ -134,8 +133,8 @@ TEST_F(ClientDoors, EveryWayOutOfClientSetupIsItsCancel) {
 
 // Client setup's OK in Edit mode saves the picked client and stays on it, by a click and by Enter.
 TEST_F(ClientDoors, OKInEditModeSavesThePickedClientByAClickAndByEnter) {
-    setUpClient(acme);
-    setUpClient(beta);
+    setUpClient(acmeNoPhone);
+    setUpClient(betaUrbana);
     const State before = state();
     State open;
     inClientSetup(QStringLiteral("Edit or Delete Client(s)"), [&](QWidget* w) {
@@ -165,8 +164,8 @@ TEST_F(ClientDoors, OKInEditModeSavesThePickedClientByAClickAndByEnter) {
 // dropped-down list. Method/Rate and Delete act on the typed client, never on the one picked before,
 // and the Delete question names the client it deletes.
 TEST_F(ClientDoors, TheClientPickListLoadsATypedNameAndDeleteTakesIt) {
-    setUpClient(acme);
-    setUpClient(beta);
+    setUpClient(acmeNoPhone);
+    setUpClient(betaUrbana);
     setUpClient(cobalt);
     const State before = state();
     QString rateFor;
@@ -298,10 +297,13 @@ TEST_F(ClientDoors, EveryWayOutEndsANewST2Client) {
     EXPECT_EQ(siteNames(after.sites), expectedSites);
 }
 
-// A new ST-2 client goes back to ST-1 in Setup mode: its row (added as a multi-site client) becomes a
-// single-site client with the location chosen, and the window offers the next client.
+// A new ST-2 client goes back to ST-1 in Setup mode: the switch asks for the location in an empty
+// chooser (nothing kept from a client set up before in the run), its row (added as a multi-site client)
+// becomes a single-site client with the location chosen, and the window offers the next client.
 TEST_F(ClientDoors, ANewST2ClientGoesBackToST1) {
-    inClientSetup(QStringLiteral("Setup New Client(s)"), [this](QWidget* w) {
+    setUpClient(acmeNoPhone);  // a single-site client in Chicago, set up first in the same run
+    bool askedEmpty = false;
+    inClientSetup(QStringLiteral("Setup New Client(s)"), [this, &askedEmpty](QWidget* w) {
         click(child(w, QStringLiteral("ctlClientName")));
         type(QStringLiteral("Switch Back Co"));
         click(child(w, QStringLiteral("ctlIBTNo")));
@@ -311,13 +313,16 @@ TEST_F(ClientDoors, ANewST2ClientGoesBackToST1) {
         click(button(w, QStringLiteral("ST-2 (Multi-Location)")));
         EXPECT_FALSE(child(w, QStringLiteral("ctlClientName"))->isEnabled());
         EXPECT_EQ(storedClient(QStringLiteral("Switch Back Co"), QStringLiteral("MultiLoc")), "1");
-        chooseLocationWhenAsked(QStringLiteral("URBANA"));
+        chooseLocationWhenAsked(QStringLiteral("URBANA"), [&askedEmpty](QWidget* chooser) {
+            askedEmpty = child<controls::MaskEdit>(chooser, QStringLiteral("ctlLocCode"))->text().isEmpty();
+        });
         answer(QStringLiteral("Add another?"), QStringLiteral("No"));
         click(button(w, QStringLiteral("ST-1")));
     });
+    EXPECT_TRUE(askedEmpty) << "the switch to ST-1 offered the location of the client set up before";
     const State after = state();
     expectClientSetupClosed(after, "No to Add another?");
-    EXPECT_EQ(names(after.clients), QStringList{"Switch Back Co"});
+    EXPECT_EQ(names(after.clients), (QStringList{"Acme Foods", "Switch Back Co"}));
     EXPECT_EQ(storedClient(QStringLiteral("Switch Back Co"), QStringLiteral("MultiLoc")), "0");
     EXPECT_EQ(storedClient(QStringLiteral("Switch Back Co"), QStringLiteral("LocCode")), "010-0001-2");
     EXPECT_TRUE(after.sites.isEmpty());
@@ -331,7 +336,7 @@ TEST_F(ClientDoors, ANewST2ClientGoesBackToST1) {
 // Clients with the file dialog cancelled comes back to the main window; the import's ending in client
 // setup is left by every way out as Cancel.
 TEST_F(ClientDoors, TheClientChoosersDoors) {
-    setUpClient(acme);
+    setUpClient(acmeNoPhone);
     pickClient(QStringLiteral("Acm"));
     enterInCell(child(main, QStringLiteral("F1Book1")), TotReceipts, QStringLiteral("1500"));
     answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
@@ -341,7 +346,7 @@ TEST_F(ClientDoors, TheClientChoosersDoors) {
         else click(child(main, QStringLiteral("buttClientSetup")));
     };
     bool byMenu = false;
-    for (const Door door : kClientDoorsAll) {
+    for (const Door door : kEveryDoor) {
         SCOPED_TRACE(doorName(door));
         byMenu = !byMenu;
         const State before = state();
@@ -456,7 +461,7 @@ TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
         const State before = state();
 
         // The site chooser's Cancel, every way.
-        for (const Door door : kClientDoorsAll) {
+        for (const Door door : kEveryDoor) {
             SCOPED_TRACE(std::string("site chooser: ") + doorName(door));
             throughSiteButton(w, [door](QWidget* chooser) { leave(chooser, door, button(chooser, QStringLiteral("Cancel"))); });
             const State after = state();
@@ -467,7 +472,7 @@ TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
         }
 
         // The site setup window's Cancel, every way, after a site was picked and changed.
-        for (const Door door : kClientDoorsAll) {
+        for (const Door door : kEveryDoor) {
             SCOPED_TRACE(std::string("site setup: ") + doorName(door));
             QString pickedAddress;
             throughSiteButton(w, [&](QWidget* chooser) {

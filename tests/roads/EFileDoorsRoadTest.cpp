@@ -33,6 +33,14 @@ namespace {
 
 class EFileDoorsRoad : public RoadTest {
 protected:
+    // Esc, the close box and Alt+F4 tried on a wait that only its own end closes: whether it stayed.
+    static bool staysThroughTheCloses(QWidget* w) {
+        const QPointer<QWidget> window(w);
+        for (const Door door : {Door::Esc, Door::CloseBox, Door::AltF4})
+            if (window) leave(w, door);
+        QTest::qWait(500);
+        return window && window->isVisible();
+    }
     book::BookView* returnView() const { return child<book::BookView>(main, QStringLiteral("F1Book1")); }
     QString shownClient() const { return cellText(*returnView()->workbook(), ClientHeaderCells::ClientName); }
     QString dataFolder() const { return fixedPaths().defaultDataFolder; }
@@ -95,11 +103,7 @@ protected:
     }
 
     static inline const QString kPending = QStringLiteral("Acme Foods 12345678 20211130 ST-1.efr");
-    const NewClient acme{.name = QStringLiteral("Acme Foods"),
-                         .ibt = QStringLiteral("12345678"),
-                         .phone = QStringLiteral("2175550199"),
-                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
-                                     QStringLiteral("CHICAGO IL 60601")}};
+
 };
 
 // The files of `after` that `before` lacks all end in `ending` (the replies the cycle archives), and
@@ -120,7 +124,7 @@ TEST_F(EFileDoorsRoad, EFileNowWithNoClientPickedAsksForOneEvenWithAReplyWaiting
     EXPECT_TRUE(waitFor([this] { return answersLeft() == 0; }));
     EXPECT_EQ(boxesSeen().size(), 1) << boxesSeen().join(" | ").toStdString();
     // The pick list has the focus, dropped down.
-    EXPECT_TRUE(waitFor([] { return focusName() == "fpCombo1"; }, 5000)) << focusName().toStdString();
+    EXPECT_TRUE(waitFor([] { return focusedControl() == "frmMain.fpCombo1"; }, 5000)) << focusedControl().toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder.programFolder() + QStringLiteral("/Response.ack")));
     EXPECT_TRUE(diskState() == before) << changes(before, diskState()).toStdString();
 }
@@ -192,8 +196,8 @@ TEST_F(EFileDoorsRoad, TheStartUpQuestionsDoorsAndTheCycleHoldsTheMainWindow) {
         EXPECT_EQ(boxesSeen().mid(boxes).size(), 1) << boxesSeen().mid(boxes).join(" | ").toStdString();
         EXPECT_EQ(pendingEFiles(), QStringList{kPending});
         EXPECT_EQ(shownClient(), "");
-        EXPECT_TRUE(waitFor([] { return windowsOnScreen() == QStringList{"frmMain"}; }, 5000)) << windowsOnScreen().join(' ').toStdString();
-        EXPECT_TRUE(waitFor([] { return focusName() == "fpCombo1"; }, 5000)) << focusName().toStdString();
+        EXPECT_TRUE(waitFor([] { return shownWindows() == QStringList{"frmMain"}; }, 5000)) << shownWindows().join(' ').toStdString();
+        EXPECT_TRUE(waitFor([] { return focusedControl() == "frmMain.fpCombo1"; }, 5000)) << focusedControl().toStdString();
         expectOnlyNew(before, diskState(), QStringLiteral(".ack"));
         // A name typed at once lands in the pick list.
         type(QStringLiteral("Acm"));
@@ -238,13 +242,8 @@ TEST_F(EFileDoorsRoad, TheAcknowledgementWindowsDoors) {
                 held = !child<QWidget>(main, QStringLiteral("fpCombo1"))->isEnabled() &&
                        !child<QWidget>(main, QStringLiteral("butt_eFileThisNow"))->isEnabled() &&
                        !child<QWidget>(main, QStringLiteral("F1Book1"))->isEnabled();
-                const QPointer<QWidget> waiting(w);
-                QTest::keyClick(w, Qt::Key_Escape);
-                closeBox(w);
-                altF4();
-                QTest::qWait(500);
-                stayed = waiting && waiting->isVisible();
-                if (!waiting) return;
+                stayed = staysThroughTheCloses(w);
+                if (!stayed) return;
                 enterOnCancel = tabTo(cancel);
                 if (enterOnCancel) key(Qt::Key_Return);
             });
@@ -262,15 +261,15 @@ TEST_F(EFileDoorsRoad, TheAcknowledgementWindowsDoors) {
         EXPECT_FALSE(windowHost().find(QStringLiteral("frm_eFileGetAcksFailed"))) << "a cancelled cycle says nothing more";
         EXPECT_TRUE(waitFor([this] { return child<QWidget>(main, QStringLiteral("fpCombo1"))->isEnabled(); }));
         EXPECT_EQ(shownClient(), "");
-        EXPECT_TRUE(waitFor([] { return windowsOnScreen() == QStringList{"frmMain"}; }, 5000)) << windowsOnScreen().join(' ').toStdString();
+        EXPECT_TRUE(waitFor([] { return shownWindows() == QStringList{"frmMain"}; }, 5000)) << shownWindows().join(' ').toStdString();
         EXPECT_TRUE(diskState() == before) << changes(before, diskState()).toStdString();
     }
 
-    for (const WayOut& row : waysOut(QStringLiteral("OK"))) {
-        SCOPED_TRACE(row.door);
+    for (const Door door : kEveryDoor) {
+        SCOPED_TRACE(doorName(door));
         const DiskState before = diskState();
         const qsizetype boxes = boxesSeen().size();
-        onWindow(QStringLiteral("frm_eFileGetAcksFailed"), row.out);
+        onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [door](QWidget* w) { leave(w, door, button(w, QStringLiteral("OK"))); });
         click(child(main, QStringLiteral("buttGetAcks")));
         EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileWaiting2")) &&
                                         !windowHost().find(QStringLiteral("frm_eFileGetAcksFailed")); }))
@@ -278,7 +277,7 @@ TEST_F(EFileDoorsRoad, TheAcknowledgementWindowsDoors) {
         EXPECT_TRUE(waitFor([this] { return child<QWidget>(main, QStringLiteral("fpCombo1"))->isEnabled(); }));
         EXPECT_EQ(shownClient(), "");
         EXPECT_EQ(boxesSeen().mid(boxes), QStringList());
-        EXPECT_TRUE(waitFor([] { return windowsOnScreen() == QStringList{"frmMain"}; }, 5000)) << windowsOnScreen().join(' ').toStdString();
+        EXPECT_TRUE(waitFor([] { return shownWindows() == QStringList{"frmMain"}; }, 5000)) << shownWindows().join(' ').toStdString();
         EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() && QApplication::activeWindow()->objectName() == "frmMain"; }, 5000));
         expectOnlyNew(before, diskState(), QStringLiteral(".ack"));
     }
@@ -306,36 +305,30 @@ TEST_F(EFileDoorsRoad, TheSendsWaitingAndReceivedWindowsDoors) {
     bool waitStayed = false;
     onWindow(QStringLiteral("frm_eFileWaiting"), [this, &waitStayed](QWidget* w) {
         EXPECT_TRUE(gateway.waitForHeldReply(Millis(15000)));
-        const QPointer<QWidget> waiting(w);
-        QTest::keyClick(w, Qt::Key_Escape);
-        closeBox(w);
-        altF4();
-        QTest::qWait(500);
-        waitStayed = waiting && waiting->isVisible();
+        waitStayed = staysThroughTheCloses(w);
         gateway.releaseHeldReply();
     });
     // One door for each form's window, in the order the forms are sent.
-    const QList<WayOut> ways = waysOut(QStringLiteral("OK"));
     QStringList left;
-    for (const WayOut& way : ways.mid(1))
-        onWindow(QStringLiteral("frm_eFileReceived"), [way, &left](QWidget* w) {
+    for (const Door door : {Door::Enter, Door::Esc, Door::CloseBox, Door::AltF4})
+        onWindow(QStringLiteral("frm_eFileReceived"), [door, &left](QWidget* w) {
             const QPointer<QWidget> window(w);
-            way.out(w);
-            if (waitFor([&window] { return !window || !window->isVisible(); }, 5000)) left << way.door;
+            leave(w, door, button(w, QStringLiteral("OK")));
+            if (waitFor([&window] { return !window || !window->isVisible(); }, 5000)) left << QLatin1String(doorName(door));
             else click(button(window, QStringLiteral("OK")));
         });
     answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
     click(child(main, QStringLiteral("butt_eFileThisNow")));
-    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0 && windowsOnScreen() == QStringList{"frmMain"}; }, 60000))
-        << windowsOnScreen().join(' ').toStdString() << " | " << boxesSeen().join(" | ").toStdString();
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0 && shownWindows() == QStringList{"frmMain"}; }, 60000))
+        << shownWindows().join(' ').toStdString() << " | " << boxesSeen().join(" | ").toStdString();
     EXPECT_TRUE(waitStayed) << "Esc, the close box or Alt+F4 closed the wait for the receipt";
-    EXPECT_EQ(left, QStringList({"Enter on its button", "Esc", "the close box", "Alt+F4"}));
+    EXPECT_EQ(left, QStringList({"Enter on the focused button", "Esc", "the close box", "Alt+F4"}));
     EXPECT_EQ(gateway.receivedEFiles("T1234").size(), 4u);
     EXPECT_EQ(pendingEFiles(), QStringList({"Acme Foods 12345678 20210930 ST-1.efr", "Acme Foods 12345678 20210930 ST-14.efr",
                                             "Acme Foods 12345678 20210930 ST-4.efr", "Acme Foods 12345678 20210930 ST-8.efr"}));
     EXPECT_EQ(documentsShown().size(), 1) << "the return is printed as filed";
     EXPECT_EQ(shownClient(), "Acme Foods");
-    EXPECT_TRUE(waitFor([] { return focusName() == "F1Book1"; }, 5000)) << focusName().toStdString();
+    EXPECT_TRUE(waitFor([] { return focusedControl() == "frmMain.F1Book1"; }, 5000)) << focusedControl().toStdString();
     EXPECT_EQ(boxesSeen().mid(boxes).size(), 1) << boxesSeen().mid(boxes).join(" | ").toStdString();
     // What the send wrote: the four pending forms, the return saved as filed, the print's job and PDF
     // and the PDF's archive copy.

@@ -50,12 +50,7 @@ protected:
         return rs->eof() ? QVariant() : rs->value(0);
     }
 
-    // Monthly filers paying by check: one e-files, one files on paper.
-    const NewClient acme{.name = QStringLiteral("Acme Foods"),
-                         .ibt = QStringLiteral("12345678"),
-                         .phone = QStringLiteral("2175550199"),
-                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
-                                     QStringLiteral("CHICAGO IL 60601")}};
+    // A monthly filer paying by check that files on paper (the road's acme e-files).
     const NewClient corner{.name = QStringLiteral("Corner Market"),
                            .ibt = QStringLiteral("55556666"),
                            .phone = QStringLiteral("2175550142"),

@@ -53,7 +53,7 @@ protected:
 
     // Acme set up, picked, and 1,234 typed as its total receipts.
     void acmeWithReceipts() {
-        setUpClient(acme);
+        setUpClient(acmeOnPaper);
         typeInPickList(QStringLiteral("Acm"));
         key(Qt::Key_Tab);
         ASSERT_TRUE(shows(QStringLiteral("Acme Foods")));
@@ -61,38 +61,38 @@ protected:
     }
     // After a way out of a window opened over Acme's return: the return as it was, the main window alone
     // on the screen with its sheet focused, nothing changed on disk since `before`.
-    void expectAcmesReturnBack(const DiskState& before, const QString& focus = QStringLiteral("F1Book1")) {
+    void expectAcmesReturnBack(const DiskState& before, const QString& focus = QStringLiteral("frmMain.F1Book1")) {
         EXPECT_EQ(shownClient(), "Acme Foods");
         EXPECT_EQ(shownReceipts(), "1,234.00");
-        EXPECT_TRUE(waitFor([] { return windowsOnScreen() == QStringList{"frmMain"}; }, 5000))
-            << windowsOnScreen().join(' ').toStdString();
+        EXPECT_TRUE(waitFor([] { return shownWindows() == QStringList{"frmMain"}; }, 5000))
+            << shownWindows().join(' ').toStdString();
         // No name given: any widget of the main window.
         EXPECT_TRUE(waitFor([this, &focus] {
             QWidget* w = QApplication::focusWidget();
-            return focus.isEmpty() ? w && w->window() == main : focusName() == focus;
-        }, 5000)) << focusName().toStdString();
+            return focus.isEmpty() ? w && w->window() == main : focusedControl() == focus;
+        }, 5000)) << focusedControl().toStdString();
         const DiskState after = diskState();
         EXPECT_TRUE(after == before) << changes(before, after).toStdString();
     }
 
     // Two monthly clients, Acme and Beta, set up through the client setup window.
     void setUpTwoClients() {
-        setUpClient(acme);
-        setUpClient(beta);
+        setUpClient(acmeOnPaper);
+        setUpClient(betaOnPaper);
     }
 
-    const NewClient acme{.name = QStringLiteral("Acme Foods"),
-                         .ibt = QStringLiteral("12345678"),
-                         .phone = QStringLiteral("2175550199"),
-                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
-                                     QStringLiteral("CHICAGO IL 60601")},
-                         .eFile = false};
-    const NewClient beta{.name = QStringLiteral("Beta Hardware"),
-                         .ibt = QStringLiteral("33334444"),
-                         .phone = QStringLiteral("3125550123"),
-                         .address = {QStringLiteral("BETA HARDWARE LLC"), QStringLiteral("9 STATE ST"),
-                                     QStringLiteral("CHICAGO IL 60602")},
-                         .eFile = false};
+    // Acme as the other roads set it up, filing on paper; Beta a monthly filer on paper too.
+    const NewClient acmeOnPaper = [this] {
+        NewClient c = acme;
+        c.eFile = false;
+        return c;
+    }();
+    const NewClient betaOnPaper{.name = QStringLiteral("Beta Hardware"),
+                                .ibt = QStringLiteral("33334444"),
+                                .phone = QStringLiteral("3125550123"),
+                                .address = {QStringLiteral("BETA HARDWARE LLC"), QStringLiteral("9 STATE ST"),
+                                            QStringLiteral("CHICAGO IL 60602")},
+                                .eFile = false};
 };
 
 // One row of a door table: what the preparer does, and what the main window holds afterwards.
@@ -109,11 +109,11 @@ struct MainDoorRow {
 TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand) {
     setUpTwoClients();
     // Right after client setup closes the focus is in the pick list: a name typed at once goes there.
-    EXPECT_TRUE(waitFor([] { return focusName() == "fpCombo1"; }, 5000)) << focusName().toStdString();
+    EXPECT_TRUE(waitFor([] { return focusedControl() == "frmMain.fpCombo1"; }, 5000)) << focusedControl().toStdString();
     const auto savedAs = [](const QString& client) { return client + QStringLiteral(".CU"); };
     const MainDoorRow rows[] = {
         {"a name typed, then Tab", [&] { typeInPickList(QStringLiteral("Acm")); key(Qt::Key_Tab); },
-         QStringLiteral("Acme Foods"), QStringLiteral("0.00"), QStringLiteral("F1Book1"), {}},
+         QStringLiteral("Acme Foods"), QStringLiteral("0.00"), QStringLiteral("frmMain.F1Book1"), {}},
         {"the arrow keys, then Tab",
          [&] {
              typeInPickList(QString());
@@ -121,19 +121,19 @@ TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand)
              key(Qt::Key_Down);
              key(Qt::Key_Tab);
          },
-         QStringLiteral("Beta Hardware"), QStringLiteral("0.00"), QStringLiteral("F1Book1"), {}},
+         QStringLiteral("Beta Hardware"), QStringLiteral("0.00"), QStringLiteral("frmMain.F1Book1"), {}},
         {"a row clicked in the dropped list", [&] { pickFromDroppedList(0); }, QStringLiteral("Acme Foods"), QStringLiteral("0.00"),
-         QStringLiteral("F1Book1"), {}},
+         QStringLiteral("frmMain.F1Book1"), {}},
         {"a name typed, then at once a click on Save",
          [&] {
              answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
              typeInPickList(QStringLiteral("Bet"));
              click(child(main, QStringLiteral("buttSave")));
          },
-         QStringLiteral("Beta Hardware"), QStringLiteral("0.00"), QStringLiteral("F1Book1"), {"sucessfully saved"},
+         QStringLiteral("Beta Hardware"), QStringLiteral("0.00"), QStringLiteral("frmMain.F1Book1"), {"sucessfully saved"},
          {savedAs(QStringLiteral("Beta Hardware"))}},
         {"a figure typed into Beta's return", [&] { enterInCell(returnView(), TotReceipts, QStringLiteral("700")); },
-         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("F1Book1"), {}},
+         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("frmMain.F1Book1"), {}},
         // A name that is no client, then Save: the command ends; Beta's saved return stays as it was.
         {"a name of no client typed, then at once a click on Save",
          [&] {
@@ -142,7 +142,7 @@ TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand)
              typeInPickList(QStringLiteral("Zed"));
              click(child(main, QStringLiteral("buttSave")));
          },
-         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("F1Book1"),
+         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("frmMain.F1Book1"),
          {"Save or Lose Changes", "Client not found!"}},
         // Cancel on the save question ends the pick, and the command with it.
         {"a name typed, then at once a click on Save; Cancel on the save question",
@@ -160,7 +160,7 @@ TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand)
              typeInPickList(QStringLiteral("Zed"));
              chooseMenu(QStringLiteral("File"), QStringLiteral("Print Return"));
          },
-         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("F1Book1"),
+         QStringLiteral("Beta Hardware"), QStringLiteral("700.00"), QStringLiteral("frmMain.F1Book1"),
          {"Save or Lose Changes", "Client not found!"}},
     };
     for (const MainDoorRow& row : rows) {
@@ -173,9 +173,9 @@ TEST_F(MainDoorsRoad, EveryPickEndsWithItsClientAndAPickThatFailsEndsItsCommand)
         EXPECT_TRUE(shows(row.client)) << shownClient().toStdString();
         EXPECT_EQ(shownReceipts(), row.receipts);
         if (!row.focus.isEmpty()) {
-            EXPECT_TRUE(waitFor([&] { return focusName() == row.focus; }, 5000)) << focusName().toStdString();
+            EXPECT_TRUE(waitFor([&] { return focusedControl() == row.focus; }, 5000)) << focusedControl().toStdString();
         }
-        EXPECT_EQ(windowsOnScreen(), QStringList{"frmMain"});
+        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
         const QStringList met = boxesSeen().mid(boxes);
         EXPECT_EQ(met.size(), row.boxes.size()) << met.join(" | ").toStdString();
         for (qsizetype i = 0; i < met.size() && i < row.boxes.size(); ++i) EXPECT_TRUE(met[i].contains(row.boxes[i]));
@@ -262,30 +262,33 @@ TEST_F(MainDoorsRoad, SettingsStoresOnlyThroughOK) {
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     };
     // OK by its two ways, Cancel by its two, then the window's own ways out.
-    const QList<WayOut> ok = waysOut(QStringLiteral("OK")), cancel = waysOut(QStringLiteral("Cancel"));
-    const QList<std::pair<WayOut, bool>> rows = {{ok[0], true},      {ok[1], true},  {cancel[0], false},
-                                                 {cancel[1], false}, {ok[2], false}, {ok[3], false},
-                                                 {ok[4], false}};
+    const struct {
+        Door door;
+        const char* by;  // the button a click or Enter presses
+        bool stores;
+    } rows[] = {{Door::Click, "OK", true},      {Door::Enter, "OK", true},     {Door::Click, "Cancel", false},
+                {Door::Enter, "Cancel", false}, {Door::Esc, "OK", false},      {Door::CloseBox, "OK", false},
+                {Door::AltF4, "OK", false}};
     QString last = stored();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const WayOut& way = rows[i].first;
+    for (qsizetype i = 0; i < qsizetype(std::size(rows)); ++i) {
+        const auto& row = rows[i];
         const QString typed = QStringLiteral("Prep Row %1").arg(i + 1);
-        SCOPED_TRACE(std::string(way.door) + (i == 2 || i == 3 ? " (Cancel)" : ""));
+        SCOPED_TRACE(std::string(doorName(row.door)) + " (" + row.by + ")");
         const DiskState before = diskState();
-        onWindow(QStringLiteral("frmSettings"), [&way, typed](QWidget* w) {
+        onWindow(QStringLiteral("frmSettings"), [&row, typed](QWidget* w) {
             click(child(w, QStringLiteral("ctlPrep1")));
             key(Qt::Key_End);
             key(Qt::Key_Home, Qt::ShiftModifier);
             key(Qt::Key_Delete);
             type(typed);
-            way.out(w);
+            leave(w, row.door, button(w, QLatin1String(row.by)));
         });
         // In by the button and by the menu, row by row.
         if (i % 2 == 0) click(child(main, QStringLiteral("buttSettings")));
         else chooseMenu(QStringLiteral("File"), QStringLiteral("Settings/Defaults..."));
         EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmSettings")); })) << "Settings stayed";
         const QString now = stored();
-        if (rows[i].second) {
+        if (row.stores) {
             EXPECT_TRUE(now.contains(typed)) << now.toStdString();
         } else {
             EXPECT_EQ(now, last);
@@ -307,10 +310,10 @@ TEST_F(MainDoorsRoad, PrintPreviewGivesTheReturnBackByEveryWayOut) {
         [&] { key(Qt::Key_V, Qt::ControlModifier); },
     };
     int k = 0;
-    for (const WayOut& row : waysOut(QStringLiteral("Close"))) {
-        SCOPED_TRACE(row.door);
+    for (const Door door : kEveryDoor) {
+        SCOPED_TRACE(doorName(door));
         const DiskState before = diskState();
-        onWindow(QStringLiteral("frmPrintPreview"), row.out);
+        onWindow(QStringLiteral("frmPrintPreview"), [door](QWidget* w) { leave(w, door, button(w, QStringLiteral("Close"))); });
         waysIn[k++ % 3]();
         EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmPrintPreview")); })) << "the preview stayed";
         EXPECT_EQ(returnView()->shownArea(), (book::ShownArea{1, 1, 54, 8}));

@@ -13,9 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTreeView>
-#include <cstring>
 #include <memory>
-#include <xcb/xcb.h>
 
 #include "book/view/BookView.h"
 #include "controls/MaskEdit.h"
@@ -23,7 +21,6 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "platform/Paths.h"
-#include "platform/widgets/X11Connection.h"
 #include "roads/Road.h"
 #include "worksheet/ReturnCells.h"
 
@@ -40,26 +37,6 @@ enum class LocationDoor {
     ArrowsInText,    // the first letters typed, the arrow keys in the text, then Tab
     ArrowsInList,    // the list dropped down, the first letters typed, the arrow keys, then Enter
 };
-// How the chooser is left.
-enum class ChooserOut {
-    OkClick,
-    OkEnter,   // Tab until OK has the focus, then Enter
-    Escape,    // refused: the chooser stays, then OK is clicked
-    CloseBox,  // the window manager asked to close it: refused, then OK
-    AltF4,     // what the window manager sends on Alt+F4: refused, then OK
-};
-
-const char* rateDoorsOutName(ChooserOut out) {
-    switch (out) {
-    case ChooserOut::OkClick: return "OK clicked";
-    case ChooserOut::OkEnter: return "Enter on OK";
-    case ChooserOut::Escape: return "Esc";
-    case ChooserOut::CloseBox: return "the close box";
-    case ChooserOut::AltF4: return "Alt+F4";
-    }
-    return "";
-}
-
 // A client's or site's location, rate code and St. Clair MED flag as the database holds them.
 struct StoredRate {
     QString loc, code;
@@ -78,70 +55,11 @@ struct RateDoorRow {
     const char* typed;
     LocationDoor door;
     int arrows;
-    ChooserOut out;
+    Door out;  // OK clicked or Enter on it once tabbed to; Esc, the close box, Alt+F4 are refused, then OK
     StoredRate expected;
     // Answered No when the chooser's OK asks (the template's rate differs from the rate file's).
     bool asksToFixRate = false;
 };
-
-// The window manager's close box: a _NET_CLOSE_WINDOW request to the root window, which the manager
-// carries out by the rules it keeps for the window.
-void rateDoorsCloseBox(QWidget* window) {
-    xcb_connection_t* c = x11Connection();
-    ASSERT_NE(c, nullptr);
-    const char* name = "_NET_CLOSE_WINDOW";
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr), &std::free);
-    ASSERT_TRUE(atom);
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = xcb_window_t(window->winId());
-    e.type = atom->atom;
-    e.data.data32[0] = XCB_CURRENT_TIME;
-    e.data.data32[1] = 2;  // from the user's own tools
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
-}
-
-// Alt+F4: the window manager takes the key and sends the active window WM_DELETE_WINDOW (sent here as
-// the manager sends it, so that a manager that offers the close anyway is met too).
-void rateDoorsAltF4(QWidget* window) {
-    xcb_connection_t* c = x11Connection();
-    ASSERT_NE(c, nullptr);
-    const auto atomOf = [c](const char* name) {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> a(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr), &std::free);
-        return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = xcb_window_t(window->winId());
-    e.type = atomOf("WM_PROTOCOLS");
-    e.data.data32[0] = atomOf("WM_DELETE_WINDOW");
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, e.window, 0, reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
-}
-
-QStringList rateDoorsShownWindows() {
-    QStringList names;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->objectName().isEmpty() && w->windowType() != Qt::Popup) names << w->objectName();
-    names.sort();
-    return names;
-}
-
-QString rateDoorsFocus() {
-    QWidget* f = QApplication::focusWidget();
-    if (!f) return QStringLiteral("(none)");
-    // The list's text box stands for the list.
-    if (auto* list = qobject_cast<controls::PickCombo*>(f->parentWidget())) f = list;
-    return f->window()->objectName() + QLatin1Char('.') + f->objectName();
-}
 
 class RateChooserDoors : public RoadTest {
 protected:
@@ -212,7 +130,7 @@ protected:
     // `in` names the way in for the failure messages.
     // The answer to "Fix Rate Problem?" is queued here unless the caller queued it before its own.
     void workChooser(QWidget* chooser, const RateDoorRow& row, const std::string& in, bool fixAnswerQueued = false) {
-        SCOPED_TRACE(in + ", " + row.typed + ", " + rateDoorsOutName(row.out));
+        SCOPED_TRACE(in + ", " + row.typed + ", " + doorName(row.out));
         auto* list = child<controls::PickCombo>(chooser, QStringLiteral("fpCombo1"));
         QAbstractButton* ok = button(chooser, QStringLiteral("OK"));
         if (!list || !ok) return;
@@ -223,7 +141,7 @@ protected:
             pickFromDroppedList(list, QString::fromLatin1(row.typed).left(4), 1, QString::fromLatin1(row.typed), 3,
                                 row.expected.loc.left(10));
             // A pick leaves the focus on the method and the list's text empty.
-            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.ctlRD");
+            EXPECT_EQ(focusedControl(), "frmMethodRate.ctlRD");
             EXPECT_EQ(list->text(), "");
             break;
         case LocationDoor::TypedTab:
@@ -246,7 +164,7 @@ protected:
             QTest::qWait(200);
             EXPECT_TRUE(guard && guard->isVisible()) << "OK left the chooser with a name that is no location";
             if (!guard || !guard->isVisible()) return;
-            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.fpCombo1");
+            EXPECT_EQ(focusedControl(), "frmMethodRate.fpCombo1");
             key(Qt::Key_Delete);  // the name is selected
             pickFromDroppedList(list, QString::fromLatin1(row.typed).left(4), 1, QString::fromLatin1(row.typed), 3,
                                 row.expected.loc.left(10));
@@ -263,31 +181,25 @@ protected:
             type(QString::fromLatin1(row.typed));
             arrows(row.arrows);
             key(Qt::Key_Return);
-            EXPECT_EQ(rateDoorsFocus(), "frmMethodRate.ctlRD");
+            EXPECT_EQ(focusedControl(), "frmMethodRate.ctlRD");
             break;
         }
         if (row.door == LocationDoor::TypedThenClick) return;
         // The chooser shows the location chosen, whichever door chose it.
         EXPECT_EQ(child<controls::MaskEdit>(chooser, QStringLiteral("ctlLocCode"))->text(), row.expected.loc.left(10));
         EXPECT_FALSE(list->isDroppedDown());
-        switch (row.out) {
-        case ChooserOut::OkClick: click(ok); return;
-        case ChooserOut::OkEnter:
-            for (int i = 0; i < 40 && QApplication::focusWidget() != ok; ++i) key(Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), ok) << "Tab never reached OK";
-            key(Qt::Key_Return);
-            return;
-        case ChooserOut::Escape: key(Qt::Key_Escape); break;
-        case ChooserOut::CloseBox: rateDoorsCloseBox(chooser); break;
-        case ChooserOut::AltF4: rateDoorsAltF4(chooser); break;
-        }
+        leave(chooser, row.out, ok);
+        if (row.out == Door::Click || row.out == Door::Enter) return;
+        // The chooser has no close box: the test display's manager drops its close and Alt+F4 itself, so
+        // the close another desktop's manager may send (WM_DELETE_WINDOW) is sent too.
+        if (row.out == Door::CloseBox || row.out == Door::AltF4) deleteWindowMessage(chooser);
         // OK is the chooser's only way out: it stays, with the focus, and nothing is handed back.
         QTest::qWait(300);
         const bool stayed = guard && guard->isVisible();
-        EXPECT_TRUE(stayed) << rateDoorsOutName(row.out) << " left the chooser";
+        EXPECT_TRUE(stayed) << doorName(row.out) << " left the chooser";
         if (!stayed) return;
         EXPECT_EQ(QApplication::activeWindow(), chooser);
-        EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == chooser) << rateDoorsFocus().toStdString();
+        EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == chooser) << focusedControl().toStdString();
         click(ok);
     }
 
@@ -334,12 +246,6 @@ protected:
         EXPECT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
     }
 
-    // A monthly filer in Chicago paying by check, with a saved return.
-    const NewClient acme{.name = QStringLiteral("Acme Foods"),
-                         .ibt = QStringLiteral("12345678"),
-                         .phone = QStringLiteral("2175550199"),
-                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
-                                     QStringLiteral("CHICAGO IL 60601")}};
     // An ST-2 client with two sites.
     const NewClient lake{.name = QStringLiteral("Lakeside Stores"),
                          .ibt = QStringLiteral("55556666"),
@@ -381,48 +287,48 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
 
     // ---- Client setup's Method/Rate, the client picked for editing.
     const RateDoorRow clientRows[] = {
-        {"ALSIP", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kRateAlsip},
-        {"ABING", LocationDoor::TypedTab, 0, ChooserOut::OkEnter, kRateAbingdon},
-        {"ALEXIS", LocationDoor::ArrowsInText, 1, ChooserOut::Escape, kRateAlexisWarren},
-        {"ALEXIS", LocationDoor::ArrowsInList, -1, ChooserOut::CloseBox, kRateAlexanderCounty},
-        {"CHICAGO", LocationDoor::DroppedList, 0, ChooserOut::AltF4, kRateChicago},
-        {"ALSI", LocationDoor::TypedThenOption, 0, ChooserOut::OkEnter, {kRateAlsip.loc, QStringLiteral("XRDO.X"), 0}, true},
-        {"ABINGDON", LocationDoor::NoSuchPlace, 0, ChooserOut::OkClick, kRateAbingdon},
+        {"ALSIP", LocationDoor::DroppedList, 0, Door::Click, kRateAlsip},
+        {"ABING", LocationDoor::TypedTab, 0, Door::Enter, kRateAbingdon},
+        {"ALEXIS", LocationDoor::ArrowsInText, 1, Door::Esc, kRateAlexisWarren},
+        {"ALEXIS", LocationDoor::ArrowsInList, -1, Door::CloseBox, kRateAlexanderCounty},
+        {"CHICAGO", LocationDoor::DroppedList, 0, Door::AltF4, kRateChicago},
+        {"ALSI", LocationDoor::TypedThenOption, 0, Door::Enter, {kRateAlsip.loc, QStringLiteral("XRDO.X"), 0}, true},
+        {"ABINGDON", LocationDoor::NoSuchPlace, 0, Door::Click, kRateAbingdon},
         // Last: a location outside St. Clair county leaves the MED box as it was. The template's rate
         // with the MED tax differs from the rate file's, and OK says so.
-        {"FREEB", LocationDoor::TypedThenClick, 0, ChooserOut::OkClick, kRateFreeburg, true},
+        {"FREEB", LocationDoor::TypedThenClick, 0, Door::Click, kRateFreeburg, true},
     };
     for (const RateDoorRow& row : clientRows) {
-        SCOPED_TRACE(std::string("client setup's Method/Rate: ") + row.typed + ", " + rateDoorsOutName(row.out));
+        SCOPED_TRACE(std::string("client setup's Method/Rate: ") + row.typed + ", " + doorName(row.out));
         QString focusAfter;
         inClientSetupEditing(acme.name, [&](QWidget* w) {
             const StoredRate before = clientRate(acme.name);
             onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) { workChooser(chooser, row, "client Method/Rate"); });
             click(button(w, QStringLiteral("Method, Rate, Location Code")));
             waitFor([w] { return w->isActiveWindow(); }, 5000);
-            focusAfter = rateDoorsFocus();
+            focusAfter = focusedControl();
             // Nothing is stored until the client is saved; the save stores what the chooser handed back.
             EXPECT_EQ(clientRate(acme.name), before);
             click(button(w, QStringLiteral("OK / Save")));
-            EXPECT_EQ(rateDoorsShownWindows(), (QStringList{"frmClientSetup", "frmMain"}));
+            EXPECT_EQ(shownWindows(), (QStringList{"frmClientSetup", "frmMain"}));
         });
         EXPECT_EQ(focusAfter, "frmClientSetup.ctlMethodRate");
         EXPECT_EQ(clientRate(acme.name), row.expected);
         EXPECT_EQ(bytesOf(savedReturn), savedBytes);
-        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
         EXPECT_TRUE(waitFor([this] { return QApplication::activeWindow() == main; }, 5000));
     }
 
     // ---- The site setup window's Method/Rate, a site picked for editing; then a new site's save
     // without a location, which opens the chooser.
     const RateDoorRow siteRows[] = {
-        {"FREEBURG", LocationDoor::DroppedList, 0, ChooserOut::Escape, rateDoorsSite(kRateFreeburg, "FREEBURG"), true},
-        {"ALORT", LocationDoor::TypedTab, 0, ChooserOut::AltF4, rateDoorsSite(kRateAlorton, "ALORTON"), true},
-        {"ALBIO", LocationDoor::TypedThenClick, 0, ChooserOut::OkClick, rateDoorsSite(kRateAlbion, "ALBION")},
-        {"ALEXIS", LocationDoor::ArrowsInList, 1, ChooserOut::CloseBox, rateDoorsSite(kRateAlexisWarren, "ALEXIS")},
+        {"FREEBURG", LocationDoor::DroppedList, 0, Door::Esc, rateDoorsSite(kRateFreeburg, "FREEBURG"), true},
+        {"ALORT", LocationDoor::TypedTab, 0, Door::AltF4, rateDoorsSite(kRateAlorton, "ALORTON"), true},
+        {"ALBIO", LocationDoor::TypedThenClick, 0, Door::Click, rateDoorsSite(kRateAlbion, "ALBION")},
+        {"ALEXIS", LocationDoor::ArrowsInList, 1, Door::CloseBox, rateDoorsSite(kRateAlexisWarren, "ALEXIS")},
     };
     for (const RateDoorRow& row : siteRows) {
-        SCOPED_TRACE(std::string("site setup's Method/Rate: ") + row.typed + ", " + rateDoorsOutName(row.out));
+        SCOPED_TRACE(std::string("site setup's Method/Rate: ") + row.typed + ", " + doorName(row.out));
         QString focusAfter;
         inClientSetupEditing(lake.name, [&](QWidget* clientSetup) {
             inSiteSetup(clientSetup, QStringLiteral("Edit or Delete Site(s)"), [&](QWidget* w) {
@@ -431,17 +337,17 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
                 onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) { workChooser(chooser, row, "site Method/Rate"); });
                 click(button(w, QStringLiteral("Method, Rate, Location Code")));
                 waitFor([w] { return w->isActiveWindow(); }, 5000);
-                focusAfter = rateDoorsFocus();
+                focusAfter = focusedControl();
                 click(button(w, QStringLiteral("OK / Save")));
             });
         });
         EXPECT_EQ(focusAfter, "frmSiteSetup.ctlMethodRate");
         EXPECT_EQ(siteRate(QStringLiteral("Avenue Store")), row.expected);
         EXPECT_EQ(siteRate(QStringLiteral("Bridge Depot")), rateDoorsSite(kRateTamms, "TAMMS"));
-        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
     }
     {
-        const RateDoorRow row{"ABING", LocationDoor::ArrowsInText, 0, ChooserOut::OkEnter, rateDoorsSite(kRateAbingdon, "ABINGDON")};
+        const RateDoorRow row{"ABING", LocationDoor::ArrowsInText, 0, Door::Enter, rateDoorsSite(kRateAbingdon, "ABINGDON")};
         SCOPED_TRACE("a new site saved without a location");
         inClientSetupEditing(lake.name, [&](QWidget* clientSetup) {
             inSiteSetup(clientSetup, QStringLiteral("Setup New Site"), [&](QWidget* w) {
@@ -463,14 +369,14 @@ TEST_F(RateChooserDoors, EveryWayInAndOutKeepsTheLocationItsRateCodeAndMEDFlagTo
 
     // ---- A new client saved without a rate: the save opens the chooser.
     {
-        const RateDoorRow row{"ALORTON", LocationDoor::DroppedList, 0, ChooserOut::Escape, kRateAlorton, true};
+        const RateDoorRow row{"ALORTON", LocationDoor::DroppedList, 0, Door::Esc, kRateAlorton, true};
         SCOPED_TRACE("a new client's save");
         setUpClientThroughChooser(QStringLiteral("Belle Diner"), QStringLiteral("22223333"), false, [&](QWidget* chooser) {
             click(button(chooser, QStringLiteral("Receipts and known Deductions")));
             workChooser(chooser, row, "new client's save", true);
         }, {QStringLiteral("Fix Rate Problem?")});
         EXPECT_EQ(clientRate(QStringLiteral("Belle Diner")), row.expected);
-        EXPECT_EQ(rateDoorsShownWindows(), QStringList{"frmMain"});
+        EXPECT_EQ(shownWindows(), QStringList{"frmMain"});
     }
     EXPECT_EQ(answersLeft(), 0);
 }
@@ -505,7 +411,7 @@ TEST_F(RateChooserDoors, TheSwitchToST1AsksForTheLocationAndTheRateOptionsWorkAf
         onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) {
             chooserWasEmpty = child<controls::MaskEdit>(chooser, QStringLiteral("ctlLocCode"))->text().isEmpty() &&
                               !child<QAbstractButton>(chooser, QStringLiteral("ctlStClairMED"))->isChecked();
-            workChooser(chooser, {"ALSIP", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kRateAlsip}, "the switch to ST-1");
+            workChooser(chooser, {"ALSIP", LocationDoor::DroppedList, 0, Door::Click, kRateAlsip}, "the switch to ST-1");
         });
         click(button(w, QStringLiteral("ST-1")));
         EXPECT_EQ(multiLoc(hill.name), 0);
@@ -573,7 +479,7 @@ TEST_F(RateChooserDoors, APhoneTypedInPartIsRefusedAndAWholeOneIsStoredAndPrinte
         answer(QStringLiteral("Phone Number Not Complete"), QStringLiteral("OK"));
         click(button(w, QStringLiteral("OK / Save")));
         waitFor([w] { return w->isActiveWindow(); }, 5000);
-        focusAfterRefusal = rateDoorsFocus();
+        focusAfterRefusal = focusedControl();
         phoneAfterRefusal = child<controls::MaskEdit>(w, QStringLiteral("ctlClientPhone"))->text();
         stored = clientRate(name).loc != QLatin1String("(none)");
 
@@ -584,7 +490,7 @@ TEST_F(RateChooserDoors, APhoneTypedInPartIsRefusedAndAWholeOneIsStoredAndPrinte
         type(QStringLiteral("2175550142"));
         onWindow(QStringLiteral("frmMethodRate"), [this](QWidget* chooser) {
             click(button(chooser, QStringLiteral("Receipts and known Deductions")));
-            workChooser(chooser, {"CHICAGO", LocationDoor::DroppedList, 0, ChooserOut::OkClick, kRateChicago}, "the save");
+            workChooser(chooser, {"CHICAGO", LocationDoor::DroppedList, 0, Door::Click, kRateChicago}, "the save");
         });
         answer(QStringLiteral("Add another?"), QStringLiteral("No"));
         click(button(w, QStringLiteral("OK / Save")));

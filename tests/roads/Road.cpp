@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <QWindow>
 #include <QDirIterator>
+#include <cstdint>
 #include <cups/cups.h>
 #include <dlfcn.h>
 #include <iostream>
@@ -439,8 +440,9 @@ void RoadTest::pickClient(const QString& typed) {
     key(Qt::Key_Tab);
 }
 
-void RoadTest::chooseLocationWhenAsked(const QString& location) {
-    onWindow(QStringLiteral("frmMethodRate"), [location](QWidget* chooser) {
+void RoadTest::chooseLocationWhenAsked(const QString& location, std::function<void(QWidget*)> seen) {
+    onWindow(QStringLiteral("frmMethodRate"), [location, seen](QWidget* chooser) {
+        if (seen) seen(chooser);
         click(child(chooser, QStringLiteral("fpCombo1")));  // the list drops down
         type(location);
         key(Qt::Key_Return);
@@ -540,16 +542,26 @@ void RoadTest::leave(QWidget* window, Door door, QAbstractButton* button) {
         tabTo(button);
         key(Qt::Key_Return);
         break;
-    case Door::Esc: key(Qt::Key_Escape); break;
+    case Door::Esc:
+        // A window in which no control takes the focus gets the key itself, as the active window.
+        if (QApplication::focusWidget()) key(Qt::Key_Escape);
+        else QTest::keyClick(window, Qt::Key_Escape);
+        break;
     case Door::CloseBox: closeBox(window); break;
     case Door::AltF4: altF4(); break;
     }
 }
 
-void RoadTest::tabTo(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    for (int presses = 0; presses < 80 && QApplication::focusWidget() != widget; ++presses) key(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), widget) << widget->objectName().toStdString() << " never took the focus";
+bool RoadTest::tabTo(QWidget* widget) {
+    EXPECT_NE(widget, nullptr);
+    if (!widget) return false;
+    for (int presses = 0; presses < 80 && QApplication::focusWidget() != widget; ++presses) {
+        // In a window where nothing has the focus yet the key goes to the window itself.
+        if (QApplication::focusWidget()) key(Qt::Key_Tab);
+        else QTest::keyClick(widget->window(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), widget) << widget->objectName().toStdString() << " never took the focus";
+    return QApplication::focusWidget() == widget;
 }
 
 namespace {
@@ -565,23 +577,41 @@ xcb_atom_t roadAtom(xcb_connection_t* c, const char* name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-}  // namespace
-
-void RoadTest::closeBox(QWidget* window) {
+// A client message about `window`: to the root window, where the window manager takes it (a request
+// of the manager), or to the window itself (what the manager hands a window).
+void roadClientMessage(QWidget* window, const char* type, std::uint32_t first, std::uint32_t second, bool toManager) {
     xcb_connection_t* c = roadX11();
     ASSERT_NE(c, nullptr);
-    // What the close box asks of the manager (a pager asks the same): _NET_CLOSE_WINDOW, from the user.
+    ASSERT_NE(window, nullptr);
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = static_cast<xcb_window_t>(window->winId());
-    event.type = roadAtom(c, "_NET_CLOSE_WINDOW");
-    event.data.data32[0] = XCB_CURRENT_TIME;
-    event.data.data32[1] = 2;  // a user's action
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    event.type = roadAtom(c, type);
+    event.data.data32[0] = first;
+    event.data.data32[1] = second;
+    if (toManager) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        xcb_send_event(c, 0, event.window, 0, reinterpret_cast<const char*>(&event));
+    }
     xcb_flush(c);
+}
+
+}  // namespace
+
+void RoadTest::closeBox(QWidget* window) {
+    // What the close box asks of the manager (a pager asks the same): _NET_CLOSE_WINDOW, from the user
+    // (source 2: a user's action).
+    roadClientMessage(window, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2, true);
+}
+
+void RoadTest::deleteWindowMessage(QWidget* window) {
+    xcb_connection_t* c = roadX11();
+    ASSERT_NE(c, nullptr);
+    roadClientMessage(window, "WM_PROTOCOLS", roadAtom(c, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME, false);
 }
 
 void RoadTest::altF4() {
@@ -618,9 +648,12 @@ namespace {
 QString roadWidgetName(QWidget* w) {
     if (!w) return QString();
     QWidget* named = w;
-    while (named && named->objectName().isEmpty() && !named->isWindow()) named = named->parentWidget();
+    // A drop-down list's popup stands for the list it belongs to.
+    const auto walkOn = [](QWidget* x) { return !x->isWindow() || (x->windowType() == Qt::Popup && x->parentWidget()); };
+    while (named->objectName().isEmpty() && walkOn(named) && named->parentWidget()) named = named->parentWidget();
     const auto nameOf = [](QWidget* x) { return x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className()) : x->objectName(); };
-    return named == w->window() ? nameOf(named) : nameOf(w->window()) + QLatin1Char('.') + nameOf(named);
+    QWidget* window = named->window();
+    return named == window ? nameOf(named) : nameOf(window) + QLatin1Char('.') + nameOf(named);
 }
 
 QStringList roadRows(dao::Database& db, const QString& sql) {
@@ -653,16 +686,27 @@ RoadTest::State RoadTest::state() const {
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop) continue;
-        if (onScreen(w)) s.shown << roadWidgetName(w);
-        else if (!w->isVisible() && !w->objectName().isEmpty() && w->objectName().startsWith(QLatin1String("frm"))) s.loaded << w->objectName();
+        if (!w->isVisible() && !w->objectName().isEmpty() && w->objectName().startsWith(QLatin1String("frm"))) s.loaded << w->objectName();
     }
-    s.shown.sort();
     s.loaded.sort();
-    s.focus = roadWidgetName(QApplication::focusWidget());
+    s.shown = shownWindows();
+    s.focus = focusedControl();
     if (auto* view = main ? main->findChild<book::BookView*>(QStringLiteral("F1Book1")) : nullptr)
         s.onScreen = cellText(*view->workbook(), ClientHeaderCells::ClientName) + QLatin1Char('|') + cellText(*view->workbook(), TotReceipts);
     return s;
 }
+
+QStringList RoadTest::shownWindows() {
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop) continue;
+        if (onScreen(w)) shown << roadWidgetName(w);
+    }
+    shown.sort();
+    return shown;
+}
+
+QString RoadTest::focusedControl() { return roadWidgetName(QApplication::focusWidget()); }
 
 void RoadTest::expectMendedElsewhere(bool holds, const char* fault, const std::string& seen) {
     if (holds) {

@@ -82,6 +82,8 @@ inline const QDateTime kToday{QDate(2021, 12, 15), QTime(10, 30)};
 // The ways out of a window: a click on its button, Enter on that button, Esc, the window manager's
 // close box, Alt+F4.
 enum class Door { Click, Enter, Esc, CloseBox, AltF4 };
+// Every door, in that order, for the tables that try each way out of a window.
+inline constexpr Door kEveryDoor[] = {Door::Click, Door::Enter, Door::Esc, Door::CloseBox, Door::AltF4};
 
 class RoadTest : public ScreenTest {
 protected:
@@ -115,13 +117,17 @@ protected:
     static const char* doorName(Door door);
     // Leaves `window` by `door`; `button` is the window's button of that way out (Click and Enter).
     static void leave(QWidget* window, Door door, QAbstractButton* button = nullptr);
-    // Presses Tab until `widget` has the input focus (fails the test when it never gets it).
-    static void tabTo(QWidget* widget);
+    // Presses Tab until `widget` has the input focus (fails the test when it never gets it; false then).
+    static bool tabTo(QWidget* widget);
     // Asks the window manager to close `window` as a click on its close box does (the manager
     // refuses a window whose title bar has none).
     static void closeBox(QWidget* window);
     // Alt+F4 typed on the X server's keyboard: the window manager takes it and closes its active window.
     static void altF4();
+    // The WM_DELETE_WINDOW a window manager hands a window on Alt+F4 or its close box, sent to the window
+    // itself. Only for a window without a close box: the test display's manager drops both doors for it
+    // (the real key never reaches the program), while another desktop's manager may still send this.
+    static void deleteWindowMessage(QWidget* window);
 
     // What a preparer can check after a door, read from the data folder, the client database (through a
     // connection of its own) and the screen.
@@ -136,6 +142,10 @@ protected:
         bool operator==(const State&) const = default;
     };
     State state() const;
+    // The parts of State that need neither the disk nor the database, for waits: the windows on the
+    // screen (State::shown) and the control that has the focus (State::focus).
+    static QStringList shownWindows();
+    static QString focusedControl();
 
     // ---- Steps.
     // A site of a multi-site client as the site setup window takes it.
@@ -187,8 +197,9 @@ protected:
     // Tab: the picked client's return loads.
     void pickClient(const QString& typed);
     // When the rate chooser next shows: types `location` into its location list, presses Enter, chooses
-    // "Receipts and known Deductions" and clicks OK.
-    void chooseLocationWhenAsked(const QString& location);
+    // "Receipts and known Deductions" and clicks OK. `seen`, when given, first gets the chooser as it
+    // showed (to check what it offered).
+    void chooseLocationWhenAsked(const QString& location, std::function<void(QWidget*)> seen = {});
     // In `window`'s pick list fpCombo1: drops the list with a click on its arrow and clicks the row
     // whose first column is `name`.
     static void pickFromList(QWidget* window, const QString& name);
@@ -215,6 +226,25 @@ protected:
     QStringList documentsShown() const { return shell_ ? shell_->opened : QStringList(); }
     // Answers queued and not used yet (each should have been used by the end of the road).
     int answersLeft() const { return int(answers_.size()); }
+
+    // The clients most roads set up (through setUpClient): a monthly filer in Chicago paying by check,
+    // and a quarterly filer that pays by debit with the e-file (its returns carry the ST-4, ST-8 and ST-14
+    // on the roads that choose them).
+    const NewClient acme{.name = QStringLiteral("Acme Foods"),
+                         .ibt = QStringLiteral("12345678"),
+                         .phone = QStringLiteral("2175550199"),
+                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
+                                     QStringLiteral("CHICAGO IL 60601")}};
+    const NewClient beta{.name = QStringLiteral("Beta Hardware"),
+                         .ibt = QStringLiteral("33334444"),
+                         .phone = QStringLiteral("3125550123"),
+                         .address = {QStringLiteral("BETA HARDWARE LLC"), QStringLiteral("9 STATE ST"),
+                                     QStringLiteral("CHICAGO IL 60602")},
+                         .frequency = QStringLiteral("Quarterly"),
+                         .payment = QStringLiteral("Debit with eFile (Fill in Banking Info Below)"),
+                         .routing = QStringLiteral("071000013"),
+                         .account = QStringLiteral("123456789"),
+                         .accountName = QStringLiteral("Beta Hardware LLC")};
 
     QWidget* main = nullptr;  // the main window
     TestFolder folder;

@@ -29,7 +29,6 @@
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
 #include "roads/Road.h"
-#include "roads/WindowDoors.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/cells/ST8Block.h"
 
@@ -51,8 +50,7 @@ protected:
         return rs->eof() ? QVariant() : rs->value(0);
     }
 
-    // Enter as a keyboard user presses it: from field to field (Enter moves on) until `ok` has the focus,
-    // then once more on it.
+    // Enter as a keyboard user presses it: from field to field (Enter moves on) until `ok` has the focus.
     static void enterUntil(QWidget* ok) {
         for (int i = 0; i < 12 && QApplication::focusWidget() != ok; ++i) {
             QWidget* before = QApplication::focusWidget();
@@ -60,34 +58,21 @@ protected:
             waitFor([before] { return QApplication::focusWidget() != before; }, 2000);
         }
         ASSERT_EQ(QApplication::focusWidget(), ok) << "Enter never brought the focus to OK";
-        key(Qt::Key_Return);
     }
-    static void tabUntil(QWidget* ok) {
-        for (int i = 0; i < 12 && QApplication::focusWidget() != ok; ++i) key(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), ok) << "Tab never brought the focus to OK";
-        key(Qt::Key_Return);
-    }
-    // Leaves `window` by `door`; `ok` is its OK button, `cancel` its Cancel (none: it has none). Enter on
-    // the focused OK comes after Enter from field to field, or with `tabToOk` after Tab from the focus.
-    static void leave(QWidget* window, Door door, QAbstractButton* ok, QAbstractButton* cancel = nullptr,
-                      bool tabToOk = false) {
+    // The doors through OK (a click, Enter on it): the doors that write.
+    static bool throughOk(Door door) { return door == Door::Click || door == Door::Enter; }
+    // Leaves `window` by `door` (the road's own doors); `button` is the button a click or Enter presses
+    // (OK, or Cancel where a row says so). Enter on the focused button comes after Enter from field to
+    // field, or with `tabToButton` after Tab from the focus.
+    static void leaveBy(QWidget* window, Door door, QAbstractButton* button, bool tabToButton = false) {
         const QPointer<QWidget> w(window);
-        switch (door) {
-        case Door::OkClick: click(ok); break;
-        case Door::OkEnter:
-            if (tabToOk) tabUntil(ok);
-            else enterUntil(ok);
-            break;
-        case Door::Escape: key(Qt::Key_Escape); break;
-        case Door::CloseBox: askManagerToClose(window); break;
-        case Door::AltF4: managerAltF4(window); break;
-        case Door::Cancel: click(cancel); break;
-        }
-        // A door that does not open leaves the window on the screen: the row fails, and OK gets the
-        // road out.
+        if (door == Door::Enter && !tabToButton) enterUntil(button);
+        leave(window, door, button);
+        // A door that does not open leaves the window on the screen: the row fails, and the button gets
+        // the road out.
         if (!waitFor([w] { return !w || !w->isVisible(); }, 5000)) {
             ADD_FAILURE() << doorName(door) << " did not leave " << window->objectName().toStdString();
-            if (w && ok) click(ok);
+            if (w && button) click(button);
         }
     }
     // Empties a number box by the keys and types `text` into it.
@@ -142,16 +127,7 @@ protected:
         EXPECT_EQ(view->topRow(), kShownArea.top);
     }
 
-    const NewClient beta{.name = QStringLiteral("Beta Hardware"),
-                         .ibt = QStringLiteral("33334444"),
-                         .phone = QStringLiteral("3125550123"),
-                         .address = {QStringLiteral("BETA HARDWARE LLC"), QStringLiteral("9 STATE ST"),
-                                     QStringLiteral("CHICAGO IL 60602")},
-                         .frequency = QStringLiteral("Quarterly"),
-                         .payment = QStringLiteral("Debit with eFile (Fill in Banking Info Below)"),
-                         .routing = QStringLiteral("071000013"),
-                         .account = QStringLiteral("123456789"),
-                         .accountName = QStringLiteral("Beta Hardware LLC")};
+
 };
 
 // One row of the companion windows' table: a window opened by its button or its menu item, a figure typed
@@ -191,21 +167,21 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
     // The doors that write nothing come first, while the client has no companion return yet; a point
     // typed into a box of whole dollars keeps the dollars (and says so).
     const CompanionRow rows[] = {
-        {"frmST4", false, "700", Door::Escape, 0},
+        {"frmST4", false, "700", Door::Esc, 0},
         {"frmST4", true, "700", Door::CloseBox, 0},
         {"frmST4", false, "700", Door::AltF4, 0},
-        {"frmST4", true, "900", Door::OkEnter, 900},
-        {"frmST4", false, "1,234.50", Door::OkClick, 1234},
-        {"frmST8", false, "30", Door::Escape, 0},
+        {"frmST4", true, "900", Door::Enter, 900},
+        {"frmST4", false, "1,234.50", Door::Click, 1234},
+        {"frmST8", false, "30", Door::Esc, 0},
         {"frmST8", true, "30", Door::CloseBox, 0},
         {"frmST8", false, "30", Door::AltF4, 0},
-        {"frmST8", true, "40", Door::OkEnter, 40},
-        {"frmST8", false, "41", Door::OkClick, 41},
-        {"frmST14", false, "500", Door::Escape, 0},
+        {"frmST8", true, "40", Door::Enter, 40},
+        {"frmST8", false, "41", Door::Click, 41},
+        {"frmST14", false, "500", Door::Esc, 0},
         {"frmST14", true, "500", Door::CloseBox, 0},
         {"frmST14", false, "500", Door::AltF4, 0},
-        {"frmST14", true, "800", Door::OkEnter, 800},
-        {"frmST14", false, "1,234.50", Door::OkClick, 1234},
+        {"frmST14", true, "800", Door::Enter, 800},
+        {"frmST14", false, "1,234.50", Door::Click, 1234},
     };
     for (const CompanionRow& row : rows) {
         const std::string trace = std::string(row.window) + (row.byMenu ? " by its menu item, " : " by its button, ") +
@@ -225,7 +201,7 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
             retype(box, QLatin1String(row.typed));
             shownInBox = qobject_cast<QLineEdit*>(box)->QLineEdit::text();
             if (QLatin1String(row.window) == QLatin1String("frmST14")) click(button(w, QStringLiteral("Sales Only (no tax incl.)")));
-            leave(w, row.door, button(w, QStringLiteral("OK")));
+            leaveBy(w, row.door, button(w, QStringLiteral("OK")));
             done = true;
         });
         openBy(row.byMenu, QStringLiteral("Specials"), QLatin1String(of.menuItem), of.button);
@@ -239,7 +215,7 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         } else {
             EXPECT_EQ(boxesSeen().size(), boxesBefore) << boxesSeen().join(" | ").toStdString();
         }
-        if (writes(row.door)) {
+        if (throughOk(row.door)) {
             EXPECT_EQ(cellNumber(shown(), of.cell), row.written);
             EXPECT_EQ(storedChoice(QLatin1String(of.field)).toInt(), of.chosen);
         } else {
@@ -262,23 +238,25 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
 
     // The debit window, opened by eFile Now (its button; its menu item for the doors after Escape): every
     // door but OK stops the e-file, nothing is sent; Enter on the focused OK sends.
-    for (const Door door : {Door::Cancel, Door::Escape, Door::CloseBox, Door::AltF4, Door::OkEnter}) {
-        SCOPED_TRACE(std::string("the debit window left by ") + doorName(door));
+    // The first row clicks Cancel; Enter presses the focused OK.
+    const std::pair<Door, const char*> debitRows[] = {
+        {Door::Click, "ctlCancel"}, {Door::Esc, "ctlOK"}, {Door::CloseBox, "ctlOK"}, {Door::AltF4, "ctlOK"}, {Door::Enter, "ctlOK"}};
+    for (const auto& [door, by] : debitRows) {
+        SCOPED_TRACE(std::string("the debit window left by ") + doorName(door) + " (" + by + ")");
         answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
         bool done = false;
         onWindow(QStringLiteral("frmDebitWithReturn"), [&](QWidget* w) {
-            if (door == Door::OkEnter) click(child(w, QStringLiteral("ctlDebitWith_eFile")));
-            leave(w, door, qobject_cast<QAbstractButton*>(child(w, QStringLiteral("ctlOK"))),
-                  qobject_cast<QAbstractButton*>(child(w, QStringLiteral("ctlCancel"))), true);
+            if (door == Door::Enter) click(child(w, QStringLiteral("ctlDebitWith_eFile")));
+            leaveBy(w, door, qobject_cast<QAbstractButton*>(child(w, QLatin1String(by))), true);
             done = true;
         });
-        if (door == Door::OkEnter)
+        if (door == Door::Enter)
             for (int form = 0; form < 4; ++form)
                 onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
         openBy(door == Door::CloseBox || door == Door::AltF4, QStringLiteral("eFile"), QStringLiteral("EFile Now..."),
                "butt_eFileThisNow");
         ASSERT_TRUE(waitFor([&] { return done; }));
-        if (door != Door::OkEnter) {
+        if (door != Door::Enter) {
             expectBackInTheReturn(doorName(door));
             EXPECT_TRUE(gateway.receivedEFiles("T1234").empty());
             EXPECT_TRUE(QDir(dataFolder()).entryList({QStringLiteral("*.efr")}, QDir::Files).isEmpty());
@@ -301,26 +279,26 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         Door door;
         const char* label;  // the period the return then shows
         bool byKeys = false;  // opened by the menu item's keys, Ctrl+L
+        const char* by = "OK";  // the button a click or Enter presses
     } dateRows[] = {
-        {false, "2nd Qtr", Door::Escape, "JUL 1 - SEP 30, 2021", true},
-        {false, "2nd Qtr", Door::Escape, "JUL 1 - SEP 30, 2021"},
-        {true, "2nd Qtr", Door::Cancel, "JUL 1 - SEP 30, 2021"},
+        {false, "2nd Qtr", Door::Esc, "JUL 1 - SEP 30, 2021", true},
+        {false, "2nd Qtr", Door::Esc, "JUL 1 - SEP 30, 2021"},
+        {true, "2nd Qtr", Door::Click, "JUL 1 - SEP 30, 2021", false, "Command4"},
         {false, "2nd Qtr", Door::CloseBox, "JUL 1 - SEP 30, 2021"},
         {true, "2nd Qtr", Door::AltF4, "JUL 1 - SEP 30, 2021"},
-        {false, "2nd Qtr", Door::OkEnter, "APR 1 - JUN 30, 2021"},
-        {true, "3rd Qtr", Door::OkClick, "JUL 1 - SEP 30, 2021"},
+        {false, "2nd Qtr", Door::Enter, "APR 1 - JUN 30, 2021"},
+        {true, "3rd Qtr", Door::Click, "JUL 1 - SEP 30, 2021"},
     };
     for (const auto& row : dateRows) {
         const std::string trace = std::string("the period window by ") +
                                   (row.byKeys ? "Ctrl+L" : row.byMenu ? "its menu item" : "its button") +
-                                  ", " + row.period + " clicked, left by " + doorName(row.door);
+                                  ", " + row.period + " clicked, left by " + doorName(row.door) + " (" + row.by + ")";
         SCOPED_TRACE(trace);
         bool done = false;
         onWindow(QStringLiteral("frmDates"), [&](QWidget* w) {
             click(button(w, QLatin1String(row.period)));
             click(button(w, QStringLiteral("2021")));
-            leave(w, row.door, qobject_cast<QAbstractButton*>(child(w, QStringLiteral("OK"))),
-                  qobject_cast<QAbstractButton*>(child(w, QStringLiteral("Command4"))), true);
+            leaveBy(w, row.door, qobject_cast<QAbstractButton*>(child(w, QLatin1String(row.by))), true);
             done = true;
         });
         if (row.byKeys)
@@ -351,9 +329,9 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         Pick pick;
         Door door;
     } ytdTable[] = {
-        {false, Pick::TypedTab, Door::OkClick},    {true, Pick::TypedClick, Door::Escape},
+        {false, Pick::TypedTab, Door::Click},    {true, Pick::TypedClick, Door::Esc},
         {false, Pick::Arrows, Door::CloseBox},     {true, Pick::Dropped, Door::AltF4},
-        {false, Pick::TypedTab, Door::OkEnter},
+        {false, Pick::TypedTab, Door::Enter},
     };
     for (const auto& row : ytdTable) {
         const std::string trace = std::string("the year-to-date window by ") + (row.byMenu ? "its menu item" : "its button") +
@@ -390,8 +368,8 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
             }
             waitFor([grid] { return !grid->workbook()->text(1, 1).isEmpty(); }, 5000);
             shownClient = grid->workbook()->text(1, 1);
-            if (row.door == Door::OkEnter) click(list->lineEdit());
-            leave(w, row.door, qobject_cast<QAbstractButton*>(child(w, QStringLiteral("Command1"))), nullptr, true);
+            if (row.door == Door::Enter) click(list->lineEdit());
+            leaveBy(w, row.door, qobject_cast<QAbstractButton*>(child(w, QStringLiteral("Command1"))), true);
             done = true;
         });
         openBy(row.byMenu, QStringLiteral("History"), QStringLiteral("YTD Summary..."), "buttYTD");
@@ -417,11 +395,11 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         const char* save;  // the save button clicked first (none: nothing)
         Door door;
     } st1xRows[] = {
-        {false, "Save Original Return  ( Column A)", Door::OkClick},
-        {true, nullptr, Door::Escape},
+        {false, "Save Original Return  ( Column A)", Door::Click},
+        {true, nullptr, Door::Esc},
         {false, nullptr, Door::CloseBox},
         {true, nullptr, Door::AltF4},
-        {false, "Save Corrected Return (Column B)", Door::OkEnter},
+        {false, "Save Corrected Return (Column B)", Door::Enter},
     };
     QByteArray st1xBefore = st1xFiles();
     for (const auto& row : st1xRows) {
@@ -431,7 +409,7 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
         bool done = false;
         onWindow(QStringLiteral("frmST1X"), [&](QWidget* w) {
             if (row.save) click(button(w, QLatin1String(row.save)));
-            leave(w, row.door, qobject_cast<QAbstractButton*>(child(w, QStringLiteral("buttClose"))), nullptr, true);
+            leaveBy(w, row.door, qobject_cast<QAbstractButton*>(child(w, QStringLiteral("buttClose"))), true);
             done = true;
         });
         openBy(row.byMenu, QStringLiteral("Specials"), QStringLiteral("ST-1-X..."), "buttST1X");
@@ -480,8 +458,7 @@ TEST_F(ScheduleDoorsRoad, StepTwoOfAReturnIsTypedWithTabEnterAndEscapeAloneAndEv
     onWindow(QStringLiteral("frmST14"), [&](QWidget* w) {
         walked << w->objectName();
         type(QStringLiteral("600"));  // the amount box has the focus, its figure selected
-        QWidget* ok = child(w, QStringLiteral("OK"));
-        enterUntil(ok);
+        leaveBy(w, Door::Enter, button(w, QStringLiteral("OK")));
     });
     onWindow(QStringLiteral("frmST4"), [&](QWidget* w) {
         walked << w->objectName();
@@ -490,7 +467,7 @@ TEST_F(ScheduleDoorsRoad, StepTwoOfAReturnIsTypedWithTabEnterAndEscapeAloneAndEv
     onWindow(QStringLiteral("frmST8"), [&](QWidget* w) {
         walked << w->objectName();
         type(QStringLiteral("25"));
-        enterUntil(child(w, QStringLiteral("OK")));
+        leaveBy(w, Door::Enter, button(w, QStringLiteral("OK")));
     });
     answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
     pickClient(QStringLiteral("Bet"));
@@ -550,9 +527,10 @@ TEST_F(ScheduleDoorsRoad, TheST2WindowsDoorsAndSiteListAndEveryRowInReach) {
     // A close that the window refuses: it stays, and nothing changed.
     const auto refused = [](QWidget* w, Door door) {
         SCOPED_TRACE(doorName(door));
-        if (door == Door::Escape) key(Qt::Key_Escape);
-        else if (door == Door::CloseBox) askManagerToClose(w);
-        else managerAltF4(w);
+        leave(w, door);
+        // The ST-2 windows have no close box: the test display's manager drops its close and Alt+F4
+        // itself, so the close another desktop's manager may send (WM_DELETE_WINDOW) is sent too.
+        if (door == Door::CloseBox || door == Door::AltF4) deleteWindowMessage(w);
         QTest::qWait(400);
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString() << " went by " << doorName(door);
     };
@@ -560,7 +538,7 @@ TEST_F(ScheduleDoorsRoad, TheST2WindowsDoorsAndSiteListAndEveryRowInReach) {
     bool siteDone = false, homeDone = false;
     onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
         expectEveryRowInReach(sheetOf(home), {28}, QStringLiteral("st2-home-scrolled"));
-        for (const Door door : {Door::Escape, Door::CloseBox, Door::AltF4}) refused(home, door);
+        for (const Door door : {Door::Esc, Door::CloseBox, Door::AltF4}) refused(home, door);
 
         onWindow(QStringLiteral("frmST2_Calc_Site"), [&](QWidget* site) {
             auto* list = child<controls::PickCombo>(site, QStringLiteral("fpCombo1"));
@@ -603,22 +581,22 @@ TEST_F(ScheduleDoorsRoad, TheST2WindowsDoorsAndSiteListAndEveryRowInReach) {
             enterInCell(sheetOf(site), TotReceipts, QStringLiteral("1500"));
 
             // The site's ST-4: Escape stores nothing, Enter on its OK stores the site's choice.
-            for (const Door door : {Door::Escape, Door::OkEnter}) {
+            for (const Door door : {Door::Esc, Door::Enter}) {
                 SCOPED_TRACE(std::string("the site's ST-4 left by ") + doorName(door));
                 const QVariant before = stored(QStringLiteral("Bridge Depot"), "ST4Flag");
-                onWindow(QStringLiteral("frmST4"), [door](QWidget* w) { leave(w, door, button(w, QStringLiteral("OK"))); });
+                onWindow(QStringLiteral("frmST4"), [door](QWidget* w) { leaveBy(w, door, button(w, QStringLiteral("OK"))); });
                 click(button(site, QStringLiteral("ST-4")));
                 ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmST4")); }));
                 EXPECT_EQ(open(), (QStringList{"frmMain", "frmST2_Calc_Site", "frmST2_Home"}));
                 EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == sheetOf(site); }));
-                if (writes(door)) {
+                if (throughOk(door)) {
                     EXPECT_EQ(stored(QStringLiteral("Bridge Depot"), "ST4Flag").toInt(), 1);
                 } else {
                     EXPECT_EQ(stored(QStringLiteral("Bridge Depot"), "ST4Flag"), before);
                 }
             }
             click(button(site, QStringLiteral("S")));
-            for (const Door door : {Door::Escape, Door::CloseBox, Door::AltF4}) refused(site, door);
+            for (const Door door : {Door::Esc, Door::CloseBox, Door::AltF4}) refused(site, door);
             EXPECT_EQ(d9(site), 1500) << "a refused close lost the site's figure";
             // Done by the keyboard: Tab to it, Enter.
             auto* done = qobject_cast<QAbstractButton*>(child(site, QStringLiteral("Command22")));
@@ -687,7 +665,7 @@ TEST_F(ScheduleDoorsRoad, EveryScheduleWindowOfTheWalkLeavesByEachDoor) {
     const struct {
         bool byMenu;
         Door door;
-    } doors[] = {{false, Door::Escape}, {true, Door::CloseBox}, {false, Door::AltF4}, {true, Door::OkEnter}, {false, Door::OkClick}};
+    } doors[] = {{false, Door::Esc}, {true, Door::CloseBox}, {false, Door::AltF4}, {true, Door::Enter}, {false, Door::Click}};
     for (const auto& win : windows) {
         for (const auto& d : doors) {
             const std::string trace = std::string(win.window) + (d.byMenu ? " by its menu item" : " by its button") +
@@ -697,13 +675,13 @@ TEST_F(ScheduleDoorsRoad, EveryScheduleWindowOfTheWalkLeavesByEachDoor) {
             const QByteArray bookBefore = returnBytes();
             bool done = false;
             onWindow(QLatin1String(win.window), [&](QWidget* w) {
-                leave(w, d.door, button(w, QStringLiteral("OK")), nullptr, true);
+                leaveBy(w, d.door, button(w, QStringLiteral("OK")), true);
                 done = true;
             });
             openBy(d.byMenu, QLatin1String(win.menu), QLatin1String(win.item), win.button);
             ASSERT_TRUE(waitFor([&] { return done; }));
             expectBackInTheReturn(trace);
-            if (!writes(d.door)) {
+            if (!throughOk(d.door)) {
                 EXPECT_EQ(clientRow(), rowBefore) << "a door that writes nothing changed the client's row";
                 if (!win.loadWrites) {
                     EXPECT_TRUE(returnBytes() == bookBefore) << "a door that writes nothing changed the return";

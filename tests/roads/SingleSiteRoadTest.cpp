@@ -40,23 +40,6 @@ protected:
     bool shows(const QString& client) const { return waitFor([&] { return shownClient() == client; }); }
     QString dataFolder() const { return fixedPaths().defaultDataFolder; }
 
-    // A monthly filer paying by check.
-    const NewClient acme{.name = QStringLiteral("Acme Foods"),
-                         .ibt = QStringLiteral("12345678"),
-                         .phone = QStringLiteral("2175550199"),
-                         .address = {QStringLiteral("ACME FOODS INC"), QStringLiteral("100 MAIN ST"),
-                                     QStringLiteral("CHICAGO IL 60601")}};
-    // A quarterly filer that pays by debit with the e-file; its returns carry the ST-4, ST-8 and ST-14.
-    const NewClient beta{.name = QStringLiteral("Beta Hardware"),
-                         .ibt = QStringLiteral("33334444"),
-                         .phone = QStringLiteral("3125550123"),
-                         .address = {QStringLiteral("BETA HARDWARE LLC"), QStringLiteral("9 STATE ST"),
-                                     QStringLiteral("CHICAGO IL 60602")},
-                         .frequency = QStringLiteral("Quarterly"),
-                         .payment = QStringLiteral("Debit with eFile (Fill in Banking Info Below)"),
-                         .routing = QStringLiteral("071000013"),
-                         .account = QStringLiteral("123456789"),
-                         .accountName = QStringLiteral("Beta Hardware LLC")};
 };
 
 TEST_F(SingleSiteRoad, AClientSetUpInTheSetupWindowLoadsByItsPick) {
@@ -267,15 +250,13 @@ TEST_F(SingleSiteRoad, ASecondClientAPeriodChangedAndFileOpenWhileTheReceiptIsAw
     onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
     click(child(main, QStringLiteral("butt_eFileThisNow")));
     EXPECT_TRUE(waited);
-    expectMendedElsewhere(openHeld, "fault 2: File > Open is in reach while the return's e-file waits for its receipt",
-                          "File > Open chosen in the wait");
+    EXPECT_TRUE(openHeld) << "File > Open was in reach while the return's e-file waited for its receipt";
     ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 1u) << boxesSeen().join(" | ").toStdString();
     EXPECT_TRUE(QByteArray::fromStdString(gateway.receivedEFiles("T1234")[0]).contains("12345678"));
     // The return sent is the one kept pending and printed as filed, whatever the window showed meanwhile.
     EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")), QStringList{"Acme Foods 12345678 20211130 ST-1.efr"});
     const QStringList printed = filesUnder(dataFolder(), QStringLiteral("*.PDF"));
-    expectMendedElsewhere(printed == QStringList{"Acme Foods NOV 2021.PDF"},
-                          "fault 2: the live window's return is printed as filed", printed.join(" | ").toStdString());
+    EXPECT_EQ(printed, QStringList{"Acme Foods NOV 2021.PDF"}) << "the return printed as filed is the one sent";
 }
 
 // Two clients of a database an older version made whose names give one saved return file: "24 7 Mart" set

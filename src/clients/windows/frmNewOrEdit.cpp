@@ -21,8 +21,8 @@ namespace {
 QPushButton* button(QDialog* window, QVBoxLayout* layout, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromLatin1(caption), window);
     b->setObjectName(QLatin1String(name));
-    // Enter presses the button that has the focus, as Space does.
-    b->setAutoDefault(true);
+    // No default button: Enter presses the button that has the focus (pressFocusedButtonsOnEnter).
+    b->setAutoDefault(false);
     layout->addWidget(b);
     return b;
 }

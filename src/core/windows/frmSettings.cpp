@@ -12,7 +12,6 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/WindowHost.h"
-#include "platform/widgets/ButtonKeys.h"
 #include "platform/widgets/WidgetServices.h"
 
 namespace vesk {
@@ -123,8 +122,8 @@ frmSettings::frmSettings(QWidget* owner) : QDialog(owner) {
     bold.setBold(true);
     set_.widget("lblMust")->setFont(bold);
     set_.get<QLabel>("lblNetwork")->setWordWrap(true);  // two lines
-    for (QPushButton* b : {OK, Cancel}) b->setAutoDefault(false);  // neither reacts to Enter or Escape by itself
-    pressFocusedButtonOnEnter(this);  // a button tabbed to does
+    // Neither reacts to Enter typed in a field; a button tabbed to takes Enter (pressFocusedButtonsOnEnter).
+    for (QPushButton* b : {OK, Cancel}) b->setAutoDefault(false);
 
     // Enter moves to the next field in every data-entry control.
     for (QWidget* w : findChildren<QWidget*>()) {

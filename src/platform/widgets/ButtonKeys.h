@@ -1,14 +1,14 @@
-// Enter on a focused push button presses it, in windows whose buttons are no default buttons.
+// Enter on a focused push button presses it, in every window of the program.
 #pragma once
-
-class QWidget;
 
 namespace vesk {
 
-// In `window`, Enter (Return or the keypad's Enter) on a push button that has the focus presses it, as
-// on the desktop the program comes from. The buttons keep autoDefault off, so Enter typed in a field
-// still presses no button; only a button the preparer tabbed to takes it. Covers the buttons `window`
-// holds when this is called.
-void pressFocusedButtonOnEnter(QWidget* window);
+// From this call on, in every window of the application, Enter (Return or the keypad's Enter) on an
+// enabled push button that has the focus presses it, as Space does and as on the desktop the program
+// comes from. The button needs to be no default button for it: windows keep their buttons off the
+// default, so Enter typed in a field presses no button (the fields' Enter-as-Tab moves on) and only a
+// button the preparer tabbed to takes Enter. The rule is kept by the application (installed once; a
+// second call changes nothing); installWidgetServices installs it for the program.
+void pressFocusedButtonsOnEnter();
 
 }  // namespace vesk

@@ -1,6 +1,8 @@
 // Message boxes, file dialogs, keystrokes and the window host on Qt Widgets.
 #include "platform/widgets/WidgetServices.h"
 
+#include "platform/widgets/ButtonKeys.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -198,6 +200,7 @@ void installWidgetServices(WidgetWindowHost& host) {
     setFileDialogService(&dialogs);
     setKeySender(&keys);
     setWindowHost(&host);
+    pressFocusedButtonsOnEnter();
 }
 
 int screenWidthTwips() {

@@ -6,7 +6,6 @@
 #include "core/Globals.h"
 #include "platform/WindowHost.h"
 #include "printing/TransmittalLetter.h"
-#include "platform/widgets/ButtonKeys.h"
 #include "platform/widgets/WidgetServices.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
@@ -47,8 +46,8 @@ frmPrintPreview::frmPrintPreview(OpenReturns& returns, QWidget* owner) : QDialog
     QWidget::setTabOrder(ctlST14, ctlST4);
     QWidget::setTabOrder(ctlST4, ctlST8);
     F1Book1->setFocus();
-    // No button is a default one (Enter on the sheet presses none); a button tabbed to takes Enter.
-    pressFocusedButtonOnEnter(this);
+    // No button is a default one (Enter on the sheet presses none); a button tabbed to takes Enter
+    // (pressFocusedButtonsOnEnter, the program's rule for every window).
 
     connect(Command11, &QPushButton::clicked, this, &frmPrintPreview::Command11_Click);
     connect(Command6, &QPushButton::clicked, this, &frmPrintPreview::Command6_Click);

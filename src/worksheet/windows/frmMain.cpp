@@ -281,8 +281,9 @@ void frmMain::connectCommands() {
     item("mnuFileNew", [&v, &main] { newCommand(v, main, true); });
     item("mnuFileOpen", [&v, &main] { OpenSavedReturn(v, main); });
     item("mnuFileSave", [&main] { saveCommand(main); });
-    item("mnuFileImport", [&r] {
+    item("mnuFileImport", [&v, &r] {
         runOrNotYet(worksheetHooks().convertDosClients, r, QStringLiteral("Importing DOS clients"));
+        clientSetupEnding(v);  // the import ends in client setup
     });
     // Exit acts on no client: a typed name is not loaded for it.
     connect(menuItem(QStringLiteral("mnuFileExit")), &QAction::triggered, this, [this] { mnuFileExit_Click(); });

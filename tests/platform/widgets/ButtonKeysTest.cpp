@@ -1,0 +1,77 @@
+// Enter on a focused push button presses it in every kind of window the program shows: a plain window,
+// a dialog whose buttons are no default ones, a dialog with a default button elsewhere. Enter typed in a
+// field, or on a disabled button, presses nothing; a second install does not press twice.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "platform/widgets/ButtonKeys.h"
+
+using namespace vesk;
+
+namespace {
+
+struct ButtonKeysWindow {
+    std::unique_ptr<QWidget> window;
+    QLineEdit* field = nullptr;
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+    int firstPressed = 0, secondPressed = 0;
+};
+
+void buttonKeysBuild(ButtonKeysWindow& w, QWidget* window) {
+    w.window.reset(window);
+    auto* layout = new QVBoxLayout(window);
+    w.field = new QLineEdit(window);
+    w.first = new QPushButton(QStringLiteral("OK"), window);
+    w.second = new QPushButton(QStringLiteral("Cancel"), window);
+    for (QWidget* c : {static_cast<QWidget*>(w.field), static_cast<QWidget*>(w.first), static_cast<QWidget*>(w.second)})
+        layout->addWidget(c);
+    QObject::connect(w.first, &QPushButton::clicked, [&w] { ++w.firstPressed; });
+    QObject::connect(w.second, &QPushButton::clicked, [&w] { ++w.secondPressed; });
+}
+
+}  // namespace
+
+TEST(ButtonKeys, EnterOnTheFocusedButtonPressesItInEveryKindOfWindow) {
+    pressFocusedButtonsOnEnter();
+    pressFocusedButtonsOnEnter();  // installed once: a button is still pressed once
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "a plain window" : kind == 1 ? "a dialog without default buttons" : "a dialog whose OK is its default");
+        ButtonKeysWindow w;
+        if (kind == 0) {
+            buttonKeysBuild(w, new QWidget(nullptr, Qt::Window));
+        } else {
+            buttonKeysBuild(w, new QDialog());
+            w.first->setAutoDefault(false);
+            w.second->setAutoDefault(false);
+            if (kind == 2) w.first->setDefault(true);
+        }
+        w.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+
+        w.second->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.second, Qt::Key_Return);
+        EXPECT_EQ(w.secondPressed, 1);
+        EXPECT_EQ(w.firstPressed, 0) << "the focused button, not the default one";
+        QTest::keyClick(w.second, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(w.secondPressed, 2) << "the keypad's Enter too";
+        QTest::keyClick(w.second, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(w.secondPressed, 2) << "Ctrl+Enter is no press";
+
+        w.field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.field, Qt::Key_Return);
+        EXPECT_EQ(w.secondPressed, 2);
+        EXPECT_EQ(w.firstPressed, kind == 2 ? 1 : 0) << "Enter in a field presses only a default button";
+
+        w.second->setFocus(Qt::TabFocusReason);
+        w.second->setEnabled(false);
+        QTest::keyClick(w.second, Qt::Key_Return);
+        EXPECT_EQ(w.secondPressed, 2) << "a disabled button is not pressed";
+    }
+}
