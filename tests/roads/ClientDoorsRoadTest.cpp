@@ -298,12 +298,24 @@ TEST_F(ClientDoors, EveryWayOutEndsANewST2Client) {
 }
 
 // A new ST-2 client goes back to ST-1 in Setup mode: the switch asks for the location in an empty
-// chooser (nothing kept from a client set up before in the run), its row (added as a multi-site client)
-// becomes a single-site client with the location chosen, and the window offers the next client.
+// chooser (nothing kept from the single-site client saved before it in the same window), its row (added
+// as a multi-site client) becomes a single-site client with the location chosen, and the window offers
+// the next client.
 TEST_F(ClientDoors, ANewST2ClientGoesBackToST1) {
-    setUpClient(acmeNoPhone);  // a single-site client in Chicago, set up first in the same run
     bool askedEmpty = false;
     inClientSetup(QStringLiteral("Setup New Client(s)"), [this, &askedEmpty](QWidget* w) {
+        // First a single-site client in Chicago, and Yes to "Add another?".
+        click(child(w, QStringLiteral("ctlClientName")));
+        type(QStringLiteral("Corner Shop"));
+        click(child(w, QStringLiteral("ctlIBTNo")));
+        key(Qt::Key_Home);
+        type(QStringLiteral("22224444"));
+        chooseLocationWhenAsked(QStringLiteral("CHICAGO"));
+        click(button(w, QStringLiteral("Method, Rate, Location Code")));
+        answer(QStringLiteral("Add another?"), QStringLiteral("Yes"));
+        click(button(w, QStringLiteral("OK / Save")));
+        ASSERT_EQ(storedClient(QStringLiteral("Corner Shop"), QStringLiteral("LocCode")), "016-0001-1");
+        // Then the ST-2 client, switched back.
         click(child(w, QStringLiteral("ctlClientName")));
         type(QStringLiteral("Switch Back Co"));
         click(child(w, QStringLiteral("ctlIBTNo")));
@@ -322,7 +334,7 @@ TEST_F(ClientDoors, ANewST2ClientGoesBackToST1) {
     EXPECT_TRUE(askedEmpty) << "the switch to ST-1 offered the location of the client set up before";
     const State after = state();
     expectClientSetupClosed(after, "No to Add another?");
-    EXPECT_EQ(names(after.clients), (QStringList{"Acme Foods", "Switch Back Co"}));
+    EXPECT_EQ(names(after.clients), (QStringList{"Corner Shop", "Switch Back Co"}));
     EXPECT_EQ(storedClient(QStringLiteral("Switch Back Co"), QStringLiteral("MultiLoc")), "0");
     EXPECT_EQ(storedClient(QStringLiteral("Switch Back Co"), QStringLiteral("LocCode")), "010-0001-2");
     EXPECT_TRUE(after.sites.isEmpty());
