@@ -241,7 +241,9 @@ TEST_F(ScheduleDoorsRoad, EveryDoorOfTheCompanionDebitPeriodYearToDateAndST1XWin
     // The first row clicks Cancel; Enter presses the focused OK.
     const std::pair<Door, const char*> debitRows[] = {
         {Door::Click, "ctlCancel"}, {Door::Esc, "ctlOK"}, {Door::CloseBox, "ctlOK"}, {Door::AltF4, "ctlOK"}, {Door::Enter, "ctlOK"}};
-    for (const auto& [door, by] : debitRows) {
+    for (const auto& row : debitRows) {
+        const Door door = row.first;  // named, not bound: the window's act below captures it
+        const char* const by = row.second;
         SCOPED_TRACE(std::string("the debit window left by ") + doorName(door) + " (" + by + ")");
         answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
         bool done = false;
