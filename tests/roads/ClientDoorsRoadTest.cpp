@@ -552,6 +552,12 @@ TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
                 typeInList(site, QStringLiteral("Bri"));
                 click(button(site, QStringLiteral("Delete Site")));
                 EXPECT_TRUE(boxesSeen().last().contains(QLatin1String("Bridge Depot"))) << boxesSeen().last().toStdString();
+                // A name that is no site's, then OK: each box carries the program's title.
+                answer(QStringLiteral("Site not found!"), QStringLiteral("OK"));
+                typeInList(site, QStringLiteral("Nowhere"));
+                key(Qt::Key_Tab);
+                EXPECT_TRUE(boxesSeen().last().startsWith(QLatin1String("VeskTaxIL\nSite not found!")))
+                    << boxesSeen().last().toStdString();
                 leave(site, Door::Click, button(site, QStringLiteral("Cancel / Close")));
             });
             leave(chooser, Door::Enter, button(chooser, QStringLiteral("Edit or Delete Site(s)")));

@@ -530,9 +530,13 @@ TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
         pickLocation(qobject_cast<frmMethodRate*>(d), "082-0007-6");  // St. Clair, MED: another code and flag
         return int(QDialog::Rejected);
     };
-    w.ctlMethodRate_Click();
+    // Real clicks on the window's buttons: the chooser's refused doors cannot end it otherwise on a desktop
+    // (the road of its doors shows that), so its host ends it here.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.ctlMethodRate, Qt::LeftButton);
     onModal = nullptr;
-    w.OK_Click();
+    QTest::mouseClick(w.OK, Qt::LeftButton);
     EXPECT_EQ(southRate(), before);
     boxes.answer(vbYes);
     w.DeleteSiteButt_Click();
@@ -546,14 +550,16 @@ TEST_F(ClientWindowsTest, SitesAreAddedRefusedAsDuplicatesEditedAndDeleted) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM ST2Sites"), 1);
     EXPECT_EQ(boxes.pending(), 0);
 
-    // A name that is no site's, then OK: each box carries the program's title.
+    // A name that is no site's, then OK: each box carries the program's title (the road of the site
+    // windows meets the first through the real list; the second needs the window's OK enabled with no site
+    // picked, which a desktop reaches only after a failed pick like this one).
     w.fpCombo1->setText("Nowhere");
     boxes.answer(vbOK);
     w.fpCombo1_Pick();
     EXPECT_EQ(boxes.shown().last().text, "Site not found!");
     EXPECT_EQ(boxes.shown().last().title, "VeskTaxIL");
     boxes.answer(vbOK);
-    w.OK->click();
+    QTest::mouseClick(w.OK, Qt::LeftButton);
     EXPECT_TRUE(boxes.shown().last().text.startsWith("Can't do a save right now.")) << boxes.shown().last().text.toStdString();
     EXPECT_EQ(boxes.shown().last().title, "VeskTaxIL");
     EXPECT_EQ(boxes.pending(), 0);
