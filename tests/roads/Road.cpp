@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <cups/cups.h>
 #include <dlfcn.h>
-#include <iostream>
 #include <xcb/xcb.h>
 
 #include "book/view/BookView.h"
@@ -707,14 +706,5 @@ QStringList RoadTest::shownWindows() {
 }
 
 QString RoadTest::focusedControl() { return roadWidgetName(QApplication::focusWidget()); }
-
-void RoadTest::expectMendedElsewhere(bool holds, const char* fault, const std::string& seen) {
-    if (holds) {
-        std::cout << "[ mended    ] " << fault << ": this check can become an EXPECT now\n";
-        return;
-    }
-    std::cout << "[ known     ] " << fault << " (mended on another branch); seen: " << seen << '\n';
-    ::testing::Test::RecordProperty(fault, seen);
-}
 
 }  // namespace vesk::test

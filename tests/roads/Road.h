@@ -215,11 +215,6 @@ protected:
     // (and the test fails), so that a road that went wrong ends instead of waiting for a user.
     static constexpr int kStuckMs = 60000;
 
-    // A check of a fault that another engineer's branch mends (`fault` names it): while it does not hold
-    // it is reported as that known fault without failing the road; once it holds, the road says so, and
-    // the check becomes an EXPECT.
-    static void expectMendedElsewhere(bool holds, const char* fault, const std::string& seen);
-
     // The texts (title, a line feed, then the text) of the message boxes answered so far.
     const QStringList& boxesSeen() const { return boxesSeen_; }
     // The documents the program handed to the desktop to show (the PDFs it wrote), in order.
