@@ -189,7 +189,10 @@ QString nameValue(const QString& shown) {
 }
 
 QString fixedWidthValue(const QString& shown, int width) {
-    return shown.left(width).leftJustified(width, QLatin1Char(' '));
+    QString cut = shown.left(width);
+    // A character of two UTF-16 units is never cut in half (the file is UTF-8): the blank takes its place.
+    if (cut.size() == width && cut.back().isHighSurrogate()) cut.chop(1);
+    return cut.leftJustified(width, QLatin1Char(' '));
 }
 
 QByteArray xfdfHeadLine() {

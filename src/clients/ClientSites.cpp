@@ -71,8 +71,10 @@ void OpenClientSites(dao::Database* dbClients) {
     dao::Database* db = dbClients ? dbClients : databases().dbClients.get();
     if (!db) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client database is not open."));
     const QString name = gbl().gblClientName;
-    auto sites = db->openDynaset(QLatin1String(kSiteQuery), {name}, QStringLiteral("ST2Sites"));
-    clientSites() = std::move(sites);
+    // The previous client's sites go first: a site query that fails leaves no client's sites open,
+    // never another client's under this one's name.
+    CloseClientSites();
+    clientSites() = db->openDynaset(QLatin1String(kSiteQuery), {name}, QStringLiteral("ST2Sites"));
     dao::Recordset& rs = *clientSites();
     // Said afresh for this client and this reading: a client that had no site when it was set up
     // has its sites once they are added.

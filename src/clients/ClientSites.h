@@ -21,9 +21,10 @@ dao::Recordset* rsST4Sites();
 
 // (Re)opens both recordsets for the client named by gblClientName, on the client database
 // (`dbClients`, else the open one). A client without sites gets "ST-2 Client has no sites. Set up at
-// least 2 sites." and gblST2NoSites, and rsST4Sites stays as it was; a client with sites clears
+// least 2 sites." and gblST2NoSites, and no ST-4 sites; a client with sites clears
 // gblST2NoSites. Afterwards rsClientSites stands
-// before its first row. A failing site query throws the engine's DaoError and keeps both recordsets.
+// before its first row. A failing site query throws the engine's DaoError and leaves both recordsets
+// closed (nullptr): no earlier client's sites stay open.
 void OpenClientSites(dao::Database* dbClients = nullptr);
 
 // Drops both recordsets (the client database is closing).

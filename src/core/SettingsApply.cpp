@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/DataFolder.h"
 #include "core/Databases.h"
@@ -92,6 +93,11 @@ QString phoneDigits(const QString& masked) {
     return trimmed.size() < 10 ? QString(10, QLatin1Char(' ')) : digits;
 }
 
+bool phoneTypedInPart(const QString& masked) {
+    const auto digits = std::count_if(masked.cbegin(), masked.cend(), [](QChar c) { return c.isDigit(); });
+    return digits != 0 && digits != 10;
+}
+
 SettingsFields SettingsLoad() {
     const Globals& g = gbl();
     SettingsFields f;
@@ -125,6 +131,14 @@ ApplyOutcome ApplySettings(SettingsFields& f) {
     using Next = ApplyOutcome::Next;
     using Focus = ApplyOutcome::Focus;
     Globals& g = gbl();
+    // A phone typed in part would be kept as blanks: the preparer is told, as client setup tells of a
+    // client's phone.
+    if (phoneTypedInPart(f.preparerPhone)) {
+        MsgBox(QStringLiteral("You must enter the 10 digits of the Preparer Phone for eFile,\r"
+                              "area code first, or leave the Phone number empty."),
+               vbOKOnly, QStringLiteral("Phone Number Not Complete"));
+        return {Next::StayOpen, Focus::Phone};
+    }
     if (wrongLength(f.efin, 6)) { tellWrongLength(QStringLiteral("6 character eFile EFIN")); return {Next::StayOpen, Focus::EFIN}; }
     if (wrongLength(f.etin, 5)) { tellWrongLength(QStringLiteral("5 character eFile ETIN")); return {Next::StayOpen, Focus::ETIN}; }
     if (wrongLength(f.password, 6)) {

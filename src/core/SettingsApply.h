@@ -27,7 +27,7 @@ SettingsFields SettingsLoad();
 
 struct ApplyOutcome {
     enum class Next { StayOpen, Close, Restart } next = Next::StayOpen;
-    enum class Focus { None, EFIN, ETIN, Password } focus = Focus::None;
+    enum class Focus { None, Phone, EFIN, ETIN, Password } focus = Focus::None;
 };
 
 // The settings window's OK. Checks the e-file fields, changes the data folder when asked (through
@@ -36,7 +36,10 @@ struct ApplyOutcome {
 // and `fields.copies`. On Restart the caller shows the restart message, closes and restarts.
 ApplyOutcome ApplySettings(SettingsFields& fields);
 
-// The preparer phone as stored: the ten digits of "(###)###-####", or ten blanks when incomplete.
+// The preparer phone as stored: the ten digits of "(###)###-####", or ten blanks when none was typed
+// (OK refuses one typed in part).
 QString phoneDigits(const QString& maskedPhone);
+// True when the masked phone holds some digits but not ten: typed in part.
+bool phoneTypedInPart(const QString& maskedPhone);
 
 }  // namespace vesk

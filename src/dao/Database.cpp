@@ -116,6 +116,12 @@ bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
 void Database::close() {
     if (connection_) connection_->close();
 }
+long long Database::dataVersion() {
+    detail::Statement st = connection_->prepare(QStringLiteral("PRAGMA data_version"));
+    st.step();
+    return st.value(0).toLongLong();
+}
+
 void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(connection_->handle(), milliseconds); }
 detail::Connection& Database::connection() const { return *connection_; }
 

@@ -48,6 +48,10 @@ public:
     // Closes the file; recordsets opened on it fail with 3420 afterwards. An open transaction is rolled back.
     void close();
     void setBusyTimeout(int milliseconds);
+    // A count that moves whenever another connection (another workstation, another program) has
+    // committed a change to the database since it was last read; changes made through this connection
+    // leave it. Throws DaoError when the database cannot be read.
+    long long dataVersion();
 
     // A table-type recordset on `table`, standing on its first row (in stored order until an index is set).
     std::unique_ptr<Recordset> openTable(const QString& table, Access access = Access::ReadWrite);

@@ -38,9 +38,10 @@ QByteArray toAnsi(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     const auto& table = reverseTable();
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;  // one "?" per character
+    // One byte for each UTF-16 unit: a character outside the Basic Multilingual Plane (an emoji) is two
+    // units and is written as "??", so that every fixed-width field measured by its text's length is as
+    // wide in the file as its length says.
+    for (const QChar c : text) {
         const auto it = table.constFind(c.unicode());
         out.append(it == table.constEnd() ? '?' : it.value());
     }

@@ -11,7 +11,9 @@
 
 namespace vesk {
 
-// Windows-1252 bytes of a text; a character the code page cannot hold becomes "?".
+// Windows-1252 bytes of a text, one byte for each UTF-16 unit: a character the code page cannot hold
+// becomes "?", one outside the Basic Multilingual Plane (two units) "??". The bytes are as many as the
+// text's length, so fixed-width fields keep their columns.
 // The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1
 // controls of the same value, as the Windows conversion does, so every byte survives a round trip.
 QByteArray toAnsi(const QString& text);

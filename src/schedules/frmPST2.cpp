@@ -1,10 +1,12 @@
 // The PST-2 window's procedures.
 #include "schedules/frmPST2.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "book/Workbook.h"
 #include "core/Globals.h"
+#include "platform/MsgBox.h"
 #include "schedules/ScheduleCellsB.h"
 #include "schedules/ScheduleFrame.h"
 #include "worksheet/ReturnCells.h"
@@ -40,6 +42,22 @@ Pst2Figures loadPst2Figures(const book::Workbook& book) {
 
 double pst2LineTotal(double gholGal, double otherGal, double gholRate, double otherRate) {
     return gholGal * gholRate + otherGal * otherRate;
+}
+
+int resellerIbtTypedInPart(const Pst2Figures& f) {
+    for (int i = 0; i < 4; ++i) {
+        const QString& ibt = f.lines[size_t(i)].ibt;
+        const auto digits = std::count_if(ibt.cbegin(), ibt.cend(), [](QChar c) { return c.isDigit(); });
+        if (digits != 0 && digits != 8) return i;
+    }
+    return -1;
+}
+
+void tellResellerIbtTypedInPart(int line) {
+    MsgBox(QStringLiteral("You must enter the 8 digits of the IBT Number of reseller %1,\r"
+                          "or leave the IBT Number empty.")
+               .arg(line + 1),
+           vbOKOnly, QStringLiteral("IBT Number Not Complete"));
 }
 
 void okPst2Figures(book::Workbook& book, const Pst2Figures& f) {

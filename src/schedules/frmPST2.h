@@ -34,6 +34,12 @@ Pst2Figures loadPst2Figures(const book::Workbook& book);
 // The total the window shows for a line: unrounded, unlike the template's.
 double pst2LineTotal(double gholGal, double otherGal, double gholRate, double otherRate);
 
+// The first line (0 to 3) whose reseller IBT number was typed in part (some digits, not 8), or -1. Such a
+// number would go to the state as eight zeros: OK says so and stores nothing.
+int resellerIbtTypedInPart(const Pst2Figures& figures);
+// The message for a reseller IBT number typed in part on line `line` (0 to 3).
+void tellResellerIbtTypedInPart(int line);
+
 // OK: sets the text of BA, BB, BC and BD of each line (empty fields too), then of BA347 and BA348.
 void okPst2Figures(book::Workbook& book, const Pst2Figures& figures);
 

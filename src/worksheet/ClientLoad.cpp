@@ -3,6 +3,7 @@
 
 #include "book/Workbook.h"
 #include "clients/ClientRecord.h"
+#include "core/Databases.h"
 #include "core/Globals.h"
 #include "core/SmallRoutines.h"
 #include "dao/DaoError.h"
@@ -66,8 +67,19 @@ void sayClientListProblem() {
 
 QStringList clientListRows(dao::Recordset& rsClientList) { return rsClientList.joinedTexts(4, '\t'); }
 
+long long clientDataVersion() {
+    dao::Database* db = clientHandles().dbClients;
+    if (!db) return -1;
+    long long version = -1;
+    ignoreFailure<dao::DaoError>("an unknown count only makes the next pick read the list again",
+                                 [&] { version = db->dataVersion(); });
+    return version;
+}
+
 void FillClientPickList(ClientPickList& list) {
     list.resetForClients();
+    // Taken before the rows: a client added while they are read makes the next pick read them again.
+    list.filledAtVersion = clientDataVersion();
     dao::Recordset* rs = clientHandles().rsClientList;
     try {
         if (!rs) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
@@ -78,6 +90,17 @@ void FillClientPickList(ClientPickList& list) {
     } catch (const dao::DaoError&) {
         sayClientListProblem();
     }
+}
+
+bool RefillClientPickListWhenChanged(ClientPickList& list) {
+    // A count that cannot be read now (the database held elsewhere) keeps the rows shown: a refill would
+    // fail as well and leave the list empty.
+    const long long now = clientDataVersion();
+    if (now == -1 || now == list.filledAtVersion) return false;
+    const QString typed = list.text();
+    FillClientPickList(list);
+    if (!typed.isEmpty()) list.setText(typed);
+    return true;
 }
 
 void RefreshClientPickListRow(ClientPickList& list, const QString& clientName) {
@@ -179,13 +202,16 @@ bool PickClientRetrieve(MainView& view, OpenReturns& returns) {
     const ClientHandles h = clientHandles();
     const QString name = view.pickList().text();
     bool found = false;
+    bool readFailed = false;
     try {
         found = h.rsClient && FindClient(*h.rsClient, name);
-    } catch (const dao::DaoError&) {
-        found = false;
+    } catch (const dao::DaoError& e) {
+        // The preparer is told why: a client that could not be read is not a client that is not there.
+        ReportDataFileProblem(QStringLiteral("The client %1 could not be read, so its return is not loaded.").arg(name), e);
+        readFailed = true;
     }
     if (!found) {
-        MsgBox(QStringLiteral("Client not found!"));
+        if (!readFailed) MsgBox(QStringLiteral("Client not found!"));
         // The open return stays; so does its client, so that a save still goes to that client.
         const QString sheetClient = cellText(returns.main().book(), ClientHeaderCells::ClientName);
         bool back = false;
@@ -221,7 +247,17 @@ bool PickClientRetrieve(MainView& view, OpenReturns& returns) {
     QByteArray key;
     ignoreFailure<dao::DaoError>("without the folder's key a protected signature code reads as empty; the load goes on",
                                  [&] { key = DataFolderKey(*h.dbClients); });
-    loadSingleSiteClient(wb, *h.rsClient, key);
+    try {
+        loadSingleSiteClient(wb, *h.rsClient, key);
+    } catch (const dao::DaoError& e) {
+        // A return loaded in part is no client's: the fresh template stays and nothing is picked.
+        ReportDataFileProblem(QStringLiteral("The client %1 could not be read, so its return is not loaded.").arg(name), e);
+        unpickClient();
+        ignoreFailure("the template was read a moment ago; the failure to read it again is said by the next load",
+                      showTemplate(view, returns.main()));
+        view.focusWorkbook();
+        return false;
+    }
     ShowProFormaSpecials(wb, wb);
     // Told before a return is typed that it cannot be saved.
     const QString loaded = h.rsClient->value(QStringLiteral("ClientName")).toString();

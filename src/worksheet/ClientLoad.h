@@ -42,6 +42,12 @@ QStringList clientListRows(dao::Recordset& rsClientList);
 // Refills a pick list with every client; its text is empty afterwards. A database error shows the
 // "Data File Problem" message and leaves the rows read so far.
 void FillClientPickList(ClientPickList& list);
+// The client database's change count (dao::Database::dataVersion); -1 when it cannot be read.
+long long clientDataVersion();
+// A pick begins (the list gets the focus or drops down): when another workstation changed the client
+// database since the list was filled (clients added, renamed, deleted or filed), the list is filled
+// again, its text kept. True when it was. A count that cannot be read now changes nothing.
+bool RefillClientPickListWhenChanged(ClientPickList& list);
 // Empties the list's text and reads the row of client `clientName` again alone (updated, added in
 // name order, or removed when the client is gone): after a pick or a print, which change one client's
 // row at most, the list is as a refill leaves it at a cost that does not grow with the practice.

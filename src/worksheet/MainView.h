@@ -47,6 +47,10 @@ public:
     virtual void replaceClientRow(const QString& name, const QString& row) = 0;
     virtual QString text() const = 0;
     virtual void setText(const QString& text) = 0;
+
+    // The client database's change count (dao::Database::dataVersion) when the rows were read; -1
+    // when it could not be read.
+    long long filledAtVersion = -1;
 };
 
 // The main window as its procedures see it.

@@ -61,6 +61,10 @@ TEST(ST1XValueRules, RateNameAndWidth) {
     EXPECT_EQ(fixedWidthValue(QString(60, 'x'), 50), QString(50, 'x'));
     EXPECT_EQ(fixedWidthValue("0123456789", 50), "0123456789" + QString(40, ' '));
     EXPECT_EQ(fixedWidthValue("", 50), QString(50, ' '));
+    // An emoji across the last column is left out whole, never written as half a character.
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    EXPECT_EQ(fixedWidthValue(QString(49, 'x') + emoji, 50), QString(49, 'x') + ' ');
+    EXPECT_EQ(fixedWidthValue(QString(48, 'x') + emoji, 50), QString(48, 'x') + emoji);
 }
 
 TEST(ST1XValueRules, DerivedFields) {

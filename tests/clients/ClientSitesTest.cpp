@@ -57,6 +57,37 @@ TEST_F(ClientSitesTest, NoSitesWarnsEveryTime) {
     EXPECT_EQ(rsST4Sites(), nullptr);
 }
 
+// Another client's sites never stay open under the next client's name: a site query that fails closes
+// both recordsets, and a client without sites has no ST-4 sites of the client before.
+TEST_F(ClientSitesTest, AFailedOrEmptyReadLeavesNoEarlierClientsSitesOpen) {
+    site("B site", 1, 1000);
+    gbl().gblClientName = "Joe's Shops";
+    OpenClientSites(db.get());
+    ASSERT_NE(rsClientSites(), nullptr);
+    ASSERT_NE(rsST4Sites(), nullptr);
+
+    auto other = dao::Database::open(folder.file("vesk_il.cdb"));
+    ASSERT_TRUE(other);
+    db->setBusyTimeout(0);  // the lock is not let go: no need to wait for it
+    other->execute("BEGIN EXCLUSIVE");  // another program holds the database
+    gbl().gblClientName = "Empty";
+    EXPECT_THROW(OpenClientSites(db.get()), dao::DaoError);
+    EXPECT_EQ(rsClientSites(), nullptr);
+    EXPECT_EQ(rsST4Sites(), nullptr);
+    other->execute("COMMIT");
+
+    gbl().gblClientName = "Joe's Shops";
+    OpenClientSites(db.get());
+    ASSERT_NE(rsST4Sites(), nullptr);
+    test::ScriptedMessageBoxes boxes;
+    boxes.answer(vbOK);
+    gbl().gblClientName = "Empty";
+    OpenClientSites(db.get());
+    ASSERT_NE(rsClientSites(), nullptr);
+    EXPECT_EQ(rsClientSites()->recordCount(), 0);
+    EXPECT_EQ(rsST4Sites(), nullptr) << "the ST-4 sites of Joe's Shops stayed open for Empty";
+}
+
 TEST_F(ClientSitesTest, SitesInNameOrderWithTheST4Ones) {
     site("B site", 1, 1000);
     site("A site", 0, QVariant());

@@ -100,9 +100,31 @@ TEST_F(ApplyFixture, StoredValuesAndTheirForms) {
     EXPECT_TRUE(isProtectedText(GetSetting("ePassword")));
     EXPECT_EQ(GetSetting("NoHardCopy"), "0");
 
-    f.preparerPhone = "(312)555-12  ";
+    f.preparerPhone = "(   )   -    ";
     ASSERT_EQ(ApplySettings(f).next, Next::Close);
     EXPECT_EQ(GetSetting("eFilePreparerPhone"), QString(10, ' '));
+}
+
+TEST_F(ApplyFixture, APhoneTypedInPartIsRefusedAndTheStoredOneKept) {
+    SettingsFields f = SettingsLoad();
+    f.preparerPhone = "(312)555-1234";
+    ASSERT_EQ(ApplySettings(f).next, Next::Close);
+    for (const char* partial : {"(312)555-12  ", "(3  )   -    ", "(312)   -    "}) {
+        SCOPED_TRACE(partial);
+        f = SettingsLoad();
+        f.preparerPhone = partial;
+        f.prep1 = "not stored";
+        boxes.answer(vbOK);
+        const ApplyOutcome out = ApplySettings(f);
+        EXPECT_EQ(out.next, Next::StayOpen);
+        EXPECT_EQ(out.focus, Focus::Phone);
+        EXPECT_EQ(boxes.shown().last().title, "Phone Number Not Complete");
+        EXPECT_EQ(boxes.shown().last().text, "You must enter the 10 digits of the Preparer Phone for eFile,\r"
+                                             "area code first, or leave the Phone number empty.");
+        EXPECT_EQ(GetSetting("eFilePreparerPhone"), "3125551234");
+        EXPECT_EQ(gbl().gblEFilePreparerPhone, "3125551234");
+        EXPECT_EQ(GetSetting("Prep1", "unset"), QString("unset"));
+    }
 }
 
 TEST_F(ApplyFixture, PrintMethodRestartsPrinterDoesNot) {

@@ -288,6 +288,24 @@ TEST_F(RecordsetTest, TheClientListReadAsTextsAndARowReadAgainAlone) {
     EXPECT_FALSE(sites->refreshCurrent());
 }
 
+// The change count moves with every change another connection commits (another workstation adding a
+// client), and stays with this connection's own changes and with reads.
+TEST_F(RecordsetTest, TheDataVersionMovesWithAnotherConnectionsChangesOnly) {
+    addClient("Alpha");
+    const long long first = db->dataVersion();
+    EXPECT_EQ(db->dataVersion(), first);
+    addClient("Bravo");
+    db->openDynaset("SELECT * FROM Client")->recordCount();
+    EXPECT_EQ(db->dataVersion(), first) << "this connection's own change moved the count";
+    auto other = Database::open(db->path(), Access::ReadWrite, 0);
+    other->execute("INSERT INTO Client (ClientName) VALUES ('Charlie')");
+    const long long second = db->dataVersion();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(db->dataVersion(), second);
+    other->execute("UPDATE Client SET IBTNo = '7777-8888' WHERE ClientName = 'Charlie'");
+    EXPECT_NE(db->dataVersion(), second);
+}
+
 TEST_F(RecordsetTest, ALockedDatabaseFailsWithANumberedErrorNotAHang) {
     addClient("Alpha");
     auto holder = Database::open(db->path());

@@ -202,6 +202,7 @@ TEST_F(CompanionEFilesTest, ReturnRecordTail) {
     // the preparer block by the client's PrepFlag.
     struct Case { const char* g57; QVariant flag; const char* onForms; const char* phone; bool preparer; } cases[] = {
         {"(217)555-0123", QVariant(), "PrepDate", "2175550123", true},
+        {"(217) 555-0123", QString("PrepOnly"), "PrepDate", "2175550123", true},
         {"", QString("UseDefault"), "PrepNothing", "          ", false},
         {"(   )   -", QString("PrepNothing"), "PrepDate", "          ", false},
         {"__________________", QString("PrepOnly"), "PrepNothing", "0000000000", true},

@@ -157,6 +157,7 @@ TEST_F(ST1EFileTest, TaxpayerTelephone) {
     struct Case { const char* g57; const char* expected; } cases[] = {
         {"(217)555-0123", "2175550123"},
         {"217-555-0123", "2175550123"},
+        {"(217) 555-0123", "2175550123"},
         {"", "          "},
         {"(   )   -", "          "},
         {"__________________", "0000000000"},
@@ -167,6 +168,7 @@ TEST_F(ST1EFileTest, TaxpayerTelephone) {
         {"217-555-01234", "          "},
         {"1-217-555-0123", "          "},
         {"(217)CALL-NOW", "          "},
+        {"(217) 555-012", "          "},
     };
     fillCheckReturn();
     for (const Case& c : cases) {

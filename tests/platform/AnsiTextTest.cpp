@@ -25,7 +25,12 @@ TEST(AnsiText, EveryByteSurvivesARoundTripWithCrLf) {
 }
 
 TEST(AnsiText, UnmappableCharactersBecomeQuestionMarks) {
-    EXPECT_EQ(toAnsi(QString::fromUtf8("a\u0394b\U0001F600c")), QByteArray("a?b?c"));
+    // A character outside the Basic Multilingual Plane is two UTF-16 units and two bytes: a field
+    // measured by the text's length is as wide in the file.
+    const QString emoji = QString::fromUtf8("a\u0394b\U0001F600c");
+    EXPECT_EQ(toAnsi(emoji), QByteArray("a?b??c"));
+    EXPECT_EQ(toAnsi(emoji).size(), emoji.size());
+    EXPECT_EQ(toAnsi(emoji.left(4)), QByteArray("a?b?"));  // cut inside the pair
     EXPECT_EQ(toAnsi(QString::fromUtf8("\u00e9\u20ac")), QByteArray("\xe9\x80"));
 }
 

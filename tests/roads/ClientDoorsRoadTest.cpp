@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "book/view/BookView.h"
 #include "clients/ScratchWorkbook.h"
 #include "clients/windows/ClientWindows.h"
 #include "controls/MaskEdit.h"
@@ -19,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
 #include "roads/Road.h"
+#include "support/ClientDatabase.h"
 #include "worksheet/ReturnCells.h"
 
 namespace vesk::test {
@@ -589,6 +591,86 @@ TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
     });
     expectClientSetupClosed(state(), "Esc");
     EXPECT_EQ(names(state().clients), QStringList{"Lakeside Stores"});
+}
+
+// A client that another program holds the database against while it is picked in client setup: the
+// preparer is told it could not be read, and the window is left with no client (its fields empty, OK and
+// Delete off), so that nothing of the client shown before can be saved into the picked one's row. Once
+// the database is free again the pick reads the client whole.
+TEST_F(ClientDoors, AClientPickThatCannotBeReadLeavesNoClientInClientSetup) {
+    setUpClient(acmeNoPhone);
+    setUpClient(betaUrbana);
+    const State before = state();
+    auto other = dao::Database::open(fixedPaths().defaultDataFolder + QStringLiteral("vesk_il.cdb"));
+    ASSERT_TRUE(other);
+    bool okAfter = true, deleteAfter = true;
+    QString addrAfter, ibtAfter, addrOnceFree;
+    inClientSetup(QStringLiteral("Edit or Delete Client(s)"), [&](QWidget* w) {
+        pickFromList(w, QStringLiteral("Acme Foods"));
+        ASSERT_EQ(text(w, "ctlAddr2"), "12 PARK AVE");
+        other->execute("BEGIN EXCLUSIVE");
+        answer(QStringLiteral("The client could not be read"), QStringLiteral("OK"));
+        pickFromList(w, QStringLiteral("Beta Hardware"));
+        waitFor([this] { return answersLeft() == 0; });
+        okAfter = button(w, QStringLiteral("OK / Save"))->isEnabled();
+        deleteAfter = button(w, QStringLiteral("Delete Client"))->isEnabled();
+        addrAfter = text(w, "ctlAddr2");
+        ibtAfter = child<controls::MaskEdit>(w, QStringLiteral("ctlIBTNo"))->text();
+        other->execute("COMMIT");
+        pickFromList(w, QStringLiteral("Beta Hardware"));
+        addrOnceFree = text(w, "ctlAddr2");
+        click(button(w, QStringLiteral("Cancel / Close")));
+    });
+    EXPECT_FALSE(okAfter) << "a save could write the client shown before into the picked one's row";
+    EXPECT_FALSE(deleteAfter);
+    EXPECT_EQ(addrAfter, "");
+    EXPECT_EQ(ibtAfter, "");
+    EXPECT_EQ(addrOnceFree, "9 STATE ST");
+    EXPECT_EQ(state().clients, before.clients);
+    EXPECT_EQ(boxesSeen().filter(QStringLiteral("could not be read")).size(), 1) << boxesSeen().join(" | ").toStdString();
+}
+
+// Clients added on another workstation are in each client pick list when a pick begins there, without a
+// restart: the main window's list, the year-to-date window's and client setup's, each dropped down with
+// a click on its arrow and the new client's row clicked.
+TEST_F(ClientDoors, AClientAddedOnAnotherWorkstationIsInEveryPickListAtTheNextPick) {
+    setUpClient(acmeNoPhone);
+    auto other = dao::Database::open(fixedPaths().defaultDataFolder + QStringLiteral("vesk_il.cdb"));
+    ASSERT_TRUE(other);
+    const auto addElsewhere = [&other](const QString& name) {
+        addClient(*other, sampleClient(name, {{"FilingType", "Paper"}, {"TypeOfPmt", "Check"}, {"LocCode", "016-0001-1"},
+                                              {"GenRateX", "XRDCH.X"}}));
+    };
+
+    // Back from client setup once the main window is the active one again, its pick list with the focus.
+    EXPECT_TRUE(waitFor([] { return focusedControl() == QLatin1String("frmMain.fpCombo1"); })) << focusedControl().toStdString();
+    addElsewhere(QStringLiteral("Zenith Books"));
+    pickFromList(main, QStringLiteral("Zenith Books"));
+    EXPECT_TRUE(waitFor([this] { return state().onScreen.startsWith(QStringLiteral("Zenith Books|")); }))
+        << state().onScreen.toStdString() << " " << boxesSeen().join(" | ").toStdString();
+
+    addElsewhere(QStringLiteral("Yardley Tools"));
+    QString ytdPicked;
+    onWindow(QStringLiteral("frmYTDSum"), [&](QWidget* w) {
+        // The new client has no year-to-date rows yet: the window says so for the client picked.
+        answer(QStringLiteral("There is no YTD Summary for this client."), QStringLiteral("OK"));
+        pickFromList(w, QStringLiteral("Yardley Tools"));
+        waitFor([this] { return answersLeft() == 0; });
+        ytdPicked = child<controls::PickCombo>(w, QStringLiteral("fpCombo1"))->text();
+        click(child(w, QStringLiteral("Command1")));
+    });
+    click(child(main, QStringLiteral("buttYTD")));
+    EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmYTDSum")); }));
+    EXPECT_EQ(ytdPicked, "Yardley Tools");
+
+    addElsewhere(QStringLiteral("Xavier Cafe"));
+    QString setupShown;
+    inClientSetup(QStringLiteral("Edit or Delete Client(s)"), [&](QWidget* w) {
+        pickFromList(w, QStringLiteral("Xavier Cafe"));
+        setupShown = text(w, "ctlAddr1");
+        click(button(w, QStringLiteral("Cancel / Close")));
+    });
+    EXPECT_EQ(setupShown, "Xavier Cafe");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "book/view/BookView.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "platform/AnsiText.h"
 #include "platform/Paths.h"
 #include "platform/WindowHost.h"
 #include "roads/Road.h"
@@ -108,6 +109,50 @@ TEST_F(EdgeRoad, ABlankPreparerPhoneFilesNovembersReturnWithoutAnST8AndTheStatus
     EXPECT_TRUE(page.contains(QStringLiteral("Date Acknowledgment Received: 12/15/2021"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("##"))) << page.toStdString();  // a figure too wide for its column
     ASSERT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frm_eFileGetAcksFailed")); }));
+}
+
+// A preparer phone typed in part is refused by the settings' OK, with the focus back in the phone box and
+// the phone stored before kept; the whole number typed then is stored as its ten digits.
+TEST_F(EdgeRoad, APreparerPhoneTypedInPartIsRefusedInSettings) {
+    enterEFileSettings(QStringLiteral("3125550123"));
+    const auto settingsFile = [] {
+        QStringList lines;
+        EXPECT_TRUE(readAnsiLines(programFile(QStringLiteral("VeskSettings.ini")), lines));
+        return lines;
+    };
+    const QStringList before = settingsFile();
+    const qsizetype boxesBefore = boxesSeen().size();
+    bool openAfterRefusal = false;
+    QString focusAfterRefusal;
+    QStringList fileAfterRefusal;
+    onWindow(QStringLiteral("frmSettings"), [&](QWidget* w) {
+        const auto typePhone = [w](const QString& digits) {
+            click(child(w, QStringLiteral("ctl_eFilePreparerPhone")));
+            key(Qt::Key_End);
+            key(Qt::Key_Home, Qt::ShiftModifier);
+            key(Qt::Key_Delete);
+            type(digits);
+        };
+        typePhone(QStringLiteral("217555"));
+        answer(QStringLiteral("Phone Number Not Complete"), QStringLiteral("OK"));
+        click(button(w, QStringLiteral("OK")));
+        waitFor([this] { return answersLeft() == 0; });
+        openAfterRefusal = w->isVisible();
+        waitFor([] { return focusedControl() == QLatin1String("frmSettings.ctl_eFilePreparerPhone"); }, 5000);
+        focusAfterRefusal = focusedControl();
+        fileAfterRefusal = settingsFile();
+        typePhone(QStringLiteral("2175550100"));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttSettings")));
+    ASSERT_TRUE(waitFor([] { return !shownWindows().contains(QStringLiteral("frmSettings")); }));
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(focusAfterRefusal, "frmSettings.ctl_eFilePreparerPhone");
+    ASSERT_EQ(before.size(), 20);
+    EXPECT_EQ(before.value(13), "3125550123");
+    EXPECT_EQ(fileAfterRefusal, before);
+    EXPECT_EQ(settingsFile().value(13), "2175550100");
+    EXPECT_EQ(boxesSeen().mid(boxesBefore).size(), 1) << boxesSeen().join(" | ").toStdString();
 }
 
 // A transmitter that cannot send names the cause in the failure window: its settings without the

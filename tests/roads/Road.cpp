@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -170,9 +172,17 @@ QWidget* keyTarget() {
 void RoadTest::type(const QString& text) {
     // Each key goes to the widget that has the focus when it is pressed (a cell's editor comes with
     // the first key, say).
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         QWidget* focus = keyTarget();
         ASSERT_NE(focus, nullptr) << "no widget has the input focus";
+        if (c.isHighSurrogate() && i + 1 < text.size()) {
+            // A character outside the Basic Multilingual Plane (an emoji) has no key: it is pasted.
+            QGuiApplication::clipboard()->setText(text.mid(i, 2));
+            QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+            ++i;
+            continue;
+        }
         QTest::keyClicks(focus, QString(c));
     }
 }

@@ -125,6 +125,56 @@ TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) 
               QStringList{"Beta Hardware 33334444 20210930 ST-8.efrREJECTED"});
 }
 
+// An emoji pasted into a client's address and bank account name in client setup: the e-file read back
+// column by column has every field where the record puts it, the emoji written as "??" in two columns,
+// and the amounts, the telephones and the debit's bank data and settlement date after it in place.
+TEST_F(SingleSiteRoad, AnEmojiPastedIntoAnAddressKeepsEveryEFileFieldInItsColumns) {
+    enterEFileSettings();
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    NewClient client = beta;
+    client.address = {QStringLiteral("BETA HARDWARE LLC"), QStringLiteral("9 STATE ST ") + emoji,
+                      QStringLiteral("CHICAGO IL 60602")};
+    client.accountName = QStringLiteral("Beta Hardware ") + emoji + QStringLiteral(" LLC");
+    setUpClient(client);
+    pickClient(QStringLiteral("Bet"));
+    ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
+    ASSERT_EQ(cellText(shown(), ClientHeaderCells::Addr2), QStringLiteral("9 STATE ST ") + emoji);
+    enterInCell(returnView(), TotReceipts, QStringLiteral("20000"));
+
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
+    onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 1u) << boxesSeen().join(" | ").toStdString();
+    const QStringList lines = QString::fromLatin1(gateway.receivedEFiles("T1234")[0]).split(QStringLiteral("\r\n"));
+    const auto record = [&lines](const char* classAndName) {
+        for (const QString& line : lines)
+            if (line.mid(13, 11) == QLatin1String(classAndName)) return line;
+        return QString();
+    };
+    // The ST-1 return record, columns counted from 1 as the record's table gives them.
+    const QString rtn = record("RTNST1     ");
+    const auto cols = [](const QString& line, int first, int last) { return line.mid(first - 1, last - first + 1); };
+    EXPECT_EQ(rtn.size(), 1238) << rtn.toStdString();
+    EXPECT_EQ(cols(rtn, 122, 151), QStringLiteral("BETA HARDWARE LLC").leftJustified(30));
+    EXPECT_EQ(cols(rtn, 152, 181), QStringLiteral("9 STATE ST ??").leftJustified(30));
+    EXPECT_EQ(cols(rtn, 182, 216), QStringLiteral("CHICAGO IL 60602").leftJustified(35));
+    EXPECT_EQ(cols(rtn, 284, 292), "000000000");
+    EXPECT_EQ(cols(rtn, 306, 318), "0000002000000");  // line 1, total receipts
+    EXPECT_EQ(cols(rtn, 848, 853), "246810");         // signature code
+    EXPECT_EQ(cols(rtn, 857, 866), "3125550123");     // taxpayer telephone
+    EXPECT_EQ(cols(rtn, 875, 904), QStringLiteral("Able Tax Service").leftJustified(30));
+    EXPECT_EQ(cols(rtn, 905, 914), "2175550100");     // preparer telephone
+    // The debit record: the bank data with the emoji in the account name, the settlement date after it.
+    const QString debit = record("FRMDBT     ");
+    EXPECT_EQ(debit.size(), 259) << debit.toStdString();
+    EXPECT_EQ(cols(debit, 90, 98), "071000013");
+    EXPECT_EQ(cols(debit, 99, 115), QStringLiteral("123456789").leftJustified(17));
+    EXPECT_EQ(cols(debit, 117, 161), QStringLiteral("Beta Hardware ?? LLC").leftJustified(45));
+    EXPECT_EQ(cols(debit, 242, 251), "0000000000");
+    EXPECT_EQ(cols(debit, 252, 259), "20211020");
+}
+
 // Road (b): a pick typed in the list and a toolbar button clicked right after it. The buttons take no
 // focus, so the list keeps it: the command must first load the client typed, and act on that client.
 TEST_F(SingleSiteRoad, ATypedPickIsLoadedBeforeTheToolbarCommandActs) {

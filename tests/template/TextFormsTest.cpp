@@ -131,6 +131,13 @@ TEST_F(TextForms, Telephone) {
     EXPECT_EQ(shown("BL46"), "(312)555-1234");
     text("G57", "312-555-1234");
     EXPECT_EQ(shown("BL246"), "3125551234");
+    // The area code in parentheses and a blank before the number, as the old program's files and many
+    // letterheads write it.
+    text("G57", "(312) 555-1234");
+    EXPECT_EQ(shown("BL246"), "3125551234");
+    EXPECT_EQ(shown("BL46"), "(312) 555-1234");
+    text("G57", "(312) 555-12");
+    EXPECT_EQ(shown("BL246"), "31255512  ");
 }
 
 TEST_F(TextForms, ScanLinesAndCheckDigits) {

@@ -8,6 +8,7 @@
 #include "support/ClientDatabase.h"
 #include "support/StagedFiles.h"
 #include "core/Globals.h"
+#include "dao/Database.h"
 #include "worksheet/ClientLoad.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/SavedReturns.h"
@@ -50,6 +51,25 @@ TEST_F(ClientLoad, PickListRowsAreTabJoinedInNameOrder) {
     FillClientPickList(view.list);
     EXPECT_EQ(view.list.rows, (QStringList{"A/B Foods, Inc.\t12345678\tQtr\t", "Acme\t12345678\tMo\t"}));
     EXPECT_EQ(view.list.text(), "");
+}
+
+// A pick that begins reads the list again only when another connection changed the database since the
+// list was filled: a client added on another workstation is then in it, the typed text kept.
+TEST_F(ClientLoad, APickReadsTheListAgainWhenAnotherWorkstationChangedTheClients) {
+    FillClientPickList(view.list);
+    EXPECT_FALSE(RefillClientPickListWhenChanged(view.list));
+    auto other = dao::Database::open(db->path());
+    ASSERT_TRUE(other);
+    test::addClient(*other, test::sampleClient("Zenith Books", {{"IBTNo", "77778888"}, {"MoQtrYrPayer", "Yr"}}));
+    view.list.setText("Zen");
+    EXPECT_TRUE(RefillClientPickListWhenChanged(view.list));
+    EXPECT_EQ(view.list.rows, (QStringList{"A/B Foods, Inc.\t12345678\tQtr\t", "Acme\t12345678\tMo\t",
+                                           "Zenith Books\t77778888\tYr\t"}));
+    EXPECT_EQ(view.list.text(), "Zen");
+    EXPECT_FALSE(RefillClientPickListWhenChanged(view.list));
+    // A change this workstation made itself refreshes its own row (RefreshClientPickListRow), not the list.
+    db->execute("UPDATE Client SET IBTNo = '55556666' WHERE ClientName = 'Acme'");
+    EXPECT_FALSE(RefillClientPickListWhenChanged(view.list));
 }
 
 TEST_F(ClientLoad, ASingleSiteClientFillsTheReturn) {
@@ -179,6 +199,31 @@ TEST_F(ClientLoad, AnUnknownNameKeepsTheOpenReturnAndItsClient) {
     EXPECT_DOUBLE_EQ(view.book.number(9, 4), 500);
     EXPECT_TRUE(clientIsPicked());
     EXPECT_EQ(rsClient->value("ClientName").toString(), "Acme");
+}
+
+// A client that cannot be read while another program holds the database: the preparer is told so (not
+// that the client is not there), and the open return stays on the screen.
+TEST_F(ClientLoad, AClientThatCannotBeReadIsToldAndTheOpenReturnKeepsItsClient) {
+    pick("Acme");
+    view.book.setNumber(9, 4, 500);
+    db->setBusyTimeout(0);  // the lock is not let go: no need to wait for it
+    auto other = dao::Database::open(db->path());
+    ASSERT_TRUE(other);
+    other->execute("BEGIN EXCLUSIVE");
+    boxes.answer(vbNo);  // the save question for the typed figure
+    boxes.answer(vbOK);  // the client not read
+    boxes.answer(vbOK);  // the pick list's row of the client not read either
+    pick("A/B Foods, Inc.");
+    other->execute("COMMIT");
+    const QStringList told = boxes.texts().filter("The client A/B Foods, Inc. could not be read, so its return is not loaded.");
+    EXPECT_EQ(told.size(), 1) << boxes.texts().join(" | ").toStdString();
+    EXPECT_FALSE(boxes.texts().contains("Client not found!"));
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "Acme");
+    EXPECT_DOUBLE_EQ(view.book.number(9, 4), 500);
+    // The client current, if any, is the open return's own: never the one whose read failed.
+    if (clientIsPicked()) {
+        EXPECT_EQ(rsClient->value("ClientName").toString(), "Acme");
+    }
 }
 
 TEST_F(ClientLoad, UnsavedChangesAreOfferedForSavingBeforeAnotherPick) {

@@ -17,6 +17,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "clients/ClientSites.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
@@ -182,6 +183,9 @@ frmClientSetup::frmClientSetup(OpenReturns& returns, QWidget* owner)
 
     connect(fpCombo1, &controls::PickCombo::beforePick, this, [this] { SiteCheck(); });
     connect(fpCombo1, &controls::PickCombo::picked, this, &frmClientSetup::fpCombo1_Pick);
+    // Clients added or changed on another workstation are in the list when a pick begins.
+    connect(fpCombo1, &controls::PickCombo::gotFocus, this, [this] { refillListWhenChanged(); });
+    connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] { refillListWhenChanged(); });
     connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(Cancel, &QPushButton::clicked, this, &frmClientSetup::Cancel_Click);
     connect(DeleteClientButt, &QPushButton::clicked, this, &frmClientSetup::DeleteClientButt_Click);
@@ -261,6 +265,7 @@ void frmClientSetup::fillClientList() {
     fpCombo1->setColumn(3, QStringLiteral("Last Filed For"), 14);
     setPickListStyle(fpCombo1, 0, 0, 0);
     fpCombo1->setText(QString());
+    listedVersion_ = clientDataVersion();
     if (dao::Recordset* list = databases().rsClientList.get()) {
         try {
             fpCombo1->addRows(clientListRows(*list));
@@ -270,6 +275,15 @@ void frmClientSetup::fillClientList() {
         }
     }
     fpCombo1->setText(QString());
+}
+
+void frmClientSetup::refillListWhenChanged() {
+    // A count that cannot be read now keeps the rows shown: a refill would fail as well.
+    const long long now = clientDataVersion();
+    if (now == -1 || now == listedVersion_) return;
+    const QString typed = fpCombo1->text();
+    fillClientList();
+    if (!typed.isEmpty()) fpCombo1->setText(typed);
 }
 
 void frmClientSetup::openSitesOrSaySo() {
@@ -295,39 +309,65 @@ void frmClientSetup::fpCombo1_Pick() {
     const QString name = fpCombo1->text();
     if (name.isEmpty()) return;
     dao::Recordset* rs = rsClient();
-    if (!rs || !FindClient(*rs, name)) {
+    bool found = false;
+    try {
+        found = rs && FindClient(*rs, name);
+    } catch (const dao::DaoError& e) {
+        pickFailed(e);
+        return;
+    }
+    if (!found) {
         MsgBox(QStringLiteral("Client not found!"));
+        return;
+    }
+    // Until the picked client is read whole, no client is the window's: its save and delete stay off.
+    OK->setEnabled(false);
+    DeleteClientButt->setEnabled(false);
+    frmMethodRate* chooser = LoadMethodRate();
+    try {
+        const bool multi = NzValue(rs->value("MultiLoc"), 0).toInt() != 0;
+        if (multi) {
+            g.gblMultiLocFlag = 1;
+            g.gblClientName = textField(*rs, "ClientName");
+            OpenClientSites();
+            setSiteMode(true);
+        } else {
+            g.gblMultiLocFlag = 0;
+            if (databases().dbST25) chooser->model.checkStoredLocationCode(*databases().dbST25, textField(*rs, "LocCode"));
+            setSiteMode(false);
+        }
+        cg.gblSuppressRateCode = true;
+        showPickedClient(*rs, *chooser, multi);
+    } catch (const dao::DaoError& e) {
+        // Fields left from the previous client would be saved into this one's row: nothing is kept.
+        cg.gblSuppressRateCode = false;
+        pickFailed(e);
         return;
     }
     OK->setEnabled(true);
     DeleteClientButt->setEnabled(true);
     ctlMethodRate->setEnabled(true);
-    frmMethodRate* chooser = LoadMethodRate();
-    const bool multi = NzValue(rs->value("MultiLoc"), 0).toInt() != 0;
-    if (multi) {
-        g.gblMultiLocFlag = 1;
-        g.gblClientName = textField(*rs, "ClientName");
-        openSitesOrSaySo();
-        setSiteMode(true);
-    } else {
-        g.gblMultiLocFlag = 0;
-        if (databases().dbST25) chooser->model.checkStoredLocationCode(*databases().dbST25, textField(*rs, "LocCode"));
-        setSiteMode(false);
-    }
-    cg.gblSuppressRateCode = true;
-    try {
-        showPickedClient(*rs, *chooser, multi);
-    } catch (const dao::DaoError& e) {
-        // The rest of the load goes on without the fields that could not be read.
-        MsgBox(QStringLiteral("Part of the client could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,
-               QStringLiteral("Data File Problem"));
-        cg.gblSuppressRateCode = false;
-    }
     // The stored location and rate, as the chooser now shows them.
     takeRate(chooser->choice());
     // A multi-site client puts no record onto the chooser: its options rebuild the code again (for a
     // site added next, or the next client of this window).
     cg.gblSuppressRateCode = false;
+}
+
+void frmClientSetup::pickFailed(const dao::DaoError& error) {
+    ReportDataFileProblem(QStringLiteral("The client could not be read, so it is not open for changes."), error);
+    // With the database held elsewhere the table cannot be moved off its row either: OK and Delete,
+    // off below, are what keep that row from being written.
+    if (dao::Recordset* rs = rsClient())
+        ignoreFailure<dao::DaoError>("OK and Delete are off until the next pick", [rs] { SetNoCurrentClient(*rs); });
+    fpCombo1->setText(QString());
+    emptyForNoClient();
+    setSiteMode(false);
+    gbl().gblMultiLocFlag = 0;
+    gbl().gblClientName.clear();
+    OK->setEnabled(false);
+    DeleteClientButt->setEnabled(false);
+    ctlMethodRate->setEnabled(false);
 }
 
 void frmClientSetup::showPickedClient(dao::Recordset& rsPicked, frmMethodRate& rateChooser, bool multi) {

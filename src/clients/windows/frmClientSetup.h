@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "clients/ClientRecord.h"
+#include "dao/DaoError.h"
 #include "clients/RateChooser.h"
 #include "controls/CheckBox.h"
 #include "controls/ControlTable.h"
@@ -63,12 +64,16 @@ protected:
 
 private:
     OpenReturns& returns_;
+    // A pick whose read failed: told, no client current, the window empty with OK and Delete off.
+    void pickFailed(const dao::DaoError& error);
     // Puts the picked client's fields into the controls and the rate chooser (the pick's last steps).
     void showPickedClient(dao::Recordset& rs, frmMethodRate& chooser, bool multi);
     // Takes the chooser's choice for the client: its location code and MED box are what OK stores.
     void takeRate(const clients::RateChoice& choice) { rate_ = choice; }
     ClientSetupValues valuesFromWindow(const QString& name) const;
     void fillClientList();
+    // A pick begins: the list is filled again when another workstation changed the client database.
+    void refillListWhenChanged();
     void emptyForNoClient();
     void prepareNextClient();
     // An ST-2 client becoming a single-site client: the chooser is emptied, so that the save asks for
@@ -81,6 +86,7 @@ private:
     bool setupMode() const;
     controls::ControlSet set_;
     clients::RateChoice rate_;  // the client's location and rate, as the rate chooser handed them back
+    long long listedVersion_ = -1;  // the client database's change count when the list was filled
     QList<controls::TextEdit*> addr_, trans_;
 };
 

@@ -13,6 +13,7 @@
 #include "core/SmallRoutines.h"
 #include "dao/Recordset.h"
 #include "clients/ClientSites.h"
+#include "platform/IgnoreFailure.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
@@ -157,21 +158,53 @@ void frmSiteSetup::fpCombo1_Pick() {
     if (name.isEmpty()) return;
     dao::Recordset* rs = rsClientSites();
     picked_ = false;
+    bool found = false;
     if (rs) {
         try {
             rs->findFirst(QStringLiteral("SiteName"), name);
-            picked_ = !rs->noMatch();
+            found = !rs->noMatch();
         } catch (const dao::DaoError& e) {
-            ReportDataFileProblem(QStringLiteral("The client's sites could not be read."), e);
+            pickFailed(e);
             return;
         }
     }
-    if (!picked_) {
+    if (!found) {
         MsgBox(QStringLiteral("Site not found!"), vbOKOnly);  // titled with the program's name
         return;
     }
+    // Until the site is read whole no site is the window's: its save and delete stay off.
+    OK->setEnabled(false);
+    DeleteSiteButt->setEnabled(false);
+    try {
+        showPickedSite(*rs);
+    } catch (const dao::DaoError& e) {
+        pickFailed(e);
+        return;
+    }
+    picked_ = true;
     OK->setEnabled(true);
     DeleteSiteButt->setEnabled(true);
+}
+
+void frmSiteSetup::pickFailed(const dao::DaoError& error) {
+    ReportDataFileProblem(QStringLiteral("The site could not be read, so it is not open for changes."), error);
+    picked_ = false;
+    if (dao::Recordset* rs = rsClientSites()) {
+        ignoreFailure<dao::DaoError>("a site list that cannot be read has no current site either way", [rs] {
+            if (rs->hasCurrent()) {
+                rs->moveFirst();
+                rs->movePrevious();
+            }
+        });
+    }
+    fpCombo1->setText(QString());
+    emptySiteFields();
+    OK->setEnabled(false);
+    DeleteSiteButt->setEnabled(false);
+}
+
+void frmSiteSetup::showPickedSite(dao::Recordset& site) {
+    dao::Recordset* rs = &site;
     const QVariant stored = rs->value("LocCode");
     const clients::SiteLocParts parts = clients::splitSiteLocCode(stored.isNull() ? QString() : stored.toString());
     frmMethodRate* chooser = LoadMethodRate();

@@ -9,8 +9,13 @@
 #include "controls/MaskEdit.h"
 #include "controls/PickCombo.h"
 #include "controls/TextEdit.h"
+#include "dao/DaoError.h"
 
 namespace vesk {
+
+namespace dao {
+class Recordset;
+}
 
 class frmSiteSetup : public QDialog {
     Q_OBJECT
@@ -41,6 +46,10 @@ private:
     bool setupMode() const;
     void setCaption();
     void emptySiteFields();
+    // Puts the found site's fields into the controls and the rate chooser.
+    void showPickedSite(dao::Recordset& site);
+    // A pick whose read failed: told, no site current, the fields empty with OK and Delete off.
+    void pickFailed(const dao::DaoError& error);
     controls::ControlSet set_;
     bool med_ = false;     // the site's St. Clair MED box, as the rate chooser handed it back
     bool picked_ = false;  // the last look-up found a site: it is the current row

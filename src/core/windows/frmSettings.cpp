@@ -208,6 +208,7 @@ void frmSettings::ApplySettings() {
     ctlDataPath->setText(fields.dataPath);
     ctlCopies->setValue(fields.copies);
     switch (out.focus) {
+    case ApplyOutcome::Focus::Phone: ctl_eFilePreparerPhone->setFocus(); break;
     case ApplyOutcome::Focus::EFIN: ctl_EFIN->setFocus(); break;
     case ApplyOutcome::Focus::ETIN: ctl_ETIN->setFocus(); break;
     case ApplyOutcome::Focus::Password: ctl_ePassword->setFocus(); break;

@@ -311,6 +311,15 @@ void frmST2_Calc_Site::fpCombo1_LostFocus() {
     } catch (const dao::DaoError& e) {
         MsgBox(QStringLiteral("The site could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,
                QStringLiteral("ST-2 Sites"));
+        // A site read in part is no site: the sheet's figures must not be saved into its row.
+        gbl().gblSiteName.clear();
+        ignoreFailure<dao::DaoError>("an unreadable site list: no site is current either way", [] {
+            if (dao::Recordset* sites = rsClientSites(); sites && sites->hasCurrent()) {
+                sites->moveFirst();
+                sites->movePrevious();
+            }
+        });
+        fpCombo1->setText(QString());
     }
     busy_ = false;
 }

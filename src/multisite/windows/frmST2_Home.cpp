@@ -178,7 +178,10 @@ void frmST2_Home::RefreshConsolidatedReturn() {
                QStringLiteral("ST-2 Sites"));
     }
     setWindowTitle(kCaption + g.gblClientName);
-    if (g.gblST2NoSites) {
+    // Sites that could not be read are none: the site window would open on no client's sites.
+    if (!rsClientSites()) {
+        Command7->setEnabled(false);
+    } else if (g.gblST2NoSites) {
         g.gblMultiLocFlag = 0;
         g.gblST2NoSites = false;
         Command7->setEnabled(false);

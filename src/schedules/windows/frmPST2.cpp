@@ -134,6 +134,12 @@ void frmPST2::OK_Click() {
         f.lines[k] = {ctl_ResellerBusName[k]->text(), ctlIBTNo[k]->text(), ctlGHolGal[k]->value(),
                       ctlOtherGal[k]->value(), ctlPrepaid[k]->value()};
     }
+    // A reseller's number typed in part would be filed as zeros: told, and the window stays open.
+    if (const int line = resellerIbtTypedInPart(f); line >= 0) {
+        tellResellerIbtTypedInPart(line);
+        ctlIBTNo[size_t(line)]->setFocus();
+        return;
+    }
     okPst2Figures(book, f);
     closeAccepted();
 }

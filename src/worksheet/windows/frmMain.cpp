@@ -295,6 +295,9 @@ void frmMain::connectCommands() {
 
     connect(fpCombo1, &controls::PickCombo::picked, this, [] { SendKeystroke(Keystroke::Tab, true); });
     connect(fpCombo1, &controls::PickCombo::lostFocus, this, &frmMain::fpCombo1_LostFocus);
+    // Clients added or changed on another workstation are in the list when a pick begins.
+    connect(fpCombo1, &controls::PickCombo::gotFocus, this, [this] { RefillClientPickListWhenChanged(pickList_); });
+    connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] { RefillClientPickListWhenChanged(pickList_); });
     connect(F1Book1, &book::BookView::focusReceived, this, &frmMain::F1Book1_GotFocus);
 }
 

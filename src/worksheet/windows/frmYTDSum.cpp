@@ -46,6 +46,9 @@ frmYTDSum::frmYTDSum(QWidget* owner) : QDialog(owner), pickList_(nullptr) {
 
     connect(fpCombo1, &controls::PickCombo::picked, this, [] { SendKeystroke(Keystroke::Tab, true); });
     connect(fpCombo1, &controls::PickCombo::lostFocus, this, &frmYTDSum::ShowYTDSummary);
+    // Clients added or changed on another workstation are in the list when a pick begins.
+    connect(fpCombo1, &controls::PickCombo::gotFocus, this, [this] { RefillClientPickListWhenChanged(pickList_); });
+    connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] { RefillClientPickListWhenChanged(pickList_); });
     connect(fpCombo1, &controls::PickCombo::keyPress, this, [](std::int16_t& k) { EnterToTab(k); });
     connect(Command11, &QPushButton::clicked, this, &frmYTDSum::SaveYTDSummary);
     connect(buttDelThese, &QPushButton::clicked, this, &frmYTDSum::buttDelThese_Click);

@@ -150,6 +150,33 @@ TEST_F(ScheduleWindowsBTest, Pst2TotalsFollowTheGallonsAndOkWritesTheHomeBlock) 
     EXPECT_EQ(num(main.book, "BF354"), 0);
 }
 
+// A reseller's IBT number typed in part would go to the state as eight zeros: OK refuses it, names the
+// line, keeps the window open and stores nothing; the whole number is then stored.
+TEST_F(ScheduleWindowsBTest, Pst2ResellerIbtTypedInPartIsRefused) {
+    loadSite("Chain", "North");
+    frmPST2 w{returns};
+    w.ctl_ResellerBusName[1]->setText("South Fuel Supply");
+    w.ctlGHolGal[1]->setValue(1000);
+    for (const char* partial : {"1234-5", "1"}) {
+        SCOPED_TRACE(partial);
+        w.ctlIBTNo[1]->setText(partial);
+        boxes.answer(vbOK);
+        w.OK->click();
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_EQ(boxes.shown().last().title, "IBT Number Not Complete");
+        EXPECT_EQ(boxes.shown().last().text, "You must enter the 8 digits of the IBT Number of reseller 2,\r"
+                                             "or leave the IBT Number empty.");
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_EQ(home.text("BA351"), "");
+        EXPECT_EQ(num(home, "BF354"), 0);
+    }
+    w.ctlIBTNo[1]->setText("1234-5678");
+    w.OK->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(home.text("BB357"), "12345678");
+    EXPECT_EQ(boxes.shown().size(), 2);
+}
+
 TEST_F(ScheduleWindowsBTest, PrepaidOnAMultiSiteReturnWritesTheHomeWorkbookAndTheClient) {
     int homeFocus = 0;
     setFocusHomeWindow([&] { ++homeFocus; });
