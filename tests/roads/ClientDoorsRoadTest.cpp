@@ -632,7 +632,8 @@ TEST_F(ClientDoors, AClientPickThatCannotBeReadLeavesNoClientInClientSetup) {
 
 // Clients added on another workstation are in each client pick list when a pick begins there, without a
 // restart: the main window's list, the year-to-date window's and client setup's, each dropped down with
-// a click on its arrow and the new client's row clicked.
+// a click on its arrow and the new client's row clicked; then a name typed into the main window's list
+// that kept the focus.
 TEST_F(ClientDoors, AClientAddedOnAnotherWorkstationIsInEveryPickListAtTheNextPick) {
     setUpClient(acmeNoPhone);
     auto other = dao::Database::open(fixedPaths().defaultDataFolder + QStringLiteral("vesk_il.cdb"));
@@ -671,6 +672,15 @@ TEST_F(ClientDoors, AClientAddedOnAnotherWorkstationIsInEveryPickListAtTheNextPi
         click(button(w, QStringLiteral("Cancel / Close")));
     });
     EXPECT_EQ(setupShown, "Xavier Cafe");
+
+    // The main window's list kept the focus since client setup closed: the first key typed into it
+    // begins the pick, and the list fills in the new client's name.
+    EXPECT_TRUE(waitFor([] { return focusedControl() == QLatin1String("frmMain.fpCombo1"); })) << focusedControl().toStdString();
+    addElsewhere(QStringLiteral("Wilson Deli"));
+    type(QStringLiteral("Wil"));
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(waitFor([this] { return state().onScreen.startsWith(QStringLiteral("Wilson Deli|")); }))
+        << state().onScreen.toStdString() << " " << boxesSeen().join(" | ").toStdString();
 }
 
 }  // namespace

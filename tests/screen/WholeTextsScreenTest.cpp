@@ -96,6 +96,10 @@ TEST_F(WholeTextsScreenTest, MessageBoxTitlesAreWhole) {
          "You must enter a 6 digit eFile Signature Code\rto eFile this Client.\r(Or make Type of Filing \"Paper Return\")"},
         {"No Current Client/Return", "Have to pick a client before you can do this..."},
         {"Data File Problem", "OK"},
+        {"Data File Problem", "The client could not be read, so it is not open for changes.\r\rCould not update; currently locked."},
+        {"Phone Number Not Complete",
+         "You must enter the 10 digits of the Preparer Phone for eFile,\rarea code first, or leave the Phone number empty."},
+        {"IBT Number Not Complete", "You must enter the 8 digits of the IBT Number of reseller 2,\ror leave the IBT Number empty."},
         {"Shared Saved Return File",
          "Returns of \"24/7 Mart\" cannot be saved.\r\rThe saved return file \"24 7 Mart.CU\" holds the return of the "
          "client \"24 7 Mart\", whose name gives the same file name as \"24/7 Mart\".\r\rTo keep the returns of both, give one of "

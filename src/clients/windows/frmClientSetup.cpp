@@ -186,6 +186,10 @@ frmClientSetup::frmClientSetup(OpenReturns& returns, QWidget* owner)
     // Clients added or changed on another workstation are in the list when a pick begins.
     connect(fpCombo1, &controls::PickCombo::gotFocus, this, [this] { refillListWhenChanged(); });
     connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] { refillListWhenChanged(); });
+    // The list may have kept the focus since the last pick: the first key typed into it begins one too.
+    connect(fpCombo1, &controls::PickCombo::keyPress, this, [this](std::int16_t&) {
+        if (fpCombo1->text().isEmpty() && !fpCombo1->isDroppedDown()) refillListWhenChanged();
+    });
     connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(Cancel, &QPushButton::clicked, this, &frmClientSetup::Cancel_Click);
     connect(DeleteClientButt, &QPushButton::clicked, this, &frmClientSetup::DeleteClientButt_Click);

@@ -298,6 +298,10 @@ void frmMain::connectCommands() {
     // Clients added or changed on another workstation are in the list when a pick begins.
     connect(fpCombo1, &controls::PickCombo::gotFocus, this, [this] { RefillClientPickListWhenChanged(pickList_); });
     connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] { RefillClientPickListWhenChanged(pickList_); });
+    // The list may have kept the focus since the last pick: the first key typed into it begins one too.
+    connect(fpCombo1, &controls::PickCombo::keyPress, this, [this](std::int16_t&) {
+        if (fpCombo1->text().isEmpty() && !fpCombo1->isDroppedDown()) RefillClientPickListWhenChanged(pickList_);
+    });
     connect(F1Book1, &book::BookView::focusReceived, this, &frmMain::F1Book1_GotFocus);
 }
 

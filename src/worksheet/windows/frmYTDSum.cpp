@@ -49,6 +49,10 @@ frmYTDSum::frmYTDSum(QWidget* owner) : QDialog(owner), pickList_(nullptr) {
     // Clients added or changed on another workstation are in the list when a pick begins.
     connect(fpCombo1, &controls::PickCombo::gotFocus, this, [this] { RefillClientPickListWhenChanged(pickList_); });
     connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] { RefillClientPickListWhenChanged(pickList_); });
+    // The list may have kept the focus since the last pick: the first key typed into it begins one too.
+    connect(fpCombo1, &controls::PickCombo::keyPress, this, [this](std::int16_t&) {
+        if (fpCombo1->text().isEmpty() && !fpCombo1->isDroppedDown()) RefillClientPickListWhenChanged(pickList_);
+    });
     connect(fpCombo1, &controls::PickCombo::keyPress, this, [](std::int16_t& k) { EnterToTab(k); });
     connect(Command11, &QPushButton::clicked, this, &frmYTDSum::SaveYTDSummary);
     connect(buttDelThese, &QPushButton::clicked, this, &frmYTDSum::buttDelThese_Click);
@@ -75,8 +79,12 @@ void frmYTDSum::ShowYTDSummary() {
         try {
             rows = readYtdRows(*db, name);
         } catch (const dao::DaoError& e) {
-            // Said, then shown as no rows.
+            // Said, and no client is the window's: Save Changes must not write an empty grid as its rows.
             ReportDataFileProblem(QStringLiteral("The year-to-date summary could not be read."), e);
+            worksheetState().gblYtdClientName.clear();
+            clearYtdGrid(grid);
+            fpCombo1->setText(QString());
+            return;
         }
     }
     if (rows.empty()) {

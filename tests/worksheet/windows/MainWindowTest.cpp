@@ -23,6 +23,7 @@
 #include "worksheet/windows/frmDates.h"
 #include "worksheet/windows/frmMain.h"
 #include "worksheet/windows/frmYTDSum.h"
+#include "dao/Database.h"
 #include "support/StagedFiles.h"
 
 using namespace vesk;
@@ -226,6 +227,22 @@ TEST_F(MainWindow, TheYearToDateWindowShowsAndSavesAClientsRows) {
     ytd.ShowYTDSummary();
     EXPECT_EQ(boxes.texts(), QStringList{"There is no YTD Summary for this client."});
     EXPECT_EQ(grid.text(4, 1), "");
+
+    // Acme's rows that cannot be read (another program holds the database): told, and no client is the
+    // window's, so that Save Changes cannot store the empty grid as Acme's rows.
+    db->setBusyTimeout(0);  // the lock is not let go: no need to wait for it
+    auto other = dao::Database::open(db->path());
+    ASSERT_TRUE(other);
+    other->execute("BEGIN EXCLUSIVE");
+    boxes.answer(vbOK);
+    ytd.fpCombo1->setText("Acme");
+    ytd.ShowYTDSummary();
+    other->execute("COMMIT");
+    EXPECT_TRUE(boxes.texts().last().startsWith("The year-to-date summary could not be read.")) << boxes.texts().last().toStdString();
+    EXPECT_EQ(grid.text(4, 1), "");
+    ytd.SaveYTDSummary();
+    EXPECT_EQ(readYtdRows(*db, "Acme").size(), 2u) << "the rows not shown were saved over";
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 }  // namespace
