@@ -166,6 +166,27 @@ TEST_F(SiteWindowInputTest, ADatabaseLockedByAnotherProcessIsToldAndNothingIsLos
     EXPECT_EQ(desk.boxes.pending(), 0);
 }
 
+// The home window shown while another program holds the database: its sites cannot be read, so none are
+// open (never the sites of the client picked before) and "Calc ST-2 Sites" is off until they can be.
+TEST_F(SiteWindowInputTest, SitesThatCannotBeReadLeaveNoSitesOpenAndTheSiteButtonOff) {
+    auto other = dao::Database::open(desk.db->path());
+    ASSERT_TRUE(other);
+    other->execute("BEGIN EXCLUSIVE");
+    desk.boxes.answer(vbOK);
+    home = std::make_unique<frmST2_Home>(desk.returns, *desk.db);
+    home->show();
+    bringToFront(home.get());
+    EXPECT_TRUE(desk.boxes.texts().value(0).startsWith("The client's sites could not be read.")) << desk.boxes.texts().join(" | ").toStdString();
+    EXPECT_EQ(rsClientSites(), nullptr);
+    EXPECT_FALSE(home->Command7->isEnabled());
+    other->execute("COMMIT");
+    home->RefreshConsolidatedReturn();
+    ASSERT_NE(rsClientSites(), nullptr);
+    EXPECT_EQ(rsClientSites()->recordCount(), 2);
+    EXPECT_TRUE(home->Command7->isEnabled());
+    EXPECT_EQ(desk.boxes.pending(), 0);
+}
+
 TEST_F(SiteWindowInputTest, OnTimeAndPrepaidEndTheJustLoadedStateAndGiveTheReturnTheFocus) {
     home = std::make_unique<frmST2_Home>(desk.returns, *desk.db);
     home->show();
