@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
 #include "support/CupsServer.h"
+#include "printing/FileSizeLimit.h"
 #include "printing/PrintDesk.h"
 #include "printing/PrintJobs.h"
 #include "printing/PrintReturn.h"
@@ -304,6 +306,47 @@ TEST(PrintReturn, AFiledReturnWithoutItsPdfIsStillRecorded) {
     ASSERT_EQ(desk.boxes.shown().size(), 1);
     EXPECT_TRUE(desk.boxes.texts()[0].startsWith("The PDF of the return was not made."));
     EXPECT_EQ(readYtdRows(*desk.db, "Acme Foods").size(), 1u);
+}
+
+// A print that could not put a page whole into its jobs (a form file removed, a job the disk cannot
+// take) has not printed the return: it stops with a message, and nothing says it printed: no PDF, no
+// archive copy, no year-to-date row, no last filed period.
+TEST(PrintReturn, APageThatCannotBeAddedStopsThePrintAndRecordsNothing) {
+    const struct {
+        const char* name;
+        const char* filingType;
+        const char* typeOfPmt;
+        bool eFileNow;
+        const char* removed;  // the form file taken from the program folder, or nullptr
+        rlim_t diskRoom;      // the room the disk has for a file, or 0: room enough
+    } cases[] = {
+        {"the front form of the PDF removed", "Paper", "Check", false, "I16ILS1wFonts.PCL", 0},
+        {"the back form of the printer removed", "Paper", "Check", false, "i19ilsb.pcl", 0},
+        {"after filing, the front form removed", "eFile", "Debit", true, "I16ILS1wFonts.PCL", 0},
+        {"after filing, the disk full in the PDF job", "eFile", "Debit", true, nullptr, 25000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PrintDesk desk(c.filingType, c.typeOfPmt);
+        gbl().gblPrintMethod = "None";
+        gbl().gblEFileNow = c.eFileNow;
+        if (c.removed) {
+            ASSERT_TRUE(QFile::remove(desk.programFile(c.removed)));
+        }
+        desk.boxes.answer(vbOK);
+        {
+            std::optional<test::FileSizeLimit> disk;
+            if (c.diskRoom) disk.emplace(c.diskRoom);
+            PrintReturn(desk.returns);
+        }
+        ASSERT_EQ(desk.boxes.shown().size(), 1);
+        EXPECT_TRUE(desk.boxes.texts()[0].startsWith("The return was not printed.")) << desk.boxes.texts()[0].toStdString();
+        EXPECT_FALSE(QFile::exists(desk.pdfFolder() + "/VTPDF.pdf"));
+        EXPECT_FALSE(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"));
+        EXPECT_TRUE(readYtdRows(*desk.db, "Acme Foods").empty());
+        desk.rsClient->requery(true);
+        EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty());
+    }
 }
 
 TEST(PaymentVoucher, PdfRoadMakesTheVoucherPdfInTheProgramFolder) {
