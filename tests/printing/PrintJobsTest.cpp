@@ -119,7 +119,9 @@ TEST(PdfJob, AMissingFormFileOrAFullDiskDropsTheJob) {
         rlim_t diskRoom;  // 0: room enough
     } cases[] = {
         {"the overlay removed", "program/missing.pcl", 0},
-        {"the disk full in the middle of the job", "program/A.PCL", 30000},
+        {"the disk full in the middle of an overlay", "program/A.PCL", 30000},
+        // The data page is small: a buffered write would take it, and only its flush meet the full disk.
+        {"the disk full in the last data page", "program/A.PCL", 40015},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
 #include "support/CupsServer.h"
+#include "printing/DataPage.h"
 #include "printing/FileSizeLimit.h"
 #include "printing/PrintDesk.h"
 #include "printing/PrintJobs.h"
@@ -323,7 +324,9 @@ TEST(PrintReturn, APageThatCannotBeAddedStopsThePrintAndRecordsNothing) {
         {"the front form of the PDF removed", "Paper", "Check", false, "I16ILS1wFonts.PCL", 0},
         {"the back form of the printer removed", "Paper", "Check", false, "i19ilsb.pcl", 0},
         {"after filing, the front form removed", "eFile", "Debit", true, "I16ILS1wFonts.PCL", 0},
-        {"after filing, the disk full in the PDF job", "eFile", "Debit", true, nullptr, 25000},
+        {"after filing, the disk full in the PDF job's overlays", "eFile", "Debit", true, nullptr, 25000},
+        // Room for all but the last data page: a write that is buffered meets the full disk at its flush.
+        {"after filing, the disk full in the last data page", "eFile", "Debit", true, nullptr, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,9 +337,19 @@ TEST(PrintReturn, APageThatCannotBeAddedStopsThePrintAndRecordsNothing) {
             ASSERT_TRUE(QFile::remove(desk.programFile(c.removed)));
         }
         desk.boxes.answer(vbOK);
+        rlim_t room = c.diskRoom;
+        if (room == 1) {
+            // The job's size less most of its last page (the ST-1 back's figures, as the print writes them).
+            ASSERT_TRUE(WriteST1FrontData(desk.view.book));
+            ASSERT_TRUE(WriteST1BackData(desk.view.book));
+            room = 0;
+            for (const char* part : {"I16ILS1wFonts.PCL", "ST1Front.LDT", "i19ilsbwfonts.pcl"})
+                room += desk.folder.read(QString("program/") + part).size();
+            room += 10;
+        }
         {
             std::optional<test::FileSizeLimit> disk;
-            if (c.diskRoom) disk.emplace(c.diskRoom);
+            if (room) disk.emplace(room);
             PrintReturn(desk.returns);
         }
         ASSERT_EQ(desk.boxes.shown().size(), 1);
