@@ -328,6 +328,28 @@ TEST_F(EFileChecksTest, EachFormOfTheSetIsCheckedAgainstItsOwnMarker) {
     }
 }
 
+// The home window's command checks each form of the consolidated return against its own marker as the
+// main window's does: the pending ST-1 is named and held back, its companions go on their own.
+TEST_F(EFileChecksTest, TheHomeWindowHoldsBackOnlyTheFormsSentBefore) {
+    Globals& g = gbl();
+    g.gblMultiLocFlag = 2;
+    g.gblClientName = "Corner Market";
+    g.gblPeriodCode = "0321";
+    marker(g.gblDataPath, "Corner Market 12345678 20210331 ST-1.efr");
+    ScriptedMessageBoxes own;
+    own.answer(vbOK);
+    own.answer(vbYes);
+    EXPECT_EQ(RunHomeWindowEFileChecks(wb), CheckOutcome::Go);
+    ASSERT_EQ(own.shown().size(), 2);
+    EXPECT_EQ(own.shown()[0].title, "Forms Already eFiled");
+    EXPECT_TRUE(own.shown()[0].text.endsWith(
+        "ST-1: transmitted, waiting for its acknowledgment.\r\rOnly the ST-4, ST-8 and ST-14 will be eFiled now."))
+        << own.shown()[0].text.toStdString();
+    const FormsToSend forms = formsToSend(wb, multiSiteCompanions());
+    EXPECT_FALSE(forms.st1);
+    EXPECT_EQ(forms.companions, (QList<CompanionForm>{CompanionForm::ST4, CompanionForm::ST8, CompanionForm::ST14}));
+}
+
 TEST_F(EFileChecksTest, EarlierEFileOfAClientWhoseNameAFileCannotHold) {
     // The transmission names the marker with the characters a file name cannot hold made blanks; the
     // check looks for that same name.
