@@ -13,6 +13,7 @@
 #include "core/SmallRoutines.h"
 #include "dao/Recordset.h"
 #include "efile/EFileCells.h"
+#include "efile/EFileCommand.h"
 #include "efile/EFileSet.h"
 #include "efile/ReturnTail.h"
 #include "efile/Transmission.h"
@@ -59,13 +60,6 @@ bool allDigits(const QString& s, int length) {
 
 bool blankText(const QString& s) { return s.trimmed().isEmpty(); }
 
-
-// The pending marker of the return, looked for as a plain file of exactly that name.
-bool markerExists(const QString& folder, const QString& name) {
-    if (!isFitFileName(name)) return false;
-    const QFileInfo f(folder + name);
-    return f.isFile();
-}
 
 std::optional<Refusal> dueDateRefusal() {
     // The due date as the period texts write it ("DEC 20, 2021").
@@ -299,20 +293,32 @@ std::optional<Refusal> filingSettingsRefusal() {
     return std::nullopt;
 }
 
-// An ST-1 of this client, taxpayer ID and period sent before: its pending marker in the data folder,
-// or, once accepted, in the tax year's archive. The name is the one the transmission gave it.
-std::optional<Refusal> earlierEFileRefusal(const book::Workbook& book, const char* lastLine) {
-    const Globals& g = gbl();
-    const QString clientName = databases().rsClient && databases().rsClient->hasCurrent()
-                                   ? databases().rsClient->value(QStringLiteral("ClientName")).toString()
-                                   : g.gblClientName;
-    const QString marker =
-        pendingMarkerName(clientName, cellText(book, BF206), cellText(book, PeriodCells::kEnd), formFiles(EFileForm::ST1).formType);
-    if (markerExists(g.gblDataPath, marker))
-        return sameReturnRefusal("transmitted. Can't transmit another one.", lastLine);
-    if (markerExists(g.gblArchiveYearPath + QLatin1Char('/'), marker))
-        return sameReturnRefusal("Accepted. Can't transmit another one.", lastLine);
-    return std::nullopt;
+// The forms of the return sent before: each form's pending marker in the data folder or, once
+// accepted, in the tax year's archive. A return of which no form goes now is refused; otherwise the
+// forms held back are named before the question.
+std::optional<Refusal> earlierEFileRefusal(const book::Workbook& book, const QList<CompanionForm>& companions,
+                                           const char* lastLine) {
+    return nothingToSendRefusal(formsToSend(book, companions), lastLine);
+}
+
+// "ST-1", "ST-1 and ST-4", "ST-1, ST-4 and ST-8".
+QString spokenList(QStringList items) {
+    const QString last = items.takeLast();
+    return items.isEmpty() ? last : items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// "Forms Already eFiled": the forms of the return not sent again, and the ones that go.
+void tellFormsHeld(const FormsToSend& forms) {
+    QStringList held, going;
+    for (const QString& form : forms.pending) held << form + QStringLiteral(": transmitted, waiting for its acknowledgment.");
+    for (const QString& form : forms.accepted) held << form + QStringLiteral(": Accepted.");
+    if (forms.st1) going << QStringLiteral("ST-1");
+    for (CompanionForm form : forms.companions) going << formFiles(eFileFormOf(form)).formType;
+    MsgBox(QStringLiteral("Some forms of this return have already been transmitted for the same Client and "
+                          "liability period. They are not transmitted again:") +
+               kCR + kCR + held.join(kCR) + kCR + kCR +
+               QStringLiteral("Only the %1 will be eFiled now.").arg(spokenList(going)),
+           vbOKOnly + vbInformation, QStringLiteral("Forms Already eFiled"));
 }
 
 std::optional<Refusal> negativeAmountRefusal(const book::Workbook& book) {
@@ -415,13 +421,15 @@ std::optional<Refusal> siteFigureRefusal(const QList<CompanionForm>& companions)
 }
 
 // Shows the refusal, or asks "Transmit Return?"; gblEFileNow is cleared unless the answer is Yes.
-CheckOutcome refuseOrConfirm(const std::optional<Refusal>& r) {
+// Before the question, the forms of the set held back (`forms`) are named.
+CheckOutcome refuseOrConfirm(const std::optional<Refusal>& r, const FormsToSend& forms) {
     Globals& g = gbl();
     if (r) {
         MsgBox(r->text, vbOKOnly, r->title);
         g.gblEFileNow = false;
         return r->focusReturn ? CheckOutcome::StoppedOnReturn : CheckOutcome::Stopped;
     }
+    if (forms.someHeld()) tellFormsHeld(forms);
     if (MsgBox(QStringLiteral("Are you sure you want to eFile this") + kCR + QStringLiteral("Sales Tax return now?"),
                vbYesNo + vbQuestion + vbDefaultButton1, QStringLiteral("Transmit Return?")) != vbYes) {
         g.gblEFileNow = false;
@@ -432,39 +440,68 @@ CheckOutcome refuseOrConfirm(const std::optional<Refusal>& r) {
 
 }  // namespace
 
+FormsToSend formsToSend(const book::Workbook& openReturn, const QList<CompanionForm>& companions) {
+    const PendingName name = pendingNameOf(openReturn);
+    FormsToSend forms;
+    // Files the form as going, or names it among the held.
+    const auto goes = [&](EFileForm form) {
+        const QString formType = formFiles(form).formType;
+        switch (formMarkerOf(pendingMarkerName(name.clientName, name.ibt, name.periodEnd, formType))) {
+        case FormMarker::Pending: forms.pending << formType; return false;
+        case FormMarker::Accepted: forms.accepted << formType; return false;
+        case FormMarker::None: return true;
+        }
+        return true;
+    };
+    forms.st1 = goes(EFileForm::ST1);
+    for (CompanionForm form : companions)
+        if (goes(eFileFormOf(form))) forms.companions << form;
+    return forms;
+}
+
+std::optional<Refusal> nothingToSendRefusal(const FormsToSend& forms, const char* lastLine) {
+    if (!forms.none()) return std::nullopt;
+    // One form still waiting for its acknowledgment is named as the pending return.
+    if (!forms.pending.isEmpty()) return sameReturnRefusal("transmitted. Can't transmit another one.", lastLine);
+    return sameReturnRefusal("Accepted. Can't transmit another one.", lastLine);
+}
+
 std::optional<Refusal> firstRefusal(const book::Workbook& book) {
+    const QList<CompanionForm> companions = singleSiteCompanions(book);
     if (auto r = filingSettingsRefusal()) return r;
     if (auto r = dueDateRefusal()) return r;
-    if (auto r = earlierEFileRefusal(book, "Return has NOT been re-eFiled!")) return r;
+    if (auto r = earlierEFileRefusal(book, companions, "Return has NOT been re-eFiled!")) return r;
     if (auto r = negativeAmountRefusal(book)) return r;
     if (auto r = descriptionRefusal(book, false)) return r;
     if (auto r = descriptionRefusal(book, true)) return r;
     if (auto r = bankDataRefusal()) return r;
     if (auto r = prepaidTaxRefusal(book)) return r;
-    return layoutRefusal(book, singleSiteCompanions(book));
+    return layoutRefusal(book, companions);
 }
 
 std::optional<Refusal> firstHomeRefusal(const book::Workbook& home) {
+    const QList<CompanionForm> companions = multiSiteCompanions();
     if (auto r = filingSettingsRefusal()) return r;
-    if (auto r = earlierEFileRefusal(home, kNotEFiled)) return r;
+    if (auto r = earlierEFileRefusal(home, companions, kNotEFiled)) return r;
     if (auto r = bankDataRefusal()) return r;
     if (auto r = prepaidTaxRefusal(home)) return r;
     if (auto r = descriptionRefusal(home, false)) return r;
     if (auto r = descriptionRefusal(home, true)) return r;
-    const QList<CompanionForm> companions = multiSiteCompanions();
     if (auto r = layoutRefusal(home, companions)) return r;
     return siteFigureRefusal(companions);
 }
 
 CheckOutcome RunMainWindowEFileChecks(const book::Workbook& book) {
     gbl().gblEFileNow = true;
-    return refuseOrConfirm(firstRefusal(book));
+    const std::optional<Refusal> r = firstRefusal(book);
+    return refuseOrConfirm(r, r ? FormsToSend() : formsToSend(book, singleSiteCompanions(book)));
 }
 
 CheckOutcome RunHomeWindowEFileChecks(book::Workbook& home) {
     gbl().gblEFileNow = true;
     home.recalc();
-    return refuseOrConfirm(firstHomeRefusal(home));
+    const std::optional<Refusal> r = firstHomeRefusal(home);
+    return refuseOrConfirm(r, r ? FormsToSend() : formsToSend(home, multiSiteCompanions()));
 }
 
 }  // namespace vesk::efile

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "efile/CompanionEFiles.h"
@@ -34,6 +35,22 @@ struct Refusal {
     QString text;  // lines joined by CR
     bool focusReturn = false;
 };
+
+// The forms of a return's e-file set that go now. Each form is a return of its own for the state and is
+// checked against its own marker: one pending (received, or may have been) or accepted is not sent
+// again; one never sent, rejected or failed is, also on its own.
+struct FormsToSend {
+    bool st1 = true;
+    QList<CompanionForm> companions;  // in their sending order
+    QStringList pending, accepted;    // the forms held back, as "ST-4"
+    bool none() const { return !st1 && companions.isEmpty(); }
+    bool someHeld() const { return !pending.isEmpty() || !accepted.isEmpty(); }
+};
+// The forms of the ST-1 and `companions` of `openReturn`, the current client's return, that go now.
+FormsToSend formsToSend(const book::Workbook& openReturn, const QList<CompanionForm>& companions);
+// The refusal when no form of `forms` goes ("Can't eFile 2 returns for same client"), or nothing.
+// `lastLine` closes its text.
+std::optional<Refusal> nothingToSendRefusal(const FormsToSend& forms, const char* lastLine);
 
 // The checks of the main window's e-file command on `book`, the picked single-site client's return,
 // in their order after the client check; then the confirmation. Sets gblEFileNow and clears it again

@@ -32,15 +32,6 @@ namespace {
 
 const QChar kCommandCR(u'\r');
 
-EFileForm eFileFormOf(CompanionForm form) {
-    switch (form) {
-    case CompanionForm::ST4: return EFileForm::ST4;
-    case CompanionForm::ST8: return EFileForm::ST8;
-    case CompanionForm::ST14: return EFileForm::ST14;
-    }
-    return EFileForm::ST1;
-}
-
 // When the PDF folder's return PDF was last written; invalid when there is none.
 QDateTime returnPdfTime() {
     const QFileInfo pdf(QDir(fixedPaths().pdfFolder).filePath(QLatin1String(printing::kPdfFile)));
@@ -64,7 +55,7 @@ void endCommand(MainView& view) {
 // Writes, sends and prints the main window's return. The waits process events: until the return
 // has printed, the window's commands, menus, pick list and return are out of reach, so that what is
 // sent, named and printed stays the return the preparer filed.
-void sendAndPrint(OpenReturns& returns, MainView& view, const QList<CompanionForm>& companions) {
+void sendAndPrint(OpenReturns& returns, MainView& view, const FormsToSend& forms) {
     const SendingScope sending;
     const MainView::HeldCommands held(view);
     book::Workbook& book = returns.main().book();
@@ -76,14 +67,14 @@ void sendAndPrint(OpenReturns& returns, MainView& view, const QList<CompanionFor
                vbOKOnly + vbExclamation, QStringLiteral("eFile not written"));
         return;
     }
-    if (const Status s = WriteSingleSiteEFiles(book, currentPrepFlag(), companions); !s) {
+    if (const Status s = WriteSingleSiteEFiles(book, currentPrepFlag(), forms.companions, forms.st1); !s) {
         tellNotWritten(s);
         return;
     }
     const SendAndPrintNote unfinished(book);
     // A reply left from an earlier transmission is no receipt: the wait takes only the reply of a
     // transmitter it started itself, so it is not deleted here.
-    SendEFiles(book, companions);
+    SendEFiles(book, forms.companions, forms.st1);
     // The return is printed as filed whatever became of the transmissions (gblEFileNow still set).
     const QDateTime pdfBefore = returnPdfTime();
     printing::PrintReturn(returns);
@@ -95,6 +86,15 @@ void sendAndPrint(OpenReturns& returns, MainView& view, const QList<CompanionFor
 }
 
 }  // namespace
+
+EFileForm eFileFormOf(CompanionForm form) {
+    switch (form) {
+    case CompanionForm::ST4: return EFileForm::ST4;
+    case CompanionForm::ST8: return EFileForm::ST8;
+    case CompanionForm::ST14: return EFileForm::ST14;
+    }
+    return EFileForm::ST1;
+}
 
 SendingScope::SendingScope() { underWay() = true; }
 SendingScope::~SendingScope() { underWay() = false; }
@@ -109,8 +109,9 @@ bool refuseWhileUnderWay() {
     return false;
 }
 
-QList<EFileForm> sendingOrder(const QList<CompanionForm>& companions) {
-    QList<EFileForm> forms{EFileForm::ST1};
+QList<EFileForm> sendingOrder(const QList<CompanionForm>& companions, bool withST1) {
+    QList<EFileForm> forms;
+    if (withST1) forms << EFileForm::ST1;
     for (CompanionForm form : companions) forms << eFileFormOf(form);
     return forms;
 }
@@ -130,10 +131,10 @@ void removeWorkFiles(const QList<CompanionForm>& companions) {
         ignoreFailure("a form not written has no work file", removeFile(workFileOf(form)));
 }
 
-SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions) {
+SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions, bool withST1) {
     SendResult result;
     const PendingName name = pendingNameOf(openReturn);
-    for (EFileForm form : sendingOrder(companions)) {
+    for (EFileForm form : sendingOrder(companions, withST1)) {
         const QString formType = formFiles(form).formType;
         const TransmitOutcome outcome = TransmitEFile(name, form);
         if (outcome == TransmitOutcome::Received) {
@@ -188,8 +189,9 @@ void tellNotWritten(const Status& failure) {
            vbOKOnly + vbExclamation, QStringLiteral("eFile not written"));
 }
 
-Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, const QList<CompanionForm>& companions) {
-    Status s = WriteSingleSiteST1EFile(book, prepFlag);
+Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, const QList<CompanionForm>& companions,
+                             bool withST1) {
+    Status s = withST1 ? WriteSingleSiteST1EFile(book, prepFlag) : Status::ok();
     for (CompanionForm form : companions) {
         if (!s) break;
         s = WriteCompanionEFile(form, book, prepFlag);
@@ -220,8 +222,14 @@ void EFileThisNow(OpenReturns& returns, MainView& view) {
             return;
         }
     }
-    const QList<CompanionForm> companions = singleSiteCompanions(book);
-    sendAndPrint(returns, view, companions);
+    // Each form checked against its own marker once more, right before its e-file is written: a form
+    // sent before (pending or accepted) does not go again.
+    const FormsToSend forms = formsToSend(book, singleSiteCompanions(book));
+    if (const auto r = nothingToSendRefusal(forms, "Return has NOT been re-eFiled!")) {
+        MsgBox(r->text, vbOKOnly, r->title);
+    } else {
+        sendAndPrint(returns, view, forms);
+    }
     endCommand(view);
 }
 

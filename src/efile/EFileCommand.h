@@ -19,14 +19,18 @@ class OpenReturns;
 
 namespace vesk::efile {
 
-// Writes every e-file of the single-site return in `book` into the work folder: the ST-1's, then
-// those of `companions` in their order, each whole before the next is begun. When one cannot be
-// written, the e-files of this return are removed again (none is sent half-written) and the failure
-// is returned.
-Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, const QList<CompanionForm>& companions);
+// Writes every e-file of the single-site return in `book` into the work folder: the ST-1's (unless
+// `withST1` is false: the ST-1 was sent before and only companions go), then those of `companions` in
+// their order, each whole before the next is begun. When one cannot be written, the e-files of this
+// return are removed again (none is sent half-written) and the failure is returned.
+Status WriteSingleSiteEFiles(book::Workbook& book, const QVariant& prepFlag, const QList<CompanionForm>& companions,
+                             bool withST1 = true);
 
-// The e-files of the return in the order they are sent: the ST-1's, then `companions` in theirs.
-QList<EFileForm> sendingOrder(const QList<CompanionForm>& companions);
+// The e-files of the return in the order they are sent: the ST-1's (when `withST1`), then
+// `companions` in theirs.
+QList<EFileForm> sendingOrder(const QList<CompanionForm>& companions, bool withST1 = true);
+// The e-file form of a companion return.
+EFileForm eFileFormOf(CompanionForm form);
 // The work file of a form's e-file.
 QString workFileOf(EFileForm form);
 // Removes the work files of the return's e-files (the ones of forms not written are not there).
@@ -39,12 +43,13 @@ struct SendResult {
     QStringList mayHaveBeenReceived;  // sent without a whole receipt: kept pending all the same
 };
 
-// Sends the written e-files one after the other with TransmitEFile, the ST-1's first. A form the
+// Sends the written e-files one after the other with TransmitEFile, the ST-1's first (when
+// `withST1`). A form the
 // gateway did not receive does not hold back the ones after it: each form is its own return for the
 // state, and the preparer has seen the status window of each. The work file of a form not received
 // is removed. `openReturn` names the pending markers of every form as it stands when the first is sent:
 // nothing done meanwhile can give a later form's marker another return's name.
-SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions);
+SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionForm>& companions, bool withST1 = true);
 
 // A return's e-files are being written or sent: from the first writer to the end of the print. A
 // second e-file command started meanwhile (the windows stay usable during the waits) would rewrite

@@ -10,6 +10,7 @@
 #include "efile/EFileSet.h"
 #include "efile/ReturnTail.h"
 #include "efile/ST1EFile.h"
+#include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "printing/PrintReturn.h"
 #include "worksheet/OpenReturn.h"
@@ -36,8 +37,8 @@ Status writeMultiSiteST1EFile(book::Workbook& home, const QVariant& prepFlag, da
 }  // namespace
 
 Status WriteMultiSiteEFiles(book::Workbook& home, const QVariant& prepFlag, dao::Recordset* sites,
-                            dao::Recordset* st4Sites, const QList<CompanionForm>& companions) {
-    Status s = writeMultiSiteST1EFile(home, prepFlag, sites);
+                            dao::Recordset* st4Sites, const QList<CompanionForm>& companions, bool withST1) {
+    Status s = withST1 ? writeMultiSiteST1EFile(home, prepFlag, sites) : Status::ok();
     for (CompanionForm form : companions) {
         if (!s) break;
         s = WriteCompanionEFile(form, home, prepFlag, st4Sites);
@@ -64,9 +65,18 @@ void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
             return;
         }
     }
-    const QList<CompanionForm> companions = multiSiteCompanions();
+    // Each form checked against its own marker once more: a form sent before does not go again.
+    const FormsToSend forms = formsToSend(home, multiSiteCompanions());
+    if (const auto r = nothingToSendRefusal(forms, "Return has NOT been eFiled!")) {
+        MsgBox(r->text, vbOKOnly, r->title);
+        g.gblEFileNow = false;
+        view.focusWorkbook();
+        return;
+    }
     const SendingScope sending;
-    if (const Status s = WriteMultiSiteEFiles(home, currentPrepFlag(), rsClientSites(), rsST4Sites(), companions); !s) {
+    if (const Status s = WriteMultiSiteEFiles(home, currentPrepFlag(), rsClientSites(), rsST4Sites(), forms.companions,
+                                              forms.st1);
+        !s) {
         tellNotWritten(s);
         g.gblEFileNow = false;
         view.focusWorkbook();
@@ -76,7 +86,7 @@ void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
     view.setSending(true);
     {
         const SendAndPrintNote unfinished(home);
-        SendEFiles(home, companions);
+        SendEFiles(home, forms.companions, forms.st1);
         printing::PrintReturn(returns);
     }
     view.setSending(false);

@@ -33,11 +33,12 @@ public:
 };
 
 // Writes every e-file of the consolidated return `home` into the work folder: the ST-1's with the
-// site records of `sites` (rsClientSites), then those of `companions`, the ST-4's with the site
-// records of `st4Sites` (rsST4Sites) when gblST4MultiSite is "yes". When one cannot be written, the
-// return's e-files are removed again and the failure is returned.
+// site records of `sites` (rsClientSites; not when `withST1` is false, the ST-1 having gone before),
+// then those of `companions`, the ST-4's with the site records of `st4Sites` (rsST4Sites) when
+// gblST4MultiSite is "yes". When one cannot be written, the return's e-files are removed again and the
+// failure is returned.
 Status WriteMultiSiteEFiles(book::Workbook& home, const QVariant& prepFlag, dao::Recordset* sites,
-                            dao::Recordset* st4Sites, const QList<CompanionForm>& companions);
+                            dao::Recordset* st4Sites, const QList<CompanionForm>& companions, bool withST1 = true);
 
 // EFileST2Return: the command on `returns.st2Home()`, the open multi-site client's return.
 void EFileST2Return(OpenReturns& returns, ST2HomeView& view);

@@ -193,25 +193,6 @@ EFileFormFiles formFiles(EFileForm form) {
     return {};
 }
 
-QString markerClientName(const QString& clientName) {
-    static const QString kUnfit = QStringLiteral("/\\:*?\"<>|");
-    QString name = clientName;
-    for (QChar& c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || kUnfit.contains(c)) c = QLatin1Char(' ');
-    return name;
-}
-
-QString pendingMarkerName(const QString& clientName, const QString& ibt, const QString& periodEnd,
-                          const QString& formType) {
-    return markerClientName(clientName) + QLatin1Char(' ') + markerClientName(ibt) + QLatin1Char(' ') +
-           markerClientName(periodEnd) + QLatin1Char(' ') + formType + QStringLiteral(".efr");
-}
-
-bool isFitFileName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           markerClientName(name) == name;
-}
-
 QString transmissionNotePath() { return QDir(programFolder()).filePath(QStringLiteral("Transmitting.txt")); }
 
 void FinishInterruptedTransmission() {

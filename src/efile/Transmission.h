@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/EFileMarkers.h"
+
 namespace vesk::book {
 class Workbook;
 }
@@ -78,18 +80,5 @@ struct TransmissionState {
     QString failureCause;
 };
 TransmissionState& transmissionState();
-
-// The client-name part of pending-marker names: the name as stored, with each character a file
-// name cannot hold (a path separator, a control character, or one of \ : * ? " < > |) made a blank.
-QString markerClientName(const QString& clientName);
-
-// The pending marker's file name: client name, IBT number, period end (YYYYMMDD) and form, blank
-// separated, and ".efr".
-QString pendingMarkerName(const QString& clientName, const QString& ibt, const QString& periodEnd,
-                          const QString& formType);
-
-// True when `name` can stand as a file name in a folder: not empty, not "." or "..", and no
-// character markerClientName would replace.
-bool isFitFileName(const QString& name);
 
 }  // namespace vesk::efile

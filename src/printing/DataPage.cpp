@@ -4,9 +4,14 @@
 #include <algorithm>
 
 #include "book/Workbook.h"
+#include "core/EFileMarkers.h"
 #include "core/Globals.h"
+#include "dao/Recordset.h"
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
+#include "worksheet/MainView.h"
+#include "worksheet/ReturnCells.h"
+#include "worksheet/cells/PeriodCells.h"
 
 namespace vesk::printing {
 QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bool eFiled) {
@@ -51,8 +56,20 @@ QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bo
     return out;
 }
 
-Status writeDataPage(const book::Workbook& book, const QString& fileName, const PageTable& table) {
-    const QByteArray bytes = renderDataPage(table, book, gbl().gblFilingType == "eFile");
+bool formEFiled(const book::Workbook& book, const QString& formType) {
+    if (gbl().gblFilingType != "eFile") return false;
+    constexpr Cell kTaxpayerId = a1("BF206");  // the IBT number as the e-file carries it
+    const dao::Recordset* rsClient = clientHandles().rsClient;
+    const QString clientName = rsClient && rsClient->hasCurrent() ? rsClient->value("ClientName").toString()
+                                                                  : gbl().gblClientName;
+    const QString marker =
+        efile::pendingMarkerName(clientName, cellText(book, kTaxpayerId), cellText(book, PeriodCells::kEnd), formType);
+    return efile::formMarkerOf(marker) != efile::FormMarker::None;
+}
+
+Status writeDataPage(const book::Workbook& book, const QString& fileName, const PageTable& table, const char* bannerForm) {
+    const bool eFiled = bannerForm && formEFiled(book, QString::fromLatin1(bannerForm));
+    const QByteArray bytes = renderDataPage(table, book, eFiled);
     return writeFileAtomic(programFile(fileName), bytes);
 }
 

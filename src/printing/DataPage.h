@@ -48,9 +48,17 @@ inline constexpr const char* kBannerRule = "************************************
 // and starts a new one at that column. The banner and its rule print only when `eFiled`.
 QByteArray renderDataPage(const PageTable& table, const book::Workbook& book, bool eFiled);
 
+// True when the state received the form `formType` ("ST-1", "ST-4" ...) of the return in `book` of the
+// current client, or may have: the client files electronically (gblFilingType exactly "eFile") and the
+// form's e-file marker is pending in the data folder or accepted in the tax year's archive. A form never
+// sent, rejected, or whose every transmission failed is not: a paper return of it may still be due.
+bool formEFiled(const book::Workbook& book, const QString& formType);
+
 // Writes `fileName` in the program folder anew from `book`, the printed return's workbook; every
-// cell is read before the file is replaced. The banner prints when gblFilingType is exactly "eFile".
-Status writeDataPage(const book::Workbook& book, const QString& fileName, const PageTable& table);
+// cell is read before the file is replaced. The banner of a page prints when formEFiled holds for
+// `bannerForm`, the form the page is of; a page of no form's own (nullptr) prints none.
+Status writeDataPage(const book::Workbook& book, const QString& fileName, const PageTable& table,
+                     const char* bannerForm = nullptr);
 
 // The form pages' tables and their writers, each reading the workbook it is given. A writer fails
 // with the file's error when the page cannot be written.

@@ -3,10 +3,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/FileCopy.h"
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/WriteAll.h"
 #include "printing/AppError.h"
 
 namespace vesk::printing {
@@ -84,44 +88,55 @@ qint32 AddToPrintFile(const QString& SourcePath, const QString& JobPath, qint32 
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return openFailure(source, ErrorText);
-    QFile job(JobPath);
-    if (!job.open(QIODevice::ReadWrite)) return openFailure(JobPath, ErrorText);
-    if (!job.seek(job.size())) return fail(ErrorText, kDeviceIoError, "Device I/O error");
-
-    if (FileType == kCopyBytes) {
-        QByteArray block;
-        while (!(block = in.read(kCopyBlock)).isEmpty()) {
-            if (job.write(block) != block.size()) return fail(ErrorText, kDeviceIoError, "Device I/O error");
-        }
-        if (in.error() != QFileDevice::NoError) return fail(ErrorText, kDeviceIoError, "Device I/O error");
-    } else {
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError) return fail(ErrorText, kDeviceIoError, "Device I/O error");
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return fail(ErrorText, kDeviceIoError, "Device I/O error");
+    if (FileType != kCopyBytes) {
         QByteArray text;
         for (const QByteArray& line : textLines(bytes)) text += line + "\r\n";
-        if (job.write(text) != text.size()) return fail(ErrorText, kDeviceIoError, "Device I/O error");
+        bytes = text;
     }
-    if (!job.flush()) return fail(ErrorText, kDeviceIoError, "Device I/O error");
+    if (!QFileInfo(QFileInfo(JobPath).absolutePath()).isDir()) return fail(ErrorText, kPathNotFound, "Path not found");
+    // Appended to the user's own job only, never through a link planted under its name; a short write
+    // (a full disk) is a failure, not a job that prints or converts cut short.
+    if (Status s = writeOwnFile(JobPath, bytes, OwnWrite::Append); !s) return fail(ErrorText, kFileAccessError, s.message());
     return 0;
 }
 
+Status addPageToPrinterJob(const char* overlay, const char* dataPage, const char* job, qint32 mode) {
+    const struct {
+        const char* source;
+        qint32 mode, type;
+    } parts[] = {{overlay, mode, kCopyBytes}, {dataPage, kAppendToJob, kCopyLines}};
+    for (const auto& part : parts) {
+        QString error;
+        if (AddToPrintFile(programFile(part.source), programFile(job), part.mode, part.type, error) != 0)
+            return Status::error(QString("Cannot add %1 to %2: %3").arg(part.source, job, error));
+    }
+    return Status::ok();
+}
+
+PdfJob::PdfJob() = default;
+PdfJob::~PdfJob() = default;
+
 Status PdfJob::create(const QString& path) {
-    file_.close();
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return Status::error("Cannot create " + path + ": " + file_.errorString());
+    file_ = std::make_unique<AtomicFile>(path);
+    if (Status s = file_->open(); !s) {
+        file_.reset();
+        return Status::error("Cannot create " + path + ": " + s.message());
     }
     return Status::ok();
 }
 
 Status PdfJob::addFile(const QString& path) {
-    if (!file_.isOpen()) return Status::error("The PDF job is not open");
+    if (!file_) return Status::error("The PDF job is not open");
     const QString found = findPrintSource(path);
-    if (found.isEmpty()) return Status::ok();
+    // A page without its form (or its figures) is no page of the return.
+    if (found.isEmpty()) return fail(QString("%1 is missing from the program folder").arg(QFileInfo(path).fileName()));
     QFile in(found);
-    if (!in.open(QIODevice::ReadOnly)) return Status::error("Cannot read " + found + ": " + in.errorString());
+    if (!in.open(QIODevice::ReadOnly)) return fail("Cannot read " + found + ": " + in.errorString());
     const QByteArray bytes = in.readAll();
-    if (file_.write(bytes) != bytes.size()) return Status::error("Cannot write " + file_.fileName());
+    if (in.error() != QFileDevice::NoError) return fail("Cannot read " + found + ": " + in.errorString());
+    if (!writeAll(file_->handle(), bytes)) return fail(file_->writeFailed().message());
     return Status::ok();
 }
 
@@ -129,6 +144,20 @@ Status PdfJob::addPage(const QString& overlayPath, const QString& dataPagePath) 
     Status s = addFile(overlayPath);
     if (!s) return s;
     return addFile(dataPagePath);
+}
+
+Status PdfJob::close() {
+    if (!file_) return Status::error("The PDF job is not open");
+    const std::unique_ptr<AtomicFile> file = std::move(file_);
+    // Every byte on the disk before the job takes its name: a write the disk refuses late is a failure too.
+    if (::fdatasync(file->handle()) != 0) return file->writeFailed();
+    return file->commit();
+}
+
+Status PdfJob::fail(const QString& message) {
+    // A job that missed a page is never put in place.
+    file_.reset();
+    return Status::error(message);
 }
 
 }  // namespace vesk::printing

@@ -2,11 +2,15 @@
 // overlay or data page to a printer job, and the PDF job that the converter turns into a PDF.
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "platform/Status.h"
+
+namespace vesk {
+class AtomicFile;
+}
 
 namespace vesk::printing {
 
@@ -59,25 +63,42 @@ QString findPrintSource(const QString& path);
 // unchanged; any other type copies text lines (ended by CR LF or a lone CR), each written with
 // CR LF. Never throws and never reports to the user: returns 0 and an empty `ErrorText` on
 // success, otherwise the failure's number and description. A missing source gives
-// kSourceFileNotFound and "Source File Was Not Found" and leaves the job untouched.
+// kSourceFileNotFound and "Source File Was Not Found" and leaves the job untouched. The job is
+// written only when it is the user's own regular file (never through a link), and a write the disk
+// cut short is a failure.
 qint32 AddToPrintFile(const QString& SourcePath, const QString& JobPath, qint32 Mode, qint32 FileType,
                       QString& ErrorText);
 
+// Adds one page to the printer job `job` of the program folder with AddToPrintFile: the overlay
+// `overlay` as bytes (with `mode`: kStartJob or kAppendToJob), then the data page `dataPage` as lines,
+// appended. A failure (a missing file, a job that cannot be written) names the file and the job.
+Status addPageToPrinterJob(const char* overlay, const char* dataPage, const char* job, qint32 mode = kAppendToJob);
+
 // The PDF job: opened once as a byte file, every page's overlay and data page appended whole and
-// unchanged, then closed.
+// unchanged, then closed. The bytes go into a new file of the program's own (AtomicFile: never through
+// a link planted under the job's name) that takes the job's name only when close has put every byte
+// on the disk: a job cut short (a missing form file, a full disk) never stands as the return's job.
 class PdfJob {
 public:
-    // Creates the job anew (an existing file is emptied).
+    PdfJob();
+    ~PdfJob();
+    PdfJob(const PdfJob&) = delete;
+    PdfJob& operator=(const PdfJob&) = delete;
+
+    // Begins the job that will replace `path`.
     Status create(const QString& path);
-    // Appends the whole of a file; a missing file adds nothing and is not created.
+    // Appends the whole of a file. A missing file, or one that cannot be read or written into the job,
+    // is a failure that drops the job.
     Status addFile(const QString& path);
     // The overlay's bytes, then the data page's bytes.
     Status addPage(const QString& overlayPath, const QString& dataPagePath);
-    void close() { file_.close(); }
-    bool isOpen() const { return file_.isOpen(); }
+    // Puts the job in place of its path. A job not closed is dropped with the object.
+    Status close();
+    bool isOpen() const { return file_ != nullptr; }
 
 private:
-    QFile file_;
+    Status fail(const QString& message);
+    std::unique_ptr<AtomicFile> file_;
 };
 
 }  // namespace vesk::printing

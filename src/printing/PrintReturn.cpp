@@ -50,9 +50,7 @@ Status addFormPage(const book::Workbook& book, const FormPage& page, Status (*wr
                    bool toPrinter, PdfJob& pdfJob) {
     if (Status s = writer(book); !s) return s;
     if (toPrinter) {
-        QString ignored;
-        AddToPrintFile(programFile(page.printerOverlay), programFile(kReturnJob), kAppendToJob, kCopyBytes, ignored);
-        AddToPrintFile(programFile(page.dataPage), programFile(kReturnJob), kAppendToJob, kCopyLines, ignored);
+        if (Status s = addPageToPrinterJob(page.printerOverlay, page.dataPage, kReturnJob); !s) return s;
     }
     return pdfJob.addPage(programFile(page.pdfOverlay), programFile(page.dataPage));
 }
@@ -62,20 +60,21 @@ bool quarterMonth(const QString& periodCode) {
     return month == "03" || month == "06" || month == "09" || month == "12";
 }
 
-// Writes every page into the jobs (steps from the front to the voucher). The PDF job is open on
-// return whatever happened; a failure stops at the page that failed. With the pause on, the front
+// Writes every page into the jobs (steps from the front to the voucher). A failure (a page not
+// written, a form file missing, a job the disk cannot take) stops at the page that failed: the PDF
+// job is then dropped, and nothing of the print is printed, converted or recorded. With the pause on, the front
 // has a job of its own, sent once every page is written (the printer it goes to must take it before
 // the user is asked to refeed).
 Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
     Globals& g = gbl();
     const bool toPrinter = !g.gblEFileNow;
-    QString ignored;
 
     if (Status s = WriteST1FrontData(book); !s) return s;
-    const QString frontJob = programFile(pause ? kFrontJob : kReturnJob);
     if (toPrinter) {
-        AddToPrintFile(programFile(kST1FrontPage.printerOverlay), frontJob, kStartJob, kCopyBytes, ignored);
-        AddToPrintFile(programFile(kST1FrontPage.dataPage), frontJob, kAppendToJob, kCopyLines, ignored);
+        if (Status s = addPageToPrinterJob(kST1FrontPage.printerOverlay, kST1FrontPage.dataPage,
+                                           pause ? kFrontJob : kReturnJob, kStartJob);
+            !s)
+            return s;
     }
     if (Status s = pdfJob.create(programFile(kPdfJob)); !s) return s;
     if (Status s = pdfJob.addPage(programFile(kST1FrontPage.pdfOverlay), programFile(kST1FrontPage.dataPage)); !s) {
@@ -84,9 +83,10 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
 
     if (Status s = WriteST1BackData(book); !s) return s;
     if (toPrinter) {
-        AddToPrintFile(programFile(kST1BackPage.printerOverlay), programFile(kReturnJob), pause ? kStartJob : kAppendToJob,
-                       kCopyBytes, ignored);
-        AddToPrintFile(programFile(kST1BackPage.dataPage), programFile(kReturnJob), kAppendToJob, kCopyLines, ignored);
+        if (Status s = addPageToPrinterJob(kST1BackPage.printerOverlay, kST1BackPage.dataPage, kReturnJob,
+                                           pause ? kStartJob : kAppendToJob);
+            !s)
+            return s;
     }
     if (Status s = pdfJob.addPage(programFile(kST1BackPage.pdfOverlay), programFile(kST1BackPage.dataPage)); !s) {
         return s;
@@ -221,8 +221,8 @@ void PrintReturn(OpenReturns& returns) {
 
     const bool pause = g.gblPausePrint == 1 && g.gblPrintMethod == "PCL";
     PdfJob pdfJob;
-    const Status built = buildJobs(book, pause, pdfJob);
-    pdfJob.close();
+    Status built = buildJobs(book, pause, pdfJob);
+    if (built) built = pdfJob.close();
     if (!built) {
         // A page that could not be written would print the figures of an earlier return.
         printProblem("The return was not printed.\n" + built.message());

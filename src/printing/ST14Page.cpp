@@ -47,7 +47,7 @@ const PageTable& st14Table() {
 }
 
 Status WriteST14Data(const book::Workbook& book) {
-    return writeDataPage(book, kST14Page.dataPage, st14Table());
+    return writeDataPage(book, kST14Page.dataPage, st14Table(), "ST-14");
 }
 
 }  // namespace vesk::printing

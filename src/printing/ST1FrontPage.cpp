@@ -77,7 +77,7 @@ const PageTable& st1FrontTable() {
 }
 
 Status WriteST1FrontData(const book::Workbook& book) {
-    return writeDataPage(book, kST1FrontPage.dataPage, st1FrontTable());
+    return writeDataPage(book, kST1FrontPage.dataPage, st1FrontTable(), "ST-1");
 }
 
 }  // namespace vesk::printing

@@ -103,10 +103,7 @@ void beforeFirst(dao::Recordset& rs) {
 Status writePage(const book::Workbook& home, PdfJob& pdfJob, bool toPrinter) {
     if (Status s = WriteST2LayoutData(home); !s) return s;
     if (toPrinter) {
-        // As for every page, a missing overlay leaves the printer job without it; the PDF job still has the page.
-        QString ignored;
-        AddToPrintFile(programFile(kST2Page.printerOverlay), programFile(kReturnJob), kAppendToJob, kCopyBytes, ignored);
-        AddToPrintFile(programFile(kST2Page.dataPage), programFile(kReturnJob), kAppendToJob, kCopyLines, ignored);
+        if (Status s = addPageToPrinterJob(kST2Page.printerOverlay, kST2Page.dataPage, kReturnJob); !s) return s;
     }
     return pdfJob.addPage(programFile(kST2Page.pdfOverlay), programFile(kST2Page.dataPage));
 }

@@ -47,7 +47,7 @@ const PageTable& st4Table() {
 }
 
 Status WriteST4Data(const book::Workbook& book) {
-    return writeDataPage(book, kST4Page.dataPage, st4Table());
+    return writeDataPage(book, kST4Page.dataPage, st4Table(), "ST-4");
 }
 
 }  // namespace vesk::printing

@@ -54,7 +54,7 @@ const PageTable& st8Table() {
 }
 
 Status WriteST8Data(const book::Workbook& book) {
-    return writeDataPage(book, kST8Page.dataPage, st8Table());
+    return writeDataPage(book, kST8Page.dataPage, st8Table(), "ST-8");
 }
 
 }  // namespace vesk::printing

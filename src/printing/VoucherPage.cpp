@@ -58,15 +58,17 @@ void PrintPaymentVoucher(OpenReturns& returns) {
     }
     const bool pcl = gbl().gblPrintMethod == "PCL";
     if (pcl) {
-        QString ignored;
-        AddToPrintFile(programFile(kVoucherPage.printerOverlay), programFile(kVoucherJob), kStartJob, kCopyBytes, ignored);
-        AddToPrintFile(programFile(kVoucherPage.dataPage), programFile(kVoucherJob), kAppendToJob, kCopyLines, ignored);
+        if (Status s = addPageToPrinterJob(kVoucherPage.printerOverlay, kVoucherPage.dataPage, kVoucherJob, kStartJob);
+            !s) {
+            voucherNotPrinted(s.message());
+            return;
+        }
         sendJobToPrinter(kVoucherJob, 1, "Printing Voucher...");
     } else {
         PdfJob job;
         Status s = job.create(programFile(kPdfJob));
         if (s) s = job.addPage(programFile(kVoucherPage.pdfOverlay), programFile(kVoucherPage.dataPage));
-        job.close();
+        if (s) s = job.close();
         if (!s) {
             voucherNotPrinted(s.message());
             return;

@@ -12,6 +12,7 @@
 #include "efile/EFileChecks.h"
 #include "efile/EFileSet.h"
 #include "platform/Paths.h"
+#include "worksheet/MainView.h"
 #include "support/Fakes.h"
 
 namespace vesk::test {
@@ -32,12 +33,18 @@ protected:
         EFileFixture::SetUp();
         fillCompanionReturn();
         pickClient({{"PrepFlag", "UseDefault"}});
+        // The markers are named after the client the program has picked, as the transmission names them.
+        setClientHandlesSource([] { return ClientHandles{databases().dbClients.get(), databases().rsClient.get(), nullptr}; });
         Globals& g = gbl();
         g.gblFilingType = "eFile";
         g.gblEFilePassword = "SECRET";
         g.gblDataPath = folder.file("data/");
         rebuildArchivePaths();
         QDir().mkpath(g.gblDataPath);
+    }
+    void TearDown() override {
+        setClientHandlesSource(nullptr);
+        EFileFixture::TearDown();
     }
     // Runs the checks answering the confirmation with `answer` when it comes.
     CheckOutcome run(int answer = vbYes) {
@@ -46,12 +53,15 @@ protected:
         return outcome;
     }
     bool nothingWritten() const { return !QFileInfo::exists(fixedPaths().eFileWorkFolder); }
+
+public:
     void marker(const QString& folderPath, const QString& name) {
         QDir().mkpath(folderPath);
         QFile f(folderPath + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
+protected:
     FixedClockScope clock{QDateTime(QDate(2021, 4, 12), QTime(9, 0))};
     ScriptedMessageBoxes boxes;
 };
@@ -244,37 +254,100 @@ TEST_F(EFileChecksTest, WhatPasses) {
     }
 }
 
-TEST_F(EFileChecksTest, EarlierEFileOfTheSameReturn) {
-    const QString name = "Corner Market 12345678 20210331 ST-1.efr";
+// Each form of the return (here the ST-1 with its ST-4, ST-8 and ST-14) is checked against its own
+// marker: pending in the data folder, or accepted in the tax year's archive. A return none of whose
+// forms may go is refused; otherwise the forms held back are named before the question, and the
+// others go, a rejected or failed one on its own.
+TEST_F(EFileChecksTest, EachFormOfTheSetIsCheckedAgainstItsOwnMarker) {
     const QString data = gbl().gblDataPath;
     const QString archive = gbl().gblArchiveYearPath;
-    struct Case { QStringList dataFiles, archiveFiles; const char* stateLine; } cases[] = {
-        {{name}, {}, "transmitted. Can't transmit another one."},
-        {{}, {name}, "Accepted. Can't transmit another one."},
-        {{name}, {name}, "transmitted. Can't transmit another one."},
-        {{name + "REJECTED", "Corner Market 12345678 20210228 ST-1.efr", "Corner Market 12345678 20210331 ST-4.efr"},
-         {},
-         nullptr},
+    const auto names = [](std::initializer_list<const char*> forms) {
+        QStringList l;
+        for (const char* f : forms) l << QString("Corner Market 12345678 20210331 %1.efr").arg(f);
+        return l;
+    };
+    const QStringList all = names({"ST-1", "ST-4", "ST-8", "ST-14"});
+    struct Case {
+        const char* name;
+        QStringList dataFiles, archiveFiles;
+        const char* stateLine;  // the refusal's, or nullptr when forms go
+        const char* heldNote;   // the text naming the forms held back, or nullptr when none is
+        bool st1;
+        QList<CompanionForm> companions;  // the forms that go
+    } cases[] = {
+        {"every form pending", all, {}, "transmitted. Can't transmit another one.", nullptr, false, {}},
+        {"every form accepted", {}, all, "Accepted. Can't transmit another one.", nullptr, false, {}},
+        {"every form in both folders", all, all, "transmitted. Can't transmit another one.", nullptr, false, {}},
+        {"the ST-1 pending, its companions accepted", names({"ST-1"}), names({"ST-4", "ST-8", "ST-14"}),
+         "transmitted. Can't transmit another one.", nullptr, false, {}},
+        {"a rejected ST-1, another period's, no companion sent",
+         {names({"ST-1"})[0] + "REJECTED", "Corner Market 12345678 20210228 ST-1.efr"}, {}, nullptr, nullptr, true,
+         {CompanionForm::ST4, CompanionForm::ST8, CompanionForm::ST14}},
+        {"a rejected ST-1 and an accepted ST-4", {names({"ST-1"})[0] + "REJECTED"}, names({"ST-4"}), nullptr,
+         "ST-4: Accepted.\r\rOnly the ST-1, ST-8 and ST-14 will be eFiled now.", true,
+         {CompanionForm::ST8, CompanionForm::ST14}},
+        {"a failed ST-1 and an ST-4 that may have been received", names({"ST-4"}), {}, nullptr,
+         "ST-4: transmitted, waiting for its acknowledgment.\r\rOnly the ST-1, ST-8 and ST-14 will be eFiled now.", true,
+         {CompanionForm::ST8, CompanionForm::ST14}},
+        {"the ST-14 rejected, the rest sent", names({"ST-1", "ST-4"}), names({"ST-8"}), nullptr,
+         "ST-1: transmitted, waiting for its acknowledgment.\rST-4: transmitted, waiting for its acknowledgment.\r"
+         "ST-8: Accepted.\r\rOnly the ST-14 will be eFiled now.",
+         false, {CompanionForm::ST14}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QDir(data).removeRecursively();
         QDir(archive).removeRecursively();
         for (const QString& f : c.dataFiles) marker(data, f);
         for (const QString& f : c.archiveFiles) marker(archive, f);
         ScriptedMessageBoxes own;
-        own.answer(c.stateLine ? vbOK : vbYes);
+        if (c.stateLine || c.heldNote) own.answer(vbOK);
+        if (!c.stateLine) own.answer(vbYes);
         const CheckOutcome outcome = RunMainWindowEFileChecks(wb);
-        ASSERT_EQ(own.shown().size(), 1);
-        if (!c.stateLine) {
-            EXPECT_EQ(outcome, CheckOutcome::Go);
+        if (c.stateLine) {
+            ASSERT_EQ(own.shown().size(), 1);
+            EXPECT_EQ(outcome, CheckOutcome::StoppedOnReturn);
+            EXPECT_EQ(own.shown()[0].title, "Can't eFile 2 returns for same client");
+            EXPECT_EQ(own.shown()[0].text, QString("A return for the same Client and\rsame liability period has already been \r") +
+                                               c.stateLine + "\r\rReturn has NOT been re-eFiled!");
+            EXPECT_FALSE(gbl().gblEFileNow);
             continue;
         }
-        EXPECT_EQ(outcome, CheckOutcome::StoppedOnReturn);
-        EXPECT_EQ(own.shown()[0].title, "Can't eFile 2 returns for same client");
-        EXPECT_EQ(own.shown()[0].text, QString("A return for the same Client and\rsame liability period has already been \r") +
-                                           c.stateLine + "\r\rReturn has NOT been re-eFiled!");
-        EXPECT_FALSE(gbl().gblEFileNow);
+        EXPECT_EQ(outcome, CheckOutcome::Go);
+        ASSERT_EQ(own.shown().size(), c.heldNote ? 2 : 1);
+        if (c.heldNote) {
+            EXPECT_EQ(own.shown()[0].title, "Forms Already eFiled");
+            EXPECT_EQ(own.shown()[0].text, QString("Some forms of this return have already been transmitted for the same "
+                                                   "Client and liability period. They are not transmitted again:\r\r") +
+                                               c.heldNote);
+        }
+        EXPECT_EQ(own.shown().last().title, "Transmit Return?");
+        const FormsToSend forms = formsToSend(wb, singleSiteCompanions(wb));
+        EXPECT_EQ(forms.st1, c.st1);
+        EXPECT_EQ(forms.companions, c.companions);
     }
+}
+
+// The home window's command checks each form of the consolidated return against its own marker as the
+// main window's does: the pending ST-1 is named and held back, its companions go on their own.
+TEST_F(EFileChecksTest, TheHomeWindowHoldsBackOnlyTheFormsSentBefore) {
+    Globals& g = gbl();
+    g.gblMultiLocFlag = 2;
+    g.gblClientName = "Corner Market";
+    g.gblPeriodCode = "0321";
+    marker(g.gblDataPath, "Corner Market 12345678 20210331 ST-1.efr");
+    ScriptedMessageBoxes own;
+    own.answer(vbOK);
+    own.answer(vbYes);
+    EXPECT_EQ(RunHomeWindowEFileChecks(wb), CheckOutcome::Go);
+    ASSERT_EQ(own.shown().size(), 2);
+    EXPECT_EQ(own.shown()[0].title, "Forms Already eFiled");
+    EXPECT_TRUE(own.shown()[0].text.endsWith(
+        "ST-1: transmitted, waiting for its acknowledgment.\r\rOnly the ST-4, ST-8 and ST-14 will be eFiled now."))
+        << own.shown()[0].text.toStdString();
+    const FormsToSend forms = formsToSend(wb, multiSiteCompanions());
+    EXPECT_FALSE(forms.st1);
+    EXPECT_EQ(forms.companions, (QList<CompanionForm>{CompanionForm::ST4, CompanionForm::ST8, CompanionForm::ST14}));
 }
 
 TEST_F(EFileChecksTest, EarlierEFileOfAClientWhoseNameAFileCannotHold) {
@@ -283,7 +356,8 @@ TEST_F(EFileChecksTest, EarlierEFileOfAClientWhoseNameAFileCannotHold) {
     databases().rsClient->edit();
     databases().rsClient->setValue("ClientName", "A/B Foods: Inc.");
     databases().rsClient->update();
-    marker(gbl().gblDataPath, "A B Foods  Inc. 12345678 20210331 ST-1.efr");
+    for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"})
+        marker(gbl().gblDataPath, QString("A B Foods  Inc. 12345678 20210331 %1.efr").arg(form));
     EXPECT_EQ(run(vbOK), CheckOutcome::StoppedOnReturn);
     EXPECT_EQ(boxes.shown()[0].title, "Can't eFile 2 returns for same client");
 }
@@ -304,9 +378,9 @@ TEST_F(EFileChecksTest, TheHomeWindowsChecksInTheirOrder) {
     } cases[] = {
         {"a liability period over a year old passes", [](auto&) { gbl().gblDueDateText = "APR 20, 2020"; }, nullptr, nullptr},
         {"an earlier e-file",
-         [](EFileChecksTest&) {
-             QFile f(gbl().gblDataPath + "Corner Market 12345678 20210331 ST-1.efr");
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         [](EFileChecksTest& t) {
+             for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"})
+                 t.marker(gbl().gblDataPath, QString("Corner Market 12345678 20210331 %1.efr").arg(form));
          },
          "Can't eFile 2 returns for same client", "Return has NOT been eFiled!"},
         {"no bank data and no service description: the bank data first",

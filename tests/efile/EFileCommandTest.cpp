@@ -265,6 +265,83 @@ TEST_F(EFileCommandTest, AFailedTransmissionDoesNotHoldBackTheFormsAfterIt) {
     }
 }
 
+// Each form goes only when its own marker allows: a form pending (received, or may have been) or
+// accepted is neither written nor sent again, and its debit record with it; a rejected or failed one
+// goes again, on its own when it is the only one. The preparer is told which forms are held back.
+TEST_F(EFileCommandTest, AFormSentBeforeIsNotSentAgainAndARejectedOneIs) {
+    struct Case {
+        const char* name;
+        QStringList pending, accepted, rejected;
+        QStringList sent;      // the goldens of the e-files the gateway receives, in order
+        QStringList markers;   // the data folder's markers afterwards
+    } cases[] = {
+        {"a rejected ST-1 and an accepted ST-4", {}, {"ST-4"}, {"ST-1"},
+         {"st1_with_companions", "st8", "st14"},
+         {kSentMarker.arg("ST-1"), kSentMarker.arg("ST-1") + "REJECTED", kSentMarker.arg("ST-14"), kSentMarker.arg("ST-8")}},
+        {"an ST-4 that may have been received, the ST-1 failed", {"ST-4"}, {}, {},
+         {"st1_with_companions", "st8", "st14"},
+         {kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-4"), kSentMarker.arg("ST-8")}},
+        {"the ST-14 rejected, the rest sent before", {"ST-1", "ST-4"}, {"ST-8"}, {"ST-14"}, {"st14"},
+         {kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-14") + "REJECTED", kSentMarker.arg("ST-4")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(gbl().gblDataPath).removeRecursively();
+        QDir(gbl().gblArchiveYearPath).removeRecursively();
+        QDir().mkpath(gbl().gblDataPath);
+        QDir().mkpath(gbl().gblArchiveYearPath);
+        const auto place = [](const QString& path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        };
+        for (const QString& f : c.pending) place(gbl().gblDataPath + kSentMarker.arg(f));
+        for (const QString& f : c.accepted) place(gbl().gblArchiveYearPath + "/" + kSentMarker.arg(f));
+        for (const QString& f : c.rejected) place(gbl().gblDataPath + kSentMarker.arg(f) + "REJECTED");
+        const size_t before = gateway.receivedEFiles(kEtin).size();
+        ScriptedMessageBoxes own;
+        own.answer(vbOK);
+        own.answer(vbYes);
+        EFileThisNow(returns, view);
+        ASSERT_EQ(own.shown().size(), 2);
+        EXPECT_EQ(own.shown()[0].title, "Forms Already eFiled");
+        for (const QString& f : c.pending + c.accepted) EXPECT_TRUE(own.shown()[0].text.contains(f + ": ")) << f.toStdString();
+        EXPECT_EQ(own.shown()[1].title, "Transmit Return?");
+        ASSERT_EQ(gateway.receivedEFiles(kEtin).size() - before, size_t(c.sent.size()));
+        for (qsizetype i = 0; i < c.sent.size(); ++i)
+            EXPECT_TRUE(matchesGolden(QStringLiteral("efile/golden/%1_check.txt").arg(c.sent[i]), received(before + i)))
+                << c.sent[i].toStdString();
+        EXPECT_EQ(markers(), c.markers) << markers().join('|').toStdString();
+        EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(' ').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
+    }
+}
+
+// The printed return says "DO NOT file paper return" only on a form the state received or may have:
+// after a send whose every transmission failed, no page carries it; after one whose ST-1 alone was
+// received, the ST-1 front does and the companions' pages do not.
+TEST_F(EFileCommandTest, TheBannerGoesOnlyOnAFormTheStateReceived) {
+    const struct {
+        const char* name;
+        bool st1Received;
+    } cases[] = {{"every transmission refused", false}, {"the ST-1 received, its companions refused", true}};
+    const QByteArray banner = "*This return was eFiled. DO NOT file paper return.*";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& m : markers()) QFile::remove(gbl().gblDataPath + m);
+        for (int i = 0; i < 4; ++i)
+            gateway.queueReceipt(i == 0 && c.st1Received ? GatewayReply::receipt("RECEIVED\r\n")
+                                                         : GatewayReply::withStatus(400, "Bad request\r\n"));
+        ScriptedMessageBoxes own;
+        own.answer(vbYes);
+        EFileThisNow(returns, view);
+        EXPECT_EQ(markers(), c.st1Received ? QStringList{kSentMarker.arg("ST-1")} : QStringList());
+        EXPECT_EQ(folder.read("program/ST1Front.LDT").contains(banner), c.st1Received);
+        for (const char* page : {"program/ST4.LDT", "program/ST8.LDT", "program/ST14.LDT"})
+            EXPECT_FALSE(folder.read(page).contains(banner)) << page;
+        EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
+    }
+}
+
 TEST_F(EFileCommandTest, DebitReturnFiledThenAcknowledged) {
     // An ST-1 and an ST-4, paid by debit.
     Globals& g = gbl();

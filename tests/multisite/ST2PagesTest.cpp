@@ -110,7 +110,7 @@ TEST_F(ST2PagesTest, EverySiteCountGivesItsPagesFiveAPage) {
         PdfJob job;
         ASSERT_TRUE(job.create(desk.programFile("VTPDF.job")));
         ASSERT_TRUE(PrintST2Pages(desk.home, *rsClientSites(), job, true));
-        job.close();
+        ASSERT_TRUE(job.close());
         // The page header (the IBT number) is on every data page, once; every site on one page.
         const QByteArray pdfJob = desk.folder.read("program/VTPDF.job");
         EXPECT_EQ(pdfJob.count("9876-5432"), c.pages);
@@ -142,7 +142,7 @@ TEST_F(ST2PagesTest, WhileEFilingThePagesGoToThePdfJobOnly) {
     PdfJob job;
     ASSERT_TRUE(job.create(desk.programFile("VTPDF.job")));
     ASSERT_TRUE(PrintST2Pages(desk.home, *rsClientSites(), job, false));
-    job.close();
+    ASSERT_TRUE(job.close());
     EXPECT_FALSE(QFile::exists(desk.programFile("ST.JOB")));
     const QByteArray pdfJob = desk.folder.read("program/VTPDF.job");
     EXPECT_TRUE(pdfJob.startsWith(desk.folder.read("program/I04ILST2wFonts.pcl")));
@@ -156,7 +156,7 @@ TEST_F(ST2PagesTest, AClientWithoutSitesPrintsNoPage) {
     PdfJob job;
     ASSERT_TRUE(job.create(desk.programFile("VTPDF.job")));
     EXPECT_FALSE(PrintST2Pages(desk.home, *rsClientSites(), job, true));
-    job.close();
+    ASSERT_TRUE(job.close());
     EXPECT_TRUE(desk.folder.read("program/VTPDF.job").isEmpty());
 }
 

@@ -316,6 +316,10 @@ std::vector<LayoutCase> layoutCases() {
 
 TEST(DataPageFigures, EveryCellStandsAtItsLineAndColumn) {
     test::TestFolder folder;
+    // Every form of the return received by the state (the banner's condition besides the filing type).
+    gbl().gblDataPath = folder.file("data/");
+    gbl().gblClientName = "Acme";
+    test::keepEFileMarkers("Acme", {"ST-1", "ST-4", "ST-14", "ST-8"});
     for (const QString filing : {"eFile", "Paper"}) {
         gbl().gblFilingType = filing;
         for (const LayoutCase& c : layoutCases()) {
@@ -323,6 +327,8 @@ TEST(DataPageFigures, EveryCellStandsAtItsLineAndColumn) {
             book::Workbook book;
             // The back page carries no banner whatever the filing type; the others only when e-filed.
             const Page page = placeMarkers(c.cells, book, filing == "eFile");
+            book.setText(206, 58, "12345678");  // BF206, the IBT number of the e-file
+            book.setText(205, 61, "20210331");  // BI205, the period end
             ASSERT_TRUE(c.writer(book));
             expectPage(folder.read(QString("program/") + c.file), c.lines, page);
         }
@@ -542,6 +548,7 @@ Page st8Figures() {
 
 TEST(DataPageFigures, TheSampleQuarterPrintsItsFiguresWhereTheFormsWantThem) {
     test::PrintDesk desk("eFile", "Check");
+    test::keepEFileMarkers("Acme Foods", {"ST-1", "ST-4", "ST-14", "ST-8"});
     struct Case {
         const char* file;
         Status (*writer)(const book::Workbook&);
@@ -707,6 +714,7 @@ const Page kBusyST8 = {
 
 TEST(DataPageFigures, ABusierQuarterPrintsEveryLineItFills) {
     test::PrintDesk desk("eFile", "Check");
+    test::keepEFileMarkers("Acme Foods", {"ST-1", "ST-4", "ST-14", "ST-8"});
     fillBusyQuarter(desk.view.book);
     const struct {
         const char* file;
@@ -728,6 +736,7 @@ TEST(DataPageFigures, ABusierQuarterPrintsEveryLineItFills) {
 // without home rule, on a quarter with nothing typed.
 TEST(DataPageFigures, ZeroMarksPreparerChoicesPhonePlaceholderAndALocationWithoutHomeRule) {
     test::PrintDesk desk("eFile", "Check");
+    test::keepEFileMarkers("Acme Foods", {"ST-1", "ST-4", "ST-14", "ST-8"});
     book::Workbook& b = desk.view.book;
     for (const auto& [row, col] : {std::pair{8, 4}, {9, 4}, {11, 4}, {31, 6}}) b.setNumber(row, col, 0);
     struct Case {

@@ -28,6 +28,7 @@ struct PageCase {
 
 TEST(DataPages, EveryPageOfAnEFiledReturnMatchesItsGolden) {
     test::PrintDesk desk("eFile", "Check");
+    test::keepEFileMarkers("Acme Foods", {"ST-1", "ST-4", "ST-14", "ST-8"});
     const PageCase cases[] = {
         {"printing/golden/ST1Front.LDT", WriteST1FrontData, "ST1Front.LDT", 64},
         {"printing/golden/ST1Back.LDT", WriteST1BackData, "ST1Back.LDT", 64},
@@ -49,24 +50,50 @@ TEST(DataPages, EveryPageOfAnEFiledReturnMatchesItsGolden) {
     }
 }
 
-TEST(DataPages, BannerOnlyForFilingTypeEFileExactly) {
-    test::PrintDesk desk;
-    for (const QString type : {"eFile", "efile", "Paper", ""}) {
-        SCOPED_TRACE(type.toStdString());
-        gbl().gblFilingType = type;
+// The banner says the state has the form: it goes on a form's page only when the client files
+// electronically and that form was received or may have been (its marker pending, or accepted). A form
+// never sent, rejected, or whose every transmission failed may still be due on paper.
+TEST(DataPages, BannerOnlyOnAFormTheStateReceivedOrMayHave) {
+    const struct {
+        const char* name;
+        const char* filingType;
+        std::initializer_list<const char*> pending, accepted, rejected;
+        bool st1Banner, st4Banner;
+    } cases[] = {
+        {"e-filed, both pending", "eFile", {"ST-1", "ST-4"}, {}, {}, true, true},
+        {"e-filed, both accepted", "eFile", {}, {"ST-1", "ST-4"}, {}, true, true},
+        {"every transmission failed: no marker", "eFile", {}, {}, {}, false, false},
+        {"both rejected", "eFile", {}, {}, {"ST-1", "ST-4"}, false, false},
+        {"the ST-1 rejected, the ST-4 accepted", "eFile", {}, {"ST-4"}, {"ST-1"}, false, true},
+        {"the ST-1 pending, the ST-4 failed", "eFile", {"ST-1"}, {}, {}, true, false},
+        {"filing type in another case", "efile", {"ST-1", "ST-4"}, {}, {}, false, false},
+        {"paper client", "Paper", {"ST-1", "ST-4"}, {}, {}, false, false},
+        {"no filing type", "", {"ST-1", "ST-4"}, {}, {}, false, false},
+    };
+    const QByteArray rule = " " + QByteArray(51, '*') + "\r";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PrintDesk desk(c.filingType, "Check");
+        test::keepEFileMarkers("Acme Foods", c.pending);
+        test::keepEFileMarkers("Acme Foods", c.accepted, true);
+        for (const char* form : c.rejected)
+            desk.folder.write(QString("data/Acme Foods 12345678 20210331 ") + form + ".efrREJECTED", "rejected");
         ASSERT_TRUE(WriteST1FrontData(desk.view.book));
         const QList<QByteArray> lines = desk.folder.read("program/ST1Front.LDT").split('\n');
         ASSERT_GE(lines.size(), 64);
-        if (type == "eFile") {
-            EXPECT_EQ(lines[43], " " + QByteArray(51, '*') + "\r");
+        if (c.st1Banner) {
+            EXPECT_EQ(lines[43], rule);
             EXPECT_EQ(lines[44], " *This return was eFiled. DO NOT file paper return.*  (312) 555-0100\r");
+            EXPECT_EQ(lines[45], rule);
         } else {
             EXPECT_EQ(lines[43], " \r");
             EXPECT_EQ(lines[44], QByteArray(54, ' ') + "(312) 555-0100\r");
             EXPECT_EQ(lines[45], " \r");
         }
         ASSERT_TRUE(WriteST4Data(desk.view.book));
-        EXPECT_EQ(lineCount(desk.folder.read("program/ST4.LDT")), 56);
+        const QByteArray st4 = desk.folder.read("program/ST4.LDT");
+        EXPECT_EQ(lineCount(st4), 56);
+        EXPECT_EQ(st4.contains("*This return was eFiled. DO NOT file paper return.*"), c.st4Banner);
     }
 }
 

@@ -53,6 +53,16 @@ void fillSampleReturn(book::Workbook& book) {
     fillSampleFigures(book);
 }
 
+void keepEFileMarkers(const QString& clientName, std::initializer_list<const char*> forms, bool accepted) {
+    const QString folder = accepted ? gbl().gblArchiveYearPath + "/" : gbl().gblDataPath;
+    QDir().mkpath(folder);
+    for (const char* form : forms) {
+        QFile marker(folder + clientName + " 12345678 20210331 " + form + ".efr");
+        EXPECT_TRUE(marker.open(QIODevice::WriteOnly)) << marker.fileName().toStdString();
+        marker.write("FHD sent e-file\r\n");
+    }
+}
+
 PrintDesk::PrintDesk(const QString& filingType, const QString& typeOfPmt) {
     Globals& g = gbl();
     g.gblDataPath = folder.file("data/");

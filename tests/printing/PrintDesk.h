@@ -50,6 +50,11 @@ public:
 // recalculates it.
 void fillSampleReturn(book::Workbook& book);
 
+// Leaves the e-file markers of `forms` ("ST-1", "ST-4" ...) of `clientName`'s return of IBT number
+// 1234-5678 for the quarter ending March 31, 2021 as a transmission the state received leaves them:
+// pending in the data folder (gblDataPath), or once accepted in the tax year's archive folder.
+void keepEFileMarkers(const QString& clientName, std::initializer_list<const char*> forms, bool accepted = false);
+
 struct PrintDesk {
     // `filingType` and `typeOfPmt` of the open client "Acme Foods".
     PrintDesk(const QString& filingType = "eFile", const QString& typeOfPmt = "Check");

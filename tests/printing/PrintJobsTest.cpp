@@ -1,9 +1,11 @@
 // AddToPrintFile and the PDF job.
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "printing/AppError.h"
 #include "printing/PrintJobs.h"
+#include "printing/FileSizeLimit.h"
 #include "printing/TestBytes.h"
 #include "support/TestFolder.h"
 #include "support/StagedFiles.h"
@@ -96,17 +98,87 @@ TEST(AddToPrintFile, AJobThatCannotBeOpenedIsReported) {
     EXPECT_EQ(text, "Path not found");
 }
 
-TEST(PdfJob, JoinsOverlaysAndPagesUnchangedAndSkipsMissingFiles) {
+TEST(PdfJob, JoinsOverlaysAndPagesUnchanged) {
     test::TestFolder folder;
     folder.write("program/A.PCL", "\x1b*c10a10b0P");
     folder.write("program/A.LDT", "line 1\r\n\x0c\r\n");
     PdfJob job;
     ASSERT_TRUE(job.create(folder.file("program/VTPDF.job")));
     ASSERT_TRUE(job.addPage(folder.file("program/A.PCL"), folder.file("program/A.LDT")));
-    ASSERT_TRUE(job.addPage(folder.file("program/missing.pcl"), folder.file("program/A.LDT")));
-    job.close();
-    EXPECT_EQ(folder.read("program/VTPDF.job"), "\x1b*c10a10b0Pline 1\r\n\x0c\r\nline 1\r\n\x0c\r\n");
-    EXPECT_FALSE(QFile::exists(folder.file("program/missing.pcl")));
+    ASSERT_TRUE(job.addPage(folder.file("program/A.PCL"), folder.file("program/A.LDT")));
+    ASSERT_TRUE(job.close());
+    EXPECT_EQ(folder.read("program/VTPDF.job"), "\x1b*c10a10b0Pline 1\r\n\x0c\r\n\x1b*c10a10b0Pline 1\r\n\x0c\r\n");
+}
+
+// A page without its form file, or a job the disk cannot take whole, is no job of the return: the
+// failure is reported and the job is never put in place (an earlier job stays as it was).
+TEST(PdfJob, AMissingFormFileOrAFullDiskDropsTheJob) {
+    const struct {
+        const char* name;
+        const char* overlay;
+        rlim_t diskRoom;  // 0: room enough
+    } cases[] = {
+        {"the overlay removed", "program/missing.pcl", 0},
+        {"the disk full in the middle of an overlay", "program/A.PCL", 30000},
+        // The data page is small: a buffered write would take it, and only its flush meet the full disk.
+        {"the disk full in the last data page", "program/A.PCL", 40015},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestFolder folder;
+        folder.write("program/A.PCL", jobBytes(20000));
+        folder.write("program/A.LDT", "line 1\r\n\x0c\r\n");
+        folder.write("program/VTPDF.job", "an earlier job");
+        {
+            std::optional<test::FileSizeLimit> disk;
+            if (c.diskRoom) disk.emplace(c.diskRoom);
+            PdfJob job;
+            ASSERT_TRUE(job.create(folder.file("program/VTPDF.job")));
+            Status added = job.addPage(folder.file("program/A.PCL"), folder.file("program/A.LDT"));
+            if (added) added = job.addPage(folder.file(c.overlay), folder.file("program/A.LDT"));
+            if (added) added = job.close();
+            EXPECT_FALSE(added);
+        }
+        EXPECT_EQ(folder.read("program/VTPDF.job"), "an earlier job");
+        EXPECT_FALSE(QFile::exists(folder.file("program/missing.pcl")));
+    }
+}
+
+// A job whose printer job cannot take a page whole (the disk full) says so.
+TEST(AddToPrintFile, AJobTheDiskCannotTakeIsReported) {
+    test::TestFolder folder;
+    folder.write("program/A.PCL", jobBytes(20000));
+    folder.write("program/ST.JOB", jobBytes(15000));
+    QString text;
+    qint32 result = 0;
+    {
+        const test::FileSizeLimit disk(30000);
+        result = AddToPrintFile(folder.file("program/A.PCL"), folder.file("program/ST.JOB"), kAppendToJob, kCopyBytes, text);
+    }
+    EXPECT_NE(result, 0);
+    EXPECT_FALSE(text.isEmpty());
+}
+
+// The jobs are the program's own files: a link planted under a job's name is never written through,
+// and what it points to stays as it was.
+TEST(PrintJobs, AJobIsNeverWrittenThroughALink) {
+    test::TestFolder folder;
+    folder.write("program/A.PCL", "overlay");
+    folder.write("elsewhere/precious", "precious");
+    for (const char* jobName : {"ST.JOB", "VTPDF.job"}) {
+        SCOPED_TRACE(jobName);
+        const QString job = folder.file(QString("program/") + jobName);
+        ASSERT_TRUE(QFile::link(folder.file("elsewhere/precious"), job));
+        QString text;
+        EXPECT_NE(AddToPrintFile(folder.file("program/A.PCL"), job, kAppendToJob, kCopyBytes, text), 0);
+        PdfJob pdfJob;
+        Status s = pdfJob.create(job);
+        if (s) s = pdfJob.addFile(folder.file("program/A.PCL"));
+        if (s) s = pdfJob.close();
+        // The job may take the link's place, never the place it points to.
+        EXPECT_EQ(folder.read("elsewhere/precious"), "precious");
+        QFile::remove(job);
+    }
 }
 
 TEST(PrintJobs, ConverterCommandLine) {

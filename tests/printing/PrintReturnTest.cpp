@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "dao/Recordset.h"
 #include "platform/MsgBox.h"
 #include "support/CupsServer.h"
+#include "printing/DataPage.h"
+#include "printing/FileSizeLimit.h"
 #include "printing/PrintDesk.h"
 #include "printing/PrintJobs.h"
 #include "printing/PrintReturn.h"
@@ -304,6 +307,59 @@ TEST(PrintReturn, AFiledReturnWithoutItsPdfIsStillRecorded) {
     ASSERT_EQ(desk.boxes.shown().size(), 1);
     EXPECT_TRUE(desk.boxes.texts()[0].startsWith("The PDF of the return was not made."));
     EXPECT_EQ(readYtdRows(*desk.db, "Acme Foods").size(), 1u);
+}
+
+// A print that could not put a page whole into its jobs (a form file removed, a job the disk cannot
+// take) has not printed the return: it stops with a message, and nothing says it printed: no PDF, no
+// archive copy, no year-to-date row, no last filed period.
+TEST(PrintReturn, APageThatCannotBeAddedStopsThePrintAndRecordsNothing) {
+    const struct {
+        const char* name;
+        const char* filingType;
+        const char* typeOfPmt;
+        bool eFileNow;
+        const char* removed;  // the form file taken from the program folder, or nullptr
+        rlim_t diskRoom;      // the room the disk has for a file, or 0: room enough
+    } cases[] = {
+        {"the front form of the PDF removed", "Paper", "Check", false, "I16ILS1wFonts.PCL", 0},
+        {"the back form of the printer removed", "Paper", "Check", false, "i19ilsb.pcl", 0},
+        {"after filing, the front form removed", "eFile", "Debit", true, "I16ILS1wFonts.PCL", 0},
+        {"after filing, the disk full in the PDF job's overlays", "eFile", "Debit", true, nullptr, 25000},
+        // Room for all but the last data page: a write that is buffered meets the full disk at its flush.
+        {"after filing, the disk full in the last data page", "eFile", "Debit", true, nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PrintDesk desk(c.filingType, c.typeOfPmt);
+        gbl().gblPrintMethod = "None";
+        gbl().gblEFileNow = c.eFileNow;
+        if (c.removed) {
+            ASSERT_TRUE(QFile::remove(desk.programFile(c.removed)));
+        }
+        desk.boxes.answer(vbOK);
+        rlim_t room = c.diskRoom;
+        if (room == 1) {
+            // The job's size less most of its last page (the ST-1 back's figures, as the print writes them).
+            ASSERT_TRUE(WriteST1FrontData(desk.view.book));
+            ASSERT_TRUE(WriteST1BackData(desk.view.book));
+            room = 0;
+            for (const char* part : {"I16ILS1wFonts.PCL", "ST1Front.LDT", "i19ilsbwfonts.pcl"})
+                room += desk.folder.read(QString("program/") + part).size();
+            room += 10;
+        }
+        {
+            std::optional<test::FileSizeLimit> disk;
+            if (room) disk.emplace(room);
+            PrintReturn(desk.returns);
+        }
+        ASSERT_EQ(desk.boxes.shown().size(), 1);
+        EXPECT_TRUE(desk.boxes.texts()[0].startsWith("The return was not printed.")) << desk.boxes.texts()[0].toStdString();
+        EXPECT_FALSE(QFile::exists(desk.pdfFolder() + "/VTPDF.pdf"));
+        EXPECT_FALSE(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"));
+        EXPECT_TRUE(readYtdRows(*desk.db, "Acme Foods").empty());
+        desk.rsClient->requery(true);
+        EXPECT_TRUE(desk.rsClient->value("DateOfCurrentRet").toString().isEmpty());
+    }
 }
 
 TEST(PaymentVoucher, PdfRoadMakesTheVoucherPdfInTheProgramFolder) {

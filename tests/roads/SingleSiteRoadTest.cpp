@@ -40,6 +40,33 @@ protected:
     bool shows(const QString& client) const { return waitFor([&] { return shownClient() == client; }); }
     QString dataFolder() const { return fixedPaths().defaultDataFolder; }
 
+    // The e-file settings entered, Beta Hardware set up and picked, its total receipts typed in.
+    void typeBetasReturn(const QString& receipts) {
+        enterEFileSettings();
+        setUpClient(beta);
+        pickClient(QStringLiteral("Bet"));
+        ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
+        enterInCell(returnView(), TotReceipts, receipts);
+    }
+    // "eFile Now" of the shown return with its ST-4, ST-8 and ST-14, paid by debit: the four e-files received.
+    void eFileEveryForm() {
+        answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+        onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
+        for (int form = 0; form < 4; ++form)
+            onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+        click(child(main, QStringLiteral("butt_eFileThisNow")));
+        ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 4u) << boxesSeen().join(" | ").toStdString();
+    }
+    // Get Ack's with one form rejected among the acknowledgements scripted: the road's computer has no
+    // printer, so the preparer is told which status pages did not print.
+    void getAcksWithOneRejection() {
+        answer(QStringLiteral("was not printed"), QStringLiteral("OK"));
+        onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+        click(child(main, QStringLiteral("buttGetAcks")));
+        ASSERT_TRUE(waitFor([this] { return filesUnder(dataFolder(), QStringLiteral("*REJECTED")).size() == 1; }))
+            << boxesSeen().join(" | ").toStdString();
+        ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    }
 };
 
 TEST_F(SingleSiteRoad, AClientSetUpInTheSetupWindowLoadsByItsPick) {
@@ -86,12 +113,8 @@ TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) 
     ASSERT_TRUE(waitFor([this] { return !documentsShown().isEmpty(); }));
     EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.PDF")), QStringList{"Beta Hardware JUL 2021.PDF"});
 
-    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
-    onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
-    for (int form = 0; form < 4; ++form)
-        onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
-    click(child(main, QStringLiteral("butt_eFileThisNow")));
-    ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 4u) << boxesSeen().join(" | ").toStdString();
+    eFileEveryForm();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(documentsShown().size(), 2) << "the return is printed again as filed";
     EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")),
               (QStringList{"Beta Hardware 33334444 20210930 ST-1.efr", "Beta Hardware 33334444 20210930 ST-14.efr",
@@ -106,12 +129,8 @@ TEST_F(SingleSiteRoad, ANewClientsReturnFromTheFirstEntryToItsAcknowledgements) 
     gateway.scriptAcks("T1234", {st1, ScriptedAck("ST-4", 'A', "IL210000000002"),
                                  ScriptedAck("ST-8", 'R', {}, "ST8001"), ScriptedAck("ST-14", 'A', "IL210000000003")});
     // The road's computer has no printer: the preparer is told which status pages did not print, at once.
-    answer(QStringLiteral("was not printed"), QStringLiteral("OK"));
-    onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
-    click(child(main, QStringLiteral("buttGetAcks")));
-    ASSERT_TRUE(waitFor([this] { return filesUnder(dataFolder(), QStringLiteral("*REJECTED")).size() == 1; }))
-        << boxesSeen().join(" | ").toStdString();
-    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    getAcksWithOneRejection();
+    if (HasFatalFailure()) return;
     const QString told = boxesSeen().filter(QStringLiteral("was not printed")).value(0);
     for (const char* form : {"ST-1", "ST-4", "ST-8", "ST-14"})
         EXPECT_TRUE(told.contains(
@@ -175,6 +194,62 @@ TEST_F(SingleSiteRoad, AnEmojiPastedIntoAnAddressKeepsEveryEFileFieldInItsColumn
     EXPECT_EQ(cols(debit, 252, 259), "20211020");
 }
 
+// Each form of a return is its own return for the state: after a rejected ST-1 whose ST-4, ST-8 and ST-14
+// were accepted, "eFile Now" sends the ST-1 alone (with its own debit), and the preparer is told which
+// forms are not sent again; the accepted forms and their debits are not posted a second time.
+TEST_F(SingleSiteRoad, ARejectedST1GoesAgainAloneWhileItsAcceptedCompanionsDoNot) {
+    typeBetasReturn(QStringLiteral("20000"));
+    if (HasFatalFailure()) return;
+    enterCompanionReturns();
+
+    eFileEveryForm();
+    if (HasFatalFailure()) return;
+
+    gateway.scriptAcks("T1234", {ScriptedAck("ST-1", 'R', {}, "ST1001"), ScriptedAck("ST-4", 'A', "IL210000000002"),
+                                 ScriptedAck("ST-8", 'A', "IL210000000003"), ScriptedAck("ST-14", 'A', "IL210000000004")});
+    getAcksWithOneRejection();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*REJECTED")),
+              QStringList{"Beta Hardware 33334444 20210930 ST-1.efrREJECTED"});
+
+    // The preparer picks the client again, opens the return as it was sent (eFile Now saved it) and sends
+    // again: the ST-1 alone goes, with its debit.
+    // The companion returns' windows come up with the return: the preparer leaves them as they are.
+    for (const char* companion : {"frmST4", "frmST8", "frmST14"})
+        onWindow(QLatin1String(companion), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    pickClient(QStringLiteral("Bet"));
+    ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
+    const QStringList saved = filesUnder(dataFolder(), QStringLiteral("*.CU"));
+    ASSERT_EQ(saved.size(), 1) << saved.join(' ').toStdString();
+    answer(QStringLiteral("Save or Lose Changes"), QStringLiteral("No"));
+    chooseFileWhenAsked(dataFolder() + saved.first());
+    chooseMenu(QStringLiteral("File"), QStringLiteral("Open..."));
+    ASSERT_TRUE(waitFor([this] { return cellNumber(shown(), TotReceipts) == 20000; }))
+        << cellText(shown(), TotReceipts).toStdString();
+    answer(QStringLiteral("Forms Already eFiled"), QStringLiteral("OK"));
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
+    onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0 && documentsShown().size() >= 2; }))
+        << boxesSeen().join(" | ").toStdString();
+    ASSERT_EQ(gateway.receivedEFiles("T1234").size(), 5u) << boxesSeen().join(" | ").toStdString();
+    const QByteArray again = QByteArray::fromStdString(gateway.receivedEFiles("T1234")[4]);
+    EXPECT_TRUE(again.startsWith("***ST1")) << again.left(40).toStdString();
+    EXPECT_TRUE(again.contains("FRMDBT")) << "the ST-1's debit went with it";
+    QString told = boxesSeen().filter(QStringLiteral("Forms Already eFiled")).value(0);
+    told.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    EXPECT_EQ(told, QStringLiteral("Forms Already eFiled\nSome forms of this return have already been transmitted for "
+                                   "the same Client and liability period. They are not transmitted again:\n\nST-4: "
+                                   "Accepted.\nST-8: Accepted.\nST-14: Accepted.\n\nOnly the ST-1 will be eFiled now."));
+    // The ST-1 pending again in the data folder; its companions stay accepted in the archive.
+    EXPECT_EQ(QDir(dataFolder()).entryList({QStringLiteral("*.efr")}, QDir::Files),
+              QStringList{"Beta Hardware 33334444 20210930 ST-1.efr"});
+    EXPECT_EQ(filesUnder(dataFolder() + QStringLiteral("Archived Returns"), QStringLiteral("*.efr")),
+              (QStringList{"Beta Hardware 33334444 20210930 ST-14.efr", "Beta Hardware 33334444 20210930 ST-4.efr",
+                           "Beta Hardware 33334444 20210930 ST-8.efr"}));
+}
+
 // Road (b): a pick typed in the list and a toolbar button clicked right after it. The buttons take no
 // focus, so the list keeps it: the command must first load the client typed, and act on that client.
 TEST_F(SingleSiteRoad, ATypedPickIsLoadedBeforeTheToolbarCommandActs) {
@@ -213,11 +288,8 @@ TEST_F(SingleSiteRoad, ATypedPickIsLoadedBeforeTheToolbarCommandActs) {
 // is told that it may have been received and to run Get Ack's (never "Return was not filed!"), the ST-1 stays
 // pending, and the preparer's second "eFile Now" of the return is refused: one POST, one debit.
 TEST_F(SingleSiteRoad, AReceiptCutOffIsNoCallToSendTheReturnAndItsDebitAgain) {
-    enterEFileSettings();
-    setUpClient(beta);
-    pickClient(QStringLiteral("Bet"));
-    ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
-    enterInCell(returnView(), TotReceipts, QStringLiteral("8834"));
+    typeBetasReturn(QStringLiteral("8834"));
+    if (HasFatalFailure()) return;
     gateway.queueReceipt(GatewayReply::shortBody("RECEIVED", 40));
     answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
     onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });

@@ -108,6 +108,10 @@ TEST_F(WholeTextsScreenTest, MessageBoxTitlesAreWhole) {
          "Return was NOT Saved.\r\rThe saved return file \"24 7 Mart.CU\" holds the return of the client \"24 7 "
          "Mart\", whose name gives the same file name as \"24/7 Mart\".\r\rTo keep the returns of both, give one of them a name of its "
          "own: set it up again in Client Setup under another name, then delete its old entry."},
+        {"Forms Already eFiled",
+         "Some forms of this return have already been transmitted for the same Client and liability period. They "
+         "are not transmitted again:\r\rST-4: Accepted.\rST-8: transmitted, waiting for its acknowledgment.\r\rOnly "
+         "the ST-1 and ST-14 will be eFiled now."},
     };
     std::vector<std::pair<QRect, int>> frames;
     int bar = 0;  // every frame has the same title bar

@@ -22,7 +22,7 @@ TEST(frmPrintingMsg, RunsThePrintWhileShownAndCloses) {
     test::TestFolder folder;
     gbl().gblPrintMethod = "PDF";
     test::ScriptedMessageBoxes boxes;
-    boxes.answer(vbOK);  // the program folder holds no converter: the print says so, proof that it ran
+    boxes.answer(vbOK);  // the program folder holds no form overlays: the print says so, proof that it ran
     OpenReturns returns;
     WidgetWindowHost host;
     registerPrintReturnWindows(host, returns);
@@ -31,7 +31,7 @@ TEST(frmPrintingMsg, RunsThePrintWhileShownAndCloses) {
 
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Print Problem");
-    EXPECT_TRUE(boxes.texts()[0].startsWith("The PDF of the return was not made."));
+    EXPECT_TRUE(boxes.texts()[0].startsWith("The return was not printed.")) << boxes.texts()[0].toStdString();
     EXPECT_TRUE(QFile::exists(folder.file("program/ST1Front.LDT")));  // the open return's pages
     EXPECT_TRUE(host.openWindows().isEmpty());
 }
