@@ -483,25 +483,26 @@ private:
                 return;
             }
         }
+        if (!isAccepted(w_.status)) {
+            // One outcome across replies as within one: an acceptance on record (its marker archived)
+            // stands, with its confirmation and filed period; the state has the return and its debit. A
+            // later word that is no acceptance, also of an e-file of the return sent again since, changes
+            // none of them.
+            if (const QString accepted = archive_.find(ending); !accepted.isEmpty()) {
+                problem(QStringLiteral("The acknowledgement on line %1 for %2 (%3) was not processed: the return was "
+                                       "accepted before, and that acceptance stands (its confirmation is %4).")
+                            .arg(number)
+                            .arg(w_.key, statusWords(w_.status), accepted.chopped(4) + QStringLiteral(".cfm")));
+                w_.passedOver = true;
+                return;
+            }
+        }
         w_.pendingName = data_.find(ending);
         if (w_.pendingName.isEmpty()) {
             const QString rejected = data_.find(ending + kRejected);
             if (!rejected.isEmpty()) w_.pendingName = rejected.chopped(kRejected.size());
         }
-        if (w_.pendingName.isEmpty()) {
-            // Processed before: an accepted return's marker is in the archive folder.
-            w_.pendingName = archive_.find(ending);
-            if (!w_.pendingName.isEmpty() && !isAccepted(w_.status)) {
-                // One outcome across replies as within one: the acceptance on record stands (the state
-                // has the return and its debit), with its confirmation, archived marker and filed period.
-                problem(QStringLiteral("The acknowledgement on line %1 for %2 (%3) was not processed: the return was "
-                                       "accepted before, and that acceptance stands (its confirmation is %4).")
-                            .arg(number)
-                            .arg(w_.key, statusWords(w_.status), w_.pendingName.chopped(4) + QStringLiteral(".cfm")));
-                w_.passedOver = true;
-                return;
-            }
-        }
+        if (w_.pendingName.isEmpty()) w_.pendingName = archive_.find(ending);  // processed before
         if (w_.pendingName.isEmpty()) {
             w_.pendingName = ibt + ending;
             problem(QStringLiteral("No pending eFile was found for IBT %1, period %2, %3: its status was printed and "
@@ -559,9 +560,10 @@ private:
             const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
             // The marker of an earlier rejection is the e-file accepted now when it is the return's only
             // one: it goes into the archive as the accepted e-file (left in the data folder it would
-            // invite a send of a return the state has).
+            // invite a send of a return the state has). An e-file archived already stays as it is.
             const bool onlyRejected = !(QFileInfo::exists(marker) || isSymbolicLink(marker)) &&
-                                      (QFileInfo::exists(rejected) || isSymbolicLink(rejected));
+                                      (QFileInfo::exists(rejected) || isSymbolicLink(rejected)) &&
+                                      !(QFileInfo::exists(archived) || isSymbolicLink(archived));
             const QString from = onlyRejected ? rejected : marker;
             const QString fromName = onlyRejected ? w_.pendingName + kRejected : w_.pendingName;
             if (QFileInfo::exists(from) || isSymbolicLink(from)) {

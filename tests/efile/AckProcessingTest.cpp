@@ -423,6 +423,35 @@ TEST_F(AckProcessing, AcknowledgementsOfOneReturnAcrossRepliesLeaveOneOutcome) {
     }
 }
 
+// What an acceptance on record meets later: a rejection of the return sent again since, and a rejected
+// marker an older version left beside the archived e-file. The accepted e-file, its confirmation and
+// its filed period stay; nothing is marked rejected beside them.
+TEST_F(AckProcessing, AnAcceptanceOnRecordKeepsItsEFileAndConfirmation) {
+    ASSERT_NO_FATAL_FAILURE(pendingST1Again());
+    ASSERT_TRUE(process(QByteArray::fromStdString(ack("ST-1", {"ST-1", 'A', "CONFA"}))).finished);
+    folder.write("data/" + kAckMarker.arg("ST-1"), "sent again");
+    clock.clock.set(clock.clock.now().addSecs(3600));
+    printedTitles.clear();
+    const efile::AckProcessingResult r = process(QByteArray::fromStdString(ack("ST-1", {"ST-1", 'R', "", "R00999"})));
+    ASSERT_EQ(r.problems.size(), 1) << r.problems.join('\n').toStdString();
+    EXPECT_TRUE(r.problems[0].contains("(Rejected) was not processed: the return was accepted before")) << r.problems[0].toStdString();
+    EXPECT_TRUE(printedTitles.isEmpty());
+    EXPECT_EQ(cfm("ST-1")[7], "Accepted");
+    EXPECT_EQ(cfm("ST-1")[8].trimmed(), "CONFA");
+    EXPECT_EQ(folder.read(archived), sampleEFile("ST-1"));
+    EXPECT_FALSE(QFile::exists(folder.file(rejected)));
+    EXPECT_EQ(folder.read("data/" + kAckMarker.arg("ST-1")), "sent again");  // as the preparer left it
+    EXPECT_EQ(dateOfCurrentRet(kDeskClient), "06/30/2021");
+
+    // The accepted e-file is not replaced by the rejected one an older version left; that marker goes.
+    QFile::remove(folder.file("data/" + kAckMarker.arg("ST-1")));
+    folder.write(rejected, "an older rejection");
+    const efile::AckProcessingResult again = process(QByteArray::fromStdString(ack("ST-1", {"ST-1", 'A', "CONFA"})));
+    EXPECT_TRUE(again.problems.isEmpty()) << again.problems.join('\n').toStdString();
+    EXPECT_EQ(folder.read(archived), sampleEFile("ST-1"));
+    EXPECT_FALSE(QFile::exists(folder.file(rejected)));
+}
+
 // One file of a reply that acknowledges two returns: the second return's page and confirmation carry
 // nothing of the first's debit or errors.
 TEST_F(AckProcessing, EachReturnOfAFileStartsWithAnEmptyBlock) {
