@@ -239,7 +239,7 @@ private:
                       QFile::setPermissions(index_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         for (const QString& name : normalFiles(folder_, QStringLiteral("*.ack"))) {
             QFile f(QDir(folder_).filePath(name));
-            if (!f.open(QIODevice::ReadOnly)) return false;
+            if (!f.open(QIODevice::ReadOnly)) continue;  // no reply could be found to be this one either
             const QString digest = digestOf(f.readAll());
             if (!entry(digest).isEmpty()) continue;  // of two copies of one reply, the one found first
             if (!writeFileAtomic(QDir(index_).filePath(digest), toAnsi(name), kPrivateFile)) return false;
