@@ -199,14 +199,18 @@ public:
 
     // The reply of the archive folder that holds exactly `bytes`; empty when none does.
     QString find(const QByteArray& bytes) {
-        if (!whole()) return scan(bytes);  // no index can be kept here: every reply is read, as before
+        kept_ = whole();
+        if (!kept_) return scan(bytes);  // no index can be kept here: every reply is read, as before
         const QString name = entry(digestOf(bytes));
         if (name.isEmpty()) return QString();
         const QString path = QDir(folder_).filePath(name);
         return holds(path, bytes) ? path : QString();
     }
-    // Records that the archive folder keeps `bytes` as `name` (before the reply is written).
+    // Records that the archive folder keeps `bytes` as `name`, before the reply is written (after find):
+    // a reply is archived only with its entry, so that it is found again. Nothing to record where no
+    // index is kept.
     Status add(const QByteArray& bytes, const QString& name) {
+        if (!kept_) return Status::ok();
         return writeFileAtomic(QDir(index_).filePath(digestOf(bytes)), toAnsi(name), kPrivateFile);
     }
 
@@ -248,6 +252,7 @@ private:
     }
 
     QString folder_, index_;
+    bool kept_ = false;  // the folder keeps a whole index
 };
 
 QString archivedCopyOf(const QString& folder, const QByteArray& bytes) { return ReplyIndex(folder).find(bytes); }
@@ -263,8 +268,7 @@ bool archiveReply(const QString& folder, const QByteArray& bytes, const QString&
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
         name = base + QStringLiteral("_%1.ack").arg(n);
     path = QDir(folder).filePath(name);
-    ignoreFailure("a reply the index misses is only archived again when the gateway hands it out again",
-                  index.add(bytes, name));
+    if (!index.add(bytes, name)) return false;  // a full disk: the reply stays for the next Get Ack's
     return writeFileAtomic(path, bytes, kPrivateFile).isOk();  // the payment records of the debits
 }
 
