@@ -1,6 +1,6 @@
 // Consolidating the sites of a multi-site client into its ST-1: the grouped sum query over 200 sites,
 // about ninety puts into the consolidated return, its recalculation and the first ST-2 page; and
-// finding every site of a client of 100 and 1,000 sites in turn.
+// finding every site of a client of 100, 1,000 and 10,000 sites in turn.
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,8 +30,10 @@ struct Desk {
         for (int i = 0; i < fields.size(); ++i) marks << QStringLiteral("?");
         vesk::dao::Transaction t(*db);
         for (int i = 0; i < sites; ++i) {
-            QVariantList values{QStringLiteral("Site %1").arg(i, 3, 10, QLatin1Char('0')),
-                                QStringLiteral("016-0001-1 %1 CHICAGO").arg(i, 3, 10, QLatin1Char('0')), i % 7 == 0 ? 1 : 0};
+            // The location's first 14 characters are one site's only (a client's locations are).
+            const QString location = i < 1000 ? QStringLiteral("016-0001-1 %1 CHICAGO").arg(i, 3, 10, QLatin1Char('0'))
+                                              : QStringLiteral("016-%1-1 CHICAGO").arg(i, 4, 10, QLatin1Char('0'));
+            QVariantList values{QStringLiteral("Site %1").arg(i, 3, 10, QLatin1Char('0')), location, i % 7 == 0 ? 1 : 0};
             for (int f = 0; f < fields.size(); ++f) values << double(100 * i + f) + 0.5;
             db->execute(QStringLiteral("INSERT INTO ST2Sites (SiteName, ClientName, LocCode, ST4Flag, %1) "
                                        "VALUES (?, 'Chain Stores', ?, ?, %2)")
@@ -77,6 +79,6 @@ void BM_FindEverySite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * sites);
     vesk::CloseClientSites();
 }
-BENCHMARK(BM_FindEverySite)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindEverySite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

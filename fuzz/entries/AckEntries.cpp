@@ -107,6 +107,19 @@ int ackReply(const std::uint8_t* data, std::size_t size) {
     require(!QFileInfo::exists(efile::replyFilePath()), "the reply was left in the program folder");
     require(!QFileInfo::exists(efile::ackInProgressPath()), "the processing note was left");
     require(result.returns <= result.records, "more returns finished than records read");
+    // The problems cost what a bounded list costs, however many lines the reply has: the first ones are
+    // kept (and the notes on what to do), the rest counted; their file is the owner's only, as the reply.
+    require(result.problems.size() <= efile::kAckProblemsKept + 2, "the problems were kept whole");
+    require(result.problemsInAll >= result.problems.size(), "problems kept that were not counted");
+    const QString box = efile::ackProblemsText(result);
+    const QFileInfo list(efile::ackProblemsPath(result));
+    if (list.exists()) {
+        require(list.size() <= 200 * (efile::kAckProblemsKept + 3), "the problems file grows with the reply");
+        require((QFile::permissions(list.filePath()) & (QFile::ReadGroup | QFile::ReadOther)) == 0,
+                "the problems file is readable by others");
+        QFile::remove(list.filePath());
+    }
+    require(box.size() <= 200 * (efile::kAckProblemsShown + 5), "the problems box grows with the reply");
     // Every pending e-file is still pending, archived or marked rejected: none lost.
     for (const QString& form : kForms) {
         const QStringList places{d.data + markerName(form), d.data + markerName(form) + "REJECTED",
@@ -124,9 +137,11 @@ int ackReply(const std::uint8_t* data, std::size_t size) {
         return name.startsWith(folder + '/') && !name.mid(folder.size() + 1).contains('/');
     };
     for (const QString& name : namesBelow(scratchFolder())) {
+        // The archive folder's index of its replies by their bytes is its own hidden folder.
+        const QString replyIndex = archive + QStringLiteral("/.replies");
         const bool ours = before.contains(name) || name == "home" || name.startsWith("home/") ||
                           name == "data/Archived Returns" || name == archive || fileIn(name, "data") ||
-                          fileIn(name, archive);
+                          fileIn(name, archive) || name == replyIndex || fileIn(name, replyIndex);
         require(ours, "a file written outside the data and archive folders");
     }
     return 0;

@@ -28,6 +28,16 @@ bool asciiEqualNoCase(const QString& a, const QString& b) {
     return true;
 }
 
+// The key under which a text is found: its ASCII letters in lower case (as asciiEqualNoCase compares).
+QString foldedKey(const QString& text) {
+    QString key = text;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c >= 'A' && c <= 'Z') key[i] = QChar(char16_t(c + 32));
+    }
+    return key;
+}
+
 [[noreturn]] void noCurrentRecord() {
     throw DaoError(err::kNoCurrentRecord, QStringLiteral("No current record."));
 }
@@ -42,6 +52,7 @@ Recordset::~Recordset() = default;
 void Recordset::close() {
     connection_.reset();
     rows_.clear();
+    dropFindIndex();
     values_.clear();
     discardEdit();
 }
@@ -276,6 +287,7 @@ void Recordset::loadRows() const {
         rows.push_back(std::move(row));
     }
     rows_ = std::move(rows);
+    dropFindIndex();
     loaded_ = true;
 }
 
@@ -286,6 +298,7 @@ void Recordset::readJoinedUtf8(int columns, char separator, qsizetype chunk,
     discardEdit();
     // The rows kept before are as old as they were: the next use reads them again.
     rows_.clear();
+    dropFindIndex();
     loaded_ = false;
     position_ = Position::BeforeFirst;
     detail::Statement st = conn().prepare(sql_);
@@ -367,8 +380,43 @@ bool Recordset::refreshDynasetRow(qsizetype row) {
     st.bindAll({r.rowid});
     if (!st.step()) return false;
     if (columns.isEmpty()) return true;
+    const QVariant before = findIndexField_ >= 0 ? r.values[findIndexField_] : QVariant();
     for (size_t k = 0; k < fieldsRead.size(); ++k) r.values[fieldsRead[k]] = st.value(int(k));
+    if (findIndexField_ >= 0) rowIndexedAgain(row, before);
     return true;
+}
+
+void Recordset::dropFindIndex() const {
+    findIndexField_ = -1;
+    findIndex_.clear();
+}
+
+void Recordset::rowIndexedAgain(qsizetype row, const QVariant& before) const {
+    const QVariant& now = rows_[size_t(row)].values[findIndexField_];
+    if (before.isNull() && now.isNull()) return;
+    if (!before.isNull() && !now.isNull() && foldedKey(before.toString()) == foldedKey(now.toString())) return;
+    // A row added at the end (its value read for the first time) is found after every row before it.
+    if (before.isNull() && row == qsizetype(rows_.size()) - 1) {
+        const QString key = foldedKey(now.toString());
+        if (!findIndex_.contains(key)) findIndex_.insert(key, row);
+        return;
+    }
+    dropFindIndex();  // a found value changed: the index is made again at the next find
+}
+
+qsizetype Recordset::indexedRow(int field, const QString& text) const {
+    if (findIndexField_ != field) {
+        dropFindIndex();
+        findIndex_.reserve(qsizetype(rows_.size()));
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const QVariant& have = rows_[i].values[field];
+            if (have.isNull()) continue;
+            const QString key = foldedKey(have.toString());
+            if (!findIndex_.contains(key)) findIndex_.insert(key, qsizetype(i));
+        }
+        findIndexField_ = field;
+    }
+    return findIndex_.value(foldedKey(text), -1);
 }
 
 bool Recordset::matches(int field, const QVariant& value, qsizetype row) const {
@@ -382,7 +430,22 @@ bool Recordset::matches(int field, const QVariant& value, qsizetype row) const {
 
 void Recordset::findFirst(const QString& field, const QVariant& value) {
     const int f = fieldIndex(field);
-    findFirst([&](const Recordset& rs) { return rs.matches(f, value, rs.row_); });
+    if (type_ != Type::Dynaset || value.isNull() || value.typeId() != QMetaType::QString) {
+        findFirst([&](const Recordset& rs) { return rs.matches(f, value, rs.row_); });
+        return;
+    }
+    // A text is found through an index of the field's texts, made at the first find and kept while the
+    // rows stay as they are: finding each row in turn costs one pass over the rows, not one per find.
+    ensureLoaded();
+    discardEdit();
+    const qsizetype row = indexedRow(f, value.toString());
+    if (row >= 0) {
+        placeAt(row);
+        noMatch_ = false;
+        return;
+    }
+    noMatch_ = true;
+    position_ = Position::NoCurrent;
 }
 
 void Recordset::findNext(const QString& field, const QVariant& value) {
@@ -682,7 +745,10 @@ void Recordset::deleteRow() {
     detail::Statement st = conn().prepare(QStringLiteral("DELETE FROM ") + quoteName(table_) + QStringLiteral(" WHERE rowid = ?"));
     st.bindAll({rowid});
     st.run();
-    if (type_ == Type::Dynaset) rows_.erase(rows_.begin() + row_);
+    if (type_ == Type::Dynaset) {
+        rows_.erase(rows_.begin() + row_);
+        dropFindIndex();
+    }
     position_ = Position::Deleted;
 }
 

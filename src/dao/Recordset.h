@@ -145,6 +145,10 @@ private:
     bool refreshDynasetRow(qsizetype row);  // false when the row is no longer in the table
     qsizetype rowOfId(qint64 rowid) const;
     bool matches(int field, const QVariant& value, qsizetype row) const;
+    // The first row whose `field` holds `text` (without regard to ASCII case), -1 for none.
+    qsizetype indexedRow(int field, const QString& text) const;
+    void rowIndexedAgain(qsizetype row, const QVariant& before) const;
+    void dropFindIndex() const;
 
     std::shared_ptr<detail::Connection> connection_;
     Type type_;
@@ -178,6 +182,9 @@ private:
     mutable bool loaded_ = false;
     mutable std::vector<Row> rows_;
     mutable qsizetype row_ = -1;
+    // findFirst's index of one field's texts (ASCII letters in lower case) to the first row holding each.
+    mutable int findIndexField_ = -1;
+    mutable QHash<QString, qsizetype> findIndex_;
 
     EditMode edit_ = EditMode::None;
     QHash<int, QVariant> buffer_;

@@ -1,6 +1,7 @@
 // Acknowledgement processing.
 #include "efile/AckProcessing.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -185,25 +186,89 @@ private:
     QHash<QString, std::set<QString>> added_;
 };
 
-// The reply of the archive folder `folder` that holds exactly `bytes`; empty when none does.
-QString archivedCopyOf(const QString& folder, const QByteArray& bytes) {
-    for (const QString& name : normalFiles(folder, QStringLiteral("*.ack"))) {
-        QFile f(QDir(folder).filePath(name));
-        if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return f.fileName();
+// The archive folder's index of its replies by their bytes: in its hidden folder ".replies", one small
+// file per reply, named by the SHA-256 of the reply's bytes and holding the archived reply's name, so
+// that a reply is looked up by one open and one read of the reply it names, however many replies the
+// tax year has. The index of an archive folder kept by an older version is made once, from every reply
+// there; "whole" says it was. An entry is written before its reply, and a reply is taken as archived
+// only when the reply an entry names holds the same bytes: an entry of a reply removed or never
+// written finished names nothing.
+class ReplyIndex {
+public:
+    explicit ReplyIndex(const QString& folder) : folder_(folder), index_(QDir(folder).filePath(QStringLiteral(".replies"))) {}
+
+    // The reply of the archive folder that holds exactly `bytes`; empty when none does.
+    QString find(const QByteArray& bytes) {
+        kept_ = whole();
+        if (!kept_) return scan(bytes);  // no index can be kept here: every reply is read, as before
+        const QString name = entry(digestOf(bytes));
+        if (name.isEmpty()) return QString();
+        const QString path = QDir(folder_).filePath(name);
+        return holds(path, bytes) ? path : QString();
     }
-    return QString();
-}
+    // Records that the archive folder keeps `bytes` as `name`, before the reply is written (after find):
+    // a reply is archived only with its entry, so that it is found again. Nothing to record where no
+    // index is kept.
+    Status add(const QByteArray& bytes, const QString& name) {
+        if (!kept_) return Status::ok();
+        return writeFileAtomic(QDir(index_).filePath(digestOf(bytes)), toAnsi(name), kPrivateFile);
+    }
+
+private:
+    static QString digestOf(const QByteArray& bytes) {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    }
+    static bool holds(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+    }
+    // The reply name an entry holds; empty for none, or for anything that is no reply's name.
+    QString entry(const QString& digest) const {
+        QFile f(QDir(index_).filePath(digest));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        const QString name = fromAnsi(f.read(256)).trimmed();
+        return isFitFileName(name) && name.endsWith(QLatin1String(".ack")) ? name : QString();
+    }
+    QString scan(const QByteArray& bytes) const {
+        for (const QString& name : normalFiles(folder_, QStringLiteral("*.ack")))
+            if (holds(QDir(folder_).filePath(name), bytes)) return QDir(folder_).filePath(name);
+        return QString();
+    }
+    // True when the index holds every reply of the folder, made now when it was not there.
+    bool whole() {
+        const QString stamp = QDir(index_).filePath(QStringLiteral("whole"));
+        if (QFileInfo(stamp).isFile()) return true;
+        if (!QFileInfo(index_).isDir() && !QDir().mkdir(index_)) return false;
+        ignoreFailure("the index holds the names of replies only; a folder of another owner keeps its mode",
+                      QFile::setPermissions(index_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        for (const QString& name : normalFiles(folder_, QStringLiteral("*.ack"))) {
+            QFile f(QDir(folder_).filePath(name));
+            if (!f.open(QIODevice::ReadOnly)) continue;  // no reply could be found to be this one either
+            const QString digest = digestOf(f.readAll());
+            if (!entry(digest).isEmpty()) continue;  // of two copies of one reply, the one found first
+            if (!writeFileAtomic(QDir(index_).filePath(digest), toAnsi(name), kPrivateFile)) return false;
+        }
+        return writeFileAtomic(stamp, QByteArray(), kPrivateFile).isOk();
+    }
+
+    QString folder_, index_;
+    bool kept_ = false;  // the folder keeps a whole index
+};
+
+QString archivedCopyOf(const QString& folder, const QByteArray& bytes) { return ReplyIndex(folder).find(bytes); }
 
 // Keeps `bytes` in the archive folder as `preferred` (or `preferred` with a number when that name
 // holds another reply); a file there with the same bytes is taken as the copy already made.
 bool archiveReply(const QString& folder, const QByteArray& bytes, const QString& preferred, QString& path) {
-    path = archivedCopyOf(folder, bytes);
+    ReplyIndex index(folder);
+    path = index.find(bytes);
     if (!path.isEmpty()) return true;
     const QString base = preferred.chopped(4);
     QString name = preferred;
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
         name = base + QStringLiteral("_%1.ack").arg(n);
     path = QDir(folder).filePath(name);
+    if (!index.add(bytes, name)) return false;  // a full disk: the reply stays for the next Get Ack's
     return writeFileAtomic(path, bytes, kPrivateFile).isOk();  // the payment records of the debits
 }
 
@@ -247,6 +312,41 @@ struct Working {
     bool passedOver = false;  // the acknowledgement in hand is not the one of its return that stands
 };
 
+// Hands each line of a reply to `take` with its number from 1: lines end at CR LF, LF or a lone CR, and a
+// last line without its end is a line too. One line is decoded at a time, so a reply of millions of
+// lines costs no more than its own bytes.
+template <class F>
+void forEachLine(const QByteArray& bytes, F take) {
+    const char* const p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype number = 0, start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n') continue;
+        take(++number, fromAnsi(QByteArray::fromRawData(p + start, i - start)));
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) take(++number, fromAnsi(QByteArray::fromRawData(p + start, n - start)));
+}
+
+// A problem of the reply: the first kAckProblemsKept are kept in order, every one is counted.
+void keepProblem(AckProcessingResult& result, const QString& text) {
+    ++result.problemsInAll;
+    if (result.problems.size() < kAckProblemsKept) result.problems << text;
+}
+// What the preparer is to do about the problems: kept after them, however many there were.
+void closingNote(AckProcessingResult& result, const QString& text) {
+    ++result.problemsInAll;
+    result.problems << text;
+}
+// A problem found later, in its place among those kept before it.
+void keepProblemAt(AckProcessingResult& result, qsizetype at, const QString& text) {
+    ++result.problemsInAll;
+    if (at >= kAckProblemsKept) return;
+    result.problems.insert(at, text);
+    if (result.problems.size() > kAckProblemsKept) result.problems.removeLast();
+}
+
 // The words of an acknowledgement's status in the problems list.
 QString statusWords(const QString& status) {
     if (status == QLatin1String("A")) return QStringLiteral("Accepted");
@@ -260,11 +360,11 @@ bool isAccepted(const QString& status) { return status == QLatin1String("A") || 
 // The acknowledgements of one return (IBT, period end and form) in a reply.
 struct ReturnAcks {
     struct Ack {
-        int line;
+        qsizetype line;
         QString status;
     };
     std::vector<Ack> acks;
-    int standing = 0;  // the line of the one that stands
+    qsizetype standing = 0;  // the line of the one that stands
     QString standingStatus;
 };
 
@@ -274,48 +374,51 @@ struct ReturnAcks {
 // debit, and a return taken for rejected would be sent (and debited) again; an accepted return's marker
 // is in the archive, where no later rejection reaches it. Among acknowledgements of the same kind the
 // last one stands, as the later word of the state. Keyed as the processing keys a return.
-QHash<QString, ReturnAcks> acknowledgementsByReturn(const QStringList& lines) {
+QHash<QString, ReturnAcks> acknowledgementsByReturn(const QByteArray& reply) {
     QHash<QString, ReturnAcks> byReturn;
     QString formName;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& text = lines[i];
+    forEachLine(reply, [&](qsizetype number, const QString& text) {
         const QString recordClass = cols(text, 14, 16);
-        if (text.size() < neededLength(recordClass)) continue;
+        if (text.size() < neededLength(recordClass)) return;
         if (recordClass == QLatin1String("FHD")) formName = formNameOf(cols(text, 1, 13));
         else if (recordClass == QLatin1String("FTR")) formName.clear();
-        if (recordClass != QLatin1String("THD")) continue;
+        if (recordClass != QLatin1String("THD")) return;
         const QString key = cols(text, 39, 46) + QLatin1Char(' ') + cols(text, 52, 59) + QLatin1Char(' ') + formName;
         ReturnAcks& r = byReturn[key];
         const QString status = cols(text, 60, 60);
         if (r.acks.empty() || isAccepted(status) || !isAccepted(r.standingStatus)) {
-            r.standing = i + 1;
+            r.standing = number;
             r.standingStatus = status;
         }
-        r.acks.push_back({i + 1, status});
-    }
+        r.acks.push_back({number, status});
+    });
     return byReturn;
 }
 
 class Processor {
 public:
-    Processor(book::Workbook& book, AckProcessingResult& result, const QStringList& lines)
-        : book_(book), result_(result), byReturn_(acknowledgementsByReturn(lines)), data_(gbl().gblDataPath),
+    Processor(book::Workbook& book, AckProcessingResult& result, const QByteArray& reply)
+        : book_(book), result_(result), byReturn_(acknowledgementsByReturn(reply)), data_(gbl().gblDataPath),
           archive_(gbl().gblArchiveYearPath) {}
 
-    void line(int number, const QString& text) {
+    void line(qsizetype number, const QString& text) {
         if (text.isEmpty()) return;
         const QString recordClass = cols(text, 14, 16);
         static const QStringList kKnown{QStringLiteral("FHD"), QStringLiteral("THD"), QStringLiteral("RTN"),
                                         QStringLiteral("FRM"), QStringLiteral("TTR"), QStringLiteral("FTR")};
         if (!kKnown.contains(recordClass)) {
-            problem(QStringLiteral("Line %1 of the reply has no known record class (\"%2\"); it was skipped.")
-                        .arg(number)
-                        .arg(text.left(16).trimmed()));
+            if (problemsFull()) ++result_.problemsInAll;  // counted only: a reply of junk costs no text per line
+            else
+                problem(QStringLiteral("Line %1 of the reply has no known record class (\"%2\"); it was skipped.")
+                            .arg(number)
+                            .arg(text.left(16).trimmed()));
             return;
         }
         ++result_.records;
         if (text.size() < neededLength(recordClass)) {
-            problem(QStringLiteral("Line %1 of the reply (%2) is cut short; it was skipped.").arg(number).arg(recordClass));
+            if (problemsFull()) ++result_.problemsInAll;
+            else
+                problem(QStringLiteral("Line %1 of the reply (%2) is cut short; it was skipped.").arg(number).arg(recordClass));
             if (recordClass == QLatin1String("THD")) w_.haveReturn = false;  // its return cannot be told
             return;
         }
@@ -335,14 +438,19 @@ public:
     bool unfinished() const { return unfinished_; }
 
 private:
-    void problem(const QString& text) { result_.problems << text; }
+    void problem(const QString& text) { keepProblem(result_, text); }
+    bool problemsFull() const { return result_.problems.size() >= kAckProblemsKept; }
 
     void fhd(const QString& text) {
         w_.stamp = cols(text, 33, 46);
         w_.formName = formNameOf(cols(text, 1, 13));
     }
 
-    void thd(int number, const QString& text) {
+    void thd(qsizetype number, const QString& text) {
+        // Each return's block starts empty: nothing of the return before it in the same file (its
+        // payment, its errors) reaches this one's status page or confirmation.
+        w_.errorText.clear();
+        for (const Cell c : {kDebitAmount, kSettlementDate, kErrorCodes, kPaymentConfirmation}) putText(book_, c, QString());
         w_.title = titleOf(w_.formName);
         const QString ibt = cols(text, 39, 46);
         const QString period = cols(text, 52, 59);
@@ -375,6 +483,20 @@ private:
                             .arg(statusWords(acks.standingStatus))
                             .arg(number)
                             .arg(statusWords(status)));
+                w_.passedOver = true;
+                return;
+            }
+        }
+        if (!isAccepted(w_.status)) {
+            // One outcome across replies as within one: an acceptance on record (its marker archived)
+            // stands, with its confirmation and filed period; the state has the return and its debit. A
+            // later word that is no acceptance, also of an e-file of the return sent again since, changes
+            // none of them.
+            if (const QString accepted = archive_.find(ending); !accepted.isEmpty()) {
+                problem(QStringLiteral("The acknowledgement on line %1 for %2 (%3) was not processed: the return was "
+                                       "accepted before, and that acceptance stands (its confirmation is %4).")
+                            .arg(number)
+                            .arg(w_.key, statusWords(w_.status), accepted.chopped(4) + QStringLiteral(".cfm")));
                 w_.passedOver = true;
                 return;
             }
@@ -440,26 +562,34 @@ private:
         const QString rejected = marker + kRejected;
         if (w_.status == QLatin1String("A") || w_.status == QLatin1String("E")) {
             const QString archived = QDir(g.gblArchiveYearPath).filePath(w_.pendingName);
-            if (QFileInfo::exists(marker) || isSymbolicLink(marker)) {
+            // The marker of an earlier rejection is the e-file accepted now when it is the return's only
+            // one: it goes into the archive as the accepted e-file (left in the data folder it would
+            // invite a send of a return the state has). An e-file archived already stays as it is.
+            const bool onlyRejected = !(QFileInfo::exists(marker) || isSymbolicLink(marker)) &&
+                                      (QFileInfo::exists(rejected) || isSymbolicLink(rejected)) &&
+                                      !(QFileInfo::exists(archived) || isSymbolicLink(archived));
+            const QString from = onlyRejected ? rejected : marker;
+            const QString fromName = onlyRejected ? w_.pendingName + kRejected : w_.pendingName;
+            if (QFileInfo::exists(from) || isSymbolicLink(from)) {
                 // The marker moves into the archive folder in one step (the folders share a disk): it is
                 // in one folder or the other, whole, whenever the program stops. Where they do not, it
                 // leaves the data folder only once its archive copy is whole. Either way the archived
                 // e-file (the debit's bank account) is the owner's only, as an older version may have
                 // left the marker readable by all.
-                if (const Status moved = renameFile(marker, archived)) {
+                if (const Status moved = renameFile(from, archived)) {
                     ignoreFailure("the archived e-file is kept either way; a file of another owner keeps its mode",
                                   makeOwnerOnly(archived));
                     archive_.add(w_.pendingName);
-                    data_.remove(w_.pendingName);
-                } else if (isSymbolicLink(marker)) {
+                    data_.remove(fromName);
+                } else if (isSymbolicLink(from)) {
                     problem(moved.message());  // no e-file of the program's: nothing to finish later
-                } else if (replaceWithCopy(marker, archived, kPrivateFile)) {
+                } else if (replaceWithCopy(from, archived, kPrivateFile)) {
                     archive_.add(w_.pendingName);
                     ignoreFailure("the archive copy is whole; the next acknowledgement of it finds it archived",
-                                  removeFile(marker));
-                    if (!QFileInfo::exists(marker)) data_.remove(w_.pendingName);
+                                  removeFile(from));
+                    if (!QFileInfo::exists(from)) data_.remove(fromName);
                 } else {
-                    problem(QStringLiteral("%1 could not be copied into the archive folder; it stays pending.").arg(w_.pendingName));
+                    problem(QStringLiteral("%1 could not be copied into the archive folder; it stays pending.").arg(fromName));
                     unfinished_ = true;
                 }
             }
@@ -557,7 +687,7 @@ public:
         if (!failed.empty()) unfinished_ = true;
         std::sort(failed.begin(), failed.end(), [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
         qsizetype inserted = 0;
-        for (const auto& [at, text] : failed) result_.problems.insert(at.problemsBefore + inserted++, text);
+        for (const auto& [at, text] : failed) keepProblemAt(result_, at.problemsBefore + inserted++, text);
     }
 
 private:
@@ -674,7 +804,7 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     const Globals& g = gbl();
     QFile file(replyPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.problems << QStringLiteral("The reply %1 could not be read; it was left where it is.").arg(replyPath);
+        keepProblem(result, QStringLiteral("The reply %1 could not be read; it was left where it is.").arg(replyPath));
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -682,26 +812,25 @@ AckProcessingResult processReply(const QString& replyPath, book::Workbook& statu
     ignoreFailure("a folder that cannot be made makes the archive copy fail, which is reported",
                   makeArchiveYearFolder());
     if (!archiveReply(g.gblArchiveYearPath, bytes, archivedAckName(now()), result.archivedAs)) {
-        result.problems << QStringLiteral("The reply could not be kept in the archive folder %1; it was not processed "
-                                          "and stays as %2.")
-                               .arg(g.gblArchiveYearPath, replyPath);
+        keepProblem(result, QStringLiteral("The reply could not be kept in the archive folder %1; it was not processed "
+                                           "and stays as %2.")
+                                .arg(g.gblArchiveYearPath, replyPath));
         return result;
     }
     result.archived = true;
     // Until the reply is done, the next fetch asks for this batch again (LASTACK).
     ignoreFailure("the reply is archived already; without the note only the asking again after a crash is lost",
                   writeFileAtomic(ackInProgressPath(), toAnsi(result.archivedAs + QStringLiteral("\r\n"))));
-    const QStringList lines = splitLines(fromAnsi(bytes));
-    Processor processor(statusBook, result, lines);
-    for (int i = 0; i < lines.size(); ++i) processor.line(i + 1, lines[i]);
+    Processor processor(statusBook, result, bytes);
+    forEachLine(bytes, [&](qsizetype number, const QString& text) { processor.line(number, text); });
     processor.commitWork();
     if (processor.unprinted())
-        result.problems << QStringLiteral("Reprint Confirm prints a status page from its confirmation in the archive folder.");
+        closingNote(result, QStringLiteral("Reprint Confirm prints a status page from its confirmation in the archive folder."));
     if (processor.unfinished()) {
         // The reply and its note stay, as after a crash: the next Get Ack's processes the reply again
         // (what was recorded is found recorded) before it fetches anything, and no eFile is sent before.
-        result.problems << QStringLiteral("The reply stays in the program folder: the next Get Ack's finishes what "
-                                          "could not be recorded now.");
+        closingNote(result, QStringLiteral("The reply stays in the program folder: the next Get Ack's finishes what "
+                                           "could not be recorded now."));
         return result;
     }
     result.finished = true;
@@ -718,18 +847,24 @@ QString ackProblemsPath(const AckProcessingResult& result) {
 
 QString ackProblemsText(const AckProcessingResult& result) {
     QString text = QStringLiteral("While processing the acknowledgements:\r\r");
-    const qsizetype count = result.problems.size();
+    const qsizetype count = std::max(result.problemsInAll, result.problems.size());
     if (count <= kAckProblemsShown) return text + result.problems.join(QLatin1Char('\r'));
     // A box of every line of a long reply would take the program minutes to lay out: the first ones
-    // are shown, the whole list goes to a file beside the archived reply.
+    // are shown, the list kept goes to a file beside the archived reply, the owner's only as the reply
+    // is (it names the returns and their debits).
     text += result.problems.mid(0, kAckProblemsShown).join(QLatin1Char('\r'));
     const QString path = ackProblemsPath(result);
-    const Status written = writeFileAtomic(path, toAnsi(result.problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    QByteArray list = toAnsi(result.problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (count > result.problems.size())
+        list += toAnsi(QStringLiteral("%1 problems in all; the first %2 are listed.\r\n").arg(count).arg(kAckProblemsKept));
+    const Status written = writeFileAtomic(path, list, kPrivateFile);
     text += QStringLiteral("\r\r%1 problems in all").arg(count);
     if (written)
-        text += QStringLiteral(": the whole list is in %1").arg(QDir::toNativeSeparators(path));
+        text += (count > result.problems.size() ? QStringLiteral(": the first %1 are in %2").arg(kAckProblemsKept)
+                                                 : QStringLiteral(": the whole list is in %1"))
+                    .arg(QDir::toNativeSeparators(path));
     else
-        text += QStringLiteral("; the whole list could not be written to %1: %2").arg(QDir::toNativeSeparators(path), written.message());
+        text += QStringLiteral("; the list could not be written to %1: %2").arg(QDir::toNativeSeparators(path), written.message());
     return text + QLatin1Char('.');
 }
 

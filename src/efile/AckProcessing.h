@@ -23,8 +23,12 @@ struct AckProcessingResult {
     QString archivedAs;      // the archive copy's path
     int records = 0;         // lines of a known record class
     int returns = 0;         // returns finished (TTR lines after a usable THD)
-    QStringList problems;    // one clear line per thing that could not be done as the reply asked
+    // One clear line per thing that could not be done as the reply asked: the first kAckProblemsKept
+    // in order (a reply of junk has one per line), then what the preparer is to do about them.
+    QStringList problems;
+    qsizetype problemsInAll = 0;  // every problem found, kept or not
 };
+inline constexpr qsizetype kAckProblemsKept = 1000;
 
 // What the processing and the cycle need of the windows above this library; app/ sets these.
 struct EFileAckHooks {
@@ -59,7 +63,7 @@ QString archivedAckName(const QDateTime& stamp);
 AckProcessingResult processReply(const QString& replyPath, book::Workbook& statusBook);
 
 // The problems box's text: up to kAckProblemsShown problems; with more, their count and the file that
-// holds the whole list (written here, beside the archived reply, `ackProblemsPath`).
+// holds the problems kept (written here, beside the archived reply, `ackProblemsPath`, the owner's only).
 inline constexpr qsizetype kAckProblemsShown = 20;
 QString ackProblemsPath(const AckProcessingResult& result);
 QString ackProblemsText(const AckProcessingResult& result);

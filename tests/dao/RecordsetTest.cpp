@@ -386,6 +386,79 @@ TEST_F(RecordsetTest, TheClientSitesJoinIsUpdatableAndTakesItsNameBound) {
     EXPECT_EQ(errorOf([&] { readOnly->seek("=", 1); }), err::kOperationNotSupported);
 }
 
+// FindFirst gives the first row, in the dynaset's order, whose field holds the text without regard to
+// ASCII case, whatever was found before and however the rows changed since: through this recordset
+// (a row changed, added, deleted) or through another connection and a requery.
+TEST_F(RecordsetTest, FindFirstFindsTheFirstRowOfATextAsTheRowsChange) {
+    addClient("Chain");
+    auto sites = db->openDynaset("SELECT * FROM ST2Sites WHERE ClientName = 'Chain' ORDER BY SiteName", {}, "ST2Sites");
+    const QList<std::pair<const char*, const char*>> rows = {
+        {"A", "Main St"}, {"B", "Elm St"}, {"C", "MAIN ST"}, {"D", "Élan"}, {"E", nullptr}};
+    for (int i = 0; i < rows.size(); ++i) {
+        sites->addNew();
+        sites->setValue("ClientName", "Chain");
+        sites->setValue("SiteName", rows[i].first);
+        sites->setValue("LocCode", QStringLiteral("016-000%1-1").arg(i));
+        if (rows[i].second) sites->setValue("Addr1", QString::fromUtf8(rows[i].second));
+        sites->setValue("ST1_a30", 100 + i);
+        sites->update();
+    }
+    sites->requery();
+    // The site the text names first, or none; as a site is found after another, in any order.
+    auto found = [&](const QString& text) -> QString {
+        sites->findFirst("Addr1", text);
+        return sites->noMatch() ? QStringLiteral("none") : sites->value("SiteName").toString();
+    };
+    EXPECT_EQ(found("main st"), "A");
+    EXPECT_EQ(found("ELM ST"), "B");
+    EXPECT_EQ(found("élan"), "none");  // only ASCII letters are taken without regard to case
+    EXPECT_EQ(found(QString::fromUtf8("Élan")), "D");
+    EXPECT_EQ(found(""), "none");
+    EXPECT_FALSE(sites->hasCurrent());
+    sites->findFirst("Addr1", QStringLiteral("Main St"));
+    sites->findNext("Addr1", QStringLiteral("main st"));
+    EXPECT_EQ(sites->value("SiteName").toString(), "C");
+    sites->findFirst("ST1_a30", QStringLiteral("102"));  // a number field, found by its text
+    EXPECT_EQ(sites->value("SiteName").toString(), "C");
+
+    // Changed through the recordset.
+    sites->findFirst("Addr1", QStringLiteral("main st"));
+    sites->edit();
+    sites->setValue("Addr1", "Oak St");
+    sites->update();
+    EXPECT_EQ(found("main st"), "C");
+    EXPECT_EQ(found("oak st"), "A");
+    sites->findFirst("SiteName", QStringLiteral("e"));
+    sites->edit();
+    sites->setValue("Addr1", "Elm St");
+    sites->update();
+    EXPECT_EQ(found("elm st"), "B");
+    sites->findFirst("SiteName", QStringLiteral("b"));
+    sites->deleteRow();
+    EXPECT_EQ(found("elm st"), "E");
+    // Added at the end: found after the rows before it.
+    sites->addNew();
+    sites->setValue("ClientName", "Chain");
+    sites->setValue("SiteName", "F");
+    sites->setValue("LocCode", "016-0009-1");
+    sites->setValue("Addr1", "Oak St");
+    sites->update();
+    sites->addNew();
+    sites->setValue("ClientName", "Chain");
+    sites->setValue("SiteName", "G");
+    sites->setValue("LocCode", "016-0010-1");
+    sites->setValue("Addr1", "Pine St");
+    sites->update();
+    EXPECT_EQ(found("oak st"), "A");
+    EXPECT_EQ(found("pine st"), "G");
+    // Changed by another workstation: seen after a requery.
+    db->execute("UPDATE ST2Sites SET Addr1 = 'Pine St' WHERE SiteName = 'A'");
+    EXPECT_EQ(found("pine st"), "G");
+    sites->requery();
+    EXPECT_EQ(found("pine st"), "A");
+    EXPECT_EQ(found("oak st"), "F");
+}
+
 TEST_F(RecordsetTest, ExecuteAppendsIntoAnAttachedFileWholeOrSkippingBrokenRows) {
     addClient("Alpha");
     addClient("Bravo");

@@ -46,6 +46,18 @@ protected:
         folder.write("program/Response.ack", reply);
         return efile::processReply(efile::replyFilePath(), book);
     }
+    // The ST-1 pending again as sent, neither archived nor marked rejected, its client's period not filed.
+    const QString archived = "data/Archived Returns/2021 Returns/" + kAckMarker.arg("ST-1");
+    const QString rejected = "data/" + kAckMarker.arg("ST-1") + "REJECTED";
+    void pendingST1Again() {
+        QFile::remove(folder.file(archived));
+        QFile::remove(folder.file(rejected));
+        folder.write("data/" + kAckMarker.arg("ST-1"), sampleEFile("ST-1"));
+        ASSERT_TRUE(FindClient(*rsClient, kDeskClient));
+        rsClient->edit();
+        rsClient->setValue(QStringLiteral("DateOfCurrentRet"), QString());
+        rsClient->update();
+    }
     QStringList cfm(const QString& form) const {
         return fromAnsi(folder.read("data/Archived Returns/2021 Returns/Corner Market 12345678 20210630 " + form + ".cfm"))
             .split("\r\n");
@@ -333,17 +345,9 @@ TEST_F(AckProcessing, TwoAcknowledgementsOfOneReturnLeaveOneOutcome) {
         {"rejected twice", {"ST-1", 'R', "", "R00001"}, {"ST-1", 'R', "", "R00002"}, "*** Rejected ***",
          ": the one on line 7 (Rejected) stands; the one on line 2 (Rejected) was not processed.", false},
     };
-    const QString archived = "data/Archived Returns/2021 Returns/" + kAckMarker.arg("ST-1");
-    const QString rejected = "data/" + kAckMarker.arg("ST-1") + "REJECTED";
     for (const TwoAcksCase& c : cases) {
         SCOPED_TRACE(c.trace);
-        QFile::remove(folder.file(archived));
-        QFile::remove(folder.file(rejected));
-        folder.write("data/" + kAckMarker.arg("ST-1"), sampleEFile("ST-1"));
-        ASSERT_TRUE(FindClient(*rsClient, kDeskClient));
-        rsClient->edit();
-        rsClient->setValue(QStringLiteral("DateOfCurrentRet"), QString());
-        rsClient->update();
+        ASSERT_NO_FATAL_FAILURE(pendingST1Again());
         printedTitles.clear();
         const efile::AckProcessingResult r = process(QByteArray::fromStdString(ack("ST-1", c.first) + ack("ST-1", c.second)));
         ASSERT_EQ(r.problems.size(), 1) << r.problems.join('\n').toStdString();
@@ -359,6 +363,154 @@ TEST_F(AckProcessing, TwoAcknowledgementsOfOneReturnLeaveOneOutcome) {
         // The payment and error lines are the standing acknowledgement's own.
         EXPECT_EQ(cfm("ST-1")[8].trimmed(), QString::fromStdString(c.archived ? (c.second.status == 'R' ? c.first : c.second).confirmation : ""));
     }
+}
+
+struct AcrossRepliesCase {
+    const char* trace;
+    ScriptedAck first, second;  // the first reply's acknowledgement of the ST-1, and the later reply's
+    const char* finalStatus;    // the confirmation's final status after the later reply
+    const char* confirmation;   // and its confirmation number
+    bool archived;              // the marker in the archive, the period filed (else marked rejected)
+    const char* problem;        // the later reply's one problem; empty for none
+};
+
+// Two replies acknowledging one return: one outcome, as within one reply. An acceptance on record stands
+// over a later rejection (its confirmation kept); an acceptance after a rejection archives the return's
+// e-file, whose only marker was its rejected one. The confirmation, the marker, the filed period and the
+// status pages always tell the same.
+TEST_F(AckProcessing, AcknowledgementsOfOneReturnAcrossRepliesLeaveOneOutcome) {
+    const char* acceptedStands = "The acknowledgement on line 2 for 12345678 20210630 ST-1 (%1) was not processed: the "
+                                 "return was accepted before, and that acceptance stands (its confirmation is Corner "
+                                 "Market 12345678 20210630 ST-1.cfm).";
+    const QList<AcrossRepliesCase> cases = {
+        {"accepted, then rejected", {"ST-1", 'A', "CONFA"}, {"ST-1", 'R', "", "R00456"}, "Accepted", "CONFA", true, "Rejected"},
+        {"accepted, then an unknown status", {"ST-1", 'A', "CONFA"}, {"ST-1", 'X', "CONFX"}, "Accepted", "CONFA", true,
+         "status \"X\""},
+        {"rejected, then accepted", {"ST-1", 'R', "", "R00456"}, {"ST-1", 'A', "CONFA"}, "Accepted", "CONFA", true, ""},
+        {"rejected, then accepted with errors", {"ST-1", 'R', "", "R00456"}, {"ST-1", 'E', "CONFE", "E00123"},
+         "Accepted with Errors", "CONFE", true, ""},
+        {"accepted, then accepted with errors", {"ST-1", 'A', "CONFA"}, {"ST-1", 'E', "CONFE", "E00123"},
+         "Accepted with Errors", "CONFE", true, ""},
+        {"rejected twice", {"ST-1", 'R', "", "R00001"}, {"ST-1", 'R', "", "R00002"}, "*** Rejected ***", "", false, ""},
+    };
+    for (const AcrossRepliesCase& c : cases) {
+        SCOPED_TRACE(c.trace);
+        ASSERT_NO_FATAL_FAILURE(pendingST1Again());
+        const efile::AckProcessingResult one = process(QByteArray::fromStdString(ack("ST-1", c.first)));
+        ASSERT_TRUE(one.finished);
+        clock.clock.set(clock.clock.now().addSecs(3600));
+        printedTitles.clear();
+        const efile::AckProcessingResult two = process(QByteArray::fromStdString(ack("ST-1", c.second)));
+        EXPECT_TRUE(two.finished);
+        if (*c.problem) {
+            ASSERT_EQ(two.problems.size(), 1) << two.problems.join('\n').toStdString();
+            EXPECT_EQ(two.problems[0], QString::fromLatin1(acceptedStands).arg(c.problem));
+            EXPECT_TRUE(printedTitles.isEmpty());  // no page tells what the records do not
+        } else {
+            EXPECT_TRUE(two.problems.isEmpty()) << two.problems.join('\n').toStdString();
+            EXPECT_EQ(printedTitles.size(), 1);
+        }
+        EXPECT_EQ(cfm("ST-1")[7], c.finalStatus);
+        EXPECT_EQ(cfm("ST-1")[8].trimmed(), c.confirmation);
+        // The e-file in one place: archived, or marked rejected; never left pending, never both.
+        EXPECT_FALSE(filesIn("data").contains(kAckMarker.arg("ST-1")));
+        EXPECT_EQ(QFile::exists(folder.file(archived)), c.archived);
+        EXPECT_EQ(QFile::exists(folder.file(rejected)), !c.archived);
+        if (c.archived) {
+            EXPECT_EQ(folder.read(archived), sampleEFile("ST-1"));
+        }
+        EXPECT_EQ(dateOfCurrentRet(kDeskClient), c.archived ? "06/30/2021" : "");
+    }
+}
+
+// What an acceptance on record meets later: a rejection of the return sent again since, and a rejected
+// marker an older version left beside the archived e-file. The accepted e-file, its confirmation and
+// its filed period stay; nothing is marked rejected beside them.
+TEST_F(AckProcessing, AnAcceptanceOnRecordKeepsItsEFileAndConfirmation) {
+    ASSERT_NO_FATAL_FAILURE(pendingST1Again());
+    ASSERT_TRUE(process(QByteArray::fromStdString(ack("ST-1", {"ST-1", 'A', "CONFA"}))).finished);
+    folder.write("data/" + kAckMarker.arg("ST-1"), "sent again");
+    clock.clock.set(clock.clock.now().addSecs(3600));
+    printedTitles.clear();
+    const efile::AckProcessingResult r = process(QByteArray::fromStdString(ack("ST-1", {"ST-1", 'R', "", "R00999"})));
+    ASSERT_EQ(r.problems.size(), 1) << r.problems.join('\n').toStdString();
+    EXPECT_TRUE(r.problems[0].contains("(Rejected) was not processed: the return was accepted before")) << r.problems[0].toStdString();
+    EXPECT_TRUE(printedTitles.isEmpty());
+    EXPECT_EQ(cfm("ST-1")[7], "Accepted");
+    EXPECT_EQ(cfm("ST-1")[8].trimmed(), "CONFA");
+    EXPECT_EQ(folder.read(archived), sampleEFile("ST-1"));
+    EXPECT_FALSE(QFile::exists(folder.file(rejected)));
+    EXPECT_EQ(folder.read("data/" + kAckMarker.arg("ST-1")), "sent again");  // as the preparer left it
+    EXPECT_EQ(dateOfCurrentRet(kDeskClient), "06/30/2021");
+
+    // The accepted e-file is not replaced by the rejected one an older version left; that marker goes.
+    QFile::remove(folder.file("data/" + kAckMarker.arg("ST-1")));
+    folder.write(rejected, "an older rejection");
+    const efile::AckProcessingResult again = process(QByteArray::fromStdString(ack("ST-1", {"ST-1", 'A', "CONFA"})));
+    EXPECT_TRUE(again.problems.isEmpty()) << again.problems.join('\n').toStdString();
+    EXPECT_EQ(folder.read(archived), sampleEFile("ST-1"));
+    EXPECT_FALSE(QFile::exists(folder.file(rejected)));
+}
+
+// One file of a reply that acknowledges two returns: the second return's page and confirmation carry
+// nothing of the first's debit or errors.
+TEST_F(AckProcessing, EachReturnOfAFileStartsWithAnEmptyBlock) {
+    folder.write("data/Main Street Deli 87654321 20210630 ST-1.efr", "the deli's e-file");
+    ScriptedAck first{"ST-1", 'E', "CONF0000000001", "E00123"};
+    first.debitConfirmation = "PAY00000000001";
+    std::string one = ack("ST-1", first);
+    std::string two = ack("ST-1", {"ST-1", 'A', "CONF0000000002"});
+    const size_t deliIbt = two.find("12345678");
+    ASSERT_NE(deliIbt, std::string::npos);
+    two.replace(deliIbt, 8, "87654321");
+    // One file: the first return's lines without the file's trailer, the second's without its header.
+    one.erase(one.rfind("***ST1V3.0***FTR"));
+    two.erase(0, two.find("\r\n") + 2);
+    const efile::AckProcessingResult r = process(QByteArray::fromStdString(one + two));
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.returns, 2);
+    const QStringList corner = cfm("ST-1");
+    EXPECT_EQ(corner.mid(7, 7), QStringList({"Accepted with Errors", "CONF0000000001", " ", "PAY00000000001", "125",
+                                             "07/20/2021", "ST1  E00123"}));
+    const QStringList deli = fromAnsi(folder.read("data/Archived Returns/2021 Returns/Main Street Deli 87654321 20210630 ST-1.cfm"))
+                                 .split("\r\n");
+    ASSERT_EQ(deli.size(), 15);
+    EXPECT_EQ(deli[1], "Main Street Deli");
+    EXPECT_EQ(deli.mid(7, 7), QStringList({"Accepted", "CONF0000000002", " ", "", "", "", ""}));
+}
+
+// Whether a reply was archived before is told by its bytes: also of the replies an older version
+// archived, and never by a copy changed since.
+TEST_F(AckProcessing, AReplyArchivedBeforeIsFoundByItsBytes) {
+    const QByteArray reply = batch();
+    // Kept by an older version, among others of its size.
+    QByteArray other = reply;
+    other.replace("CONF0000000001", "CONF0000000009");
+    folder.write("data/Archived Returns/2021 Returns/20210701_090000.ack", other);
+    folder.write("data/Archived Returns/2021 Returns/20210702_090000.ack", reply);
+    folder.write("program/Response.ack", reply);
+    EXPECT_TRUE(efile::replyArchivedAlready(efile::replyFilePath()));
+    const efile::AckProcessingResult r = process(reply);
+    EXPECT_EQ(r.archivedAs, archivePath() + "20210702_090000.ack");
+    // A new reply of the same size is none of them; archived, it is found from then on.
+    QByteArray fresh = reply;
+    fresh.replace("CONF0000000001", "CONF0000000002");
+    folder.write("program/Response.ack", fresh);
+    EXPECT_FALSE(efile::replyArchivedAlready(efile::replyFilePath()));
+    const efile::AckProcessingResult second = process(fresh);
+    EXPECT_EQ(second.archivedAs, archivePath() + "20210720_140509.ack");
+    folder.write("program/Response.ack", fresh);
+    EXPECT_TRUE(efile::replyArchivedAlready(efile::replyFilePath()));
+    // Its archive copy changed since (by hand): the reply is not taken as archived, and is archived anew.
+    folder.write("data/Archived Returns/2021 Returns/20210720_140509.ack", other);
+    EXPECT_FALSE(efile::replyArchivedAlready(efile::replyFilePath()));
+    clock.clock.set(clock.clock.now().addSecs(60));
+    const efile::AckProcessingResult third = process(fresh);
+    EXPECT_EQ(third.archivedAs, archivePath() + "20210720_140609.ack");
+    EXPECT_EQ(folder.read("data/Archived Returns/2021 Returns/20210720_140609.ack"), fresh);
+    // An empty reply is never taken for one archived before.
+    folder.write("program/Response.ack", "");
+    EXPECT_FALSE(efile::replyArchivedAlready(efile::replyFilePath()));
 }
 
 TEST_F(AckProcessing, AReturnAcceptedAfterARejectionLosesItsRejectedMarker) {
@@ -403,12 +555,16 @@ TEST_F(AckProcessing, AClientWhoseNameAMarkerCannotHoldIsFoundByTheNameItsMarker
     EXPECT_EQ(filesIn("data/Archived Returns/2021 Returns").value(kAckMarker.arg("ST-14")), sampleEFile("ST-14"));
 }
 
-TEST_F(AckProcessing, AReplyOfManyBadLinesShowsTheFirstProblemsAndKeepsTheWholeListInAFile) {
+// The box shows the first problems; a file beside the archived reply keeps the first thousand and the
+// count of them all, the owner's only as the reply is.
+TEST_F(AckProcessing, AReplyOfManyBadLinesShowsTheFirstProblemsAndKeepsTheFirstThousandInAFile) {
+    const UmaskScope umask(022);
     QByteArray reply = batch();
     for (int i = 1; i <= 2000; ++i) reply += QStringLiteral("junk line %1\r\n").arg(i).toLatin1();
     const int first = int(batch().count("\r\n")) + 1;  // the first junk line's number
     const efile::AckProcessingResult r = process(reply);
-    ASSERT_EQ(r.problems.size(), 2000);
+    ASSERT_EQ(r.problems.size(), 1000);
+    EXPECT_EQ(r.problemsInAll, 2000);
     EXPECT_EQ(r.returns, 3);
     const QString box = efile::ackProblemsText(r);
     const QStringList lines = box.split('\r');
@@ -418,12 +574,23 @@ TEST_F(AckProcessing, AReplyOfManyBadLinesShowsTheFirstProblemsAndKeepsTheWholeL
     EXPECT_EQ(lines[2], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 1\"); it was skipped.").arg(first));
     EXPECT_EQ(lines[21], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 20\"); it was skipped.").arg(first + 19));
     EXPECT_EQ(lines[22], "");
-    EXPECT_EQ(lines[23], "2000 problems in all: the whole list is in " + list + ".");
+    EXPECT_EQ(lines[23], "2000 problems in all: the first 1000 are in " + list + ".");
     const QStringList written = fromAnsi(folder.read("data/Archived Returns/2021 Returns/20210720_140509_problems.txt")).split("\r\n");
-    ASSERT_EQ(written.size(), 2001);
+    ASSERT_EQ(written.size(), 1002);
     EXPECT_EQ(written[0], lines[2]);
-    EXPECT_EQ(written[1999], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 2000\"); it was skipped.").arg(first + 1999));
-    EXPECT_EQ(written[2000], "");
+    EXPECT_EQ(written[999], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 1000\"); it was skipped.").arg(first + 999));
+    EXPECT_EQ(written[1000], "2000 problems in all; the first 1000 are listed.");
+    EXPECT_EQ(written[1001], "");
+    EXPECT_EQ(modeOf(list), 0600);
+
+    // A list that is whole says so.
+    clock.clock.set(clock.clock.now().addSecs(60));
+    QByteArray some;
+    for (int i = 1; i <= 30; ++i) some += QStringLiteral("junk line %1\r\n").arg(i).toLatin1();
+    const efile::AckProcessingResult thirty = process(some);
+    const QString thirtyList = folder.file("data/Archived Returns/2021 Returns/20210720_140609_problems.txt");
+    EXPECT_TRUE(efile::ackProblemsText(thirty).endsWith("30 problems in all: the whole list is in " + thirtyList + "."));
+    EXPECT_EQ(fromAnsi(folder.read("data/Archived Returns/2021 Returns/20210720_140609_problems.txt")).split("\r\n").size(), 31);
 
     // Twenty problems are shown whole, and no file is written.
     clock.clock.set(clock.clock.now().addSecs(60));
@@ -431,7 +598,31 @@ TEST_F(AckProcessing, AReplyOfManyBadLinesShowsTheFirstProblemsAndKeepsTheWholeL
     for (int i = 1; i <= 20; ++i) few += QStringLiteral("junk line %1\r\n").arg(i).toLatin1();
     const efile::AckProcessingResult small = process(few);
     EXPECT_EQ(efile::ackProblemsText(small), "While processing the acknowledgements:\r\r" + small.problems.join('\r'));
-    EXPECT_FALSE(QFile::exists(folder.file("data/Archived Returns/2021 Returns/20210720_140609_problems.txt")));
+    EXPECT_FALSE(QFile::exists(folder.file("data/Archived Returns/2021 Returns/20210720_140709_problems.txt")));
+}
+
+// 16 MiB of lines of "x": read a line at a time, each line counted, the first thousand kept; the reply
+// archived as received and done with.
+TEST_F(AckProcessing, AHostileReplyOfJunkLinesIsCountedNotKeptWhole) {
+    QByteArray junk;
+    junk.reserve(16 << 20);
+    while (junk.size() + 3 <= (16 << 20)) junk += "x\r\n";
+    const qsizetype lineCount = junk.size() / 3;
+    const efile::AckProcessingResult r = process(junk);
+    EXPECT_TRUE(r.archived);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.returns, 0);
+    EXPECT_EQ(r.problemsInAll, lineCount);
+    ASSERT_EQ(r.problems.size(), 1000);
+    EXPECT_EQ(r.problems[999], "Line 1000 of the reply has no known record class (\"x\"); it was skipped.");
+    EXPECT_EQ(folder.read("data/Archived Returns/2021 Returns/" + QFileInfo(r.archivedAs).fileName()), junk);
+    const QString box = efile::ackProblemsText(r);
+    const QString list = efile::ackProblemsPath(r);
+    EXPECT_TRUE(box.endsWith(QStringLiteral("%1 problems in all: the first 1000 are in %2.").arg(lineCount).arg(list)))
+        << box.right(200).toStdString();
+    EXPECT_LT(QFileInfo(list).size(), 100 * 1000);  // about 70 bytes a problem kept
+    EXPECT_EQ(modeOf(list), 0600);
+    EXPECT_TRUE(filesIn("data").contains(kAckMarker.arg("ST-1")));
 }
 
 TEST_F(AckProcessing, AnEmptyReplyIsOnlyArchivedOnce) {

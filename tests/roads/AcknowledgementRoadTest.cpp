@@ -1,6 +1,7 @@
 // The acknowledgement roads: a return e-filed through the real transmitter, then Get Ack's cancelled by
-// the preparer while the state's slow reply is on its way, and fetched again; and the program killed
-// while its transmitter still waits for the state's receipt, started again before the transmitter ends.
+// the preparer while the state's slow reply is on its way, and fetched again; the program killed
+// while its transmitter still waits for the state's receipt, started again before the transmitter ends;
+// and the state's word on one return in two replies, each fetched by its own Get Ack's.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -21,6 +22,8 @@
 #include "book/view/BookView.h"
 #include "core/Databases.h"
 #include "core/Startup.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/WindowHost.h"
@@ -201,8 +204,9 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
 
 // A reply of the state that holds thousands of lines of no known kind after its acknowledgement: the
 // return is filed, and the problems box shows the first problems, how many there are and the file
-// that holds them all (beside the archived reply), which the preparer closes with OK.
-TEST_F(AcknowledgementRoad, AReplyOfManyJunkLinesShowsItsFirstProblemsAndTheFileOfAll) {
+// that holds the first thousand (beside the archived reply, the owner's only as the reply), which the
+// preparer closes with OK.
+TEST_F(AcknowledgementRoad, AReplyOfManyJunkLinesShowsItsFirstProblemsAndTheFileOfTheFirstThousand) {
     eFileAcmeReturn();
     if (HasFatalFailure() || IsSkipped()) return;
     const std::vector<std::string> sent = gateway.receivedEFiles("T1234");
@@ -236,14 +240,16 @@ TEST_F(AcknowledgementRoad, AReplyOfManyJunkLinesShowsItsFirstProblemsAndTheFile
     EXPECT_TRUE(lines[3].startsWith(kStatusPageNotPrinted)) << lines[3].toStdString();
     EXPECT_EQ(lines[4], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 1\"); it was skipped.").arg(firstJunk));
     EXPECT_EQ(lines[22], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 19\"); it was skipped.").arg(firstJunk + 18));
-    EXPECT_EQ(lines[24], QStringLiteral("5002 problems in all: the whole list is in %1.").arg(list));
+    EXPECT_EQ(lines[24], QStringLiteral("5002 problems in all: the first 1000 are in %1.").arg(list));
     QFile written(list);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << list.toStdString();
-    const QStringList all = QString::fromLatin1(written.readAll()).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(all.size(), 5003);
-    EXPECT_EQ(all[0], lines[3]);
-    EXPECT_EQ(all[5000], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 5000\"); it was skipped.").arg(firstJunk + 4999));
-    EXPECT_EQ(all[5001], "Reprint Confirm prints a status page from its confirmation in the archive folder.");
+    EXPECT_EQ(written.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    const QStringList kept = QString::fromLatin1(written.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(kept.size(), 1003);
+    EXPECT_EQ(kept[0], lines[3]);
+    EXPECT_EQ(kept[999], QStringLiteral("Line %1 of the reply has no known record class (\"junk line 999\"); it was skipped.").arg(firstJunk + 998));
+    EXPECT_EQ(kept[1000], "Reprint Confirm prints a status page from its confirmation in the archive folder.");
+    EXPECT_EQ(kept[1001], "5002 problems in all; the first 1000 are listed.");
     // The box is gone: the main window has the focus again.
     EXPECT_TRUE(waitFor([this] { return QApplication::activeWindow() == main; }));
 }
@@ -391,6 +397,57 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
     EXPECT_FALSE(QFile::exists(program + "Response.ack"));
     EXPECT_FALSE(QFile::exists(program + "Transmitting.txt"));
 }
+
+struct AcrossReplies {
+    const char* name;          // the row's name in the test's name
+    ScriptedAck first, later;  // the state's word on Acme's ST-1 in one Get Ack's, then in a later one
+    const char* laterBox;      // a piece of the box the later Get Ack's shows
+};
+
+void PrintTo(const AcrossReplies& row, std::ostream* out) { *out << row.name; }
+
+// The state's word on one return in two replies, each fetched by its own Get Ack's: the return has one
+// outcome. An acceptance stands over a later rejection, which is named in the problems box; an acceptance
+// after a rejection files the return: its e-file archived, no rejected marker left to invite a send again.
+class AcknowledgementsAcrossReplies : public AcknowledgementRoad, public ::testing::WithParamInterface<AcrossReplies> {};
+
+TEST_P(AcknowledgementsAcrossReplies, LeaveTheReturnOneOutcome) {
+    const AcrossReplies& row = GetParam();
+    eFileAcmeReturn();
+    if (HasFatalFailure() || IsSkipped()) return;
+    for (const bool later : {false, true}) {
+        const ScriptedAck& word = later ? row.later : row.first;
+        gateway.scriptAcks("T1234", {word});
+        // Each status page printed finds no printer; the later rejection prints none and is named.
+        if (later && word.status == 'R') answer(QString::fromLatin1(row.laterBox), QStringLiteral("OK"));
+        else answer(kStatusPageNotPrinted, QStringLiteral("OK"));
+        getAcks();
+        ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    }
+    // Filed as accepted, and nothing says otherwise.
+    const QString cfm = archiveFolder() + QString(kMarker).replace(QStringLiteral(".efr"), QStringLiteral(".cfm"));
+    QFile confirmation(cfm);
+    ASSERT_TRUE(confirmation.open(QIODevice::ReadOnly)) << cfm.toStdString();
+    const QStringList lines = QString::fromLatin1(confirmation.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[7], "Accepted");
+    EXPECT_EQ(lines[8], "CONF0000000001");
+    EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
+    EXPECT_EQ(filesIn(dataFolder(), "*.efr*"), QStringList());
+    auto db = dao::Database::open(dataFolder() + QStringLiteral("vesk_il.cdb"));
+    ASSERT_TRUE(db);
+    auto filed = db->openDynaset(QStringLiteral("SELECT DateOfCurrentRet FROM Client WHERE ClientName = 'Acme Foods'"));
+    ASSERT_FALSE(filed->eof());
+    EXPECT_EQ(filed->value(0).toString(), "11/30/2021");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AcknowledgementsAcrossReplies,
+    ::testing::Values(
+        AcrossReplies{"AcceptedThenRejected", {"ST-1", 'A', "CONF0000000001"}, {"ST-1", 'R', "", "R00456"},
+                      "was not processed: the return was accepted before, and that acceptance stands"},
+        AcrossReplies{"RejectedThenAccepted", {"ST-1", 'R', "", "R00456"}, {"ST-1", 'A', "CONF0000000001"}, ""}),
+    [](const ::testing::TestParamInfo<AcrossReplies>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace vesk::test

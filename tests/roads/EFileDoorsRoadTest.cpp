@@ -106,12 +106,13 @@ protected:
 
 };
 
-// The files of `after` that `before` lacks all end in `ending` (the replies the cycle archives), and
-// no other file or row changed.
-void expectOnlyNew(const DiskState& before, const DiskState& after, const QString& ending) {
+// The files of `after` that `before` lacks all end in `ending` (the replies the cycle archives) or are
+// in `alongside` (the archive's index of its replies), and no other file or row changed.
+void expectOnlyNew(const DiskState& before, const DiskState& after, const QString& ending, const QString& alongside) {
     DiskState expected = before;
     for (auto it = after.files.begin(); it != after.files.end(); ++it)
-        if (!before.files.contains(it.key()) && it.key().endsWith(ending)) expected.files.insert(it.key(), it.value());
+        if (!before.files.contains(it.key()) && (it.key().endsWith(ending) || it.key().contains(alongside)))
+            expected.files.insert(it.key(), it.value());
     EXPECT_TRUE(after == expected) << changes(expected, after).toStdString();
 }
 
@@ -198,7 +199,7 @@ TEST_F(EFileDoorsRoad, TheStartUpQuestionsDoorsAndTheCycleHoldsTheMainWindow) {
         EXPECT_EQ(shownClient(), "");
         EXPECT_TRUE(waitFor([] { return shownWindows() == QStringList{"frmMain"}; }, 5000)) << shownWindows().join(' ').toStdString();
         EXPECT_TRUE(waitFor([] { return focusedControl() == "frmMain.fpCombo1"; }, 5000)) << focusedControl().toStdString();
-        expectOnlyNew(before, diskState(), QStringLiteral(".ack"));
+        expectOnlyNew(before, diskState(), QStringLiteral(".ack"), QStringLiteral("/.replies/"));
         // A name typed at once lands in the pick list.
         type(QStringLiteral("Acm"));
         key(Qt::Key_Tab);
@@ -279,7 +280,7 @@ TEST_F(EFileDoorsRoad, TheAcknowledgementWindowsDoors) {
         EXPECT_EQ(boxesSeen().mid(boxes), QStringList());
         EXPECT_TRUE(waitFor([] { return shownWindows() == QStringList{"frmMain"}; }, 5000)) << shownWindows().join(' ').toStdString();
         EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() && QApplication::activeWindow()->objectName() == "frmMain"; }, 5000));
-        expectOnlyNew(before, diskState(), QStringLiteral(".ack"));
+        expectOnlyNew(before, diskState(), QStringLiteral(".ack"), QStringLiteral("/.replies/"));
     }
 }
 
