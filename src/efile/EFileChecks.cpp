@@ -451,7 +451,7 @@ std::optional<Refusal> firstHomeRefusal(const book::Workbook& home) {
     if (auto r = prepaidTaxRefusal(home)) return r;
     if (auto r = descriptionRefusal(home, false)) return r;
     if (auto r = descriptionRefusal(home, true)) return r;
-    const QList<CompanionForm> companions = multiSiteCompanions();
+    const QList<CompanionForm> companions = multiSiteCompanions(home);
     if (auto r = layoutRefusal(home, companions)) return r;
     return siteFigureRefusal(companions);
 }

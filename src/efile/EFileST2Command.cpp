@@ -64,7 +64,7 @@ void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
             return;
         }
     }
-    const QList<CompanionForm> companions = multiSiteCompanions();
+    const QList<CompanionForm> companions = multiSiteCompanions(home);
     const SendingScope sending;
     if (const Status s = WriteMultiSiteEFiles(home, currentPrepFlag(), rsClientSites(), rsST4Sites(), companions); !s) {
         tellNotWritten(s);
