@@ -214,7 +214,8 @@ void frmST2_Calc_Site::schedule(const QString& window, bool quarterly) {
         refillSiteList();
         return;
     }
-    if (quarterly && !returnIsQuarterEnd(returns_.st2Site().book())) {
+    // The consolidated return's own period (the period window writes it there).
+    if (quarterly && !returnIsQuarterEnd(returns_.st2Home().book())) {
         MsgBox(QStringLiteral("Can only do Tire Tax quarterly. If you\rwant to enter an ST-1 deduction now,\r"
                               "simply enter it on one of the 'Other'\rdeduction lines. It really would be\r"
                               "better to take the ST-1 deduction for\rthe whole 3 months when the taxpayer\r"
