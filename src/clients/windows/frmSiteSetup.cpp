@@ -258,9 +258,11 @@ void frmSiteSetup::OK_Click() {
     // A code typed into the window's own box is looked up as a pick is, and stored with its own location's
     // rate code and MED flag, never with those of the location chosen before.
     const QString typedCode = ctlLocCode->text();
+    const QString codeBefore = g.gblGenRateX;
     if (typedCode != rateLocCode_) chooser->model.setMed(med_);  // the pick's rules start from the site's MED flag
     switch (chooser->model.takeTypedLocationCode(databases().dbST25.get(), typedCode, rateLocCode_)) {
     case clients::TypedCode::Unknown:
+        g.gblGenRateX = codeBefore;  // the site keeps the rate code of its own location
         clients::showUnknownLocationCode(typedCode);
         ctlLocCode->setFocus();
         return;
