@@ -148,6 +148,12 @@ void showMissingLocationCode() {
            vbOKOnly, QStringLiteral("Need Location Code to Save"));
 }
 
+void showUnknownLocationCode(const QString& locCode) {
+    MsgBox(QStringLiteral("Location Code ") + locCode + QStringLiteral(" is not in the state's rate file.") + QChar(u'\r') +
+               QStringLiteral("Pick the location from the list, or type a code the list shows."),
+           vbOKOnly, QStringLiteral("Location Code Not Found"));
+}
+
 void RateChooserModel::notify() {
     if (onChanged) onChanged();
 }
@@ -191,9 +197,14 @@ void RateChooserModel::setMethod(Method method) {
 }
 
 void RateChooserModel::setMed(bool checked) {
-    if (med_ == checked) return;
-    med_ = checked;
     book::Workbook* book = scratchWorkbook();
+    if (med_ == checked) {
+        // No effect, but I61 says what the box shows: the scratch workbook may have been loaded afresh
+        // since the box was last set.
+        if (book) book->setEntry(kRowI61, kColI, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    }
+    med_ = checked;
     if (checked) {
         if (book) book->setEntry(kRowI61, kColI, QStringLiteral("1"));
         setRegion(Region::RTA);
@@ -214,6 +225,7 @@ void RateChooserModel::pickLocation(const LocationRow& row) {
     ctlFoodRate = row.FoodRate;
     ctlGenRateIDORFile = row.GenMerchRate;
     rateNote = noLocationRateNote(row);
+    derivedLocCode_ = row.LocCode;
     const QString& loc = row.LocCode;
     if (book::Workbook* book = scratchWorkbook()) book->setText(kRowG1, kColG, loc);
 
@@ -243,6 +255,11 @@ bool RateChooserModel::checkStoredLocationCode(dao::Database& dbST25, const QStr
         rateNote.clear();
         MsgBox(QStringLiteral("Location Code appears to be invalid. Click Method/Rate to verify/reselect."), vbOKOnly,
                QStringLiteral("Location Code Problem"));
+        // The chooser shows this record: no town, county or rates of the one shown before.
+        ctlTownName.clear();
+        ctlCounty.clear();
+        ctlFoodRate.clear();
+        ctlGenRateIDORFile.clear();
     } else {
         rateNote = noLocationRateNote(*row);
         ctlTownName = row->TownName;
@@ -265,8 +282,50 @@ void RateChooserModel::showStoredRecord(const QVariant& stClairMedFlag, const QV
     if (book::Workbook* book = scratchWorkbook()) book->setText(kRowI62, kColI, code);
     setMethod(code.startsWith(QLatin1String("XRD")) ? Method::D : Method::T);
     if (book::Workbook* book = scratchWorkbook()) book->setText(kRowG1, kColG, ctlLocCode);
+    derivedLocCode_ = ctlLocCode;
     computeTotalRate();
     cg.gblSuppressRateCode = false;
+    notify();
+}
+
+TypedCode RateChooserModel::takeTypedLocationCode(dao::Database* dbST25, const QString& locCode, const QString& rateCodeOf) {
+    if (locCode.isEmpty() || locCode == rateCodeOf || !locationCodeComplete(locCode)) return TypedCode::Unchanged;
+    std::optional<LocationRow> row;
+    if (dbST25) {
+        try {
+            row = findLocationByCode(*dbST25, locCode);
+        } catch (const dao::DaoError&) {
+            row.reset();
+        }
+    }
+    if (!row) {
+        ctlLocCode = locCode;
+        notify();
+        return TypedCode::Unknown;
+    }
+    pickLocation(*row);
+    return TypedCode::Taken;
+}
+
+void RateChooserModel::startNewRecord(Method method) {
+    ctlLocCode.clear();
+    ctlTownName.clear();
+    ctlCounty.clear();
+    ctlFoodRate.clear();
+    ctlGenRateIDORFile.clear();
+    rateNote.clear();
+    ctlTotalRate = 0;
+    derivedLocCode_.clear();
+    med_ = false;
+    region_ = Region::None;
+    method_ = method;
+    focused_ = Region::None;
+    gbl().gblGenRateX.clear();
+    if (book::Workbook* book = scratchWorkbook()) {
+        book->setEntry(kRowI61, kColI, QStringLiteral("0"));
+        book->setText(kRowG1, kColG, QString());
+        book->setText(kRowI62, kColI, QString());
+    }
     notify();
 }
 
@@ -276,17 +335,6 @@ void RateChooserModel::computeTotalRate() {
     book->recalc();
     // Four decimals of a percent: the rates of the rate file have at most six decimals as fractions.
     ctlTotalRate = std::round(book->number(kRowE8, kColE) * 100.0 * 10000.0) / 10000.0;
-}
-
-void RateChooserModel::clearLocation() {
-    ctlLocCode.clear();
-    ctlTownName.clear();
-    ctlCounty.clear();
-    ctlFoodRate.clear();
-    rateNote.clear();
-    setMed(false);
-    ctlTotalRate = 0;
-    notify();
 }
 
 RateTables openRateTables(dao::Database& dbST25) {

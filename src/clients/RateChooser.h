@@ -73,6 +73,15 @@ bool locationCodeComplete(const QString& locCode);
 void showIncompleteLocationCode();
 // Shows "Need Location Code to Save": a single-site client is not saved without its location.
 void showMissingLocationCode();
+// Shows "Location Code Not Found", naming the typed code that the rate database does not hold.
+void showUnknownLocationCode(const QString& locCode);
+
+// What became of a location code typed into a location code box (takeTypedLocationCode).
+enum class TypedCode {
+    Unchanged,  // the code is the one the rate code was derived from (or empty): nothing to look up
+    Taken,      // the rate database holds it: it was loaded as a pick loads a location
+    Unknown,    // the rate database does not hold it (or could not be read): it must not be stored
+};
 
 // What the chooser hands back to the setup window that showed it.
 struct RateChoice {
@@ -114,15 +123,27 @@ public:
     // keeps them), then puts the code into ctlLocCode. True when the code is known.
     bool checkStoredLocationCode(dao::Database& dbST25, const QString& locCode);
     // Shows a stored record on the chooser: the MED box, gblGenRateX (Null is "XRDR.X"), the option
-    // of the code's region, I62, the method, G1 and the total rate, with the rebuild suppressed.
+    // of the code's region, I62, the method, G1 and the total rate, with the rebuild suppressed. The MED
+    // flag goes to I61 even when the box already shows it: the scratch workbook may have been loaded afresh
+    // since, and the rate is the record's, not that of the record shown before.
     void showStoredRecord(const QVariant& stClairMedFlag, const QVariant& genRateX);
+
+    // A location code typed into a location code box (the chooser's, or a setup window's: `locCode`) is
+    // looked up as a pick is: when it is whole and differs from `rateCodeOf`, the location code that the
+    // record's rate code and MED flag belong to, the rate database's row of that code is loaded by
+    // pickLocation (rate code, option and, in St. Clair county, the MED box rebuilt); a code the database
+    // does not hold changes nothing but ctlLocCode and is Unknown.
+    TypedCode takeTypedLocationCode(dao::Database* dbST25, const QString& locCode, const QString& rateCodeOf);
+    // The location code that gblGenRateX and the MED box were derived from (a pick, a stored record).
+    const QString& derivedLocCode() const { return derivedLocCode_; }
+
+    // The chooser as a freshly loaded one, for a new client or site: every field empty, the total rate 0,
+    // no basic-rate option, `method` (None for a client, D for a new site), the MED box unchecked and I61
+    // "0", gblGenRateX empty and G1 cleared. Nothing of the record shown before stays.
+    void startNewRecord(Method method);
 
     // Recalculates the scratch workbook and reads E8 (a fraction) times 100 into ctlTotalRate.
     void computeTotalRate();
-
-    // Empties the location fields, unchecks the MED box (with its effect) and sets the total rate to 0,
-    // as the setup windows do for the next new client or site.
-    void clearLocation();
 
     // The state as a choice (`accepted` false): what the chooser holds now.
     RateChoice choice() const;
@@ -140,6 +161,7 @@ private:
     Method method_ = Method::None;
     bool med_ = false;
     Region focused_ = Region::None;
+    QString derivedLocCode_;
 };
 
 }  // namespace vesk::clients

@@ -480,7 +480,7 @@ std::optional<Refusal> firstRefusal(const book::Workbook& book) {
 }
 
 std::optional<Refusal> firstHomeRefusal(const book::Workbook& home) {
-    const QList<CompanionForm> companions = multiSiteCompanions();
+    const QList<CompanionForm> companions = multiSiteCompanions(home);
     if (auto r = filingSettingsRefusal()) return r;
     if (auto r = earlierEFileRefusal(home, companions, kNotEFiled)) return r;
     if (auto r = bankDataRefusal()) return r;
@@ -501,7 +501,7 @@ CheckOutcome RunHomeWindowEFileChecks(book::Workbook& home) {
     gbl().gblEFileNow = true;
     home.recalc();
     const std::optional<Refusal> r = firstHomeRefusal(home);
-    return refuseOrConfirm(r, r ? FormsToSend() : formsToSend(home, multiSiteCompanions()));
+    return refuseOrConfirm(r, r ? FormsToSend() : formsToSend(home, multiSiteCompanions(home)));
 }
 
 }  // namespace vesk::efile

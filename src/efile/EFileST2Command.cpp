@@ -66,7 +66,7 @@ void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
         }
     }
     // Each form checked against its own marker once more: a form sent before does not go again.
-    const FormsToSend forms = formsToSend(home, multiSiteCompanions());
+    const FormsToSend forms = formsToSend(home, multiSiteCompanions(home));
     if (const auto r = nothingToSendRefusal(forms, "Return has NOT been eFiled!")) {
         MsgBox(r->text, vbOKOnly, r->title);
         g.gblEFileNow = false;

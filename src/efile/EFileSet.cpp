@@ -4,7 +4,7 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "efile/ST1EFile.h"
-#include "printing/TransmittalLetter.h"
+#include "worksheet/LiabilityPeriod.h"
 
 namespace vesk::efile {
 
@@ -17,18 +17,19 @@ QList<CompanionForm> singleSiteCompanions(const book::Workbook& book) {
     QList<CompanionForm> forms;
     if (g.gblST4Flag > 0) forms << CompanionForm::ST4;
     // The ST-8 goes, as it is printed, with the return of a quarter's last month only: its record
-    // carries the ST-1's period end, which in another month is no quarter's.
-    if (cellNumber(book, kTireFeeMarker) == 1 && g.gblST8Default > 0 && printing::isQuarterEndPeriod(g.gblPeriodCode))
+    // carries the ST-1's period end, which in another month is no quarter's. The return's own period decides,
+    // as its template's marker does: a saved return opened with File > Open keeps its period.
+    if (cellNumber(book, kTireFeeMarker) == 1 && g.gblST8Default > 0 && returnIsQuarterEnd(book))
         forms << CompanionForm::ST8;
     if (g.gblST14Default > 0) forms << CompanionForm::ST14;
     return forms;
 }
 
-QList<CompanionForm> multiSiteCompanions() {
+QList<CompanionForm> multiSiteCompanions(const book::Workbook& home) {
     const Globals& g = gbl();
     QList<CompanionForm> forms;
     if (g.gblST4Flag > 0) forms << CompanionForm::ST4;
-    if (g.gblMultiLocFlag != 0 && g.gblST8Default > 0 && printing::isQuarterEndPeriod(g.gblPeriodCode))
+    if (g.gblMultiLocFlag != 0 && g.gblST8Default > 0 && returnIsQuarterEnd(home))
         forms << CompanionForm::ST8;
     if (g.gblST14Default > 0) forms << CompanionForm::ST14;
     return forms;

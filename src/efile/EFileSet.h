@@ -11,13 +11,13 @@
 namespace vesk::efile {
 
 // The companion returns a single-site return files with its ST-1: the ST-4 when gblST4Flag is set,
-// the ST-8 when the return carries the tire fee (B152 reads 1) and gblST8Default is set, the ST-14
-// when gblST14Default is set; in that order.
+// the ST-8 when the return carries the tire fee (B152 reads 1), gblST8Default is set and the return's
+// own period is a quarter's last month, the ST-14 when gblST14Default is set; in that order.
 QList<CompanionForm> singleSiteCompanions(const book::Workbook& book);
 // The companion returns of a multi-site client's consolidated return: the ST-4 when gblST4Flag is
-// set, the ST-8 when gblST8Default is set and the period ends a calendar quarter (gblPeriodCode
-// "03..", "06..", "09..", "12.."), the ST-14 when gblST14Default is set; in that order.
-QList<CompanionForm> multiSiteCompanions();
+// set, the ST-8 when gblST8Default is set and the consolidated return `home` is of a quarter's last month
+// (its own period code, "03..", "06..", "09..", "12.."), the ST-14 when gblST14Default is set; in that order.
+QList<CompanionForm> multiSiteCompanions(const book::Workbook& home);
 
 // The ST-1 e-file of a single-site return: FHD, THD, ST1, ST1B, the PST records, the debit record when
 // the ST-1 is paid by debit, TTR and FTR.

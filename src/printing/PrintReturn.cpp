@@ -23,6 +23,7 @@
 #include "printing/PrintJobs.h"
 #include "printing/ST2Page.h"
 #include "worksheet/ClientLoad.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/SavedReturns.h"
@@ -53,11 +54,6 @@ Status addFormPage(const book::Workbook& book, const FormPage& page, Status (*wr
         if (Status s = addPageToPrinterJob(page.printerOverlay, page.dataPage, kReturnJob); !s) return s;
     }
     return pdfJob.addPage(programFile(page.pdfOverlay), programFile(page.dataPage));
-}
-
-bool quarterMonth(const QString& periodCode) {
-    const QString month = periodCode.left(2);
-    return month == "03" || month == "06" || month == "09" || month == "12";
 }
 
 // Writes every page into the jobs (steps from the front to the voucher). A failure (a page not
@@ -107,7 +103,7 @@ Status buildJobs(book::Workbook& book, bool pause, PdfJob& pdfJob) {
     }
     // The ST-8 is a quarterly return: it goes with the return of a quarter's last month only (the e-file
     // sends it then too), whatever the tire marker says in another month.
-    const bool st8 = g.gblST8Default != 0 && quarterMonth(g.gblPeriodCode) &&
+    const bool st8 = g.gblST8Default != 0 && returnIsQuarterEnd(book) &&
                      (g.gblMultiLocFlag != 0 || cellNumber(book, ST8Block::kMarker) == 1);
     if (st8) {
         if (Status s = addFormPage(book, kST8Page, WriteST8Data, toPrinter, pdfJob); !s) return s;

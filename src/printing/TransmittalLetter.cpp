@@ -8,6 +8,7 @@
 #include "clients/ScratchWorkbook.h"
 #include "core/Globals.h"
 #include "platform/Paths.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
 #include "platform/IgnoreFailure.h"
@@ -48,12 +49,6 @@ QString st8AmountText(const book::Workbook& home) {
 }
 
 }  // namespace
-
-bool isQuarterEndPeriod(const QString& periodCode) {
-    const QString month = periodCode.left(2);
-    return month == QLatin1String("03") || month == QLatin1String("06") || month == QLatin1String("09") ||
-           month == QLatin1String("12");
-}
 
 std::optional<QString> companionPaymentText(const QString& filingType, const QString& typeOfPmt) {
     if (filingType == QLatin1String("eFile")) {
@@ -96,7 +91,7 @@ void fillST2TransmittalLetter(book::Workbook& home) {
     fillCompanionRow(home, kST4Row);
     fillCompanionRow(home, kST14Row);
     const Globals& g = gbl();
-    if (g.gblST8Default != 0 && isQuarterEndPeriod(g.gblPeriodCode)) {
+    if (g.gblST8Default != 0 && returnIsQuarterEnd(home)) {
         home.setText(kST8Row, kLetterColC, QStringLiteral("$"));
         home.setText(kST8Row, kLetterColB, QStringLiteral("ST-8 Amount Due"));
         home.setText(kST8Row, kLetterColD, st8AmountText(home));

@@ -18,10 +18,6 @@ namespace vesk::printing {
 inline constexpr char kTransmittalPrintArea[] = "$A$71:$G$112";
 inline constexpr char kTransmittalBodyFile[] = "Trans.prn";
 
-// True when the period code (month in its first two characters) ends a quarter: 03, 06, 09 or 12, the
-// months in which the ST-8 is filed.
-bool isQuarterEndPeriod(const QString& periodCode);
-
 // The payment text of a companion return's letter line (rows 93 to 95) for the client's filing type and
 // payment type, compared exactly; nullopt when the line's text is to be left as it is.
 std::optional<QString> companionPaymentText(const QString& filingType, const QString& typeOfPmt);

@@ -6,6 +6,7 @@
 
 #include "book/NumberFormat.h"
 #include "core/Globals.h"
+#include "worksheet/LiabilityPeriod.h"
 
 namespace vesk::schedules {
 
@@ -26,11 +27,6 @@ double currencyAmount(const book::Workbook& book, Cell cell) {
     return n.value_or(0.0);
 }
 
-bool quarterEndPeriod(const QString& periodCode) {
-    const QString m = periodCode.left(2);
-    return m == QLatin1String("03") || m == QLatin1String("06") || m == QLatin1String("09") || m == QLatin1String("12");
-}
-
 DebitEntry LoadDebitWithReturn(const book::Workbook& book) {
     const Globals& g = gbl();
     DebitEntry e;
@@ -40,7 +36,7 @@ DebitEntry LoadDebitWithReturn(const book::Workbook& book) {
         e.showST4 = true;
         e.st4 = currencyAmount(book, D53);
     }
-    if (g.gblST8Default > 0 && quarterEndPeriod(g.gblPeriodCode)) {
+    if (g.gblST8Default > 0 && returnIsQuarterEnd(book)) {
         e.showST8 = true;
         e.st8 = currencyAmount(book, E166);
     }

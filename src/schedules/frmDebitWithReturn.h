@@ -32,11 +32,9 @@ struct DebitEntry {
 // ("$1,234.00", "($12.00)"), read back as a number; a text that is no amount gives 0.
 double currencyAmount(const book::Workbook& book, Cell cell);
 
-// True when the first two characters of the period code are a quarter's last month.
-bool quarterEndPeriod(const QString& periodCode);
-
 // Load: the due date as the settlement date; the ST-1 amount due H47 always; ST-4 (D53) when
-// gblST4Flag is not 0, ST-8 (E166) when gblST8Default is above 0 in a quarter-end month, ST-14 (S40)
+// gblST4Flag is not 0, ST-8 (E166) when gblST8Default is above 0 and the return's own
+// period (its E4) is a quarter's last month, ST-14 (S40)
 // when gblST14Default is not 0.
 DebitEntry LoadDebitWithReturn(const book::Workbook& book);
 

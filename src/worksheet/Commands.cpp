@@ -7,6 +7,7 @@
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "worksheet/ClientLoad.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
@@ -73,17 +74,19 @@ void datesCommand(MainView& view) {
     standardEnding(view);
 }
 
-void st8Command(MainView& view) {
+void st8Command(MainView& view, const OpenReturn& main) {
     if (!clientCheck(view)) return;
-    const QString month = gbl().gblPeriodCode.left(2);
-    if (month != QLatin1String("03") && month != QLatin1String("06") && month != QLatin1String("09") &&
-        month != QLatin1String("12")) {
+    // The ST-8 is a quarterly return: its window's OK would put a tire deduction on line 16 of a return that
+    // is filed with no ST-8 behind it. The open return's own period decides (a saved return opened with
+    // File > Open keeps its period).
+    if (!returnIsQuarterEnd(main.book())) {
         MsgBox(QStringLiteral("Should only do Tire Tax quarterly. If you\rwant to enter an ST-1 deduction now,\r"
                               "simply enter it on one of the 'Other'\rdeduction lines. It really would be\r"
                               "better to take the ST-1 deduction for\rthe whole 3 months when the taxpayer\r"
                               "actually pays the tax (quarterly)."),
                vbOKOnly, QStringLiteral("ST-8 is Quarterly Return Only"));
         view.focusWorkbook();
+        return;
     }
     showTaskWindow(QStringLiteral("frmST8"), view.window());
     standardEnding(view);

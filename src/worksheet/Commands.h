@@ -38,8 +38,9 @@ void clientSetupEnding(MainView& view);
 
 // buttDates: the period window over the main window's return.
 void datesCommand(MainView& view);
-// buttST8: the ST-8 window, with a warning first outside a quarter's last month.
-void st8Command(MainView& view);
+// buttST8: the ST-8 window over `main`'s return when that return is of a quarter's last month; in any other
+// month only the message "ST-8 is Quarterly Return Only".
+void st8Command(MainView& view, const OpenReturn& main);
 // buttYTD: the save question, then the year-to-date window.
 void ytdCommand(MainView& view, OpenReturn& main);
 // buttPrint: recalculates and prints the open return as an ordinary print.

@@ -168,4 +168,14 @@ void ChooseLiabilityPeriod(book::Workbook& target, int year, PeriodChoice choice
     writePeriodCells(target);  // HR_FLAG with them
 }
 
+bool quarterEndPeriod(const QString& periodCode) {
+    const QString month = periodCode.trimmed().left(2);
+    return month == QLatin1String("03") || month == QLatin1String("06") || month == QLatin1String("09") ||
+           month == QLatin1String("12");
+}
+
+QString returnPeriodCode(const book::Workbook& book) { return cellText(book, PeriodCells::kCode).trimmed(); }
+
+bool returnIsQuarterEnd(const book::Workbook& book) { return quarterEndPeriod(returnPeriodCode(book)); }
+
 }  // namespace vesk

@@ -80,4 +80,14 @@ void ChooseLiabilityPeriod(book::Workbook& target, int year, PeriodChoice choice
 // rates in force then.
 void writePeriodCells(book::Workbook& book);
 
+// True when a period code ("0321": the period's last month, then the year) names a quarter's last month
+// (March, June, September or December): the months whose return carries the quarterly ST-8.
+bool quarterEndPeriod(const QString& periodCode);
+// The period code of the return in `book` (E4, where the period procedures put it and the template's ST-8
+// marker reads it): the return's own period, which differs from gblPeriodCode for a saved return opened
+// with File > Open.
+QString returnPeriodCode(const book::Workbook& book);
+// True when the return in `book` is of a quarter's last month.
+bool returnIsQuarterEnd(const book::Workbook& book);
+
 }  // namespace vesk

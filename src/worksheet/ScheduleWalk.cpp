@@ -6,6 +6,7 @@
 #include "book/Workbook.h"
 #include "core/Globals.h"
 #include "platform/WindowHost.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/ReturnCells.h"
 
 namespace vesk {
@@ -17,11 +18,6 @@ bool positive(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok && v > 0;
-}
-
-bool quarterEnd(const QString& periodCode) {
-    const QString m = periodCode.left(2);
-    return m == QLatin1String("03") || m == QLatin1String("06") || m == QLatin1String("09") || m == QLatin1String("12");
 }
 
 struct WalkStep {
@@ -40,7 +36,7 @@ const std::vector<WalkStep>& walkSteps() {
         {"frmBusDist", [](const Globals& g) { return positive(g.gblBusDistRate); }},
         {"frmHR", [](const Globals& g) { return g.gblOtherHRDefault != 0; }},
         // The tire fee is due only with the return of a quarter's last month.
-        {"frmST8", [](const Globals& g) { return g.gblST8Default != 0 && quarterEnd(g.gblPeriodCode); }},
+        {"frmST8", [](const Globals& g) { return g.gblST8Default != 0 && quarterEndPeriod(g.gblPeriodCode); }},
         {"frmPrepaid", [](const Globals& g) { return g.gblAccelFlag != 0; }},
         {"frmE911", [](const Globals& g) { return positive(g.gblE911Flag); }},
     };

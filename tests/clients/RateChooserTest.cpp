@@ -112,9 +112,39 @@ TEST_F(RateChooserTest, TheChoiceIsWhatTheChooserHolds) {
     EXPECT_EQ(c.townName, "Town");
     EXPECT_TRUE(c.med);
     EXPECT_DOUBLE_EQ(c.totalRate, 8.5);
-    model.clearLocation();
+    // A new record starts from nothing of the one shown before.
+    model.startNewRecord(Method::None);
     EXPECT_EQ(model.choice().locCode, "");
+    EXPECT_EQ(model.choice().townName, "");
     EXPECT_FALSE(model.choice().med);
+    EXPECT_EQ(model.choice().totalRate, 0);
+    EXPECT_EQ(model.ctlGenRateIDORFile, "");
+    EXPECT_EQ(model.region(), Region::None);
+    EXPECT_EQ(model.method(), Method::None);
+    EXPECT_EQ(gbl().gblGenRateX, "");
+    EXPECT_EQ(I61(), "0");
+    model.startNewRecord(Method::D);  // a new site starts on the known-deductions method
+    EXPECT_EQ(model.method(), Method::D);
+}
+
+// A stored record shown after another: its MED flag reaches I61 even when the box already shows that value,
+// for the scratch workbook may have been loaded afresh in between (the site chooser does so).
+TEST_F(RateChooserTest, AStoredRecordPutsItsOwnMedFlagIntoTheWorkbook) {
+    for (const bool med : {true, false}) {
+        SCOPED_TRACE(med);
+        model.setMed(med);
+        book.setEntry(61, 9, med ? "0" : "1");  // a template read in again
+        model.ctlLocCode = "082-0001-7";
+        model.showStoredRecord(med ? 1 : 0, "XRDR.X");
+        EXPECT_EQ(I61(), med ? "1" : "0");
+        EXPECT_DOUBLE_EQ(model.ctlTotalRate, med ? 8.5 : 6.25);
+        // A pick of a St. Clair MED place does the same.
+        book.setEntry(61, 9, "0");
+        if (med) {
+            model.pickLocation(row("082-5000-9"));
+            EXPECT_EQ(I61(), "1");
+        }
+    }
 }
 
 TEST_F(RateChooserTest, TheMedBoxSetsI61TheOptionAndTheCode) {
@@ -253,25 +283,77 @@ TEST_F(RateDatabaseTest, LocationsWithoutAStateRateAreSaidToBeChecked) {
             }
         }
         EXPECT_DOUBLE_EQ(picked.ctlTotalRate, 7.25);  // the template's figure is kept
-        picked.clearLocation();
+        picked.startNewRecord(Method::None);
         EXPECT_EQ(picked.rateNote, "");
     }
     setScratchWorkbookForTest(nullptr);
 }
 
-TEST_F(RateDatabaseTest, UnknownStoredCodeWarnsAndKeepsTheFields) {
+// A stored code the rate database does not know is said to be so, and the chooser shows that record: none of the
+// town, county and rates of the record shown before.
+TEST_F(RateDatabaseTest, UnknownStoredCodeWarnsAndShowsNothingOfTheRecordBefore) {
     test::ScriptedMessageBoxes boxes;
     boxes.answer(vbOK);
     RateChooserModel model;
     model.ctlTownName = "Earlier";
+    model.ctlCounty = "Earlier County";
+    model.ctlFoodRate = ".01";
+    model.ctlGenRateIDORFile = ".0825";
     EXPECT_FALSE(model.checkStoredLocationCode(*db, "999-9999-9"));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Location Code Problem");
-    EXPECT_EQ(model.ctlTownName, "Earlier");
+    EXPECT_EQ(model.ctlTownName, "");
+    EXPECT_EQ(model.ctlCounty, "");
+    EXPECT_EQ(model.ctlFoodRate, "");
+    EXPECT_EQ(model.ctlGenRateIDORFile, "");
     EXPECT_EQ(model.ctlLocCode, "999-9999-9");
     EXPECT_TRUE(model.checkStoredLocationCode(*db, "016-0001-1"));
     EXPECT_EQ(model.ctlTownName, "CHICAGO");
     EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+// A location code typed into a location code box is looked up as a pick is: the rate code, the option and the MED
+// flag of its own location, never those of the location chosen before; a code the rate file does not hold is Unknown
+// and changes no rate code.
+TEST_F(RateDatabaseTest, ATypedLocationCodeIsLookedUpAsAPickIs) {
+    book::Workbook scratch;
+    scratch.setFormula(8, 5, "IF(I61=1,0.085,IF(MID(I62,4,2)=\"CH\",0.1025,0.0625))");
+    setScratchWorkbookForTest(&scratch);
+    resetGlobals();
+    RateChooserModel model;
+    model.setMethod(Method::D);
+    model.pickLocation(*findLocationByCode(*db, "082-0007-6"));  // Freeburg, St. Clair MED
+    ASSERT_EQ(gbl().gblGenRateX, "XRDR.X");
+    ASSERT_TRUE(model.med());
+    struct Case {
+        const char* typed;
+        TypedCode outcome;
+        const char* code;  // gblGenRateX afterwards
+        bool med;
+        const char* town;
+    };
+    const Case cases[] = {
+        {"016-0001-1", TypedCode::Taken, "XRDCH.X", true, "CHICAGO"},  // outside St. Clair: the MED box stays
+        {"016-0001-1", TypedCode::Unchanged, "XRDCH.X", true, "CHICAGO"},
+        {"", TypedCode::Unchanged, "XRDCH.X", true, "CHICAGO"},
+        {"016-00", TypedCode::Unchanged, "XRDCH.X", true, "CHICAGO"},  // not whole: the caller refuses it
+        {"999-9999-9", TypedCode::Unknown, "XRDCH.X", true, "CHICAGO"},
+        {"082-0052-1", TypedCode::Taken, "XRDR.X", false, "ALORTON"},  // St. Clair, not MED
+        {"048-0002-8", TypedCode::Taken, "XRDO.X", false, "ABINGDON"},
+        {"082-5000-9", TypedCode::Taken, "XRDR.X", true, "SAINT CLAIR COUNTY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(model.takeTypedLocationCode(db.get(), QString::fromLatin1(c.typed), model.derivedLocCode()), c.outcome);
+        EXPECT_EQ(gbl().gblGenRateX, c.code);
+        EXPECT_EQ(model.med(), c.med);
+        EXPECT_EQ(model.ctlTownName, c.town);
+    }
+    // Without the rate database nothing can be looked up: the code is not taken.
+    EXPECT_EQ(model.takeTypedLocationCode(nullptr, "016-0001-1", model.derivedLocCode()), TypedCode::Unknown);
+    // A setup window names the code its record's rate code belongs to: the code the chooser derived last may differ.
+    EXPECT_EQ(model.takeTypedLocationCode(db.get(), "082-5000-9", "016-0001-1"), TypedCode::Taken);
+    setScratchWorkbookForTest(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "dao/Recordset.h"
 #include "efile/EFileChecks.h"
 #include "efile/EFileSet.h"
+#include "book/Workbook.h"
+#include "worksheet/ReturnCells.h"
 #include "platform/Paths.h"
 #include "worksheet/MainView.h"
 #include "support/Fakes.h"
@@ -427,16 +429,19 @@ TEST(MultiSiteCompanions, TheST8GoesWithAQuartersLastMonthOnly) {
         const char* periodCode;
         bool st8;
     } cases[] = {{"0321", true}, {"0621", true}, {"0921", true}, {"1221", true}, {"0421", false}, {"0121", false}};
+    book::Workbook home;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.periodCode);
-        g.gblPeriodCode = c.periodCode;
+        // The consolidated return's own period decides; the program's current period says the opposite.
+        home.setText(PeriodCells::kCode.row, PeriodCells::kCode.col, QString::fromLatin1(c.periodCode));
+        g.gblPeriodCode = c.st8 ? QStringLiteral("0421") : QStringLiteral("0321");
         const QList<CompanionForm> expected = c.st8 ? QList{CompanionForm::ST4, CompanionForm::ST8, CompanionForm::ST14}
                                                     : QList{CompanionForm::ST4, CompanionForm::ST14};
-        EXPECT_EQ(multiSiteCompanions(), expected);
+        EXPECT_EQ(multiSiteCompanions(home), expected);
     }
     g.gblST4Flag = 0;
     g.gblST8Default = 0;
-    EXPECT_EQ(multiSiteCompanions(), QList{CompanionForm::ST14});
+    EXPECT_EQ(multiSiteCompanions(home), QList{CompanionForm::ST14});
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ TEST_F(Letter, ST2TransmittalWritesTheST8LineInQuarterEndMonths) {
 TEST_F(Letter, ST2TransmittalAmountOfTheST8Line) {
     gbl().gblMultiLocFlag = 2;
     gbl().gblST8Default = 1;
-    gbl().gblPeriodCode = "1221";
+    home.setText(4, 5, "1221");  // E4: the consolidated return's own period
+    gbl().gblPeriodCode = "1121";
     const std::pair<QString, QString> cases[] = {{"0", "  -0-"}, {"-12", "-12.00"}, {"abc", "  -0-"},
                                                  {"2.5", "2.00"}, {"3.5", "4.00"}};
     for (const auto& [e166, d95] : cases) {

@@ -2,10 +2,14 @@
 // phone, an ST-8 entered for a month that ends no quarter, the state's acknowledgement printed on the
 // office's printer, a transmitter that cannot send, and a PDF print whose converter is missing.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTimer>
+#include <functional>
 
 #include "book/view/BookView.h"
 #include "dao/Database.h"
@@ -18,6 +22,8 @@
 #include "worksheet/ReturnCells.h"
 #include "worksheet/cells/ClientHeaderCells.h"
 #include "worksheet/cells/PeriodCells.h"
+#include "worksheet/cells/ST8Block.h"
+#include "worksheet/cells/WorksheetLines.h"
 
 namespace vesk::test {
 namespace {
@@ -153,6 +159,61 @@ TEST_F(EdgeRoad, APreparerPhoneTypedInPartIsRefusedInSettings) {
     EXPECT_EQ(fileAfterRefusal, before);
     EXPECT_EQ(settingsFile().value(13), "2175550100");
     EXPECT_EQ(boxesSeen().mid(boxesBefore).size(), 1) << boxesSeen().join(" | ").toStdString();
+}
+
+// November ends no quarter: the ST-8 window stays shut by each of its doors (the toolbar button, the Specials menu
+// item); only "ST-8 is Quarterly Return Only" shows, and no tire fee reaches the
+// return's line 16 or the client's row. December's return opens it.
+TEST_F(EdgeRoad, TheST8WindowOpensOnlyForTheReturnOfAQuartersLastMonth) {
+    setUpClient(acme);
+    openReturnOf(QStringLiteral("Acm"), QStringLiteral("Acme Foods"), QStringLiteral("10000"));
+    ASSERT_EQ(cellText(*returnView()->workbook(), PeriodCells::kLabel), "NOV 2021");
+    // Were the window to open, it is noted and its OK clicked, as a preparer would.
+    QStringList opened;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&opened] {
+        auto* w = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmST8")));
+        if (!w || !w->isVisible() || !opened.isEmpty()) return;
+        opened << QStringLiteral("frmST8");
+        if (auto* tires = w->findChild<QLineEdit*>(QStringLiteral("ctlTiresSold"))) tires->setText(QStringLiteral("40"));
+        if (QAbstractButton* ok = button(w, QStringLiteral("OK"))) ok->click();
+    });
+    watch.start(20);
+    const std::pair<const char*, std::function<void()>> doors[] = {
+        {"its button", [this] { click(child(main, QStringLiteral("buttST8"))); }},
+        {"its menu item", [this] { chooseMenu(QStringLiteral("Specials"), QStringLiteral("ST-8 Tire Tax...")); }},
+    };
+    for (const auto& [name, open] : doors) {
+        SCOPED_TRACE(name);
+        answer(QStringLiteral("ST-8 is Quarterly Return Only"), QStringLiteral("OK"));
+        open();
+        ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; })) << "no message";
+        EXPECT_TRUE(waitFor([this] {
+            return !QApplication::activeModalWidget() && QApplication::focusWidget() == returnView();
+        })) << focusedControl().toStdString();
+        EXPECT_TRUE(opened.isEmpty()) << "the ST-8 window opened in November";
+        EXPECT_EQ(cellNumber(*returnView()->workbook(), WorksheetLines::kOtherDeductions), 0) << "a tire deduction on line 16";
+        EXPECT_EQ(cellNumber(*returnView()->workbook(), ST8Block::kMarker), 0);
+        EXPECT_EQ(stored(QStringLiteral("SELECT ST8Default FROM Client WHERE ClientName = ?"), acme.name).toInt(), 0);
+        opened.clear();
+    }
+    watch.stop();
+
+    // December's return: the window opens, and its OK marks the return and the client's row.
+    choosePeriod(QStringLiteral("December"), QStringLiteral("2021"));
+    ASSERT_TRUE(waitFor([this] { return cellText(*returnView()->workbook(), PeriodCells::kLabel) == "DEC 2021"; }));
+    bool shown = false;
+    onWindow(QStringLiteral("frmST8"), [&shown](QWidget* w) {
+        shown = true;
+        click(child(w, QStringLiteral("ctlTiresSold")));
+        type(QStringLiteral("40"));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST8")));
+    ASSERT_TRUE(waitFor([&shown] { return shown && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(cellNumber(*returnView()->workbook(), ST8Block::kMarker), 1);
+    EXPECT_EQ(stored(QStringLiteral("SELECT ST8Default FROM Client WHERE ClientName = ?"), acme.name).toInt(), 1);
+    EXPECT_EQ(answersLeft(), 0);
 }
 
 // A transmitter that cannot send names the cause in the failure window: its settings without the

@@ -410,7 +410,10 @@ TEST_F(RateChooserDoors, TheSwitchToST1AsksForTheLocationAndTheRateOptionsWorkAf
         answer(QStringLiteral("Changing Return Type"), QStringLiteral("Yes"));
         onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) {
             chooserWasEmpty = child<controls::MaskEdit>(chooser, QStringLiteral("ctlLocCode"))->text().isEmpty() &&
-                              !child<QAbstractButton>(chooser, QStringLiteral("ctlStClairMED"))->isChecked();
+                              !child<QAbstractButton>(chooser, QStringLiteral("ctlStClairMED"))->isChecked() &&
+                              !child<QAbstractButton>(chooser, QStringLiteral("ctlRD"))->isChecked();
+            // The chooser starts as a fresh one: no method either, as the client had none of its own.
+            click(button(chooser, QStringLiteral("Receipts and known Deductions")));
             workChooser(chooser, {"ALSIP", LocationDoor::DroppedList, 0, Door::Click, kRateAlsip}, "the switch to ST-1");
         });
         click(button(w, QStringLiteral("ST-1")));
@@ -455,6 +458,185 @@ TEST_F(RateChooserDoors, TheSwitchToST1AsksForTheLocationAndTheRateOptionsWorkAf
         click(button(chooser, QStringLiteral("OK")));
     });
     EXPECT_EQ(clientRate(QStringLiteral("Cook Corner")), (StoredRate{kRateAlsip.loc, QStringLiteral("XRDO.X"), 0}));
+    EXPECT_EQ(answersLeft(), 0);
+}
+
+// A location code typed into a location code box (the chooser's, the site setup window's) is looked up as a
+// pick is: the client or site is stored with the rate code and MED flag of that location, never with those of the
+// location picked before (a Chicago client at a suburb's or St. Clair's rate, or treated as tax-collected); a code the
+// state's file does not hold is refused by name and nothing is stored.
+TEST_F(RateChooserDoors, ATypedLocationCodeIsStoredWithItsOwnRateCodeAndMEDFlag) {
+    setUpClient(lake);
+    const auto retypeCode = [](QWidget* box, const QString& digits) {
+        click(box);
+        key(Qt::Key_End);
+        key(Qt::Key_Home, Qt::ShiftModifier);
+        key(Qt::Key_Delete);
+        type(digits);
+    };
+    // A new client: a place of another county picked first, then Chicago's code typed over it; a code that is no
+    // location first refused.
+    double shownRate = -1;
+    QString refusedFocus;
+    setUpClientThroughChooser(QStringLiteral("Loop Deli"), QStringLiteral("61616161"), true, [&](QWidget* chooser) {
+        click(button(chooser, QStringLiteral("Receipts and known Deductions")));
+        pickFromDroppedList(child<controls::PickCombo>(chooser, QStringLiteral("fpCombo1")), QStringLiteral("ABIN"), 1,
+                            QStringLiteral("ABINGDON"));
+        auto* code = child<controls::MaskEdit>(chooser, QStringLiteral("ctlLocCode"));
+        retypeCode(code, QStringLiteral("99999999"));
+        answer(QStringLiteral("999-9999-9 is not in the state's rate file"), QStringLiteral("OK"));
+        click(button(chooser, QStringLiteral("OK")));
+        ASSERT_TRUE(waitFor([chooser] { return chooser->isActiveWindow(); }, 5000));
+        refusedFocus = focusedControl();
+        EXPECT_TRUE(chooser->isVisible()) << "a code that is no location closed the chooser";
+        retypeCode(code, QStringLiteral("01600011"));
+        key(Qt::Key_Tab);  // leaving the box looks the code up
+        ASSERT_TRUE(waitFor([chooser] { return child<QLineEdit>(chooser, QStringLiteral("ctlTownName"))->text() == "CHICAGO"; }));
+        shownRate = child<QLineEdit>(chooser, QStringLiteral("ctlTotalRate"))->text().toDouble();
+        EXPECT_FALSE(child<QAbstractButton>(chooser, QStringLiteral("ctlStClairMED"))->isChecked());
+        click(button(chooser, QStringLiteral("OK")));
+    });
+    EXPECT_EQ(refusedFocus, "frmMethodRate.ctlLocCode");
+    EXPECT_DOUBLE_EQ(shownRate, 10.25);
+    EXPECT_EQ(clientRate(QStringLiteral("Loop Deli")), kRateChicago);
+
+    // The same client edited: Freeburg's code typed (no pick at all) and OK clicked at once.
+    inClientSetupEditing(QStringLiteral("Loop Deli"), [&](QWidget* w) {
+        onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) {
+            retypeCode(child(chooser, QStringLiteral("ctlLocCode")), QStringLiteral("08200076"));
+            answer(QStringLiteral("Fix Rate Problem?"), QStringLiteral("No"));  // St. Clair's MED tax is not in the file's rate
+            click(button(chooser, QStringLiteral("OK")));
+        });
+        click(button(w, QStringLiteral("Method, Rate, Location Code")));
+        waitFor([w] { return w->isActiveWindow(); }, 5000);
+        click(button(w, QStringLiteral("OK / Save")));
+    });
+    EXPECT_EQ(clientRate(QStringLiteral("Loop Deli")), kRateFreeburg);
+
+    // The site setup window's own box: Chicago's site gets Freeburg's code typed, then a code that is no location.
+    inClientSetupEditing(lake.name, [&](QWidget* clientSetup) {
+        inSiteSetup(clientSetup, QStringLiteral("Edit or Delete Site(s)"), [&](QWidget* w) {
+            pickFromDroppedList(child<controls::PickCombo>(w, QStringLiteral("fpCombo1")), QStringLiteral("Ave"), 0,
+                                QStringLiteral("Avenue Store"));
+            auto* code = child<controls::MaskEdit>(w, QStringLiteral("ctlLocCode"));
+            retypeCode(code, QStringLiteral("99999999"));
+            answer(QStringLiteral("999-9999-9 is not in the state's rate file"), QStringLiteral("OK"));
+            click(button(w, QStringLiteral("OK / Save")));
+            waitFor([w] { return w->isActiveWindow(); }, 5000);
+            EXPECT_EQ(focusedControl(), "frmSiteSetup.ctlLocCode");
+            EXPECT_EQ(siteRate(QStringLiteral("Avenue Store")), rateDoorsSite(kRateChicago, "CHICAGO"));
+            retypeCode(code, QStringLiteral("08200076"));
+            click(button(w, QStringLiteral("OK / Save")));
+        });
+    });
+    EXPECT_EQ(siteRate(QStringLiteral("Avenue Store")), rateDoorsSite(kRateFreeburg, "FREEBURG"));
+    EXPECT_EQ(siteRate(QStringLiteral("Bridge Depot")), rateDoorsSite(kRateTamms, "TAMMS"));
+    EXPECT_EQ(answersLeft(), 0);
+}
+
+// Each opening of the chooser starts from the record it shows: a MED site of Belleville shows its MED rate after a
+// St. Clair MED client was shown (the site chooser reads the template afresh), and after "Add another? Yes" the
+// chooser opens empty, in its location list, with nothing of the client just saved.
+TEST_F(RateChooserDoors, EachOpeningStartsFromTheRecordItShows) {
+    const NewClient belle{.name = QStringLiteral("Belle Diner"),
+                          .ibt = QStringLiteral("22223333"),
+                          .address = {QStringLiteral("BELLE DINER"), QStringLiteral("7 MAIN ST"), QStringLiteral("FREEBURG IL 62243")},
+                          .location = QStringLiteral("FREEBURG")};
+    answer(QStringLiteral("Fix Rate Problem?"), QStringLiteral("No"));  // St. Clair's MED tax is not in the file's rate
+    setUpClient(belle);
+    setUpClient(lake);
+    // A Belleville site in the MED district: the location picked, then the MED box checked.
+    const StoredRate belleSite{QStringLiteral("082-0001-7 001 BELLEVILLE"), QStringLiteral("XRDR.X"), 1};
+    double rateWhenSet = -1;
+    inClientSetupEditing(lake.name, [&](QWidget* clientSetup) {
+        inSiteSetup(clientSetup, QStringLiteral("Setup New Site"), [&](QWidget* site) {
+            click(child(site, QStringLiteral("ctlSiteName")));
+            type(QStringLiteral("Belle Site"));
+            onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) {
+                click(button(chooser, QStringLiteral("Receipts and known Deductions")));
+                pickFromDroppedList(child<controls::PickCombo>(chooser, QStringLiteral("fpCombo1")), QStringLiteral("BELLEV"), 1,
+                                    QStringLiteral("BELLEVILLE"), 3, QStringLiteral("082-0001-7"));
+                click(child(chooser, QStringLiteral("ctlStClairMED")));
+                rateWhenSet = child<QLineEdit>(chooser, QStringLiteral("ctlTotalRate"))->text().toDouble();
+                click(button(chooser, QStringLiteral("OK")));
+            });
+            click(button(site, QStringLiteral("Method, Rate, Location Code")));
+            answer(QStringLiteral("Add another?"), QStringLiteral("No"));
+            click(button(site, QStringLiteral("OK / Save")));
+        });
+    });
+    ASSERT_EQ(siteRate(QStringLiteral("Belle Site")), belleSite);
+    EXPECT_DOUBLE_EQ(rateWhenSet, 7.35);
+
+    // Belle Diner (MED) shown, then Lakeside's Belleville site: the chooser shows the site's MED rate, and its OK
+    // asks nothing (the state's file has no rate of its own for Belleville).
+    double rateShown = -1;
+    inClientSetupEditing(belle.name, [&](QWidget* w) {
+        pickFromDroppedList(child<controls::PickCombo>(w, QStringLiteral("fpCombo1")), QStringLiteral("Lak"), 0, lake.name);
+        inSiteSetup(w, QStringLiteral("Edit or Delete Site(s)"), [&](QWidget* site) {
+            pickFromDroppedList(child<controls::PickCombo>(site, QStringLiteral("fpCombo1")), QStringLiteral("Bel"), 0,
+                                QStringLiteral("Belle Site"));
+            onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) {
+                rateShown = child<QLineEdit>(chooser, QStringLiteral("ctlTotalRate"))->text().toDouble();
+                click(button(chooser, QStringLiteral("OK")));
+            });
+            click(button(site, QStringLiteral("Method, Rate, Location Code")));
+            waitFor([site] { return site->isActiveWindow(); }, 5000);
+            click(button(site, QStringLiteral("OK / Save")));
+        });
+    });
+    EXPECT_DOUBLE_EQ(rateShown, 7.35);
+    EXPECT_EQ(siteRate(QStringLiteral("Belle Site")), belleSite);
+
+    // A new client saved with Freeburg, "Add another? Yes", and the next one saved: the chooser the save opens
+    // shows nothing of Freeburg and has the focus in its list.
+    struct Seen {
+        QString loc, idorRate, focus;
+        double total = -1;
+        bool med = true, anyOption = true;
+    } seen;
+    onWindow(QStringLiteral("frmNewOrEdit"), [](QWidget* w) { click(button(w, QStringLiteral("Setup New Client(s)"))); });
+    onWindow(QStringLiteral("frmClientSetup"), [&](QWidget* w) {
+        const auto nameAndIbt = [w](const QString& name, const QString& ibt) {
+            click(child(w, QStringLiteral("ctlClientName")));
+            type(name);
+            click(child(w, QStringLiteral("ctlIBTNo")));
+            type(ibt);
+        };
+        nameAndIbt(QStringLiteral("First Stop"), QStringLiteral("80808080"));
+        onWindow(QStringLiteral("frmMethodRate"), [this](QWidget* chooser) {
+            click(button(chooser, QStringLiteral("Receipts and known Deductions")));
+            workChooser(chooser, {"FREEBURG", LocationDoor::DroppedList, 0, Door::Click, kRateFreeburg, true}, "first client", true);
+        });
+        answer(QStringLiteral("Fix Rate Problem?"), QStringLiteral("No"));  // asked in the chooser the save opens
+        answer(QStringLiteral("Add another?"), QStringLiteral("Yes"));
+        click(button(w, QStringLiteral("OK / Save")));
+        nameAndIbt(QStringLiteral("Second Stop"), QStringLiteral("90909090"));
+        onWindow(QStringLiteral("frmMethodRate"), [&](QWidget* chooser) {
+            seen.loc = child<controls::MaskEdit>(chooser, QStringLiteral("ctlLocCode"))->text();
+            seen.idorRate = child<QLineEdit>(chooser, QStringLiteral("ctlGenRateIDORFile"))->text();
+            seen.total = child<QLineEdit>(chooser, QStringLiteral("ctlTotalRate"))->text().toDouble();
+            seen.med = child<QAbstractButton>(chooser, QStringLiteral("ctlStClairMED"))->isChecked();
+            seen.anyOption = false;
+            for (const char* option : {"ctlCook", "ctlCookWater", "ctlRTA", "ctlWaterDist", "ctlOther"})
+                seen.anyOption = seen.anyOption || child<QAbstractButton>(chooser, QLatin1String(option))->isChecked();
+            seen.focus = focusedControl();
+            click(button(chooser, QStringLiteral("Receipts and known Deductions")));
+            workChooser(chooser, {"ALSIP", LocationDoor::DroppedList, 0, Door::Click, kRateAlsip}, "the next client");
+        });
+        answer(QStringLiteral("Add another?"), QStringLiteral("No"));
+        click(button(w, QStringLiteral("OK / Save")));
+    });
+    click(child(main, QStringLiteral("buttClientSetup")));
+    ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(seen.loc, "");
+    EXPECT_EQ(seen.idorRate, "") << "the rate of the client saved before";
+    EXPECT_EQ(seen.total, 0);
+    EXPECT_FALSE(seen.med);
+    EXPECT_FALSE(seen.anyOption);
+    EXPECT_EQ(seen.focus, "frmMethodRate.fpCombo1");
+    EXPECT_EQ(clientRate(QStringLiteral("First Stop")), kRateFreeburg);
+    EXPECT_EQ(clientRate(QStringLiteral("Second Stop")), kRateAlsip);
     EXPECT_EQ(answersLeft(), 0);
 }
 

@@ -119,7 +119,9 @@ protected:
         for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i) clickBar(bar->height() - bar->width() - 4);
         EXPECT_EQ(bar->value(), bar->maximum());
         EXPECT_TRUE(whole(kShownArea.bottom)) << "the last row is cut by the sheet's edge";
-        QTest::qWait(200);  // the last scroll painted and on the screen
+        // The last scroll painted and on the screen: painted and flushed now, and the server has taken it.
+        view->window()->repaint();
+        QGuiApplication::sync();
         const QImage shot = XScreen::instance().grab(view->window());
         keepScreenshot(shot, QStringLiteral("road-%1-%2dpi").arg(shotName).arg(qEnvironmentVariableIntValue("VESK_SCREEN_DPI")));
         EXPECT_LT(blackShare(shot), 0.25);

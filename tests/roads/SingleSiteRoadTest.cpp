@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -248,6 +249,68 @@ TEST_F(SingleSiteRoad, ARejectedST1GoesAgainAloneWhileItsAcceptedCompanionsDoNot
     EXPECT_EQ(filesUnder(dataFolder() + QStringLiteral("Archived Returns"), QStringLiteral("*.efr")),
               (QStringList{"Beta Hardware 33334444 20210930 ST-14.efr", "Beta Hardware 33334444 20210930 ST-4.efr",
                            "Beta Hardware 33334444 20210930 ST-8.efr"}));
+}
+
+// A saved March return opened with File > Open in December, after another client's November return was shown (the
+// program's current period is November's): the return's own period decides, and it is e-filed with its ST-8, whose
+// debit row goes with it, the debit window showing the ST-8's amount.
+TEST_F(SingleSiteRoad, ASavedQuarterEndReturnOpenedLaterIsFiledWithItsST8AndItsDebit) {
+    enterEFileSettings();
+    NewClient delta = beta;
+    delta.name = QStringLiteral("Delta Supply");
+    delta.ibt = QStringLiteral("44446666");
+    delta.frequency = QStringLiteral("Monthly");
+    setUpClient(delta);
+    setUpClient(acme);
+    pickClient(QStringLiteral("Del"));
+    ASSERT_TRUE(shows(QStringLiteral("Delta Supply")));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("20000"));
+    onWindow(QStringLiteral("frmDates"), [](QWidget* w) {
+        click(button(w, QStringLiteral("March")));
+        click(button(w, QStringLiteral("2021")));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttDates")));
+    ASSERT_TRUE(waitFor([this] { return cellText(shown(), PeriodCells::kLabel) == "MAR 2021"; }));
+    onWindow(QStringLiteral("frmST8"), [](QWidget* w) {
+        click(child(w, QStringLiteral("ctlTiresSold")));
+        type(QStringLiteral("40"));
+        click(button(w, QStringLiteral("OK")));
+    });
+    click(child(main, QStringLiteral("buttST8")));
+    ASSERT_TRUE(waitFor([this] { return cellNumber(shown(), a1("B152")) == 1; }));
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    ASSERT_TRUE(QFile::exists(dataFolder() + QStringLiteral("Delta Supply.CU")));
+
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(shows(QStringLiteral("Acme Foods")));
+    ASSERT_EQ(cellText(shown(), PeriodCells::kLabel), "NOV 2021");
+    chooseFileWhenAsked(dataFolder() + QStringLiteral("Delta Supply.CU"));
+    chooseMenu(QStringLiteral("File"), QStringLiteral("Open..."));
+    ASSERT_TRUE(shows(QStringLiteral("Delta Supply")));
+    ASSERT_EQ(cellText(shown(), PeriodCells::kLabel), "MAR 2021");
+
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    bool st8Row = false;
+    onWindow(QStringLiteral("frmDebitWithReturn"), [&st8Row](QWidget* w) {
+        st8Row = child(w, QStringLiteral("ctlDebitWith_eFileST8"))->isVisible();
+        click(button(w, QStringLiteral("OK, eFile Now")));
+    });
+    for (int form = 0; form < 2; ++form)
+        onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return gateway.receivedEFiles("T1234").size() == 2; }, 60000))
+        << gateway.receivedEFiles("T1234").size() << " sent; " << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(st8Row) << "the debit window left the ST-8 out";
+    EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")),
+              (QStringList{"Delta Supply 44446666 20210331 ST-1.efr", "Delta Supply 44446666 20210331 ST-8.efr"}));
+    // The ST-8's e-file carries its own debit row (tax type 12008).
+    QStringList debitRows;
+    for (const std::string& sent : gateway.receivedEFiles("T1234"))
+        debitRows << QString::fromStdString(sent).split(QStringLiteral("\r\n")).filter(QStringLiteral("FRMDBT"));
+    EXPECT_EQ(debitRows.filter(QStringLiteral("12008")).size(), 1) << debitRows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(answersLeft(), 0);
 }
 
 // Road (b): a pick typed in the list and a toolbar button clicked right after it. The buttons take no

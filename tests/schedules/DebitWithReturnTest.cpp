@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "schedules/frmDebitWithReturn.h"
+#include "worksheet/ReturnCells.h"
 
 namespace vesk::test {
 namespace {
@@ -18,7 +19,9 @@ protected:
         CompanionTest::SetUp();
         Globals& g = gbl();
         g.gblDueDateText = "JUL 20, 2021";
-        g.gblPeriodCode = "0621";
+        // The return's own period decides the ST-8 row; the program's current period is another month.
+        putText(book, PeriodCells::kCode, "0621");
+        g.gblPeriodCode = "0521";
         putNumber(book, H47, 1234);
         putNumber(book, D53, 55);
         putNumber(book, E166, 190);
@@ -43,7 +46,8 @@ TEST_F(DebitWithReturnTest, LoadShowsTheFiledForms) {
     EXPECT_EQ(e.st8, 190);
     EXPECT_EQ(e.st14, 30);
 
-    g.gblPeriodCode = "0521";  // the tire fee only with a quarter's last month
+    putText(book, PeriodCells::kCode, "0521");  // the tire fee only with a quarter's last month
+    g.gblPeriodCode = "0621";
     e = LoadDebitWithReturn(book);
     EXPECT_FALSE(e.showST8);
     EXPECT_EQ(e.st8, 0);

@@ -66,6 +66,41 @@ TEST_F(RateCodes, UnknownCodeHasNoBaseRate) {
     EXPECT_NEAR(value("N284"), 1.0125, 1e-12);
 }
 
+// A handful of locations and half-years pinned by hand from the state's published rates (general merchandise,
+// percent, home rule included), with the rate code the location rules give: a wrong rate in the town table, or in
+// the file it is built from, fails here whatever that file says.
+TEST_F(RateCodes, PinnedLocationsAndHalfYearsGetThePublishedRate) {
+    struct Pinned {
+        const char* loc;
+        const char* code;
+        int med;
+        double hrFlag;          // X930 as the period sets it (0: the template's own rate period 2021.1)
+        const char* periodEnd;  // BI205
+        double general;
+    };
+    const Pinned pinned[] = {
+        {"016-0001-1", "XRDCH.X", 0, 0, "20210331", 10.25},      // Chicago
+        {"016-0001-1", "XRTCH.X", 0, 2021.2, "20210930", 10.25},
+        {"016-0001-1", "XRDCH.X", 0, 2015.2, "20150930", 9.25},  // before Cook county's rise of 2016
+        {"016-0018-4", "XRDC.X", 0, 0, "20210331", 10.25},       // Evanston
+        {"016-0049-4", "XRDC.X", 0, 0, "20210331", 9.75},        // Oak Lawn
+        {"016-0049-4", "XRDC.X", 0, 2021.2, "20210930", 10.25},  // Oak Lawn from July 1, 2021
+        {"099-0064-0", "XRDR.X", 0, 0, "20210331", 7.75},        // Naperville, Will county part
+        {"045-0002-4", "XRDR.X", 0, 0, "20210331", 8.25},        // Aurora, Kane county part
+        {"010-0005-5", "XRDO.X", 0, 0, "20210331", 9.00},        // Champaign
+        {"082-0001-7", "XRDR.X", 1, 0, "20210331", 7.35},        // Belleville, a MED site
+        {"082-0001-7", "XRDR.X", 0, 0, "20210331", 6.85},        // Belleville outside the MED district
+    };
+    for (const Pinned& p : pinned) {
+        SCOPED_TRACE(std::string(p.loc) + ' ' + p.code + " MED " + std::to_string(p.med) + ' ' + p.periodEnd);
+        location(QString::fromLatin1(p.loc), QString::fromLatin1(p.code), p.med);
+        number("X930", p.hrFlag);
+        text("BI205", QString::fromLatin1(p.periodEnd));
+        wb.recalc();
+        EXPECT_NEAR(shown("E8").toDouble() * 100, p.general, 1e-9);
+    }
+}
+
 // The state's 2021 rates, from the copy kept beside the template's sources.
 struct StateRate {
     QString loc;

@@ -3,6 +3,7 @@
 // confirmation and pending e-file commands.
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 #include "clients/ClientRecord.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
+#include "platform/Process.h"
 #include "worksheet/ArchiveCommands.h"
 #include "worksheet/Commands.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/ScreenFit.h"
 #include "worksheet/SavedReturns.h"
@@ -35,7 +38,7 @@ TEST_F(Commands, CommandsWithTheClientCheckRefuseWithoutAClient) {
         {"print", [this](MainView& v) { printCommand(v, returns); }},
         {"transmittal", [this](MainView& v) { transmittalCommand(v, returns); }},
         {"dates", datesCommand},
-        {"st8", st8Command},
+        {"st8", [this](MainView& v) { st8Command(v, returns.main()); }},
         {"preview", [this](MainView& v) { PrintPreviewReturn(v, returns.main()); }},
         {"food", [](MainView& v) { windowCommand(v, "frmFood"); }},
         {"on time", [](MainView& v) { windowCommand(v, "frmOnTime"); }},
@@ -101,17 +104,33 @@ TEST_F(Commands, DatesNamesTheMainWindowAsTheReturnsWindow) {
     EXPECT_EQ(gbl().gblReturnForm.data(), view.window());
 }
 
-TEST_F(Commands, St8WarnsOutsideAQuartersLastMonthAndGoesOn) {
+// Outside a quarter's last month the ST-8 window does not open (its OK would put a tire deduction on an ST-1
+// filed without an ST-8): the message only. The return's own period decides, not the program's current one.
+TEST_F(Commands, St8OpensOnlyForTheReturnOfAQuartersLastMonth) {
     pick("Acme");
-    gbl().gblPeriodCode = "0221";
-    boxes.answer(vbOK);
-    st8Command(view);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "ST-8 is Quarterly Return Only");
-    EXPECT_EQ(host.shownNames().last(), "frmST8");
-    gbl().gblPeriodCode = "0321";
-    st8Command(view);
-    EXPECT_EQ(boxes.shown().size(), 1);
+    struct Case { PeriodChoice period; bool opens; };
+    const Case cases[] = {{PeriodChoice::February, false}, {PeriodChoice::March, true}, {PeriodChoice::November, false},
+                          {PeriodChoice::Quarter4, true}, {PeriodChoice::December, true}, {PeriodChoice::Annual, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.period));
+        ChooseLiabilityPeriod(returns.main().book(), 2021, c.period);
+        // The program's current period says the opposite: only the return's own may decide.
+        gbl().gblPeriodCode = c.opens ? "1121" : "1221";
+        const qsizetype shownBefore = host.shownNames().size(), boxesBefore = boxes.shown().size();
+        const int focusBefore = view.workbookFocus;
+        if (!c.opens) boxes.answer(vbOK);
+        st8Command(view, returns.main());
+        EXPECT_EQ(host.shownNames().size(), shownBefore + (c.opens ? 1 : 0));
+        if (c.opens) {
+            EXPECT_EQ(host.shownNames().last(), "frmST8");
+            EXPECT_EQ(boxes.shown().size(), boxesBefore);
+        } else {
+            ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
+            EXPECT_EQ(boxes.shown().last().title, "ST-8 is Quarterly Return Only");
+            EXPECT_TRUE(boxes.shown().last().text.startsWith("Should only do Tire Tax quarterly."));
+        }
+        EXPECT_EQ(view.workbookFocus, focusBefore + 1);
+    }
 }
 
 TEST_F(Commands, VoucherOnlyForAnEFileClientPayingByCheck) {
@@ -180,12 +199,20 @@ TEST_F(Commands, GetAcksLeavesNoClientSoTheStatusSheetIsNeverSavedOverAReturn) {
 // The worksheet's command alone (the program always wires the cycle): nothing is fetched behind its back.
 TEST_F(Commands, GetAcksWithoutTheCycleFetchesNothing) {
     pick("Acme");
-    folder.write("program/Carrowind", "#!/bin/sh\ntouch started.txt\n");
-    QFile::setPermissions(folder.file("program/Carrowind"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto script = [this](const char* name, const QString& touched) {
+        folder.write(name, "#!/bin/sh\ntouch '" + touched.toUtf8() + "'\n");
+        QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script("program/Carrowind", folder.file("program/started.txt"));
     boxes.answer(vbOK);
     GetAcknowledgments(view, returns);
     EXPECT_EQ(boxes.shown().size(), 1);
-    QThread::msleep(100);
+    // A program started after the command has run: a transmitter the command had started would have run by then.
+    script("control.sh", folder.file("control.txt"));
+    ASSERT_TRUE(spawnDetached({folder.file("control.sh"), {}, folder.file(""), {}}));
+    const QDeadlineTimer deadline(60000);
+    while (!QFile::exists(folder.file("control.txt")) && !deadline.hasExpired()) QThread::msleep(5);
+    ASSERT_TRUE(QFile::exists(folder.file("control.txt")));
     EXPECT_FALSE(QFile::exists(folder.file("program/started.txt")));
     EXPECT_TRUE(clientIsPicked());  // nothing happened to the open return
 }

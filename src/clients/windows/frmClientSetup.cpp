@@ -570,23 +570,18 @@ void frmClientSetup::prepareNextClient() {
     ctlClientName->setEnabled(true);  // disabled while a new multi-site client was in the window
     ctlIBTNo->clear();
     frmMethodRate* chooser = LoadMethodRate();
-    chooser->model.ctlLocCode.clear();
-    gbl().gblGenRateX.clear();
+    // The next client starts from nothing: no location, rate, option or MED flag of the one just saved.
+    chooser->model.startNewRecord(clients::Method::None);
     for (auto* a : addr_) a->clear();
     for (auto* t : trans_) t->clear();
     ctlClientPhone->clear();
-    chooser->model.setMed(false);
     ctlMo->setValue(true);
     ctlDefaultPrep->setValue(true);
     ctlOtherSvc->clear();
     ctlOther1->clear();
     ctlOther2->clear();
-    chooser->model.ctlTotalRate = 0;
     ctlST_1->setValue(true);
-    chooser->model.ctlTownName.clear();
-    chooser->model.ctlCounty.clear();
-    chooser->model.ctlFoodRate.clear();
-    chooser->model.rateNote.clear();
+    chooser->model.ctlClientName.clear();
     chooser->showModel();
     takeRate({});
     ctlPaperReturn->setValue(true);
@@ -784,9 +779,7 @@ void frmClientSetup::askLocationForSingleSite() {
     // The chooser still holds the location of the single-site client shown before (or none): the
     // client's own location is asked for by the save, which opens the chooser while no rate is set.
     frmMethodRate* chooser = LoadMethodRate();
-    chooser->model.clearLocation();
-    chooser->model.ctlGenRateIDORFile.clear();
-    gbl().gblGenRateX.clear();
+    chooser->model.startNewRecord(clients::Method::None);
     chooser->model.ctlClientName = ctlClientName->text();
     chooser->showModel();
     takeRate({});

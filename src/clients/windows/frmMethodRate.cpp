@@ -119,6 +119,7 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
     Label7->setStyleSheet(QStringLiteral("color: #0000ff;"));
     Label7->setCursor(Qt::PointingHandCursor);
     Label7->installEventFilter(this);
+    ctlLocCode->installEventFilter(this);
 
     model.onChanged = [this] { showModel(); };
     const struct {
@@ -236,6 +237,15 @@ bool frmMethodRate::takeTypedLocation() {
     return true;
 }
 
+bool frmMethodRate::takeTypedLocationCode() {
+    takeTyped();
+    const QString typed = model.ctlLocCode;
+    if (model.takeTypedLocationCode(databases().dbST25.get(), typed, model.derivedLocCode()) != clients::TypedCode::Unknown) return true;
+    clients::showUnknownLocationCode(typed);
+    ctlLocCode->setFocus();
+    return false;
+}
+
 void frmMethodRate::takeTyped() {
     if (showing_) return;
     model.ctlLocCode = ctlLocCode->text();
@@ -315,6 +325,11 @@ bool frmMethodRate::eventFilter(QObject* watched, QEvent* event) {
         OpenRateFinderPage();
         return true;
     }
+    // OK takes the typed code itself, so that a code that is no location keeps the chooser open.
+    if (watched == ctlLocCode && event->type() == QEvent::FocusOut && isVisible() && QApplication::focusWidget() != OK &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        QMetaObject::invokeMethod(this, [this] { takeTypedLocationCode(); }, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -334,6 +349,13 @@ void frmMethodRate::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void frmMethodRate::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Each showing starts in the location list, whatever had the focus when the chooser was last hidden
+    // (its OK, say, which Enter would press at once).
+    fpCombo1->setFocus(Qt::OtherFocusReason);
+}
+
 void frmMethodRate::OK_Click() {
     if (!takeTypedLocation()) return;
     takeTyped();
@@ -342,6 +364,8 @@ void frmMethodRate::OK_Click() {
         ctlLocCode->setFocus();
         return;
     }
+    // A typed code is stored only with the rate code and MED flag of its own location.
+    if (!takeTypedLocationCode()) return;
     if (clients::rateNeedsFixQuestion(model.ctlTotalRate, model.ctlGenRateIDORFile)) {
         const QChar cr(u'\r');
         const QString text =

@@ -50,6 +50,10 @@ public:
     // loaded as a pick is when the list loses the focus and before OK closes the chooser. False (after
     // saying so) when the text names no location.
     bool takeTypedLocation();
+    // A location code typed into ctlLocCode is looked up as a pick is (its rate code and MED flag rebuilt)
+    // when the box loses the focus and before OK closes the chooser. False (after naming the code) when the
+    // rate database does not hold it.
+    bool takeTypedLocationCode();
     void OK_Click();
     void ctlMEDHelp_Click();
     void OpenRateFinderPage();
@@ -62,6 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void takeTyped();

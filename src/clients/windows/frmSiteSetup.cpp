@@ -123,6 +123,8 @@ frmSiteSetup::frmSiteSetup(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Cus
         ctlSiteName->show();
         ctlSiteCode->setText(QStringLiteral("001"));
         OK->setEnabled(true);
+        // A new site starts from nothing: the chooser may still hold the client or site shown before.
+        LoadMethodRate()->model.startNewRecord(clients::Method::D);
     }
     setCaption();
 }
@@ -223,6 +225,7 @@ void frmSiteSetup::showPickedSite(dao::Recordset& site) {
     chooser->model.ctlClientName = text("SiteName");
     chooser->model.showStoredRecord(rs->value("StClairMEDFlag"), rs->value("GenRateX"));
     med_ = chooser->choice().med;
+    rateLocCode_ = parts.locCode;
 }
 
 void frmSiteSetup::ctlMethodRate_Click() {
@@ -241,6 +244,7 @@ void frmSiteSetup::ctlMethodRate_Click() {
         return;
     }
     med_ = choice.med;
+    rateLocCode_ = choice.locCode;
     // The chosen location, and the first site code of it.
     ctlLocCode->setText(choice.locCode);
     ctlTownName->setText(choice.townName);
@@ -284,6 +288,24 @@ void frmSiteSetup::OK_Click() {
     }
     if (!rs) return;
     frmMethodRate* chooser = LoadMethodRate();
+    // A code typed into the window's own box is looked up as a pick is, and stored with its own location's
+    // rate code and MED flag, never with those of the location chosen before.
+    const QString typedCode = ctlLocCode->text();
+    const QString codeBefore = g.gblGenRateX;
+    if (typedCode != rateLocCode_) chooser->model.setMed(med_);  // the pick's rules start from the site's MED flag
+    switch (chooser->model.takeTypedLocationCode(databases().dbST25.get(), typedCode, rateLocCode_)) {
+    case clients::TypedCode::Unknown:
+        g.gblGenRateX = codeBefore;  // the site keeps the rate code of its own location
+        clients::showUnknownLocationCode(typedCode);
+        ctlLocCode->setFocus();
+        return;
+    case clients::TypedCode::Taken:
+        ctlTownName->setText(chooser->model.ctlTownName);
+        med_ = chooser->model.med();
+        rateLocCode_ = typedCode;
+        break;
+    case clients::TypedCode::Unchanged: break;
+    }
     clients::SiteIdentity site;
     site.SiteName = ctlSiteName->text();
     site.ClientName = g.gblClientName;
@@ -315,9 +337,10 @@ void frmSiteSetup::OK_Click() {
             ctlTownName->clear();
             for (auto* a : {ctlAddr1, ctlAddr2, ctlAddr3, ctlAddr4}) a->clear();
             ctlSiteCode->setText(QStringLiteral("001"));
-            g.gblGenRateX.clear();
-            chooser->model.clearLocation();
+            // The next site starts from nothing: no location, rate code or MED flag of the one just saved.
+            chooser->model.startNewRecord(clients::Method::D);
             med_ = false;
+            rateLocCode_.clear();
             ctlSiteName->setFocus();
         } else {
             Cancel_Click();
@@ -328,6 +351,7 @@ void frmSiteSetup::OK_Click() {
 }
 
 void frmSiteSetup::emptySiteFields() {
+    rateLocCode_.clear();
     ctlSiteName->clear();
     ctlSiteCode->clear();
     ctlLocCode->clear();

@@ -52,6 +52,7 @@ private:
     void pickFailed(const dao::DaoError& error);
     controls::ControlSet set_;
     bool med_ = false;     // the site's St. Clair MED box, as the rate chooser handed it back
+    QString rateLocCode_;  // the location code that gblGenRateX and med_ belong to (a pick, the chooser's OK)
     bool picked_ = false;  // the last look-up found a site: it is the current row
 };
 

@@ -17,9 +17,9 @@
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
-#include "printing/TransmittalLetter.h"
 #include "schedules/ScheduleFrame.h"
 #include "worksheet/ClientLoad.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/WorksheetHooks.h"
@@ -54,8 +54,6 @@ const QString kTitle = QStringLiteral("VESK TAX - IL   Calculate ST-2 Sites for:
 // Lines 12a to 14b and 17 to 25 of a site's sheet are the template's own.
 constexpr book::RangeRef kTaxOnPurchases{31, 6, 35, 8};  // F31:H35
 constexpr book::RangeRef kPrepaidToDue{39, 8, 48, 8};    // H39:H48
-
-bool quarterEnd(const QString& periodCode) { return printing::isQuarterEndPeriod(periodCode); }
 
 }  // namespace
 
@@ -216,7 +214,8 @@ void frmST2_Calc_Site::schedule(const QString& window, bool quarterly) {
         refillSiteList();
         return;
     }
-    if (quarterly && !quarterEnd(gbl().gblPeriodCode)) {
+    // The consolidated return's own period (the period window writes it there).
+    if (quarterly && !returnIsQuarterEnd(returns_.st2Home().book())) {
         MsgBox(QStringLiteral("Can only do Tire Tax quarterly. If you\rwant to enter an ST-1 deduction now,\r"
                               "simply enter it on one of the 'Other'\rdeduction lines. It really would be\r"
                               "better to take the ST-1 deduction for\rthe whole 3 months when the taxpayer\r"

@@ -5,8 +5,8 @@
 
 #include "core/Globals.h"
 #include "platform/WindowHost.h"
-#include "printing/TransmittalLetter.h"
 #include "platform/widgets/WidgetServices.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/MainView.h"
 #include "worksheet/OpenReturn.h"
 #include "worksheet/WorksheetHooks.h"
@@ -82,7 +82,7 @@ void frmPrintPreview::F1Book1_GotFocus() {
     ctlST4->setEnabled(g.gblST4Flag != 0);
     ctlST2->setEnabled(g.gblMultiLocFlag != 0);
     if (g.gblMultiLocFlag != 0) {
-        if (g.gblST8Default != 0) ctlST8->setEnabled(printing::isQuarterEndPeriod(g.gblPeriodCode));
+        if (g.gblST8Default != 0) ctlST8->setEnabled(returnIsQuarterEnd(returns_.current().book()));
     } else {
         // The template's tire-tax marker B152 of the main window's return; a text that is no number is 0.
         bool ok = false;

@@ -228,7 +228,7 @@ void frmMain::connectCommands() {
     on(buttPrint, [&v, &r] { printCommand(v, r); });
     on(buttTransmittal, [&v, &r] { transmittalCommand(v, r); });
     on(buttDates, [&v] { datesCommand(v); });
-    on(buttST8, [&v] { st8Command(v); });
+    on(buttST8, [&v, &main] { st8Command(v, main); });
     const std::pair<QPushButton*, const char*> windows[] = {
         {buttOnTimeOrLate, "frmOnTime"}, {buttFood, "frmFood"}, {buttGas, "frmGas"}, {buttScripts, "frmPrescripts"},
         {buttServicePerson, "frmServicePerson"}, {buttHR, "frmHR"}, {ButtBusDist, "frmBusDist"},

@@ -349,7 +349,8 @@ TEST_F(ClientWindowsTest, SwitchingToSingleSiteDeletesSitesOnlyAfterTheSave) {
     w.ctlST_2->setValue(true);
     EXPECT_EQ(boxes.shown().last().title, "ST-2 Client Setup");
     EXPECT_EQ(field("Beta", "MultiLoc").toInt(), 1);
-    EXPECT_TRUE(w.ctlSiteSetupEdit->isVisible() || !w.isVisible());
+    EXPECT_TRUE(w.ctlSiteSetupEdit->isVisibleTo(&w));  // the window is not shown: visible as part of it
+    EXPECT_FALSE(w.ctlMethodRate->isVisibleTo(&w));
     EXPECT_TRUE(w.ctlSiteSetupEdit->isEnabled());
     EXPECT_FALSE(w.ctlMethodRate->isEnabled());
     for (const char* s : {"S 001", "S 002", "S 003"}) addSite("Beta", s);

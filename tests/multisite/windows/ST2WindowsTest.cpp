@@ -191,6 +191,35 @@ TEST_F(ST2WindowsTest, TheSiteWindowWorksASiteAndDoneSumsItIntoTheHomeReturn) {
     home.Command22->click();
 }
 
+// The site window's ST-8 opens only when the consolidated return is of a quarter's last month: its own period (E4)
+// decides, not the program's current period; otherwise the message only.
+TEST_F(ST2WindowsTest, TheSiteWindowsST8OpensOnlyForAQuartersLastMonth) {
+    frmST2_Home home(desk.returns, *desk.db);
+    home.show();
+    QApplication::processEvents();
+    gbl().gblST2TotReceipts = 0;  // no clearing question
+    QStringList titles;
+    QList<qsizetype> shown;
+    onModal<frmST2_Calc_Site>([&](frmST2_Calc_Site* site) {
+        test::bringToFront(site);
+        test::pickSite(site, "Bridge");
+        for (const char* code : {"0521", "0621"}) {
+            desk.home.setText(4, 5, QString::fromLatin1(code));
+            gbl().gblPeriodCode = code == QLatin1String("0521") ? "0621" : "0521";
+            if (code == QLatin1String("0521")) desk.boxes.answer(vbOK);
+            const qsizetype boxesBefore = desk.boxes.shown().size();
+            site->Command13->click();
+            titles << (desk.boxes.shown().size() > boxesBefore ? desk.boxes.shown().last().title : QString());
+            shown << host.shownNames().count("frmST8");
+        }
+        site->Command22->click();
+    });
+    home.Command7->click();
+    EXPECT_EQ(titles, (QStringList{"ST-8 is Quarterly Return Only", ""}));
+    EXPECT_EQ(shown, (QList<qsizetype>{0, 1}));
+    home.Command22->click();
+}
+
 TEST_F(ST2WindowsTest, HelpInBothWindowsGivesTheMakersWebSiteAndTelephoneInAMessage) {
     const QString text = QStringLiteral(
         "Check our website for FAQ's, tips, at\r\rwww.rorurez.com\r\rOr Call us at 1-800-555-0142");

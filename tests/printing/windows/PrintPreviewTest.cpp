@@ -124,10 +124,13 @@ TEST_F(Preview, SingleSiteST8FollowsTheTireTaxMarker) {
 TEST_F(Preview, MultiSiteST8InQuarterEndMonthsOnly) {
     gbl().gblMultiLocFlag = 2;
     gbl().gblST8Default = 1;
-    gbl().gblPeriodCode = "0521";
+    // The shown return's own period (E4) decides; the program's current period says the opposite.
+    returns.current().book().setText(4, 5, "0521");
+    gbl().gblPeriodCode = "0621";
     frmPrintPreview may(returns, &opener);
     EXPECT_EQ(availability(may), (Availability{true, true, false, false, false}));
-    gbl().gblPeriodCode = "0621";
+    returns.current().book().setText(4, 5, "0621");
+    gbl().gblPeriodCode = "0521";
     frmPrintPreview june(returns, &opener);
     EXPECT_TRUE(june.ctlST8->isEnabled());
     june.ctlST8->click();

@@ -47,12 +47,24 @@ TEST(frmPrintingMsg, ClosingItBeforeThePrintStillPrints) {
     OpenReturns returns;
     WidgetWindowHost host;
     registerPrintReturnWindows(host, returns);
-    QTimer::singleShot(0, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    // The close is tried on the printing message itself as soon as it is the modal window, before its print.
+    QString closed;
+    int boxesWhenClosed = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !closed.isEmpty()) return;
+        closed = w->objectName();
+        boxesWhenClosed = int(boxes.shown().size());
+        w->close();
+        poll.stop();
     });
+    poll.start(0);
 
     host.showModal("frmPrintingMsg");
 
+    EXPECT_EQ(closed, "frmPrintingMsg");
+    EXPECT_EQ(boxesWhenClosed, 0);  // the print had not run yet when the window was closed
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Print Problem");
     EXPECT_TRUE(host.openWindows().isEmpty());
