@@ -62,7 +62,7 @@ void sendAndPrint(OpenReturns& returns, MainView& view, const FormsToSend& forms
     // The return as typed is on disk before anything is sent: should the program end before the print
     // (which saves it again, archives it and adds it to the year-to-date), the filed return is not lost.
     if (!saveReturnReporting(returns.main())) {
-        MsgBox(QStringLiteral("The return could not be saved, so it was not sent.") + kCommandCR + kCommandCR +
+        MsgBox(QStringLiteral("The return was not saved, so it was not sent.") + kCommandCR + kCommandCR +
                    QStringLiteral("Return has NOT been eFiled!"),
                vbOKOnly + vbExclamation, QStringLiteral("eFile not written"));
         return;

@@ -97,6 +97,7 @@ void LoadMultiSiteClient(book::Workbook& home, const dao::Recordset& rs, const Q
     writePeriodCells(home);
     home.recalc();
     home.setModified(false);
+    tellWhenPastLastPeriod(textField(rs, "MoQtrYrPayer"));
 }
 
 bool LoadSite(book::Workbook& site, const book::Workbook& home, dao::Recordset& sites, const QString& siteName,

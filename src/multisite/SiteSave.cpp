@@ -164,7 +164,7 @@ void offerToClearSiteAmounts(dao::Database& db, dao::Recordset* sites) {
     const int answer = MsgBox(QStringLiteral("Clear all site amounts to start a\rnew return for this ST-2 client?\r\r"
                                              "Click Yes to Clear, No to calc/recalc\r1 or more sites and retain "
                                              "calculated\ramounts in 1 or more sites."),
-                              vbYesNo + vbQuestion, QStringLiteral("Clear All Site Amounts?"));
+                              vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Clear All Site Amounts?"));
     if (answer != vbYes) return;
     if (const Status s = clearAllSiteAmounts(db, g.gblClientName); !s) {
         MsgBox(QStringLiteral("The site amounts were not cleared; every site keeps its figures.\r\r%1").arg(s.message()),

@@ -153,6 +153,50 @@ void recordPrint(OpenReturns& returns, book::Workbook& book) {
     if (view) RefreshClientPickListRow(view->pickList(), clientName);
 }
 
+// How the client's return of `book`'s period was filed, when it was: the client's "Last Filed For" names the
+// period (a paper return printed, an e-file accepted), or the period's eFile confirmation is in the archive.
+// Empty when it was not.
+QString filedAs(const book::Workbook& book) {
+    const ClientHandles handles = clientHandles();
+    if (!handles.rsClient || !handles.rsClient->hasCurrent()) return {};
+    QString clientName, lastFiled;
+    try {
+        clientName = handles.rsClient->value("ClientName").toString();
+        lastFiled = handles.rsClient->value("DateOfCurrentRet").toString().trimmed();
+    } catch (const dao::DaoError&) {
+        return {};
+    }
+    const QString end = cellText(book, PeriodCells::kEnd).trimmed();  // YYYYMMDD
+    const QString endDate = end.size() == 8 ? end.mid(4, 2) + '/' + end.mid(6, 2) + '/' + end.left(4) : QString();
+    if (!lastFiled.isEmpty() && (lastFiled == cellText(book, PeriodCells::kLabel).trimmed() ||
+                                 lastFiled == cellText(book, PeriodCells::kPrintedLabel).trimmed() || lastFiled == endDate))
+        return QStringLiteral("Client Setup's Last Filed For is ") + lastFiled;
+    // The confirmation is named as the e-file's pending marker was: client, IBT number, period end and form.
+    QString fileName = clientName;
+    for (QChar& c : fileName)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(c)) c = ' ';
+    if (end.isEmpty()) return {};
+    for (const QString& name : normalFiles(gbl().gblArchiveYearPath, "*")) {
+        if (name.startsWith(fileName + ' ', Qt::CaseInsensitive) &&
+            name.endsWith(' ' + end + " ST-1.cfm", Qt::CaseInsensitive))
+            return QStringLiteral("its eFile confirmation is archived (") + name + ')';
+    }
+    return {};
+}
+
+// Before a period already filed is printed again (which replaces its archived PDF and its year-to-date row):
+// asks, No the default. True: print.
+bool mayReprintFiledPeriod(const book::Workbook& book) {
+    const QString how = filedAs(book);
+    if (how.isEmpty()) return true;
+    return MsgBox(QStringLiteral("The return for %1 was filed already: %2.\r\rPrinting it again replaces its archived "
+                                 "PDF and its line of the YTD Summary with this return.\r\rClick Yes to print and "
+                                 "replace them, No to print nothing (Print archived (old) return prints the filed "
+                                 "one).")
+                      .arg(cellText(book, PeriodCells::kLabel).trimmed(), how),
+                  vbYesNo + vbExclamation + vbDefaultButton2, "Return Already Filed") == vbYes;
+}
+
 }  // namespace
 
 bool deleteFilesWithExtension(const QString& folder, const QString& extension) {
@@ -205,6 +249,8 @@ void PrintReturn(OpenReturns& returns) {
     Globals& g = gbl();
     book::Workbook& book = returns.current().book();
     if (!printableOrSaySo(book)) return;
+    // An e-file's print is of the return just sent; the e-file refuses a period accepted before.
+    if (!g.gblEFileNow && !mayReprintFiledPeriod(book)) return;
 
     // 1. The jobs of both folders and the PDFs of the PDF folder go first.
     const QString pdfFolder = fixedPaths().pdfFolder;

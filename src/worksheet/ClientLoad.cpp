@@ -236,6 +236,10 @@ bool PickClientRetrieve(MainView& view, OpenReturns& returns) {
         return false;
     }
 
+    // The saved return as it stands when the client is picked: a save by another workstation while the
+    // schedule windows of the load are open is one this return was not loaded beside.
+    const QString loaded = h.rsClient->value(QStringLiteral("ClientName")).toString();
+    noteSavedReturnSeen(returns.main(), loaded);
     const Status s = loadTemplate(wb);
     if (!s) {
         // Without a template no return can be shown: leave nothing picked, so nothing is saved over.
@@ -258,10 +262,9 @@ bool PickClientRetrieve(MainView& view, OpenReturns& returns) {
         view.focusWorkbook();
         return false;
     }
+    tellWhenPastLastPeriod(h.rsClient->value(QStringLiteral("MoQtrYrPayer")).toString());
     ShowProFormaSpecials(wb, wb);
     // Told before a return is typed that it cannot be saved.
-    const QString loaded = h.rsClient->value(QStringLiteral("ClientName")).toString();
-    noteSavedReturnSeen(returns.main(), loaded);
     if (const QString other = clientSharingSavedReturn(loaded); !other.isEmpty()) tellSharedSavedReturn(loaded, other);
     return true;
 }

@@ -6,6 +6,8 @@
 #include "book/NumberFormat.h"
 #include "book/Workbook.h"
 #include "platform/Clock.h"
+#include "platform/ModuleState.h"
+#include "platform/MsgBox.h"
 #include "worksheet/ReturnCells.h"
 
 namespace vesk {
@@ -112,6 +114,27 @@ LiabilityPeriod defaultPeriod(const QString& frequency, const QDate& today) {
 }
 
 void SetLiabilityPeriod(const QString& frequency) { setPeriodGlobals(defaultPeriod(frequency, today())); }
+
+namespace {
+bool& lastPeriodTold() {
+    static bool told = false;
+    return told;
+}
+[[maybe_unused]] const bool kLastPeriodResetRegistered = registerStateReset([] { lastPeriodTold() = false; });
+}  // namespace
+
+void tellWhenPastLastPeriod(const QString& frequency) {
+    const QDate day = today();
+    const LiabilityPeriod opened = defaultPeriod(frequency, day);
+    if (lastPeriodTold() || opened == currentPeriod(frequency, day)) return;
+    lastPeriodTold() = true;
+    MsgBox(QStringLiteral("This edition of VeskTaxIL prepares returns through DEC %1, the last period whose tax rates "
+                          "it carries. Today's period lies beyond it, so returns open for the last period this "
+                          "edition can prepare (%2).\r\rReturns of later periods need a later edition.")
+               .arg(kLastTaxYear)
+               .arg(opened.text),
+           vbOKOnly + vbInformation, QStringLiteral("Last Period of This Edition"));
+}
 
 double hrFlagForPeriodEnd(const QString& end) {
     const int year = end.left(4).toInt();

@@ -49,6 +49,11 @@ LiabilityPeriod defaultPeriod(const QString& frequency, const QDate& today);
 // `frequency` on the clock's today. Writes no cell.
 void SetLiabilityPeriod(const QString& frequency);
 
+// Once a start of the program, when the default period for `frequency` on the clock's today is not today's
+// period (it lies beyond kLastTaxYear): tells the preparer that this edition prepares returns through DEC of
+// kLastTaxYear and which period the return opens for.
+void tellWhenPastLastPeriod(const QString& frequency);
+
 // The period choices of the period window.
 enum class PeriodChoice {
     January, February, March, April, May, June, July, August, September, October, November, December,

@@ -101,6 +101,22 @@ bool replaceChangedFile(const QString& name, const SavedFile& other) {
                   vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Saved Return Changed")) == vbYes;
 }
 
+// True when `saved` holds the return of a period other than `openPeriod`.
+bool anotherPeriodsReturn(const SavedFile& saved, const QString& openPeriod) {
+    return saved.read && !saved.period.isEmpty() && saved.period != openPeriod;
+}
+
+QString periodName(const QString& period) { return period.isEmpty() ? QStringLiteral("no period") : period; }
+
+// Asks before a save replaces the client's saved return of another period; true: replace it.
+bool replaceOtherPeriod(const QString& name, const QString& savedPeriod, const QString& openPeriod) {
+    return MsgBox(QStringLiteral("The saved return of %1 is the return for %2. Saving now replaces it with this "
+                                 "return for %3.\r\rClick Yes to replace the return for %2, No to keep it (this "
+                                 "return is then not saved).")
+                      .arg(name, savedPeriod, periodName(openPeriod)),
+                  vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Replace Saved Return?")) == vbYes;
+}
+
 }  // namespace
 
 QString clientSharingSavedReturn(const QString& clientName) {
@@ -113,7 +129,7 @@ void tellSharedSavedReturn(const QString& clientName, const QString& other) {
            vbOKOnly + vbExclamation, QStringLiteral("Shared Saved Return File"));
 }
 
-SaveOutcome SaveReturn(OpenReturn& main, QString* error) {
+SaveOutcome SaveReturn(OpenReturn& main, QString* error, bool periodAgreed) {
     if (main.kind() != OpenReturn::Kind::SingleSite || gbl().gblMultiLocFlag != 0 || !clientIsPicked())
         return SaveOutcome::NothingToSave;
     bool gone = false;
@@ -145,6 +161,11 @@ SaveOutcome SaveReturn(OpenReturn& main, QString* error) {
     if (const FileIdentity onDisk = fileIdentity(path);
         QDir::cleanPath(seen.path) == QDir::cleanPath(path) && onDisk.exists && !(onDisk == seen.identity)) {
         if (!replaceChangedFile(name, savedHere)) return SaveOutcome::KeptOther;
+    } else if (const QString openPeriod = cellText(main.book(), PeriodCells::kLabel).trimmed();
+               !periodAgreed && anotherPeriodsReturn(savedHere, openPeriod) &&
+               !replaceOtherPeriod(name, savedHere.period, openPeriod)) {
+        // The saved return of another period is the client's only copy of it: replaced only when asked.
+        return SaveOutcome::KeptOtherPeriod;
     }
     FileIdentity written;
     const Status s = writeFileAtomic(path, main.book().toBytes(), -1, &written);
@@ -176,11 +197,10 @@ QString replacedReturnNote(book::Workbook& open) {
     const SavedFile saved = readSavedFile(clients::savedReturnPath(name));
     // Another client's return is not replaced: Yes says so then.
     if (!saved.read || !otherClient(saved.client, name).isEmpty()) return {};
-    const QString& savedPeriod = saved.period;
     const QString openPeriod = cellText(open, PeriodCells::kLabel).trimmed();
-    if (savedPeriod.isEmpty() || savedPeriod == openPeriod) return {};
+    if (!anotherPeriodsReturn(saved, openPeriod)) return {};
     return QStringLiteral("\r\rYes replaces the saved return of %1 for %2 with this return of %3.")
-        .arg(savedPeriod, name, openPeriod.isEmpty() ? QStringLiteral("no period") : openPeriod);
+        .arg(saved.period, name, periodName(openPeriod));
 }
 
 void reportNotSaved() {
@@ -201,9 +221,9 @@ void reportNotOwnFile(const QString& refusal) {
 }
 }  // namespace
 
-bool saveReturnReporting(OpenReturn& main) {
+bool saveReturnReporting(OpenReturn& main, bool periodAgreed) {
     QString error;
-    switch (SaveReturn(main, &error)) {
+    switch (SaveReturn(main, &error, periodAgreed)) {
     case SaveOutcome::Saved:
     case SaveOutcome::NothingToSave:
         return true;
@@ -217,6 +237,7 @@ bool saveReturnReporting(OpenReturn& main) {
         reportNotOwnFile(error);
         return false;
     case SaveOutcome::KeptOther:  // the preparer has just chosen so
+    case SaveOutcome::KeptOtherPeriod:
         return false;
     case SaveOutcome::Failed:
         reportNotSaved();
@@ -244,6 +265,7 @@ void saveCommand(OpenReturn& main) {
         reportNotOwnFile(error);
         break;
     case SaveOutcome::KeptOther:
+    case SaveOutcome::KeptOtherPeriod:
         break;
     case SaveOutcome::Failed:
         reportNotSaved();
@@ -251,29 +273,43 @@ void saveCommand(OpenReturn& main) {
     }
 }
 
-int AskSaveChanges(OpenReturn& main) {
-    const int answer = MsgBox(kChangedQuestion + replacedReturnNote(main.book()), vbYesNoCancel,
+namespace {
+// "Return was changed. ..." with Yes, No and Cancel. When Yes would replace the saved return of another period,
+// the question says so and Cancel, which keeps both, is its default.
+int askChanged(OpenReturn& main, bool* periodAgreed) {
+    const QString note = replacedReturnNote(main.book());
+    const int answer = MsgBox(kChangedQuestion + note, vbYesNoCancel + (note.isEmpty() ? 0 : vbDefaultButton3),
                               QStringLiteral("Save or Lose Changes"));
-    if (answer == vbYes) saveReturnReporting(main);
+    *periodAgreed = answer == vbYes && !note.isEmpty();
+    return answer;
+}
+}  // namespace
+
+int AskSaveChanges(OpenReturn& main) {
+    bool periodAgreed = false;
+    const int answer = askChanged(main, &periodAgreed);
+    if (answer == vbYes) saveReturnReporting(main, periodAgreed);
     return answer;
 }
 
 void saveQuestion(OpenReturn& main) {
     if (!returnHasChanges(main)) return;
-    if (MsgBox(QStringLiteral("Changes were not saved. Do you want to save your changes?") +
-                   replacedReturnNote(main.book()),
-               vbYesNo + vbQuestion) == vbYes)
-        saveReturnReporting(main);
+    // New and YTD keep the open return whatever the answer: when Yes would replace the saved return of
+    // another period, No is the default.
+    const QString note = replacedReturnNote(main.book());
+    if (MsgBox(QStringLiteral("Changes were not saved. Do you want to save your changes?") + note,
+               vbYesNo + vbQuestion + (note.isEmpty() ? 0 : vbDefaultButton2)) == vbYes)
+        saveReturnReporting(main, !note.isEmpty());
 }
 
 bool settleUnsavedChanges(OpenReturn& main) {
     if (!returnHasChanges(main)) return true;
     // With nothing that could be saved (no client, a multi-site return) there is nothing to ask.
     if (gbl().gblMultiLocFlag != 0 || !clientIsPicked()) return true;
-    const int answer = MsgBox(kChangedQuestion + replacedReturnNote(main.book()), vbYesNoCancel,
-                              QStringLiteral("Save or Lose Changes"));
+    bool periodAgreed = false;
+    const int answer = askChanged(main, &periodAgreed);
     if (answer == vbCancel) return false;
-    if (answer == vbYes) return saveReturnReporting(main);
+    if (answer == vbYes) return saveReturnReporting(main, periodAgreed);
     return true;
 }
 

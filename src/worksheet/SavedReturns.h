@@ -27,15 +27,18 @@ enum class SaveOutcome {
     AnotherClientsFile,  // the file holds the return of another client whose name gives the same file
     NotOwnFile,          // the file's name is a symbolic link (or no regular file): it was left as it is
     KeptOther,           // another workstation saved the file since; the preparer chose to keep its return
+    KeptOtherPeriod,     // the file holds the return of another period; the preparer chose to keep it
     Failed,              // the file could not be written
 };
 
 // Writes the open single-site return `main` to its client's .CU file, replacing it, and clears the
 // changed flag. A file that holds the return of another client of the database is never replaced. A
 // file saved by another workstation after `main` was loaded here is replaced only when the preparer
-// says so ("Saved Return Changed"). `error` receives the reason of a failure (for AnotherClientsFile
-// and NotOwnFile, the message that says what to do).
-SaveOutcome SaveReturn(OpenReturn& main, QString* error = nullptr);
+// says so ("Saved Return Changed"). A file that holds the return of another period is replaced only
+// when the preparer says so ("Replace Saved Return?"), unless `periodAgreed`: the question that led to
+// the save has said so already. `error` receives the reason of a failure (for AnotherClientsFile and
+// NotOwnFile, the message that says what to do).
+SaveOutcome SaveReturn(OpenReturn& main, QString* error = nullptr, bool periodAgreed = false);
 
 // Notes the saved return file of `clientName` as it stands now as the one `main` was loaded beside
 // (a pick loads the template, not the file): a later save asks before it replaces a file saved since.
@@ -49,8 +52,9 @@ QString clientSharingSavedReturn(const QString& clientName);
 void tellSharedSavedReturn(const QString& clientName, const QString& other);
 
 // Saves and tells the user when the save did not happen for a reason they must know (the file not
-// written, the client gone). True when the return is saved or there was nothing to save.
-bool saveReturnReporting(OpenReturn& main);
+// written, the client gone). True when the return is saved or there was nothing to save; false also
+// when the preparer chose to keep the saved return of another period or workstation.
+bool saveReturnReporting(OpenReturn& main, bool periodAgreed = false);
 
 // The save command (File, Save): saves and confirms, or reports why not; silent with nothing to save.
 void saveCommand(OpenReturn& main);

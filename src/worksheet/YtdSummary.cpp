@@ -1,6 +1,9 @@
 // The year-to-date summary table and grid.
 #include "worksheet/YtdSummary.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "book/Workbook.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
@@ -38,10 +41,12 @@ Status inTransaction(dao::Database& db, F&& work) {
 
 }  // namespace
 
-std::vector<YtdRow> readYtdRows(dao::Database& db, const QString& clientName) {
+std::vector<YtdRow> readYtdRows(dao::Database& db, const QString& clientName, std::vector<qint64>* recordNums) {
     std::vector<YtdRow> rows;
+    if (recordNums) recordNums->clear();
     auto rs = db.openDynaset(kSelectRows, {clientName});
     while (!rs->eof()) {
+        if (recordNums) recordNums->push_back(rs->value(QStringLiteral("RecordNum")).toLongLong());
         rows.push_back({rs->value(QStringLiteral("LiabilityPeriod")).toString(),
                         rs->value(QStringLiteral("TotReceipts")).toDouble(), rs->value(QStringLiteral("UseTax")).toDouble(),
                         rs->value(QStringLiteral("ST4_14_8Tax")).toDouble(), rs->value(QStringLiteral("ST1Tax")).toDouble()});
@@ -76,6 +81,37 @@ Status saveYtdRows(dao::Database& db, const QString& clientName, const std::vect
         for (const YtdRow& r : rows)
             if (!r.liabilityPeriod.isEmpty()) insertRow(db, clientName, r);
     });
+}
+
+Status saveShownYtdRows(dao::Database& db, const QString& clientName, const std::vector<YtdRow>& rows,
+                        std::vector<qint64>& shown) {
+    std::vector<qint64> nowShown;
+    const Status s = inTransaction(db, [&] {
+        std::vector<qint64> numbers;
+        const std::vector<YtdRow> stored = readYtdRows(db, clientName, &numbers);
+        // The rows not shown keep their places: those older than the first row shown before the grid's rows,
+        // the others after them.
+        const qint64 firstShown = shown.empty() ? std::numeric_limits<qint64>::max()
+                                                : *std::min_element(shown.begin(), shown.end());
+        std::vector<YtdRow> before, after;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            if (std::find(shown.begin(), shown.end(), numbers[i]) != shown.end()) continue;
+            (numbers[i] < firstShown ? before : after).push_back(stored[i]);
+        }
+        db.execute(QStringLiteral("DELETE FROM YTDSum WHERE ClientName = ?"), {clientName});
+        std::size_t gridRows = 0;
+        for (const YtdRow& r : before) insertRow(db, clientName, r);
+        for (const YtdRow& r : rows) {
+            if (r.liabilityPeriod.isEmpty()) continue;
+            insertRow(db, clientName, r);
+            ++gridRows;
+        }
+        for (const YtdRow& r : after) insertRow(db, clientName, r);
+        readYtdRows(db, clientName, &numbers);
+        nowShown.assign(numbers.begin() + qsizetype(before.size()), numbers.begin() + qsizetype(before.size() + gridRows));
+    });
+    if (s) shown = nowShown;
+    return s;
 }
 
 Status deleteClientYtd(dao::Database& db, const QString& clientName) {

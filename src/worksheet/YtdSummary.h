@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 #include "platform/Status.h"
@@ -27,8 +28,8 @@ struct YtdRow {
 
 inline constexpr int kYtdRowsPerClient = 12;
 
-// The client's rows, oldest first (RecordNum order).
-std::vector<YtdRow> readYtdRows(dao::Database& db, const QString& clientName);
+// The client's rows, oldest first (RecordNum order); `recordNums`, when given, receives their RecordNums.
+std::vector<YtdRow> readYtdRows(dao::Database& db, const QString& clientName, std::vector<qint64>* recordNums = nullptr);
 
 // After a print: the printed period's row from `printed`'s A125:E125 (recalculated by the print)
 // replaces the client's most recent row when that row is of the same period; the oldest rows go
@@ -39,6 +40,12 @@ void UpdateYtdSummary(dao::Database& db, const QString& clientName, const book::
 // Replaces the client's rows by `rows` (rows with an empty period are left out, so gaps close up),
 // all or nothing: a failure leaves the stored rows as they were.
 Status saveYtdRows(dao::Database& db, const QString& clientName, const std::vector<YtdRow>& rows);
+// The year-to-date window's save: the client's rows whose RecordNums are `shown` (the rows the grid was filled
+// from) are replaced by `rows` (empty periods left out); the client's other rows (beyond the twelve the grid
+// holds, or added by another workstation since) are kept in their order around them. All or nothing; on success
+// `shown` holds the RecordNums of the rows saved from the grid.
+Status saveShownYtdRows(dao::Database& db, const QString& clientName, const std::vector<YtdRow>& rows,
+                        std::vector<qint64>& shown);
 // Deletes the client's rows; deletes every client's rows.
 Status deleteClientYtd(dao::Database& db, const QString& clientName);
 Status deleteAllYtd(dao::Database& db);

@@ -347,7 +347,7 @@ TEST_F(EFileChecksTest, TheHomeWindowHoldsBackOnlyTheFormsSentBefore) {
     EXPECT_TRUE(own.shown()[0].text.endsWith(
         "ST-1: transmitted, waiting for its acknowledgment.\r\rOnly the ST-4, ST-8 and ST-14 will be eFiled now."))
         << own.shown()[0].text.toStdString();
-    const FormsToSend forms = formsToSend(wb, multiSiteCompanions());
+    const FormsToSend forms = formsToSend(wb, multiSiteCompanions(wb));
     EXPECT_FALSE(forms.st1);
     EXPECT_EQ(forms.companions, (QList<CompanionForm>{CompanionForm::ST4, CompanionForm::ST8, CompanionForm::ST14}));
 }

@@ -268,7 +268,11 @@ TEST(PrintReturn, TwoPrintsOfOnePeriodLeaveOneArchiveCopyAndOneYtdRow) {
     PrintReturn(desk.returns);
     desk.view.book.setNumber(9, 4, 99999);
     desk.view.book.recalc();
+    // The paper return printed is filed: printing its period again is asked first.
+    desk.boxes.answer(vbYes);
     PrintReturn(desk.returns);
+    ASSERT_EQ(desk.boxes.shown().size(), 1);
+    EXPECT_EQ(desk.boxes.shown()[0].title, "Return Already Filed");
     const QString archived = gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF";
     QFile file(archived);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -13,13 +14,14 @@ namespace vesk::test {
 
 class ReturnWorkstation {
 public:
-    // `dataFolder`: the shared data folder, when not `root`/A/.
-    ReturnWorkstation(const QString& name, const QString& root, const QString& dataFolder = QString()) {
-        if (!dataFolder.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("VESK_DATA_FOLDER", dataFolder);
-            process_.setProcessEnvironment(env);
-        }
+    // `dataFolder`: the shared data folder, when not `root`/A/. `today`, when valid: the workstation's clock
+    // stands at it.
+    ReturnWorkstation(const QString& name, const QString& root, const QString& dataFolder = QString(),
+                      const QDateTime& today = QDateTime()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!dataFolder.isEmpty()) env.insert("VESK_DATA_FOLDER", dataFolder);
+        if (today.isValid()) env.insert("VESK_TODAY", today.toString(Qt::ISODate));
+        process_.setProcessEnvironment(env);
         process_.start(QStringLiteral(VESK_WRITE_CHILD), {"workstation", "return " + name, root, "0"});
         EXPECT_TRUE(process_.waitForStarted());
     }

@@ -105,7 +105,9 @@ TEST(TwoWorkstations, ASaveOverTheOthersSavedReturnAsksFirst) {
     const QString saved = "Return was sucessfully saved.";
     const QString question = "Saved Return Changed|The saved return of Shared was saved again on another workstation "
                              "after this return was loaded here.";
-    ReturnWorkstation a("A", f.root), b("B", f.root);
+    // Both work on a day of the program's last tax year.
+    const QDateTime day(QDate(2021, 12, 15), QTime(10, 30));
+    ReturnWorkstation a("A", f.root, QString(), day), b("B", f.root, QString(), day);
     EXPECT_EQ(a.run("pick Shared"), QStringList());
     EXPECT_EQ(b.run("pick Shared"), QStringList());
 

@@ -15,6 +15,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "core/Databases.h"
+#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "support/ClientDatabase.h"
@@ -162,6 +163,9 @@ int returnWorkstation(const QString& program) {
         if (!copyStagedFile(QString::fromLatin1(file), program + '/' + QString::fromLatin1(file))) return 1;
     static AnsweringBoxes boxes;
     setMessageBoxService(&boxes);
+    // The road's "today", when it has one: both workstations work the same day.
+    static FixedClock roadDay{QDateTime::fromString(qEnvironmentVariable("VESK_TODAY"), Qt::ISODate)};
+    if (roadDay.now().isValid()) setClock(&roadDay);
     OpenDatabases();
     if (!databases().rsClient) return 1;
     setClientHandlesSource([] {

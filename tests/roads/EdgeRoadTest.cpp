@@ -1,12 +1,14 @@
 // Roads at the edges of filing and printing, as a preparer meets them: settings without a preparer
 // phone, an ST-8 entered for a month that ends no quarter, the state's acknowledgement printed on the
-// office's printer, a transmitter that cannot send, and a PDF print whose converter is missing.
+// office's printer, a transmitter that cannot send, a PDF print whose converter is missing, the edition's
+// last period and a period already filed, and the saved return of another period.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "worksheet/cells/PeriodCells.h"
 #include "worksheet/cells/ST8Block.h"
 #include "worksheet/cells/WorksheetLines.h"
+#include "worksheet/cells/TemplateNames.h"
 
 namespace vesk::test {
 namespace {
@@ -55,6 +58,25 @@ protected:
         if (!db) return {};
         auto rs = db->openDynaset(sql, {client});
         return rs->eof() ? QVariant() : rs->value(0);
+    }
+
+    QString savedReturnOf(const QString& client) const { return dataFolder() + client + QStringLiteral(".CU"); }
+    QString archived(const QString& file) const {
+        return dataFolder() + QStringLiteral("Archived Returns/2021 Returns/") + file;
+    }
+    // The client's year-to-date rows, oldest first: "period|receipts".
+    QStringList ytdRows(const QString& client) const {
+        QStringList rows;
+        auto db = dao::Database::open(dataFolder() + QStringLiteral("vesk_il.cdb"));
+        if (!db) return rows;
+        auto rs = db->openDynaset(
+            QStringLiteral("SELECT LiabilityPeriod, TotReceipts FROM YTDSum WHERE ClientName = ? ORDER BY RecordNum"), {client});
+        for (; !rs->eof(); rs->moveNext()) rows << rs->value(0).toString() + '|' + QString::number(rs->value(1).toDouble());
+        return rows;
+    }
+    // The next box of that text answered by Enter: its default button.
+    void answerByEnter(const QString& boxText) {
+        answerBy(boxText, [](QMessageBox*) { key(Qt::Key_Return); });
     }
 
     // A monthly filer paying by check that files on paper (the road's acme e-files).
@@ -266,6 +288,148 @@ TEST_F(EdgeRoad, AFailedSendNamesItsCauseAndAPdfNotMadeIsNoPrint) {
     EXPECT_TRUE(QDir(dataFolder() + QStringLiteral("Archived Returns/2021 Returns"))
                     .entryList({QStringLiteral("Corner*")}, QDir::Files)
                     .isEmpty());
+}
+
+// Acme e-files: its DEC 2021 return, sent on January 10, 2022, is accepted by the state (its confirmation
+// archived, Client Setup's Last Filed For set). Then a day of 2026: this edition prepares returns through DEC
+// 2021, and the preparer is told so at the first load that opens that period in place of today's, and only then.
+// Corner Market files on paper: its DEC 2021 return printed is filed (Last Filed For). Printing a filed period
+// again asks first, No the default: Enter keeps its archived PDF and its year-to-date row as they were; Yes
+// prints and replaces them.
+TEST_F(EdgeRoad, TheEditionsLastPeriodIsToldOnceAndAFiledPeriodIsPrintedAgainOnlyWhenThePreparerSaysSo) {
+    enterEFileSettings();
+    setUpClient(corner);
+    setUpClient(acme);
+    clock.set(QDateTime(QDate(2022, 1, 10), QTime(9, 55)));
+    openReturnOf(QStringLiteral("Acm"), QStringLiteral("Acme Foods"), QStringLiteral("7000"));
+    EXPECT_EQ(cellText(*returnView()->workbook(), PeriodCells::kLabel), "DEC 2021");
+    answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+    onWindow(QStringLiteral("frm_eFileReceived"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return documentsShown().size() == 1; })) << boxesSeen().join(" | ").toStdString();
+    gateway.scriptAcks("T1234", {ScriptedAck("ST-1", 'A', "IL210000000001")});
+    answer(QStringLiteral("was not printed"), QStringLiteral("OK"));
+    onWindow(QStringLiteral("frm_eFileGetAcksFailed"), [](QWidget* w) { click(button(w, QStringLiteral("OK"))); });
+    click(child(main, QStringLiteral("buttGetAcks")));
+    ASSERT_TRUE(waitFor([this] { return QFile::exists(archived(QStringLiteral("Acme Foods 12345678 20211231 ST-1.cfm"))); }))
+        << boxesSeen().join(" | ").toStdString();
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    const QByteArray filedPdf = readFile(archived(QStringLiteral("Acme Foods DEC 2021.PDF")));
+    ASSERT_FALSE(filedPdf.isEmpty());
+
+    clock.set(QDateTime(QDate(2026, 12, 18), QTime(9, 55)));
+    answer(QStringLiteral("Last Period of This Edition"), QStringLiteral("OK"));
+    openReturnOf(QStringLiteral("Cor"), QStringLiteral("Corner Market"), QStringLiteral("5000"));
+    EXPECT_EQ(cellText(*returnView()->workbook(), PeriodCells::kLabel), "DEC 2021");
+    const QString told = boxesSeen().filter(QStringLiteral("Last Period of This Edition")).value(0);
+    EXPECT_EQ(told, "Last Period of This Edition\nThis edition of VeskTaxIL prepares returns through DEC 2021, the last "
+                    "period whose tax rates it carries. Today's period lies beyond it, so returns open for the last "
+                    "period this edition can prepare (DEC 2021).\n\nReturns of later periods need a later edition.");
+    click(child(main, QStringLiteral("buttPrint")));
+    ASSERT_TRUE(waitFor([this] { return documentsShown().size() == 2; })) << boxesSeen().join(" | ").toStdString();
+    const QString pdf = archived(QStringLiteral("Corner Market DEC 2021.PDF"));
+    const QByteArray firstPdf = readFile(pdf);
+    ASSERT_FALSE(firstPdf.isEmpty());
+    ASSERT_EQ(ytdRows(QStringLiteral("Corner Market")), QStringList{"DEC 2021|5000"});
+    ASSERT_EQ(stored(QStringLiteral("SELECT DateOfCurrentRet FROM Client WHERE ClientName = ?"), QStringLiteral("Corner Market"))
+                  .toString()
+                  .trimmed(),
+              "DEC 2021");
+
+    // Picked again in the same start: nothing more about the edition (a box not answered fails the road).
+    openReturnOf(QStringLiteral("Cor"), QStringLiteral("Corner Market"), QStringLiteral("6000"));
+    answerByEnter(QStringLiteral("Return Already Filed"));
+    click(child(main, QStringLiteral("buttPrint")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    const QString asked = boxesSeen().last();
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Return Already Filed\nThe return for DEC 2021 was filed already: Client "
+                                                "Setup's Last Filed For is DEC 2021.")))
+        << asked.toStdString();
+    EXPECT_EQ(documentsShown().size(), 2) << "printed without a question";
+    EXPECT_EQ(readFile(pdf), firstPdf);
+    EXPECT_EQ(ytdRows(QStringLiteral("Corner Market")), QStringList{"DEC 2021|5000"});
+
+    answer(QStringLiteral("Return Already Filed"), QStringLiteral("Yes"));
+    click(child(main, QStringLiteral("buttPrint")));
+    ASSERT_TRUE(waitFor([this] { return documentsShown().size() == 3; }));
+    EXPECT_EQ(ytdRows(QStringLiteral("Corner Market")), QStringList{"DEC 2021|6000"});
+
+    // Acme's filed DEC 2021 return: printing it again asks the same way.
+    openReturnOf(QStringLiteral("Acm"), QStringLiteral("Acme Foods"), QStringLiteral("7100"));
+    answerByEnter(QStringLiteral("Return Already Filed"));
+    click(child(main, QStringLiteral("buttPrint")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    EXPECT_TRUE(boxesSeen().last().startsWith(QStringLiteral("Return Already Filed\nThe return for DEC 2021 was filed already: ")))
+        << boxesSeen().last().toStdString();
+    EXPECT_EQ(documentsShown().size(), 3);
+    EXPECT_EQ(readFile(archived(QStringLiteral("Acme Foods DEC 2021.PDF"))), filedPdf);
+    EXPECT_EQ(ytdRows(QStringLiteral("Acme Foods")), QStringList{"DEC 2021|7000"});
+}
+
+// Acme's OCT 2021 return holding 82,000 is saved; a pick opens NOV 2021 (blank, then 100 typed). Every way that
+// writes the saved return asks before it replaces the OCT return, No the default: Enter keeps it byte for byte
+// (the print goes on, the e-file is not sent). Yes replaces it.
+TEST_F(EdgeRoad, TheSavedReturnOfAnotherPeriodIsReplacedOnlyWhenThePreparerSaysSo) {
+    enterEFileSettings();
+    setUpClient(acme);
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(waitFor([&] { return shownClient() == "Acme Foods"; }));
+    choosePeriod(QStringLiteral("October"), QStringLiteral("2021"));
+    ASSERT_TRUE(waitFor([&] { return cellText(*returnView()->workbook(), PeriodCells::kLabel) == "OCT 2021"; }));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("82000"));
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    const QByteArray october = readFile(savedReturnOf(QStringLiteral("Acme Foods")));
+    ASSERT_FALSE(october.isEmpty());
+
+    const QString question = QStringLiteral("Replace Saved Return?\nThe saved return of Acme Foods is the return for OCT "
+                                            "2021. Saving now replaces it with this return for NOV 2021.");
+    const struct {
+        const char* way;
+        std::function<void()> act;  // the command, with the answers of its other boxes
+        std::function<bool()> done;
+    } ways[] = {
+        {"Save",
+         [&] {
+             answerByEnter(QStringLiteral("Replace Saved Return?"));
+             click(child(main, QStringLiteral("buttSave")));
+         },
+         [] { return true; }},
+        {"Print",
+         [&] {
+             answerByEnter(QStringLiteral("Replace Saved Return?"));
+             click(child(main, QStringLiteral("buttPrint")));
+         },
+         [&] { return documentsShown().size() == 1; }},
+        {"eFile Now",
+         [&] {
+             answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
+             answerByEnter(QStringLiteral("Replace Saved Return?"));
+             answer(QStringLiteral("eFile not written"), QStringLiteral("OK"));
+             click(child(main, QStringLiteral("butt_eFileThisNow")));
+         },
+         [] { return true; }},
+    };
+    openReturnOf(QStringLiteral("Acm"), QStringLiteral("Acme Foods"), QStringLiteral("100"));
+    EXPECT_EQ(cellText(*returnView()->workbook(), PeriodCells::kLabel), "NOV 2021");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const qsizetype before = boxesSeen().size();
+        way.act();
+        ASSERT_TRUE(waitFor([&] { return answersLeft() == 0 && way.done(); })) << boxesSeen().join(" | ").toStdString();
+        EXPECT_TRUE(boxesSeen().mid(before).join('\n').contains(question)) << boxesSeen().mid(before).join(" | ").toStdString();
+        EXPECT_EQ(readFile(savedReturnOf(QStringLiteral("Acme Foods"))), october);
+    }
+    EXPECT_TRUE(gateway.receivedEFiles("T1234").empty()) << "sent without the return saved";
+
+    answer(QStringLiteral("Replace Saved Return?"), QStringLiteral("Yes"));
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+    book::Workbook saved;
+    ASSERT_TRUE(saved.read(savedReturnOf(QStringLiteral("Acme Foods"))).isOk());
+    EXPECT_EQ(cellText(saved, PeriodCells::kLabel), "NOV 2021");
+    EXPECT_EQ(cellNumber(saved, TotReceipts), 100);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTest>
 #include <QTreeView>
 
@@ -15,6 +16,7 @@
 #include "platform/Paths.h"
 #include "roads/Road.h"
 #include "worksheet/ReturnCells.h"
+#include "worksheet/cells/ClientHeaderCells.h"
 
 namespace vesk::test {
 namespace {
@@ -203,6 +205,87 @@ TEST_F(MultiSiteRoad, ASiteBelowZeroIsNamedAndNotSentAndALongTownFitsTheST2Page)
     EXPECT_EQ(st2Page.size(), 65);  // 64 lines and what follows the last CR LF
     EXPECT_EQ(st2Page.value(12).left(37), "  016-0117-2 001 SOUTH CHICAGO HEIGH ") << st2Page.value(12).toStdString();
     EXPECT_EQ(st2Page.value(13), "  NORTH STORE");
+}
+
+// The site window keeps a site's work: Done after a save the database refused stays open with the figure
+// typed; the save question of a site switch answered by Enter (its default, Yes) saves the site, and the site
+// typed into the list then loads. Every destructive question defaults to No: Enter on "Clear All Site Amounts?"
+// keeps the amounts, on "Delete this Site?" the site, on "Delete Client?" the client.
+TEST_F(MultiSiteRoad, TheSiteWindowKeepsTheSitesWorkAndDestructiveQuestionsDefaultToNo) {
+    setUpClient(acme);  // the only client cannot be deleted: Lakeside Stores is not
+    setUpClient(lake);
+    auto other = otherConnection();
+    ASSERT_TRUE(other);
+    const auto byEnter = [](QMessageBox*) { key(Qt::Key_Return); };
+    bool stayedOpen = false;
+    double keptFigure = -1;
+    QString loadedAfterSwitch;
+    onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
+        onWindow(QStringLiteral("frmST2_Calc_Site"), [&](QWidget* w) {
+            pickSite(w, QStringLiteral("Avenue Store"));
+            enterInCell(sheetOf(w), TotReceipts, QStringLiteral("5000"));
+            // The switch: the list clicked, the question answered by Enter, the next site typed and Tab.
+            answerBy(QStringLiteral("Changes for site you were working on were not saved"), byEnter);
+            typeInList(w, QStringLiteral("Corn"));
+            key(Qt::Key_Tab);
+            EXPECT_TRUE(waitFor([&] { return stored(*other, QStringLiteral("Avenue Store"), QStringLiteral("ST1_1")).toDouble() == 5000; }));
+            waitFor([&] { return cellText(*sheetOf(w)->workbook(), ClientHeaderCells::Addr1) == "CORNER SHOP"; }, 5000);
+            loadedAfterSwitch = cellText(*sheetOf(w)->workbook(), ClientHeaderCells::Addr1);
+
+            // Done while another program holds the database: the save is refused, the window stays.
+            enterInCell(sheetOf(w), TotReceipts, QStringLiteral("900"));
+            other->execute("BEGIN EXCLUSIVE");
+            answer(QStringLiteral("Changes for this site were not saved"), QStringLiteral("Yes"));
+            answer(QStringLiteral("The site's figures could not be saved."), QStringLiteral("OK"));
+            click(button(w, QStringLiteral("Done Calculating Sites")));
+            ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+            stayedOpen = w->isVisible();
+            keptFigure = d9(w);
+            other->execute("COMMIT");
+            answer(QStringLiteral("Changes for this site were not saved"), QStringLiteral("Yes"));
+            click(button(w, QStringLiteral("Done Calculating Sites")));
+        });
+        click(button(home, QStringLiteral("Calc ST-2 Sites")));
+        ASSERT_TRUE(waitFor([&] { return sheetOf(home)->workbook()->number(TotReceipts.row, TotReceipts.col) == 5900; }));
+        // The sites hold amounts: Enter on the clear question keeps them.
+        answerBy(QStringLiteral("Clear All Site Amounts?"), byEnter);
+        onWindow(QStringLiteral("frmST2_Calc_Site"), [&](QWidget* w) { click(button(w, QStringLiteral("Done Calculating Sites"))); });
+        click(button(home, QStringLiteral("Calc ST-2 Sites")));
+        ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+        click(button(home, QStringLiteral("Done with Return")));
+    });
+    pickClient(QStringLiteral("Lake"));
+    ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(stayedOpen) << "Done closed the window after the save was refused";
+    EXPECT_EQ(keptFigure, 900);
+    EXPECT_EQ(loadedAfterSwitch, "CORNER SHOP");
+    EXPECT_EQ(stored(*other, QStringLiteral("Corner Shop"), QStringLiteral("ST1_1")).toDouble(), 900);
+    EXPECT_EQ(stored(*other, QStringLiteral("Avenue Store"), QStringLiteral("ST1_1")).toDouble(), 5000) << "the amounts were cleared";
+
+    // Client setup: Enter on "Delete this Site?" and on "Delete Client?" deletes nothing.
+    onWindow(QStringLiteral("frmNewOrEdit"), [](QWidget* w) { click(button(w, QStringLiteral("Edit or Delete Client(s)"))); });
+    onWindow(QStringLiteral("frmClientSetup"), [&](QWidget* w) {
+        pickFromList(w, QStringLiteral("Lakeside Stores"));
+        onWindow(QStringLiteral("frmSiteNewOrEdit"), [](QWidget* c) { click(button(c, QStringLiteral("Edit or Delete Site(s)"))); });
+        onWindow(QStringLiteral("frmSiteSetup"), [&](QWidget* site) {
+            pickFromList(site, QStringLiteral("Corner Shop"));
+            answerBy(QStringLiteral("Are you sure you want to delete this Site?"), byEnter);
+            click(button(site, QStringLiteral("Delete Site")));
+            ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+            click(button(site, QStringLiteral("Cancel / Close")));
+        });
+        click(button(w, QStringLiteral("ST-2 Sites Setup/Edit")));
+        pickFromList(w, QStringLiteral("Acme Foods"));
+        answerBy(QStringLiteral("Delete Client?"), byEnter);
+        click(button(w, QStringLiteral("Delete Client")));
+        ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+        click(button(w, QStringLiteral("Cancel / Close")));
+    });
+    click(child(main, QStringLiteral("buttClientSetup")));
+    ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+    const State after = state();
+    EXPECT_EQ(after.sites.size(), 3) << after.sites.join(" | ").toStdString();
+    EXPECT_EQ(after.clients.size(), 2);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(SavedReturnRoad, AnotherWorkstationsSaveIsReplacedOnlyWhenThePreparerSays
     ASSERT_TRUE(shows(QStringLiteral("Acme Foods")));
     enterInCell(returnView(), TotReceipts, QStringLiteral("5000"));
     {
-        ReturnWorkstation other(QStringLiteral("B"), folder.file(QStringLiteral("other")), fixedPaths().defaultDataFolder);
+        ReturnWorkstation other(QStringLiteral("B"), folder.file(QStringLiteral("other")), fixedPaths().defaultDataFolder,
+                               clock.now());
         EXPECT_EQ(other.run(QStringLiteral("pick Acme Foods")), QStringList());
         other.run(QStringLiteral("type 7000"));
         const QStringList boxes = other.run(QStringLiteral("save no"));
@@ -110,6 +111,37 @@ TEST_F(SavedReturnRoad, ASavedReturnNamedByALinkIsNeverWrittenThroughIt) {
     EXPECT_EQ(folder.read(QStringLiteral("elsewhere/theirs.txt")), "another user's file");
     EXPECT_TRUE(QFileInfo(savedReturn()).isSymLink());
     EXPECT_TRUE(shown().modified()) << "the typed return is still unsaved";
+}
+
+// Acme computes by the tax collected: its pick shows the tax-collected window before the return. While that
+// window is open, a second workstation picks Acme and saves its return. The preparer's save afterwards asks
+// first ("Saved Return Changed"): No keeps the other's file byte for byte.
+TEST_F(SavedReturnRoad, ASaveByAnotherWorkstationWhileThePicksWindowIsOpenIsAskedAbout) {
+    NewClient collected = acme;
+    collected.method = QStringLiteral("Receipts and force deductions per Tax Collected ");
+    setUpClient(collected);
+    QByteArray theirs;
+    onWindow(QStringLiteral("frmTaxCollected"), [&](QWidget* w) {
+        {
+            ReturnWorkstation other(QStringLiteral("B"), folder.file(QStringLiteral("other")), fixedPaths().defaultDataFolder,
+                                    clock.now());
+            other.run(QStringLiteral("pick Acme Foods"));
+            other.run(QStringLiteral("type 7000"));
+            other.run(QStringLiteral("save no"));
+        }
+        theirs = readFile(savedReturn());
+        click(button(w, QStringLiteral("OK")));
+    });
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(shows(QStringLiteral("Acme Foods")));
+    ASSERT_FALSE(theirs.isEmpty()) << "the other workstation saved nothing";
+    ASSERT_EQ(savedReceipts(), 7000);
+
+    enterInCell(returnView(), TotReceipts, QStringLiteral("5000"));
+    answer(QStringLiteral("Saved Return Changed"), QStringLiteral("No"));
+    save(1);
+    EXPECT_EQ(readFile(savedReturn()), theirs);
+    EXPECT_EQ(cellNumber(shown(), TotReceipts), 5000);
 }
 
 }  // namespace

@@ -100,6 +100,25 @@ TEST_F(Ytd, AFailedSaveLosesNoRow) {
     EXPECT_EQ(periods("Acme"), (QStringList{"JAN 2021", "FEB 2021"}));
 }
 
+// The window's save replaces only the rows the grid was filled from: a row older than the first shown stays
+// before the grid's rows, the rest after them; saved again, the rows just saved are the ones replaced.
+TEST_F(Ytd, TheWindowsSaveKeepsTheRowsItDidNotShow) {
+    for (const char* period : {"OCT 2020", "NOV 2020", "DEC 2020", "JAN 2021"}) print("Acme", period, 1);
+    print("Best", "JAN 2021", 1);
+    std::vector<qint64> numbers;
+    readYtdRows(*db, "Acme", &numbers);
+    ASSERT_EQ(numbers.size(), 4u);
+    std::vector<qint64> shown{numbers[1], numbers[2]};  // NOV and DEC shown
+    ASSERT_TRUE(saveShownYtdRows(*db, "Acme", {{"NOV 2020", 5, 0, 0, 0}, {"", 0, 0, 0, 0}, {"DEC 2020", 6, 0, 0, 0}}, shown));
+    EXPECT_EQ(periods("Acme"), (QStringList{"OCT 2020", "NOV 2020", "DEC 2020", "JAN 2021"}));
+    EXPECT_DOUBLE_EQ(readYtdRows(*db, "Acme")[1].totReceipts, 5);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(saveShownYtdRows(*db, "Acme", {{"NOV 2020", 7, 0, 0, 0}}, shown));
+    EXPECT_EQ(periods("Acme"), (QStringList{"OCT 2020", "NOV 2020", "JAN 2021"}));
+    EXPECT_DOUBLE_EQ(readYtdRows(*db, "Acme")[1].totReceipts, 7);
+    EXPECT_EQ(periods("Best"), QStringList{"JAN 2021"});
+}
+
 TEST_F(Ytd, DeletesOneClientOrAll) {
     print("Acme", "JAN 2021", 1);
     print("Best", "JAN 2021", 1);

@@ -708,7 +708,7 @@ void frmClientSetup::DeleteClientButt_Click() {
     if (MsgBox(QStringLiteral("Are you sure you want to delete this client?") + kCR +
                    QStringLiteral("(and if ST-2 type client, also delete all related sales sites?)") + kCR + kCR +
                    rs->value("ClientName").toString(),
-               vbYesNo + vbQuestion, QStringLiteral("Delete Client?")) != vbYes) {
+               vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Delete Client?")) != vbYes) {
         return;
     }
     if (!clients::deleteCurrentClient(*db, *rs)) return;
@@ -756,7 +756,7 @@ void frmClientSetup::ctlST_1_Click() {
         if (MsgBox(QStringLiteral("Switching to standard ST-1 will delete all ST-2 Sites") + kCR +
                        QStringLiteral("that were set up for an ST-2 type return.") + kCR +
                        QStringLiteral("Are you sure you want to make this change?"),
-                   vbYesNo + vbQuestion, QStringLiteral("Changing Return Type")) != vbYes) {
+                   vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Changing Return Type")) != vbYes) {
             ctlST_2->setValue(true);
             return;
         }

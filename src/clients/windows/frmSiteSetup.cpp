@@ -382,7 +382,7 @@ void frmSiteSetup::DeleteSiteButt_Click() {
     // The question names the site it deletes: the one the last pick found.
     if (MsgBox(QStringLiteral("Are you sure you want to delete this Site?") + kSiteCR + kSiteCR +
                    NzValue(rs->value("SiteName"), QString()).toString(),
-               vbYesNo + vbQuestion, windowTitle()) != vbYes)
+               vbYesNo + vbQuestion + vbDefaultButton2, windowTitle()) != vbYes)
         return;
     try {
         rs->deleteRow();

@@ -261,20 +261,27 @@ void frmST2_Calc_Site::buttPrint_Click() {
     focusWorkbook();
 }
 
-void frmST2_Calc_Site::saveOffered() {
+multisite::SaveSiteOutcome frmST2_Calc_Site::saveOffered() {
     book::Workbook& wb = returns_.st2Site().book();
     wb.recalc();
     // After a save or a refresh of the home window no site is current: the loaded one is found again.
-    if (!siteIsCurrent() && (!loadedHere_ || !findLoadedSite())) return;
-    multisite::SaveSite(wb, db_, *rsClientSites(), [this] { refillSiteList(); });
+    if (!siteIsCurrent() && (!loadedHere_ || !findLoadedSite())) return multisite::SaveSiteOutcome::NoCurrentSite;
+    const multisite::SaveSiteOutcome saved = multisite::SaveSite(wb, db_, *rsClientSites(), [this] { refillSiteList(); });
+    if (saved == multisite::SaveSiteOutcome::Saved) wb.setModified(false);
+    return saved;
 }
 
 void frmST2_Calc_Site::Command22_Click() {
     if (closing_) return;
     book::Workbook& wb = returns_.st2Site().book();
+    // Yes, the default, keeps the site's work. A save refused for its figures (one that is no amount) or by the
+    // database keeps the window open with the figures as typed, to be corrected or saved again; figures of a
+    // site that is gone (told) have nowhere to go.
     if (wb.modified() && MsgBox(QStringLiteral("Changes for this site were not saved. Do you want to save your changes?"),
-                                vbYesNo + vbQuestion) == vbYes)
-        saveOffered();
+                                vbYesNo + vbQuestion + vbDefaultButton1) == vbYes) {
+        const multisite::SaveSiteOutcome saved = saveOffered();
+        if (saved == multisite::SaveSiteOutcome::BadFigure || saved == multisite::SaveSiteOutcome::Failed) return;
+    }
     closing_ = true;
     accept();
     const Status s = multisite::ConsolidateSitesToST1(returns_.st2Home().book(), db_, rsClientSites());
@@ -288,7 +295,7 @@ void frmST2_Calc_Site::fpCombo1_GotFocus() {
     if (!returns_.st2Site().book().modified()) return;
     busy_ = true;
     if (MsgBox(QStringLiteral("Changes for site you were working on were not saved. Do you want to save your changes?"),
-               vbYesNo + vbQuestion) == vbYes)
+               vbYesNo + vbQuestion + vbDefaultButton1) == vbYes)
         saveOffered();
     busy_ = false;
 }

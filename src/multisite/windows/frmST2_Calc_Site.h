@@ -11,6 +11,7 @@
 
 #include "book/view/BookView.h"
 #include "controls/PickCombo.h"
+#include "multisite/SiteSave.h"
 #include "multisite/windows/ST2WindowFrame.h"
 
 namespace vesk {
@@ -57,7 +58,7 @@ private:
     // Finds the loaded site again by its name, making it current. False with "Site not found!".
     bool findLoadedSite();
     // Saves the loaded site: the current row, or the loaded site found again by its name.
-    void saveOffered();
+    multisite::SaveSiteOutcome saveOffered();
     // The site list with every site's stored totals; no site current afterwards.
     void refillSiteList();
     void focusWorkbook();

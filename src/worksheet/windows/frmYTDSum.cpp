@@ -5,6 +5,8 @@
 
 #include "core/SmallRoutines.h"
 #include "dao/DaoError.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowHost.h"
 #include "platform/widgets/WidgetServices.h"
@@ -69,24 +71,52 @@ void frmYTDSum::Form_Load() {
     FillClientPickList(pickList_);
 }
 
+namespace {
+// The client of the database whose name is `typed`, as the table spells it; empty when there is none (or the
+// database cannot tell, which is said).
+QString clientNamed(dao::Database* db, const QString& typed) {
+    if (!db) return {};
+    try {
+        auto rs = db->openDynaset(QStringLiteral("SELECT ClientName FROM Client WHERE ClientName = ?"), {typed});
+        return rs->eof() ? QString() : rs->value(0).toString();
+    } catch (const dao::DaoError& e) {
+        ReportDataFileProblem(QStringLiteral("The client could not be looked up."), e);
+        return {};
+    }
+}
+}  // namespace
+
 void frmYTDSum::ShowYTDSummary() {
-    const QString name = fpCombo1->text();
-    if (name.isEmpty()) return;
-    worksheetState().gblYtdClientName = name;
+    const QString typed = fpCombo1->text();
+    if (typed.isEmpty()) return;
     book::Workbook& grid = *F1Book1->workbook();
+    dao::Database* db = clientHandles().dbClients;
+    shown_.clear();
+    // Rows are kept for clients only: a name that is no client's shows nothing and saves nothing.
+    const QString name = clientNamed(db, typed);
+    worksheetState().gblYtdClientName = name;
+    if (name.isEmpty()) {
+        clearYtdGrid(grid);
+        grid.setText(1, 1, QString());
+        MsgBox(QStringLiteral("Client not found!"));
+        return;
+    }
     std::vector<YtdRow> rows;
-    if (dao::Database* db = clientHandles().dbClients) {
+    if (db) {
         try {
-            rows = readYtdRows(*db, name);
+            rows = readYtdRows(*db, name, &shown_);
         } catch (const dao::DaoError& e) {
             // Said, and no client is the window's: Save Changes must not write an empty grid as its rows.
             ReportDataFileProblem(QStringLiteral("The year-to-date summary could not be read."), e);
+            shown_.clear();
             worksheetState().gblYtdClientName.clear();
             clearYtdGrid(grid);
             fpCombo1->setText(QString());
             return;
         }
     }
+    // The grid holds twelve rows: the rows beyond them are not shown, and a save keeps them.
+    if (shown_.size() > std::size_t(kYtdRowsPerClient)) shown_.resize(kYtdRowsPerClient);
     if (rows.empty()) {
         clearYtdGrid(grid);
         MsgBox(QStringLiteral("There is no YTD Summary for this client."));
@@ -106,7 +136,13 @@ void frmYTDSum::SaveYTDSummary() {
     const QString& name = worksheetState().gblYtdClientName;
     dao::Database* db = clientHandles().dbClients;
     if (name.isEmpty() || !db) return;
-    reportYtdNotSaved(saveYtdRows(*db, name, ytdRowsOfGrid(*F1Book1->workbook())));
+    // The client may have been deleted (at another workstation) since it was picked here.
+    if (clientNamed(db, name).isEmpty()) {
+        MsgBox(QStringLiteral("Client no longer available!\r\rYTD Summary was NOT changed."), vbOKOnly + vbExclamation,
+               QStringLiteral("File Not Saved"));
+        return;
+    }
+    reportYtdNotSaved(saveShownYtdRows(*db, name, ytdRowsOfGrid(*F1Book1->workbook()), shown_));
     SendKeystroke(Keystroke::Tab);
 }
 
@@ -114,7 +150,9 @@ void frmYTDSum::buttDelThese_Click() {
     const QString& name = worksheetState().gblYtdClientName;
     dao::Database* db = clientHandles().dbClients;
     if (name.isEmpty() || !db) return;
-    reportYtdNotSaved(deleteClientYtd(*db, name));
+    const Status s = deleteClientYtd(*db, name);
+    reportYtdNotSaved(s);
+    if (s) shown_.clear();
     clearYtdGrid(*F1Book1->workbook());
 }
 
@@ -122,7 +160,11 @@ void frmYTDSum::buttDelAll_Click() {
     if (MsgBox(QStringLiteral("Are you sure you want to delete all YTD Summaries for All Clients ?"),
                vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Delete All YTD's ?")) != vbYes)
         return;
-    if (dao::Database* db = clientHandles().dbClients) reportYtdNotSaved(deleteAllYtd(*db));
+    if (dao::Database* db = clientHandles().dbClients) {
+        const Status s = deleteAllYtd(*db);
+        reportYtdNotSaved(s);
+        if (s) shown_.clear();
+    }
     clearYtdGrid(*F1Book1->workbook());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <vector>
 
 #include "book/view/BookView.h"
 #include "controls/PickCombo.h"
@@ -32,6 +33,7 @@ protected:
 
 private:
     PickComboClients pickList_;
+    std::vector<qint64> shown_;  // the RecordNums of the rows the grid was filled from
 };
 
 }  // namespace vesk

@@ -95,9 +95,11 @@ TEST_F(SiteWindowInputTest, LeavingTheListWithoutAPickKeepsTheUnsavedFigures) {
         QTest::mouseClick(site->fpCombo1->findChild<QToolButton*>(), Qt::LeftButton);
         EXPECT_EQ(desk.siteField("Avenue", "ST1_1").toDouble(), 5100);
         closeSiteList(site);
-        desk.boxes.answer(vbNo);  // Done asks too: the offer's save leaves the sheet's changed mark
+        EXPECT_FALSE(desk.site.modified()) << "the offer's save left the sheet marked changed";
     });
     EXPECT_EQ(desk.boxes.texts().count("Changes for site you were working on were not saved. Do you want to save your changes?"), 3);
+    // Done asks nothing: the offer saved the sheet as it is.
+    EXPECT_EQ(desk.boxes.texts().count("Changes for this site were not saved. Do you want to save your changes?"), 0);
 }
 
 TEST_F(SiteWindowInputTest, ARefusedSiteLeavesNothingThatASaveOrPrintCouldTakeForIt) {
