@@ -307,6 +307,8 @@ void frmST2_Calc_Site::fpCombo1_LostFocus() {
         if (multisite::LoadSite(wb, returns_.st2Home().book(), *rsClientSites(), name, returns_.main().book())) {
             loadedHere_ = true;
             markSheet();
+            // The site's figures are typed next, as after a pick in the main window.
+            focusWorkbook();
         }
     } catch (const dao::DaoError& e) {
         MsgBox(QStringLiteral("The site could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,

@@ -75,3 +75,23 @@ TEST(ButtonKeys, EnterOnTheFocusedButtonPressesItInEveryKindOfWindow) {
         EXPECT_EQ(w.secondPressed, 2) << "a disabled button is not pressed";
     }
 }
+
+// An Alt+letter that is no shortcut types nothing into a field; a button's Alt mnemonic still presses it.
+TEST(ButtonKeys, AnAltLetterTypesNothingAndAMnemonicStillActs) {
+    typeNothingOnAltLetters();
+    typeNothingOnAltLetters();  // installed once
+    ButtonKeysWindow w;
+    buttonKeysBuild(w, new QDialog());
+    w.first->setText(QStringLiteral("&OK"));
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    w.field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.field, QStringLiteral("Pat"));
+    QTest::keyClick(w.field, Qt::Key_Z, Qt::AltModifier);
+    QTest::keyClick(w.field, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.field, Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(w.field->text(), "Pat");
+    QTest::keyClick(w.field, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.firstPressed == 1; }));
+    EXPECT_EQ(w.field->text(), "Pat");
+}

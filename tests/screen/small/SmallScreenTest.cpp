@@ -6,7 +6,11 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "core/Databases.h"
+#include "multisite/windows/frmST2_Home.h"
 #include "platform/MsgBox.h"
+#include "worksheet/OpenReturn.h"
+#include "worksheet/ClientLoad.h"
 #include "screen/CaptionCheck.h"
 #include "screen/ProgramScreenTest.h"
 
@@ -55,6 +59,50 @@ TEST_F(SmallScreen, SettingsAndClientSetupFitWithEveryControlInReach) {
         }
         delete window;
     }
+}
+
+// The main window and the ST-2 home window, the largest of the program, fit the screen with their
+// frames; what they hold that the screen has no room for scrolls (the sheet's last column and the
+// home window's buttons can be brought into view).
+TEST_F(SmallScreen, TheMainAndST2HomeWindowsFitWithTheirSheetsInReach) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    setMessageBoxService(&answers);
+    const int dpi = qEnvironmentVariableIntValue("VESK_SCREEN_DPI");
+    {
+        SCOPED_TRACE("frmMain");
+        QTest::qWait(100);
+        keepScreenshot(XScreen::instance().grabFramedThroughRoot(main), QStringLiteral("small-frmMain-%1dpi").arg(dpi));
+        const QRect frame = main->frameGeometry();
+        EXPECT_TRUE(room.contains(frame)) << frame.width() << "x" << frame.height() << " px at " << frame.x() << ","
+                                          << frame.y() << ", the screen's room " << room.width() << "x" << room.height()
+                                          << " at " << room.x() << "," << room.y();
+        EXPECT_LT(blackShare(XScreen::instance().grab(main)), 0.2);
+        EXPECT_EQ(cutCaptions(main), QStringList());
+        QWidget* sheet = main->findChild<QWidget*>(QStringLiteral("F1Book1"));
+        ASSERT_NE(sheet, nullptr);
+        if (auto* area = main->findChild<QScrollArea*>()) area->ensureWidgetVisible(sheet);
+        QTest::qWait(50);
+        EXPECT_FALSE(sheet->visibleRegion().isEmpty());
+    }
+    ASSERT_NE(databases().dbClients, nullptr);
+    OpenReturns returns;
+    ASSERT_TRUE(loadTemplate(returns.st2Home().book()));
+    auto* home = new frmST2_Home(returns, *databases().dbClients, main);
+    home->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(home));
+    QTest::qWait(100);
+    keepScreenshot(XScreen::instance().grabFramedThroughRoot(home), QStringLiteral("small-frmST2_Home-%1dpi").arg(dpi));
+    EXPECT_TRUE(room.contains(home->frameGeometry())) << home->frameGeometry().width() << "x"
+                                                      << home->frameGeometry().height() << " px";
+    EXPECT_LT(blackShare(XScreen::instance().grab(home)), 0.2);
+    EXPECT_EQ(cutCaptions(home), QStringList());
+    for (QAbstractButton* b : home->findChildren<QAbstractButton*>()) {
+        if (b->text() != QLatin1String("Done with Return")) continue;
+        if (auto* area = home->findChild<QScrollArea*>()) area->ensureWidgetVisible(b);
+        QTest::qWait(50);
+        EXPECT_FALSE(b->visibleRegion().isEmpty()) << b->text().toStdString();
+    }
+    delete home;
 }
 
 }  // namespace
