@@ -72,6 +72,15 @@ PickCombo::PickCombo(QWidget* parent)
     connect(edit_, &QLineEdit::textChanged, this, &PickCombo::textChanged);
     // Deleting, cutting or pasting in the edit text types a name as keys do.
     connect(edit_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    // A typed name is dealt with before a button, menu or key elsewhere in the window acts on the row
+    // picked before it.
+    actionWatch_ = new EventWatch(this, [this](QObject* watched, QEvent* event) {
+        if (!typed_ || !edit_->hasFocus() || isDroppedDown() || !actsElsewhere(watched, event)) return;
+        emit actionElsewhere();
+        if (picksTypedText_) pickTypedText();
+        typed_ = false;
+    });
+    if (qApp) qApp->installEventFilter(actionWatch_);
 }
 
 // The application's events are no longer seen before the list's own parts go.
@@ -143,18 +152,6 @@ void PickCombo::pickTypedText() {
     typed_ = false;
     emit beforePick();
     emit picked();
-}
-
-void PickCombo::setPicksTypedText(bool on) {
-    picksTypedText_ = on;
-    if (!on || actionWatch_ || !qApp) return;
-    // The name typed is picked before a button, menu or key elsewhere in the window acts on the row
-    // picked before it.
-    actionWatch_ = new EventWatch(this, [this](QObject* watched, QEvent* event) {
-        if (picksTypedText_ && typed_ && edit_->hasFocus() && !isDroppedDown() && actsElsewhere(watched, event))
-            pickTypedText();
-    });
-    qApp->installEventFilter(actionWatch_);
 }
 
 bool PickCombo::actsElsewhere(QObject* watched, QEvent* event) const {

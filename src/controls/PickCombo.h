@@ -47,9 +47,8 @@ public:
     // list is: `beforePick`, then `picked`, with the focus gone on. A text set by the program, a row
     // picked already or the window losing the activation (a message box, Esc) picks nothing.
     // The typed name is picked as well before anything else in the window acts while the focus is still
-    // in the list: a button's Alt mnemonic, a shortcut key, a click on a button or menu that takes no
-    // focus (a menu chosen by keys or by the mouse).
-    void setPicksTypedText(bool on);
+    // in the list (actionElsewhere).
+    void setPicksTypedText(bool on) { picksTypedText_ = on; }
 
 signals:
     // A key with a character code typed in the edit text or the open list; the handler may change
@@ -62,6 +61,12 @@ signals:
     void picked();
     // The list is about to drop down.
     void beforeDropDown();
+    // Something else in the window is about to act while the focus is still in the list and its text was
+    // typed or stepped to since the last pick: a button's Alt mnemonic, a shortcut key, a click on a
+    // button or menu that takes no focus (a menu chosen by keys or by the mouse). A window that loads
+    // a typed name when the list is left loads it here, before the command; with setPicksTypedText the
+    // list picks the name itself (`beforePick`, `picked`) right after this.
+    void actionElsewhere();
     void listIndexChanged(int row);
     void textChanged(const QString& text);
     // The input focus came or went (a drop-down of its own list is neither).

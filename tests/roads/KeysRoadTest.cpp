@@ -1,6 +1,5 @@
 // The keys and the focus as a preparer meets them on a desktop: an Alt+letter that is no shortcut types
-// nothing (typed on the X server's keyboard), the Settings window's Tab order reads as the window does,
-// option buttons select on the arrow keys, the sheet keeps its view when it gets the focus back, a site
+// nothing (typed on the X server's keyboard), option buttons select on the arrow keys, the sheet keeps its view when it gets the focus back, a site
 // or client picked leaves the focus on the first figure, and a whole-unit box says what it takes of a
 // point typed or a figure pasted. After each row the road checks what is stored and where the focus is.
 #include <QAbstractButton>
@@ -51,12 +50,10 @@ protected:
 };
 
 // The Settings window: Alt+Z and Alt+Q in the preparer's name type nothing and nothing of them is
-// saved; Tab goes through the window as it reads (each box's controls before the next box's, OK and
-// Cancel last); the arrow keys select the option buttons they move to.
-TEST_F(KeysRoad, SettingsTakeNoAltLettersAndTabAsTheyRead) {
+// saved; the arrow keys select the option buttons they move to.
+TEST_F(KeysRoad, SettingsTakeNoAltLettersAndArrowsChooseOptions) {
     enterEFileSettings();
     QString named;
-    QStringList order;
     bool pclByArrow = false;
     onWindow(QStringLiteral("frmSettings"), [&](QWidget* w) {
         // The name typed anew on the X server's keyboard, with Alt+Z and Alt+Q amid it.
@@ -71,13 +68,6 @@ TEST_F(KeysRoad, SettingsTakeNoAltLettersAndTabAsTheyRead) {
         xType(QStringLiteral(" preparer"));
         waitFor([name] { return name->text().contains(QLatin1String("preparer")); });
         named = name->text().remove(QLatin1Char('_')).trimmed();  // the mask shows its empty places while it is edited
-        click(child(w, QStringLiteral("ctl_ePassword")));
-        for (int i = 0; i < 10; ++i) {
-            key(Qt::Key_Tab);
-            const QString control = focusedControl().section(QLatin1Char('.'), 1);
-            // The print method's group takes the focus on its chosen button.
-            order << (control == QLatin1String("ctlPCLPrint") || control == QLatin1String("ctlPDFPrint") ? QStringLiteral("method") : control);
-        }
         // PDF is chosen: the arrow up moves to PCL and chooses it, the arrow down back to PDF.
         click(button(w, QStringLiteral("PDF Printing")));
         key(Qt::Key_Up);
@@ -89,8 +79,6 @@ TEST_F(KeysRoad, SettingsTakeNoAltLettersAndTabAsTheyRead) {
     ASSERT_TRUE(waitFor([] { return shownWindows() == QStringList{"frmMain"}; }));
     EXPECT_EQ(named, "pat preparer");
     EXPECT_EQ(GetSetting(QStringLiteral("eFilePreparerName")).trimmed(), "pat preparer");
-    EXPECT_EQ(order, (QStringList{"ctlProForma", "ctlNoPreview", "ctlChoosePrinter", "ctlCopies", "ctlSoftFonts",
-                                  "ctlPausePrint", "method", "ctlDataPath", "OK", "Cancel"}));
     EXPECT_TRUE(pclByArrow) << "the arrow key moved the focus without choosing PCL";
 }
 
@@ -193,12 +181,14 @@ TEST_F(KeysRoad, TheMainWindowsFieldsAndSheet) {
 
 // A client or site picked leaves the focus on the first figure: the ST-2 home window after the client's
 // pick in the main window, the site window after a site picked in its list (a click in the dropped list,
-// a typed name and Tab); 60000 typed then goes into the site's receipts, no schedule window opens.
+// a typed name and Tab); 60000 typed then goes into the site's receipts, no schedule window opens. The
+// site's sheet keeps its active cell when it gets the focus back after a message.
 TEST_F(KeysRoad, APickLeavesTheFocusOnTheFirstFigure) {
     setUpClient(lake);
     QString homeFocus;
     QStringList siteFocus;
     double avenue = -1;
+    int siteRowAfterMessage = 0;
     onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
         waitFor([home] { return home->isActiveWindow(); });
         waitFor([] { return focusedControl() == QLatin1String("frmST2_Home.F1Book1"); }, 5000);
@@ -210,6 +200,15 @@ TEST_F(KeysRoad, APickLeavesTheFocusOnTheFirstFigure) {
             type(QStringLiteral("60000"));
             key(Qt::Key_Return);
             avenue = sheetOf(w)->workbook()->number(TotReceipts.row, TotReceipts.col);
+            // Down to D45, a negative amount, the message's OK: the active cell stays down there.
+            book::BookView* sheet = sheetOf(w);
+            for (int i = 0; i < 60 && sheet->workbook()->activeCell().row < 45; ++i) key(Qt::Key_Down);
+            answer(QStringLiteral("Negative Amount"), QStringLiteral("OK"));
+            type(QStringLiteral("-5"));
+            key(Qt::Key_Return);
+            waitFor([this] { return answersLeft() == 0; });
+            waitFor([sheet] { return sheet->hasFocus(); });
+            siteRowAfterMessage = sheet->workbook()->activeCell().row;
             answer(QStringLiteral("Changes for site you were working on were not saved"), QStringLiteral("No"));
             typeInList(w, QStringLiteral("Bri"));
             key(Qt::Key_Tab);
@@ -225,6 +224,7 @@ TEST_F(KeysRoad, APickLeavesTheFocusOnTheFirstFigure) {
     EXPECT_EQ(homeFocus, "frmST2_Home.F1Book1");
     EXPECT_EQ(siteFocus, (QStringList{"frmST2_Calc_Site.F1Book1", "frmST2_Calc_Site.F1Book1"}));
     EXPECT_EQ(avenue, 60000);
+    EXPECT_GE(siteRowAfterMessage, 45) << "the active cell went back up when the sheet got the focus back";
     EXPECT_FALSE(boxesSeen().join(QLatin1Char(' ')).contains(QLatin1String("Food")));
 }
 

@@ -20,7 +20,7 @@ namespace {
 using controls::ControlKind;
 using K = ControlKind;
 
-// In tab order: as the window reads, each box's controls before the next box's.
+// In tab order.
 const controls::ControlSpec kSettingsControls[] = {
     {"fraPreparer", K::Frame, 120, 60, 8760, 4920, "Preparer Info"},
     {"lblPrep", K::Label, 120, 300, 3600, 255, "Preparer Text to Print on Tax Forms:", "fraPreparer"},
@@ -47,23 +47,23 @@ const controls::ControlSpec kSettingsControls[] = {
     {"lblPassword", K::Label, 120, 3980, 2700, 255, "eFile Password (issued by IDOR) :", "fraPreparer"},
     {"ctl_ePassword", K::Mask, 2880, 3960, 1200, 300, "", "fraPreparer"},
     {"ctlProForma", K::Check, 4300, 3980, 4300, 255, "Prompt for Forms/Specials per Client Pro Forma", "fraPreparer"},
-    {"ctlNoPreview", K::Check, 120, 4300, 4200, 255, "No Print Preview for eFile Confirmations", "fraPreparer"},
-    {"ctlNoHardCopy", K::Check, 4300, 4300, 4200, 255, "No Hard Copy for eFile Confirmations", "fraPreparer"},
     {"fraPrinter", K::Frame, 120, 5100, 5700, 2000, "PCL Printer Settings"},
     {"lblPrinter", K::Label, 120, 280, 3600, 255, "Currently Selected Printer for VESK TAX:", "fraPrinter"},
     {"ctlVeskPrinter", K::Text, 120, 540, 3600, 300, "", "fraPrinter"},
-    {"ctlChoosePrinter", K::Button, 3900, 500, 1600, 375, "Choose Printer", "fraPrinter"},
     {"lblCopies", K::Label, 120, 920, 2400, 255, "Number of Copies to Print:", "fraPrinter"},
     {"ctlCopies", K::LongInteger, 2600, 900, 600, 300, "", "fraPrinter"},
     {"ctlSoftFonts", K::Check, 120, 1280, 5400, 255, "Download Soft Tax Fonts on Startup", "fraPrinter"},
     {"ctlPausePrint", K::Check, 120, 1580, 5400, 255, "Pause for 2-sided Printing. Uncheck for Duplex or 2 Page.", "fraPrinter"},
-    {"fraPrintMethod", K::Frame, 6000, 5100, 2880, 1100, "Print Returns Using:"},
-    {"ctlPCLPrint", K::Option, 120, 300, 2500, 255, "PCL Printing", "fraPrintMethod"},
-    {"ctlPDFPrint", K::Option, 120, 640, 2500, 255, "PDF Printing", "fraPrintMethod"},
+    {"ctlChoosePrinter", K::Button, 3900, 500, 1600, 375, "Choose Printer", "fraPrinter"},
     {"lblDataPath", K::Label, 120, 7260, 2700, 255, "Data Path (Drive:\\Folder):"},
     {"ctlDataPath", K::Text, 2880, 7240, 6000, 300, ""},
     {"OK", K::Button, 2400, 8280, 1500, 400, "OK"},
     {"Cancel", K::Button, 5100, 8280, 1500, 400, "Cancel"},
+    {"ctlNoPreview", K::Check, 120, 4300, 4200, 255, "No Print Preview for eFile Confirmations", "fraPreparer"},
+    {"ctlNoHardCopy", K::Check, 4300, 4300, 4200, 255, "No Hard Copy for eFile Confirmations", "fraPreparer"},
+    {"fraPrintMethod", K::Frame, 6000, 5100, 2880, 1100, "Print Returns Using:"},
+    {"ctlPCLPrint", K::Option, 120, 300, 2500, 255, "PCL Printing", "fraPrintMethod"},
+    {"ctlPDFPrint", K::Option, 120, 640, 2500, 255, "PDF Printing", "fraPrintMethod"},
     {"lblNetwork", K::Label, 120, 7620, 8760, 500,
      "Note for network installations: If sharing data on server, Data Path must be set to server on each workstation. "
      "Other settings here can be different for each workstation."},

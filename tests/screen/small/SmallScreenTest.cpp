@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/Databases.h"
+#include "multisite/windows/frmST2_Calc_Site.h"
 #include "multisite/windows/frmST2_Home.h"
 #include "platform/MsgBox.h"
 #include "worksheet/OpenReturn.h"
@@ -88,19 +89,27 @@ TEST_F(SmallScreen, TheMainAndST2HomeWindowsFitWithTheirSheetsInReach) {
     OpenReturns returns;
     ASSERT_TRUE(loadTemplate(returns.st2Home().book()));
     auto* home = new frmST2_Home(returns, *databases().dbClients, main);
-    home->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(home));
-    QTest::qWait(100);
-    keepScreenshot(XScreen::instance().grabFramedThroughRoot(home), QStringLiteral("small-frmST2_Home-%1dpi").arg(dpi));
-    EXPECT_TRUE(room.contains(home->frameGeometry())) << home->frameGeometry().width() << "x"
-                                                      << home->frameGeometry().height() << " px";
-    EXPECT_LT(blackShare(XScreen::instance().grab(home)), 0.2);
-    EXPECT_EQ(cutCaptions(home), QStringList());
-    for (QAbstractButton* b : home->findChildren<QAbstractButton*>()) {
-        if (b->text() != QLatin1String("Done with Return")) continue;
-        if (auto* area = home->findChild<QScrollArea*>()) area->ensureWidgetVisible(b);
+    auto* site = new frmST2_Calc_Site(returns, *databases().dbClients, home);
+    const std::pair<QWidget*, const char*> windows[] = {{home, "Done with Return"}, {site, "Done Calculating Sites"}};
+    for (const auto& [window, last] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(100);
+        keepScreenshot(XScreen::instance().grabFramedThroughRoot(window),
+                       QStringLiteral("small-%1-%2dpi").arg(window->objectName()).arg(dpi));
+        EXPECT_TRUE(room.contains(window->frameGeometry())) << window->frameGeometry().width() << "x"
+                                                            << window->frameGeometry().height() << " px";
+        EXPECT_LT(blackShare(XScreen::instance().grab(window)), 0.2);
+        EXPECT_EQ(cutCaptions(window), QStringList());
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->text() == QLatin1String(last)) button = b;
+        ASSERT_NE(button, nullptr) << last;
+        if (auto* area = window->findChild<QScrollArea*>()) area->ensureWidgetVisible(button);
         QTest::qWait(50);
-        EXPECT_FALSE(b->visibleRegion().isEmpty()) << b->text().toStdString();
+        EXPECT_FALSE(button->visibleRegion().isEmpty()) << last;
+        window->hide();
     }
     delete home;
 }
