@@ -57,28 +57,25 @@ class ButtonFocusStyle : public QProxyStyle {
 public:
     explicit ButtonFocusStyle(const QString& base) : QProxyStyle(base) {}
 
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        const bool button = qobject_cast<const QPushButton*>(widget) != nullptr;
-        if (button && element == PE_PanelButtonCommand && (option->state & State_HasFocus)) {
-            // The panel of a focused button is drawn as an unfocused one: the outline is the default's.
-            if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-                QStyleOptionButton plain(*b);
-                plain.state &= ~State_HasFocus;
-                QProxyStyle::drawPrimitive(element, &plain, painter, widget);
-                return;
-            }
-        }
-        if (button && element == PE_FrameFocusRect) {
-            if (!(option->state & State_KeyboardFocusChange)) return;
-            painter->save();
-            painter->setPen(QPen(option->palette.color(QPalette::ButtonText), 1, Qt::DotLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
-            painter->restore();
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button || !(option->state & State_HasFocus) ||
+            !qobject_cast<const QPushButton*>(widget)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        // Drawn as an unfocused button (the outline stays the default button's sign), then the focus
+        // as a dotted frame inside.
+        QStyleOptionButton plain(*button);
+        plain.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(element, &plain, painter, widget);
+        const int inset = pixelMetric(PM_DefaultFrameWidth, option, widget) + 2;
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(inset, inset, -inset - 1, -inset - 1));
+        painter->restore();
     }
 };
 
