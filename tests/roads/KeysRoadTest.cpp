@@ -105,10 +105,8 @@ TEST_F(KeysRoad, AnArrowKeyChoosesTheOptionItMovesTo) {
     EXPECT_TRUE(quarterly);
 }
 
-// The main window: an Alt+letter types nothing into the pick list or the sheet's cell editor; the sheet
-// keeps its view when it gets the focus back after a message (D45 stays in sight); a whole-dollar box
-// takes a pasted "1,234.50" as 1,234 and says so; the whole-percent box speaks of a percent.
-TEST_F(KeysRoad, TheMainWindowsFieldsAndSheet) {
+// The main window: an Alt+letter types nothing into the pick list or the sheet's cell editor.
+TEST_F(KeysRoad, TheMainWindowsListAndCellsTakeNoAltLetters) {
     setUpClient(acme);
     auto* list = child<controls::PickCombo>(main, QStringLiteral("fpCombo1"));
     click(list->lineEdit());
@@ -131,10 +129,21 @@ TEST_F(KeysRoad, TheMainWindowsFieldsAndSheet) {
     EXPECT_EQ(editor->text(), "123");
     key(Qt::Key_Return);
     EXPECT_EQ(sheet->workbook()->number(TotReceipts.row, TotReceipts.col), 123);
+}
+
+// The main window's sheet keeps its view when it gets the focus back after a message (D45 stays in
+// sight); a whole-dollar box takes a pasted "1,234.50" as 1,234 and says so; the whole-percent box
+// speaks of a percent.
+TEST_F(KeysRoad, TheSheetKeepsItsViewAndWholeUnitBoxesSayWhatTheyTake) {
+    setUpClient(acme);
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(waitFor([this] { return state().onScreen.startsWith(QLatin1String("Acme Foods|")); }));
+    book::BookView* sheet = sheetOf(main);
 
     // Down the sheet to D45, a negative amount, the message's OK: the view stays where it was.
     const Cell d45 = a1("D45");
     QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, sheet->cellRect(TotReceipts.row, TotReceipts.col).center());
+    ASSERT_TRUE(waitFor([sheet] { return sheet->hasFocus(); }));
     for (int i = 0; i < 60 && sheet->workbook()->activeCell().row < d45.row; ++i) key(Qt::Key_Down);
     ASSERT_EQ(sheet->workbook()->activeCell().row, d45.row);
     ASSERT_GT(sheet->topRow(), 1) << "the sheet did not scroll to D45";
