@@ -1,6 +1,9 @@
 // Check boxes and option buttons of the windows.
 #include "controls/CheckBox.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "controls/KeyPress.h"
 
 namespace vesk::controls {
@@ -36,7 +39,17 @@ void OptionButton::setValue(bool value) {
 }
 
 void OptionButton::keyPressEvent(QKeyEvent* event) {
-    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) { QRadioButton::keyPressEvent(key); });
+    passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) {
+        QRadioButton::keyPressEvent(key);
+        // An arrow key moves to the group's next button and selects it, also from a group with none
+        // selected yet (the toolkit moves only the focus then).
+        const int k = key->key();
+        if (k != Qt::Key_Up && k != Qt::Key_Down && k != Qt::Key_Left && k != Qt::Key_Right) return;
+        auto* next = qobject_cast<OptionButton*>(QApplication::focusWidget());
+        if (next && next != this && next->parentWidget() == parentWidget() && next->autoExclusive() &&
+            next->isEnabled() && !next->isChecked())
+            next->click();
+    });
 }
 
 }  // namespace vesk::controls

@@ -1,12 +1,9 @@
 // Windows laid out as data.
 #include "controls/ControlTable.h"
 
+#include "platform/widgets/WindowFit.h"
+
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QScrollArea>
-#include <QStyle>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <QLabel>
 #include <QPushButton>
@@ -87,36 +84,6 @@ void setClientSizeTwips(QWidget* window, int width, int height) {
     window->resize(twipsToPixels(width), twipsToPixels(height));
 }
 
-void fitWithinScreen(QWidget* window) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen || window->layout()) return;
-    // The window manager's caption and frame take their share of the screen's room.
-    const QRect room = screen->availableGeometry();
-    const int caption = 2 * window->fontMetrics().height() + 8;
-    const QSize whole = window->size();
-    QSize fits(std::min(whole.width(), room.width() - 16), std::min(whole.height(), room.height() - caption));
-    if (fits == whole) return;
-    // A window cut in height gets a vertical scroll bar: it is widened by the bar, where the screen has room.
-    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-    if (fits.height() < whole.height()) fits.setWidth(std::min(whole.width() + bar, room.width() - 16));
-    auto* inside = new QWidget;
-    inside->setObjectName(QStringLiteral("scrolledInside"));
-    for (QObject* o : window->children()) {
-        auto* control = qobject_cast<QWidget*>(o);
-        if (!control || control->isWindow()) continue;
-        const bool hidden = control->testAttribute(Qt::WA_WState_ExplicitShowHide) && control->isHidden();
-        control->setParent(inside);
-        if (!hidden) control->show();
-    }
-    inside->resize(whole);
-    auto* area = new QScrollArea(window);
-    area->setObjectName(QStringLiteral("scrolledArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(inside);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(area);
-    window->resize(fits);
-}
+void fitWithinScreen(QWidget* window) { fitWindowWithinScreen(window); }
 
 }  // namespace vesk::controls

@@ -1,9 +1,13 @@
 // The number fields of the windows.
 #include "controls/NumberEdit.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QValidator>
@@ -182,6 +186,10 @@ void NumberEdit::takeTyped(const QString& typed) {
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {
     passKeyPress(this, event, enterMovesNext_, [this](QKeyEvent* key) {
+        if (key->matches(QKeySequence::Paste)) {
+            if (const QClipboard* clipboard = QGuiApplication::clipboard()) pasteNumber(clipboard->text());
+            return;
+        }
         const int code = keyAsciiOf(*key);
         // A field of whole dollars has no cents to type: a point is refused, and so are the digits
         // typed right after it (they were cents), so that "1234.50" never becomes 123450.
@@ -190,9 +198,7 @@ void NumberEdit::keyPressEvent(QKeyEvent* event) {
                 centsRefused_ = true;
                 emit invalidData();
                 const QPointer<NumberEdit> self(this);
-                MsgBox(QStringLiteral("This box takes whole dollars: the point and the cents typed after it "
-                                      "are left out, the dollars are kept."),
-                       vbOKOnly | vbInformation, QStringLiteral("Whole Dollars Only"));
+                tellWholeOnly();
                 if (self) self->centsRefused_ = true;
                 return;
             }
@@ -203,6 +209,61 @@ void NumberEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(key);
         if (code >= 32 && QLineEdit::text() == before && !isReadOnly()) emit invalidData();
     });
+}
+
+void NumberEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const QPointer<QMenu> menu = createStandardContextMenu();
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] {
+            if (const QClipboard* clipboard = QGuiApplication::clipboard()) pasteNumber(clipboard->text());
+        });
+    }
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+void NumberEdit::tellWholeOnly() {
+    switch (whole_) {
+    case Whole::Dollars:
+        MsgBox(QStringLiteral("This box takes whole dollars: the point and the cents after it are left out, the "
+                              "dollars are kept."),
+               vbOKOnly | vbInformation, QStringLiteral("Whole Dollars Only"));
+        return;
+    case Whole::Percent:
+        MsgBox(QStringLiteral("This box takes a whole percent: the point and the digits after it are left out, the "
+                              "whole percent is kept."),
+               vbOKOnly | vbInformation, QStringLiteral("Whole Percent Only"));
+        return;
+    case Whole::Number:
+        MsgBox(QStringLiteral("This box takes a whole number: the point and the digits after it are left out, the "
+                              "whole number is kept."),
+               vbOKOnly | vbInformation, QStringLiteral("Whole Numbers Only"));
+        return;
+    }
+}
+
+void NumberEdit::pasteNumber(const QString& pasted) {
+    if (isReadOnly()) return;
+    const QString text = pasted.trimmed();
+    if (text.isEmpty()) return;
+    const QString before = QLineEdit::text();
+    insert(text);
+    if (QLineEdit::text() != before) return;  // taken as typed
+    // A whole-unit field is given a figure with a fraction ("1,234.50"): its whole part is taken.
+    const std::optional<double> figure = parse(text);
+    if (figure && decimals_ == 0 && std::trunc(*figure) != *figure) {
+        insert(QString::number(std::trunc(*figure), 'f', 0));
+        if (QLineEdit::text() != before) {
+            emit invalidData();
+            tellWholeOnly();
+            return;
+        }
+    }
+    emit invalidData();
+    MsgBox(QStringLiteral("\"%1\" cannot be pasted here: this box takes a number from %2 to %3.")
+               .arg(text, QString::number(min_, 'f', decimals_), QString::number(max_, 'f', decimals_)),
+           vbOKOnly | vbInformation, QStringLiteral("Not Pasted"));
 }
 
 void NumberEdit::focusInEvent(QFocusEvent* event) {
@@ -235,6 +296,7 @@ LongIntegerEdit::LongIntegerEdit(QWidget* parent) : NumberEdit(parent) {
     setLeadingBlank(false);
     setMinValue(std::numeric_limits<std::int32_t>::min());
     setMaxValue(std::numeric_limits<std::int32_t>::max());
+    setWhole(Whole::Number);
 }
 
 std::int32_t LongIntegerEdit::longValue() const {

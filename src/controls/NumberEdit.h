@@ -30,6 +30,11 @@ public:
     // An emptied field stays empty (valueIsNull) rather than reading 0.
     void setAllowNull(bool on) { allowNull_ = on; }
     void setEnterMovesNext(bool on) { enterMovesNext_ = on; }
+    // What a field without decimal places counts, for what it says of a point or cents typed or pasted
+    // into it: dollars (amounts), a percent, or a number of things (a count, a number of copies).
+    enum class Whole { Dollars, Percent, Number };
+    void setWhole(Whole whole) { whole_ = whole; }
+    Whole whole() const { return whole_; }
 
     // The value; 0 when the field is empty.
     double value() const;
@@ -58,6 +63,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -65,6 +71,11 @@ private:
     void refresh(bool editing);
     void assign(std::optional<double> value);
     void takeTyped(const QString& typed);
+    // Pastes `pasted` (the clipboard's text) as typing it would: a number with a fraction in a field
+    // without decimal places keeps its whole part, and a text the field cannot take is refused; both say so.
+    void pasteNumber(const QString& pasted);
+    // Tells that the point and what followed it were left out (the field has no decimal places).
+    void tellWholeOnly();
     QString editingText() const;
 
     std::optional<double> value_ = 0.0;
@@ -80,6 +91,7 @@ private:
     bool editing_ = false;
     bool typedSinceFocus_ = false;
     bool rendering_ = false;
+    Whole whole_ = Whole::Dollars;
     bool centsRefused_ = false;  // a point was refused in a field of whole dollars: the digits after it are cents
 };
 

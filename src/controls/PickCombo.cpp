@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "controls/KeyPress.h"
 #include "platform/WindowHost.h"
@@ -17,7 +20,23 @@ namespace vesk::controls {
 
 namespace {
 constexpr int kShownRows = 12;
-}
+
+// Sees the events of the whole application, before their receivers, and lets them all pass.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* parent, std::function<void(QObject*, QEvent*)> seen) : QObject(parent), seen_(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        seen_(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> seen_;
+};
+
+}  // namespace
 
 PickCombo::PickCombo(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)), popup_(new QFrame(this, Qt::Popup)) {
@@ -53,7 +72,19 @@ PickCombo::PickCombo(QWidget* parent)
     connect(edit_, &QLineEdit::textChanged, this, &PickCombo::textChanged);
     // Deleting, cutting or pasting in the edit text types a name as keys do.
     connect(edit_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    // A typed name is dealt with before a button, menu or key elsewhere in the window acts on the row
+    // picked before it.
+    actionWatch_ = new EventWatch(this, [this](QObject* watched, QEvent* event) {
+        if (!typed_ || !edit_->hasFocus() || isDroppedDown() || !actsElsewhere(watched, event)) return;
+        emit actionElsewhere();
+        if (picksTypedText_) pickTypedText();
+        typed_ = false;
+    });
+    if (qApp) qApp->installEventFilter(actionWatch_);
 }
+
+// The application's events are no longer seen before the list's own parts go.
+PickCombo::~PickCombo() { delete actionWatch_; }
 
 void PickCombo::setText(const QString& text) {
     typed_ = false;
@@ -121,6 +152,16 @@ void PickCombo::pickTypedText() {
     typed_ = false;
     emit beforePick();
     emit picked();
+}
+
+bool PickCombo::actsElsewhere(QObject* watched, QEvent* event) const {
+    auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    if (widget && (widget == this || isAncestorOf(widget) || widget->window() == popup_)) return false;
+    if (event->type() == QEvent::Shortcut) return true;  // a mnemonic, a menu's or an action's keys
+    if (event->type() != QEvent::MouseButtonPress || !widget || widget->window() != window()) return false;
+    // A button or menu that takes the focus on a click takes it from the list first, which picks.
+    if (widget->focusPolicy() & Qt::ClickFocus) return false;
+    return qobject_cast<QAbstractButton*>(widget) || qobject_cast<QMenuBar*>(widget);
 }
 
 void PickCombo::typeSearch(const QString& typed) {

@@ -17,6 +17,7 @@ class PickCombo : public QWidget, public PickColumns {
     Q_OBJECT
 public:
     explicit PickCombo(QWidget* parent = nullptr);
+    ~PickCombo() override;
 
     // The edit text: a chosen row's `ColumnEdit` column, or what the user typed.
     QString text() const { return edit_->text(); }
@@ -45,6 +46,8 @@ public:
     // the user leaves the list (Tab, Enter, a click elsewhere) as a row chosen in the dropped-down
     // list is: `beforePick`, then `picked`, with the focus gone on. A text set by the program, a row
     // picked already or the window losing the activation (a message box, Esc) picks nothing.
+    // The typed name is picked as well before anything else in the window acts while the focus is still
+    // in the list (actionElsewhere).
     void setPicksTypedText(bool on) { picksTypedText_ = on; }
 
 signals:
@@ -58,6 +61,12 @@ signals:
     void picked();
     // The list is about to drop down.
     void beforeDropDown();
+    // Something else in the window is about to act while the focus is still in the list and its text was
+    // typed or stepped to since the last pick: a button's Alt mnemonic, a shortcut key, a click on a
+    // button or menu that takes no focus (a menu chosen by keys or by the mouse). A window that loads
+    // a typed name when the list is left loads it here, before the command; with setPicksTypedText the
+    // list picks the name itself (`beforePick`, `picked`) right after this.
+    void actionElsewhere();
     void listIndexChanged(int row);
     void textChanged(const QString& text);
     // The input focus came or went (a drop-down of its own list is neither).
@@ -75,6 +84,8 @@ private:
     void pick(int row);
     void step(int delta);
     void pickTypedText();
+    // Whether `event` to `watched` makes something other than this list act in its window.
+    bool actsElsewhere(QObject* watched, QEvent* event) const;
 
     QLineEdit* edit_;
     QToolButton* button_;
@@ -85,6 +96,7 @@ private:
     int listWidthTwips_ = 0;
     bool enterMovesNext_ = false;
     bool picksTypedText_ = false;
+    QObject* actionWatch_ = nullptr;  // the application's events, seen for the typed-name rule
     bool typed_ = false;  // the edit text was typed or stepped to since the last pick or program's text
 };
 

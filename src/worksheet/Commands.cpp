@@ -31,9 +31,9 @@ void standardEnding(MainView& view) {
     view.focusWorkbook();
 }
 
-void workbookGotFocus(MainView& view, OpenReturn& main) {
+void workbookGotFocus(MainView&, OpenReturn& main) {
     Globals& g = gbl();
-    view.setShownArea(kShownArea);
+    // The view stays where the preparer left it (a load or a print preview sets the shown area itself).
     book::Workbook& wb = main.book();
     // Right after a load the total receipts line is where the work starts. The changed flag is left
     // alone: the load cleared it, and anything typed since is a real change.

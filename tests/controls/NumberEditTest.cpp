@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QSignalSpy>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,6 +151,44 @@ TEST_F(NumberTyping, AWholeDollarBoxTakesCommasAndKeepsTheDollarsOfATypedPoint) 
             EXPECT_TRUE(boxes.said[0].startsWith(QStringLiteral("Whole Dollars Only|"))) << boxes.said[0].toStdString();
         }
     }
+    // Pasted (Ctrl+V): a figure with cents keeps its dollars and says so; a text that is no figure is
+    // refused with a word; a figure that fits is taken without one.
+    const struct {
+        const char* pasted;
+        const char* shown;
+        const char* said;  // the title of the box said, or none
+    } pastes[] = {
+        {"1,234.50", " 1234", "Whole Dollars Only"},
+        {"abc", " 0", "Not Pasted"},
+        {"2,500", " 2500", nullptr},
+    };
+    for (const auto& p : pastes) {
+        SCOPED_TRACE(p.pasted);
+        boxes.said.clear();
+        QGuiApplication::clipboard()->setText(QLatin1String(p.pasted));
+        amount->setFocus(Qt::TabFocusReason);
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+        other->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(amount->text(), QLatin1String(p.shown));
+        ASSERT_EQ(boxes.said.size(), p.said ? 1 : 0) << boxes.said.join(" / ").toStdString();
+        if (p.said) {
+            EXPECT_TRUE(boxes.said[0].startsWith(QLatin1String(p.said) + QLatin1Char('|'))) << boxes.said[0].toStdString();
+        }
+    }
+    // A whole percent or a count speaks of what it takes, not of dollars.
+    for (const auto& [whole, title] : {std::pair{NumberEdit::Whole::Percent, "Whole Percent Only|"},
+                                       std::pair{NumberEdit::Whole::Number, "Whole Numbers Only|"}}) {
+        SCOPED_TRACE(title);
+        amount->setWhole(whole);
+        boxes.said.clear();
+        type(QStringLiteral("5.5"));
+        ASSERT_EQ(boxes.said.size(), 1);
+        EXPECT_TRUE(boxes.said[0].startsWith(QLatin1String(title))) << boxes.said[0].toStdString();
+        EXPECT_FALSE(boxes.said[0].contains(QLatin1String("dollars")));
+    }
+    amount->setWhole(NumberEdit::Whole::Dollars);
     // Digits typed after the point and an edit key are dollars again.
     amount->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(amount, QStringLiteral("12.3"));

@@ -4,6 +4,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -289,6 +292,49 @@ TEST_F(PickComboTest, ATypedNameIsPickedWhenTheListIsLeft) {
     // The typed text still waits for the list to be left.
     leave();
     EXPECT_EQ(order, (QStringList{"before", "picked:x"}));
+}
+
+// A button of the window pressed while the focus is still in the list picks the typed name first,
+// however it is pressed: its Alt mnemonic, a shortcut key, a click on a button that takes no focus.
+TEST_F(PickComboTest, ATypedNameIsPickedBeforeAButtonOrKeyElsewhereActs) {
+    list->setPicksTypedText(true);
+    QStringList order;
+    QObject::connect(list, &PickCombo::picked, [&] { order << "picked:" + list->text(); });
+    auto* mnemonic = new QPushButton(QStringLiteral("&Delete"), &window);
+    auto* toolButton = new QToolButton(&window);
+    toolButton->setFocusPolicy(Qt::NoFocus);
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), &window);
+    for (QWidget* w : {static_cast<QWidget*>(mnemonic), static_cast<QWidget*>(toolButton)}) w->show();
+    QObject::connect(mnemonic, &QPushButton::clicked, [&] { order << "Delete"; });
+    QObject::connect(toolButton, &QToolButton::clicked, [&] { order << "tool"; });
+    QObject::connect(shortcut, &QShortcut::activated, [&] { order << "Ctrl+S"; });
+    struct Row {
+        const char* how;
+        std::function<void()> press;
+        const char* acted;
+    };
+    const Row rows[] = {
+        {"Alt+D", [this] { QTest::keyClick(list->lineEdit(), Qt::Key_D, Qt::AltModifier); }, "Delete"},
+        {"Ctrl+S", [this] { QTest::keyClick(list->lineEdit(), Qt::Key_S, Qt::ControlModifier); }, "Ctrl+S"},
+        {"a click on a button that takes no focus", [toolButton] { QTest::mouseClick(toolButton, Qt::LeftButton); }, "tool"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        list->setFocus(Qt::TabFocusReason);
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("ba"));
+        order.clear();
+        row.press();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }));
+        EXPECT_EQ(order, (QStringList{"picked:Baker Supply", QLatin1String(row.acted)}));
+        EXPECT_TRUE(list->lineEdit()->hasFocus() || row.acted == QLatin1String("Delete"));
+        // Nothing typed since: the next press picks nothing.
+        list->setFocus(Qt::TabFocusReason);
+        order.clear();
+        row.press();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !order.isEmpty(); }));
+        EXPECT_EQ(order, QStringList{QLatin1String(row.acted)});
+    }
 }
 
 TEST(PickList, AClickOrEnterPicksTheRow) {

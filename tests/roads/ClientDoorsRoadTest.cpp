@@ -230,6 +230,86 @@ TEST_F(ClientDoors, TheClientPickListLoadsATypedNameAndDeleteTakesIt) {
     EXPECT_EQ(after.clients[1], before.clients[2]) << "Cobalt's row changed";
 }
 
+// A button pressed by its Alt mnemonic (typed on the X server's keyboard, the focus still in the
+// list) acts on the name typed into the pick list, as a click does: Method/Rate opens for the typed
+// client, Delete asks about and deletes the typed client, never the one picked before.
+TEST_F(ClientDoors, AButtonPressedByItsMnemonicActsOnTheTypedName) {
+    setUpClient(acmeNoPhone);
+    setUpClient(betaUrbana);
+    setUpClient(cobalt);
+    const State before = state();
+    QString rateFor;
+    inClientSetup(QStringLiteral("Edit or Delete Client(s)"), [&](QWidget* w) {
+        auto* list = child<controls::PickCombo>(w, QStringLiteral("fpCombo1"));
+        struct Row {
+            const char* how;
+            const char* typed;
+            char mnemonic;
+        };
+        // Alt+M: "&Method, Rate, Location Code"; Alt+D: "&Delete Client".
+        for (const Row row : {Row{"Alt+M after Cob typed", "Cob", 'm'}, Row{"Alt+D after Bet typed", "Bet", 'd'}}) {
+            SCOPED_TRACE(row.how);
+            pickFromList(w, QStringLiteral("Acme Foods"));
+            ASSERT_TRUE(waitFor([&] { return text(w, "ctlIBTNo") == QLatin1String("1234-5678"); }));
+            typeInList(w, QLatin1String(row.typed));
+            ASSERT_TRUE(list->lineEdit()->hasFocus());
+            if (row.mnemonic == 'm') {
+                onWindow(QStringLiteral("frmMethodRate"), [&rateFor](QWidget* chooser) {
+                    rateFor = text(chooser, "ctlClientName");
+                    click(button(chooser, QStringLiteral("OK")));
+                });
+            } else {
+                answer(QStringLiteral("Delete Client?"), QStringLiteral("Yes"));
+            }
+            altKey(row.mnemonic);
+            EXPECT_TRUE(waitFor([&] { return row.mnemonic == 'm' ? !rateFor.isEmpty() : answersLeft() == 0; }));
+            ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget()->objectName() == QLatin1String("frmClientSetup"); }));
+        }
+        click(button(w, QStringLiteral("Cancel / Close")));
+    });
+    EXPECT_EQ(rateFor, "Cobalt Tools");
+    ASSERT_FALSE(boxesSeen().isEmpty());
+    EXPECT_TRUE(boxesSeen().last().contains(QLatin1String("Beta Hardware"))) << boxesSeen().last().toStdString();
+    const State after = state();
+    EXPECT_EQ(names(after.clients), (QStringList{"Acme Foods", "Cobalt Tools"}));
+    EXPECT_EQ(after.clients[0], before.clients[0]) << "Acme's row changed";
+}
+
+// An Alt+letter that is no shortcut of the window, typed on the X server's keyboard into a field,
+// types nothing and nothing of it is saved: Address Line 4 after Alt+Q and Alt+Z, the bank account
+// name after Alt+T.
+TEST_F(ClientDoors, AnAltLetterTypesNothingIntoAClientsFields) {
+    setUpClient(beta);
+    inClientSetup(QStringLiteral("Edit or Delete Client(s)"), [&](QWidget* w) {
+        pickFromList(w, QStringLiteral("Beta Hardware"));
+        struct Row {
+            const char* field;
+            const char* letters;
+        };
+        for (const Row row : {Row{"ctlAddr4", "qz"}, Row{"ctlBankAcctName", "t"}}) {
+            SCOPED_TRACE(row.field);
+            auto* field = child<QLineEdit>(w, QLatin1String(row.field));
+            click(field);
+            key(Qt::Key_Home);
+            const QString before = field->text();
+            for (const char* c = row.letters; *c; ++c) altKey(*c);
+            // A plain digit after them: once it is in, so would they be.
+            xType(QStringLiteral("7"));
+            EXPECT_TRUE(waitFor([&] { return field->text().startsWith(QLatin1Char('7')); })) << field->text().toStdString();
+            EXPECT_EQ(field->text(), QLatin1Char('7') + before);
+            key(Qt::Key_Backspace);
+        }
+        // A change typed plainly shows that the save took the fields as they stand.
+        click(child(w, QStringLiteral("ctlAddr5")));
+        type(QStringLiteral("REAR DOOR"));
+        click(button(w, QStringLiteral("OK / Save")));
+        click(button(w, QStringLiteral("Cancel / Close")));
+    });
+    EXPECT_EQ(storedClient(QStringLiteral("Beta Hardware"), QStringLiteral("Addr5")), "REAR DOOR");
+    EXPECT_EQ(storedClient(QStringLiteral("Beta Hardware"), QStringLiteral("Addr4")), "");
+    EXPECT_EQ(storedClient(QStringLiteral("Beta Hardware"), QStringLiteral("BankAcctName")).trimmed(), "Beta Hardware LLC");
+}
+
 // New ST-2 clients set up one after another, each client setup left by another way out: each way out
 // ends the new client (the next new client is added, not written over the one before); the rate
 // chooser and the scratch workbook are unloaded; a new ST-2 client with one site is asked about at

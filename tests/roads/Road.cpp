@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "book/view/BookView.h"
@@ -623,9 +624,18 @@ void RoadTest::deleteWindowMessage(QWidget* window) {
     roadClientMessage(window, "WM_PROTOCOLS", roadAtom(c, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME, false);
 }
 
-void RoadTest::altF4() {
+void RoadTest::altF4() { xKeys({0xffe9 /* Alt_L */, 0xffc1 /* F4 */}); }
+
+void RoadTest::altKey(char letter) { xKeys({0xffe9 /* Alt_L */, static_cast<unsigned long>(letter)}); }
+
+void RoadTest::xType(const QString& text) {
+    for (const QChar c : text) xKeys({static_cast<unsigned long>(c.toLatin1())});
+}
+
+void RoadTest::xKeys(std::initializer_list<unsigned long> keysyms) {
     // Keys typed on the server's keyboard (XTest) reach the window manager's bindings, which the
-    // program never sees. The libraries are loaded when first used: only this key needs them.
+    // program never sees, and the program as a real keyboard's do. The libraries are loaded when first
+    // used: only these keys need them.
     using OpenDisplay = void* (*)(const char*);
     using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
     using FakeKeyEvent = int (*)(void*, unsigned int, int, unsigned long);
@@ -633,7 +643,7 @@ void RoadTest::altF4() {
     using CloseDisplay = int (*)(void*);
     static void* const xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     static void* const xtest = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(xlib && xtest) << "Alt+F4 is typed through libX11 and libXtst (package libxtst6)";
+    ASSERT_TRUE(xlib && xtest) << "keys are typed through libX11 and libXtst (package libxtst6)";
     const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
     const auto toKeycode = reinterpret_cast<KeysymToKeycode>(dlsym(xlib, "XKeysymToKeycode"));
     const auto sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
@@ -642,11 +652,11 @@ void RoadTest::altF4() {
     ASSERT_TRUE(open && toKeycode && sync && closeDisplay && fakeKey);
     void* display = open(nullptr);
     ASSERT_NE(display, nullptr);
-    const unsigned int alt = toKeycode(display, 0xffe9 /* Alt_L */), f4 = toKeycode(display, 0xffc1 /* F4 */);
-    fakeKey(display, alt, 1, 0);
-    fakeKey(display, f4, 1, 0);
-    fakeKey(display, f4, 0, 0);
-    fakeKey(display, alt, 0, 0);
+    // Held in order (Alt first), let go in the reverse order.
+    std::vector<unsigned int> codes;
+    for (const unsigned long keysym : keysyms) codes.push_back(toKeycode(display, keysym));
+    for (const unsigned int code : codes) fakeKey(display, code, 1, 0);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) fakeKey(display, *it, 0, 0);
     sync(display, 0);
     closeDisplay(display);
 }

@@ -50,6 +50,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -124,6 +125,12 @@ protected:
     static void closeBox(QWidget* window);
     // Alt+F4 typed on the X server's keyboard: the window manager takes it and closes its active window.
     static void altF4();
+    // Alt+`letter` (a lower-case letter or digit) typed on the X server's keyboard, as a preparer types
+    // a mnemonic: the program's shortcuts and key rules see it as a real keyboard's.
+    static void altKey(char letter);
+    // Plain lower-case letters, digits and blanks typed on the X server's keyboard (after altKey: they arrive
+    // after its keys, so a wait for them is a wait for those too).
+    static void xType(const QString& text);
     // The WM_DELETE_WINDOW a window manager hands a window on Alt+F4 or its close box, sent to the window
     // itself. Only for a window without a close box: the test display's manager drops both doors for it
     // (the real key never reaches the program), while another desktop's manager may still send this.
@@ -250,6 +257,7 @@ private:
     struct Answer { QString text, button; std::function<void(QMessageBox*)> act{}; };
     // In the client setup window `clientSetup`, filled in: the ST-2 type chosen, `sites` set up.
     void setUpSites(QWidget* clientSetup, const QList<NewSite>& sites, Door leaveBy);
+    static void xKeys(std::initializer_list<unsigned long> keysyms);
     void watch();
     void answerBox(QMessageBox* box);
 

@@ -372,6 +372,7 @@ void BookView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void BookView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
     emit focusReceived();
 }
 

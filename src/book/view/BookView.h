@@ -86,7 +86,9 @@ public:
     bool printRange(QPagedPaintDevice* device, const RangeRef& range) const;
 
 signals:
-    // The view received the input focus.
+    // The input focus came to the view from elsewhere (Tab, a click, the program): not its window
+    // getting the activation back (after a message box, another program) nor a menu closing, after
+    // which the view is where the preparer left it.
     void focusReceived();
     // The active cell moved.
     void activeCellChanged(int row, int col);

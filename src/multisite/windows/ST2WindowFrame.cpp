@@ -83,10 +83,10 @@ void showWorksheetArea(book::BookView* sheet) {
 }
 
 void focusSheetAtD9(book::BookView* sheet) {
-    if (sheet->hasFocus())
-        sheet->workbook()->setActiveCell(TotReceipts.row, TotReceipts.col);
-    else
-        sheet->setFocus(Qt::OtherFocusReason);
+    // Set now: the focus may come only with the window's activation, which the sheet takes for no focus
+    // of its own (book::BookView::focusReceived).
+    sheet->workbook()->setActiveCell(TotReceipts.row, TotReceipts.col);
+    if (!sheet->hasFocus()) sheet->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace vesk

@@ -113,6 +113,9 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
         if (!fpCombo1->lineEdit()->hasFocus()) fpCombo1_GotFocus();
     });
     connect(fpCombo1, &controls::PickCombo::lostFocus, this, &frmST2_Calc_Site::fpCombo1_LostFocus);
+    // A menu or shortcut key chosen with a site's name typed and the focus still in the list acts on
+    // that site, loaded first as leaving the list would.
+    connect(fpCombo1, &controls::PickCombo::actionElsewhere, this, &frmST2_Calc_Site::fpCombo1_LostFocus);
     // A site is loaded when one was chosen in the list or its name typed, not whenever the list is left.
     connect(fpCombo1, &controls::PickCombo::picked, this, [this] {
         sitePicked_ = true;
@@ -313,6 +316,8 @@ void frmST2_Calc_Site::fpCombo1_LostFocus() {
         if (multisite::LoadSite(wb, returns_.st2Home().book(), *rsClientSites(), name, returns_.main().book())) {
             loadedHere_ = true;
             markSheet();
+            // The site's figures are typed next, as after a pick in the main window.
+            focusWorkbook();
         }
     } catch (const dao::DaoError& e) {
         MsgBox(QStringLiteral("The site could not be read.\r\r") + e.description(), vbOKOnly + vbExclamation,

@@ -125,6 +125,8 @@ frmST2_Home::frmST2_Home(OpenReturns& returns, dao::Database& db, QWidget* owner
 
     // Load: the worksheet area of the return, its columns A to H in sight.
     showWorksheetArea(F1Book1);
+    // The client was picked: its figures are typed next, as after a pick in the main window.
+    focusSheetAtD9(F1Book1);
     centreOnScreen(this);
 }
 

@@ -1,4 +1,4 @@
-// Enter on a focused push button presses it, in every window of the program.
+// The program's keys in every window: Enter on a focused push button presses it; an Alt+letter types nothing.
 #pragma once
 
 namespace vesk {
@@ -10,5 +10,17 @@ namespace vesk {
 // button the preparer tabbed to takes Enter. The rule is kept by the application (installed once; a
 // second call changes nothing); installWidgetServices installs it for the program.
 void pressFocusedButtonsOnEnter();
+
+// From this call on, in every window of the application, a letter, digit or sign typed with Alt held
+// (and neither Ctrl nor the desktop's AltGr) that is no shortcut of the window types nothing: not into a
+// field, the workbook's grid and its editor, a pick list's edit or a list. A shortcut (a button's or
+// menu's Alt mnemonic) still acts, and an open menu still takes its letters with Alt held. Installed once
+// (a second call changes nothing); installWidgetServices installs it for the program.
+void typeNothingOnAltLetters();
+
+// From this call on, a push button that has the keyboard's focus shows it as the desktop does, with a
+// dotted frame inside the button; only the default button has the stronger outline (the toolkit's own
+// style draws both alike). Installed once over the application's style; installWidgetServices installs it.
+void showButtonFocusAsDottedFrame();
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 #include "platform/widgets/WidgetServices.h"
 
 #include "platform/widgets/ButtonKeys.h"
+#include "platform/widgets/WindowFit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -201,6 +202,9 @@ void installWidgetServices(WidgetWindowHost& host) {
     setKeySender(&keys);
     setWindowHost(&host);
     pressFocusedButtonsOnEnter();
+    typeNothingOnAltLetters();
+    showButtonFocusAsDottedFrame();
+    fitWindowsWithinScreen();
 }
 
 int screenWidthTwips() {

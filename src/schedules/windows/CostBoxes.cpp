@@ -26,6 +26,7 @@ CostScheduleDialog::CostScheduleDialog(OpenReturns& returns, const char* name, c
     setUpAmountBox(receiptsBox, 0, 99999999);
     setUpAmountBox(ctlDollarCost, 0, 99999999);
     setUpAmountBox(ctlPercentCost, 0, 100);
+    ctlPercentCost->setWhole(controls::NumberEdit::Whole::Percent);
     wrapLabels({Label9});
     enterActsAsTab({receiptsBox, ctlDollarCost, ctlPercentCost, standardOption, ctlDollarMethod, ctlPercentMethod, cancelBox});
     if (standardOption)

@@ -49,6 +49,8 @@ frmST8::frmST8(OpenReturns& returns, QWidget* owner)
     Label4 = ui.get<QLabel>("Label4");
     Label5 = ui.get<QLabel>("Label5");
     for (controls::CurrencyEdit* box : {ctlTiresSold, ctlDedTires, ctlCreditMemo, ctlDed}) setUpAmountBox(box, 0, 99999999);
+    // The tire boxes count tires.
+    for (controls::CurrencyEdit* box : {ctlTiresSold, ctlDedTires}) box->setWhole(controls::NumberEdit::Whole::Number);
     ctlDed->setToolTip(QStringLiteral("Enter Premium Amount"));
     enterActsAsTab({ctlTiresSold, ctlDedTires, ctlCreditMemo, ctlDed, ctlAll3Mo, ctlEnterDeduct, ctlCancelST8});
     OK->setAutoDefault(false);

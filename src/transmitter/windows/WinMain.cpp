@@ -10,7 +10,9 @@
 #include <exception>
 
 #include "platform/CommandLine.h"
+#include "platform/widgets/ButtonKeys.h"
 #include "platform/widgets/ScreenColormap.h"
+#include "platform/widgets/WindowFit.h"
 #include "transmitter/CommandLine.h"
 #include "transmitter/windows/Form1.h"
 #include "transmitter/windows/Form2.h"
@@ -90,6 +92,10 @@ int WinMain(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QLatin1String(kProgramTitle));
     useScreenColormap();
+    // The program's keys and window sizes, as in the preparer's program.
+    typeNothingOnAltLetters();
+    showButtonFocusAsDottedFrame();
+    fitWindowsWithinScreen();
     try {
         return run(args, unattended);
     } catch (const std::exception& error) {

@@ -313,10 +313,10 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::focusWorkbook() {
-    if (F1Book1->hasFocus())
-        F1Book1_GotFocus();  // the focus-in step runs as if the focus came back
-    else
-        F1Book1->setFocus(Qt::OtherFocusReason);
+    // The focus-in step runs now: the focus may come only with the window's activation, which the
+    // sheet takes for no focus of its own (book::BookView::focusReceived).
+    F1Book1_GotFocus();
+    if (!F1Book1->hasFocus()) F1Book1->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::focusPickList() { fpCombo1->lineEdit()->setFocus(Qt::OtherFocusReason); }

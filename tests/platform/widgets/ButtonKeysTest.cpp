@@ -75,3 +75,53 @@ TEST(ButtonKeys, EnterOnTheFocusedButtonPressesItInEveryKindOfWindow) {
         EXPECT_EQ(w.secondPressed, 2) << "a disabled button is not pressed";
     }
 }
+
+// An Alt+letter that is no shortcut types nothing into a field; a button's Alt mnemonic still presses it.
+TEST(ButtonKeys, AnAltLetterTypesNothingAndAMnemonicStillActs) {
+    typeNothingOnAltLetters();
+    typeNothingOnAltLetters();  // installed once
+    ButtonKeysWindow w;
+    buttonKeysBuild(w, new QDialog());
+    w.first->setText(QStringLiteral("&OK"));
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    w.field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.field, QStringLiteral("Pat"));
+    QTest::keyClick(w.field, Qt::Key_Z, Qt::AltModifier);
+    QTest::keyClick(w.field, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.field, Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(w.field->text(), "Pat");
+    QTest::keyClick(w.field, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.firstPressed == 1; }));
+    EXPECT_EQ(w.field->text(), "Pat");
+}
+
+// A push button that has the keyboard's focus keeps an unfocused button's outline (the stronger one is
+// the default button's) and shows the focus as a frame inside it.
+TEST(ButtonKeys, AFocusedButtonShowsAFrameInsideAndNotTheDefaultOutline) {
+    showButtonFocusAsDottedFrame();
+    showButtonFocusAsDottedFrame();  // installed once
+    ButtonKeysWindow w;
+    buttonKeysBuild(w, new QDialog());
+    for (QPushButton* b : {w.first, w.second}) {
+        b->setAutoDefault(false);
+        b->setText(QStringLiteral("Same"));
+    }
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    w.first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.first, Qt::Key_Tab);  // to the second button, by the keyboard
+    ASSERT_TRUE(w.second->hasFocus());
+    const QImage plain = w.first->grab().toImage(), focused = w.second->grab().toImage();
+    ASSERT_EQ(plain.size(), focused.size());
+    int outlineDiffers = 0, insideDiffers = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) == focused.pixel(x, y)) continue;
+            const bool outline = x < 2 || y < 2 || x >= plain.width() - 2 || y >= plain.height() - 2;
+            ++(outline ? outlineDiffers : insideDiffers);
+        }
+    }
+    EXPECT_EQ(outlineDiffers, 0) << "the focused button's outline is not an unfocused one's";
+    EXPECT_GT(insideDiffers, 0) << "the focus shows nowhere";
+}
