@@ -24,6 +24,7 @@
 #include "platform/Paths.h"
 #include "screen/ProgramScreenTest.h"
 #include "support/ClientDatabase.h"
+#include "support/Fakes.h"
 
 namespace vesk::test {
 namespace {
@@ -44,6 +45,10 @@ struct Shown {
 
 class EntryScreenTest : public ProgramScreenTest {
 protected:
+    // January 2022: returns open on DEC 2021, the edition's last period, which is also the period then due,
+    // so no word about the edition's last period comes between the entries and their messages.
+    FixedClockScope clock_{QDateTime(QDate(2022, 1, 15), QTime(10, 30))};
+
     void beforeStart() override {
         auto db = dao::Database::open(fixedPaths().defaultDataFolder + QStringLiteral("vesk_il.cdb"));
         ASSERT_TRUE(db);

@@ -2,6 +2,7 @@
 #include "worksheet/windows/frmYTDSum.h"
 
 #include <QCloseEvent>
+#include <optional>
 
 #include "core/SmallRoutines.h"
 #include "dao/DaoError.h"
@@ -72,16 +73,16 @@ void frmYTDSum::Form_Load() {
 }
 
 namespace {
-// The client of the database whose name is `typed`, as the table spells it; empty when there is none (or the
-// database cannot tell, which is said).
-QString clientNamed(dao::Database* db, const QString& typed) {
-    if (!db) return {};
+// The client of the database whose name is `typed`, as the table spells it; empty when there is none, no
+// value when the database cannot tell (which is said).
+std::optional<QString> clientNamed(dao::Database* db, const QString& typed) {
+    if (!db) return QString();
     try {
         auto rs = db->openDynaset(QStringLiteral("SELECT ClientName FROM Client WHERE ClientName = ?"), {typed});
         return rs->eof() ? QString() : rs->value(0).toString();
     } catch (const dao::DaoError& e) {
-        ReportDataFileProblem(QStringLiteral("The client could not be looked up."), e);
-        return {};
+        ReportDataFileProblem(QStringLiteral("The year-to-date summary could not be read."), e);
+        return std::nullopt;
     }
 }
 }  // namespace
@@ -93,8 +94,15 @@ void frmYTDSum::ShowYTDSummary() {
     dao::Database* db = clientHandles().dbClients;
     shown_.clear();
     // Rows are kept for clients only: a name that is no client's shows nothing and saves nothing.
-    const QString name = clientNamed(db, typed);
+    const std::optional<QString> found = clientNamed(db, typed);
+    const QString name = found.value_or(QString());
     worksheetState().gblYtdClientName = name;
+    if (!found) {
+        // Said; no client is the window's, so Save Changes cannot store the empty grid as anyone's rows.
+        clearYtdGrid(grid);
+        fpCombo1->setText(QString());
+        return;
+    }
     if (name.isEmpty()) {
         clearYtdGrid(grid);
         grid.setText(1, 1, QString());
@@ -137,7 +145,9 @@ void frmYTDSum::SaveYTDSummary() {
     dao::Database* db = clientHandles().dbClients;
     if (name.isEmpty() || !db) return;
     // The client may have been deleted (at another workstation) since it was picked here.
-    if (clientNamed(db, name).isEmpty()) {
+    const std::optional<QString> found = clientNamed(db, name);
+    if (!found) return;  // said; nothing is saved while the database cannot tell
+    if (found->isEmpty()) {
         MsgBox(QStringLiteral("Client no longer available!\r\rYTD Summary was NOT changed."), vbOKOnly + vbExclamation,
                QStringLiteral("File Not Saved"));
         return;
