@@ -63,10 +63,12 @@ QByteArray receivingTransmitter() {
 }
 
 // The stand-in for Carrowind in the late receipt scenario: it says it has started, then sends until
-// the test lets the gateway answer (the file go; at most half a minute), and leaves the receipt whole.
+// the test lets the gateway answer (the file go; at most half a minute), and leaves the receipt whole;
+// or, when the test has also left the file noreceipt, ends as after a reply cut off (status 2).
 QByteArray slowReceivingTransmitter() {
     return "#!/bin/sh\ncat >/dev/null\n: > started\n"
            "n=0\nwhile [ ! -f go ]; do n=$((n+1)); [ $n -gt 600 ] && exit 1; sleep 0.05; done\n"
+           "[ -f noreceipt ] && exit 2\n"
            "cp receipt.txt Response.part && mv Response.part Response.ack\n";
 }
 
@@ -110,10 +112,8 @@ void prepareEFileScenario(const QString& scenario, const ScenarioFolders& f) {
         need(copyStagedFile(QStringLiteral("Prog.vts"), f.program() + "/Prog.vts"), "no staged template");
         writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", olderPendingEFile());
     } else if (scenario == "pending" || scenario == "late") {
-        // A return written into the work folder; for "pending", an older pending marker of the same
-        // return in the data folder.
+        // A return written into the work folder, none of its e-files pending.
         writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", sampleEFile("ST-1"));
-        if (scenario == "pending") writeBytes(f.dataA() + acmeMarker("ST-1"), olderPendingEFile());
         writeBytes(f.program() + "/receipt.txt",
                    QByteArray::fromStdString(TestGateway::receiptFor("DocID", size_t(sampleEFile("ST-1").size()))));
         writeScript(f.program() + "/Carrowind",
@@ -162,6 +162,26 @@ void runEFileScenario(const QString& scenario, const ScenarioFolders& f) {
         setClientHandlesSource(nullptr);
         CloseDatabases();
     }
+}
+
+QString sendFromWorkstation(const book::Workbook& openReturn, const QString& program, const ScenarioFolders& f) {
+    const QString dataPath = gbl().gblDataPath;
+    startEFileDesk(f);
+    gbl().gblDataPath = dataPath;
+    setHomeFolder(program + "/home");  // the workstation's own e-file work folder
+    QDir().mkpath(fixedPaths().eFileWorkFolder);
+    writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", sampleEFile("ST-1"));
+    writeScript(program + "/Carrowind",
+                "#!/bin/sh\ncat >/dev/null\n: > started\n"
+                "n=0\nwhile [ ! -f ../go ]; do n=$((n+1)); [ $n -gt 600 ] && exit 3; sleep 0.05; done\n"
+                "echo RECEIVED > Response.part && mv Response.part Response.ack\n");
+    switch (efile::TransmitEFile(openReturn, efile::EFileForm::ST1)) {
+    case efile::TransmitOutcome::Received: return QStringLiteral("received");
+    case efile::TransmitOutcome::MayHaveBeenReceived: return QStringLiteral("may have been received");
+    case efile::TransmitOutcome::Failed: return QStringLiteral("failed");
+    case efile::TransmitOutcome::NotStarted: break;
+    }
+    return QStringLiteral("not started");
 }
 
 void recoverEFileScenario(const QString& scenario, const ScenarioFolders& f) {

@@ -32,21 +32,30 @@ public:
     ReturnWorkstation(const ReturnWorkstation&) = delete;
     ReturnWorkstation& operator=(const ReturnWorkstation&) = delete;
 
-    // Runs one command ("pick <client>", "type <receipts>", "save yes|no"); the boxes it showed (title,
-    // "|", text), in order.
+    // Runs one command ("pick <client>", "type <receipts>", "save yes|no", "send"); the boxes it showed
+    // (title, "|", text), and what it printed else ("sent <outcome>"), in order.
     QStringList run(const QString& command) {
+        start(command);
+        return finish();
+    }
+    // The command starts; finish() waits for its end.
+    void start(const QString& command) {
         process_.write(command.toUtf8() + '\n');
+        EXPECT_TRUE(process_.waitForBytesWritten(30000));
+    }
+    QStringList finish() {
         QStringList boxes;
         for (;;) {
             while (!process_.canReadLine())
                 if (!process_.waitForReadyRead(60000)) {
-                    ADD_FAILURE() << "no answer to " << command.toStdString() << ": "
+                    ADD_FAILURE() << "no answer: "
                                   << process_.readAllStandardError().toStdString();
                     return boxes;
                 }
             const QString line = QString::fromUtf8(process_.readLine()).trimmed();
             if (line == QLatin1String("done")) return boxes;
             if (line.startsWith("box ")) boxes << line.mid(4);
+            if (line.startsWith("sent ")) boxes << line;
         }
     }
 

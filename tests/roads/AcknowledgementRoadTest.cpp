@@ -149,6 +149,17 @@ protected:
             << filesIn(dataFolder(), "*").join(' ').toStdString();
     }
 
+    // Get Ack's after a fetch of the state's batch that came to no whole reply: the batch is asked for
+    // again and the ST-1 filed as accepted; no printer takes its status page, and the preparer is told so.
+    void getAcksFilesTheBatchAskedForAgain() {
+        answer(kStatusPageNotPrinted, QStringLiteral("OK"));
+        getAcks();
+        EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
+        EXPECT_TRUE(filesIn(dataFolder(), "*.efr").isEmpty());
+        EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
+        EXPECT_EQ(filesIn(archiveFolder(), "*.cfm").size(), 1);
+    }
+
     static inline const QString kMarker = QStringLiteral("Acme Foods 12345678 20211130 ST-1.efr");
     static inline const QString kStatusPageNotPrinted =
         QStringLiteral("The status page of Acme Foods 12345678 20211130 ST-1 was not printed: ");
@@ -170,12 +181,7 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
 
     // Get Ack's again: the batch handed out is asked for again, and the ST-1 is filed as accepted. No
     // printer takes its status page, and the preparer is told so.
-    answer(kStatusPageNotPrinted, QStringLiteral("OK"));
-    getAcks();
-    EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
-    EXPECT_TRUE(filesIn(dataFolder(), "*.efr").isEmpty());
-    EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
-    EXPECT_EQ(filesIn(archiveFolder(), "*.cfm").size(), 1);
+    getAcksFilesTheBatchAskedForAgain();
     const QStringList replies = filesIn(archiveFolder(), "*.ack");
     const qsizetype boxes = boxesSeen().size();
 
@@ -198,6 +204,39 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
     EXPECT_EQ(filesIn(archiveFolder(), "*.ack"), replies);
     EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
 }
+
+// Get Ack's whose request reached the gateway, which handed out the batch, but no whole reply came (a
+// server error, a reply past the transmitter's time limit, a web page answered with 200 in its place): the
+// cycle ends as ever, the ST-1 stays pending, and the preparer's next Get Ack's asks for that batch again
+// and files the ST-1 as accepted.
+class AcknowledgementRoadCutFetch : public AcknowledgementRoad, public ::testing::WithParamInterface<TestGateway::Spoiled> {};
+
+TEST_P(AcknowledgementRoadCutFetch, TheBatchHandedOutIsFetchedAgainByTheNextGetAcks) {
+    eFileAcmeReturn();
+    if (HasFatalFailure() || IsSkipped()) return;
+    gateway.writeTransmitterSettings(folder.programFolder(), 0, 1);
+    gateway.scriptAcks("T1234", {{"ST-1", 'A', "CONF0000000001"}});
+    gateway.spoilNextStateReply(GetParam());
+    getAcks();
+    EXPECT_EQ(fetches(), QStringList{"NewAck"});
+    EXPECT_EQ(filesIn(dataFolder(), "*.efr"), QStringList{kMarker});
+    EXPECT_TRUE(filesIn(archiveFolder(), "*.efr").isEmpty());
+
+    getAcksFilesTheBatchAskedForAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, AcknowledgementRoadCutFetch,
+                         ::testing::Values(TestGateway::Spoiled::ServerError, TestGateway::Spoiled::Late,
+                                           TestGateway::Spoiled::WebPage),
+                         [](const ::testing::TestParamInfo<TestGateway::Spoiled>& info) {
+                             switch (info.param) {
+                             case TestGateway::Spoiled::ServerError: return std::string("ServerError");
+                             case TestGateway::Spoiled::Late: return std::string("PastTheTimeLimit");
+                             case TestGateway::Spoiled::Cut: return std::string("ReplyCutOff");
+                             case TestGateway::Spoiled::WebPage: break;
+                             }
+                             return std::string("WebPageInPlaceOfTheReply");
+                         });
 
 // A reply of the state that holds thousands of lines of no known kind after its acknowledgement: the
 // return is filed, and the problems box shows the first problems, how many there are and the file
