@@ -387,7 +387,10 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
     book::Workbook saved;
     ASSERT_TRUE(saved.read(dataFolder() + QStringLiteral("Acme Foods.CU")));
     EXPECT_EQ(cellNumber(saved, a1("D9")), 10000);
+    // The ST-1's pending marker was made before its request went out: the start offers Get Ack's, which
+    // the preparer declines while the transmitter still sends.
     answer(QStringLiteral("eFile Not Finished"), QStringLiteral("OK"));
+    answer(QStringLiteral("There are Pending eFiles"), QStringLiteral("No"));
     Main();
     main = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
     ASSERT_NE(main, nullptr);
@@ -404,7 +407,7 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
     answer(QStringLiteral("still under way"), QStringLiteral("OK"));
     click(child(main, QStringLiteral("buttGetAcks")));
     ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
-    EXPECT_TRUE(filesIn(dataFolder(), "*.efr").isEmpty());
+    EXPECT_EQ(filesIn(dataFolder(), "*.efr"), QStringList{kMarker});
 
     // The receipt comes; the transmitter leaves it and ends.
     gateway.releaseHeldReply();
