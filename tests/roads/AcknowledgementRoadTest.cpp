@@ -209,14 +209,20 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
 // server error, a reply past the transmitter's time limit, a web page answered with 200 in its place): the
 // cycle ends as ever, the ST-1 stays pending, and the preparer's next Get Ack's asks for that batch again
 // and files the ST-1 as accepted.
-class AcknowledgementRoadCutFetch : public AcknowledgementRoad, public ::testing::WithParamInterface<TestGateway::Spoiled> {};
+struct CutFetch {
+    const char* name;
+    TestGateway::Spoiled spoiled;
+};
+void PrintTo(const CutFetch& c, std::ostream* os) { *os << c.name; }
+
+class AcknowledgementRoadCutFetch : public AcknowledgementRoad, public ::testing::WithParamInterface<CutFetch> {};
 
 TEST_P(AcknowledgementRoadCutFetch, TheBatchHandedOutIsFetchedAgainByTheNextGetAcks) {
     eFileAcmeReturn();
     if (HasFatalFailure() || IsSkipped()) return;
     gateway.writeTransmitterSettings(folder.programFolder(), 0, 1);
     gateway.scriptAcks("T1234", {{"ST-1", 'A', "CONF0000000001"}});
-    gateway.spoilNextStateReply(GetParam());
+    gateway.spoilNextStateReply(GetParam().spoiled);
     getAcks();
     EXPECT_EQ(fetches(), QStringList{"NewAck"});
     EXPECT_EQ(filesIn(dataFolder(), "*.efr"), QStringList{kMarker});
@@ -225,18 +231,12 @@ TEST_P(AcknowledgementRoadCutFetch, TheBatchHandedOutIsFetchedAgainByTheNextGetA
     getAcksFilesTheBatchAskedForAgain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, AcknowledgementRoadCutFetch,
-                         ::testing::Values(TestGateway::Spoiled::ServerError, TestGateway::Spoiled::Late,
-                                           TestGateway::Spoiled::WebPage),
-                         [](const ::testing::TestParamInfo<TestGateway::Spoiled>& info) {
-                             switch (info.param) {
-                             case TestGateway::Spoiled::ServerError: return std::string("ServerError");
-                             case TestGateway::Spoiled::Late: return std::string("PastTheTimeLimit");
-                             case TestGateway::Spoiled::Cut: return std::string("ReplyCutOff");
-                             case TestGateway::Spoiled::WebPage: break;
-                             }
-                             return std::string("WebPageInPlaceOfTheReply");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, AcknowledgementRoadCutFetch,
+    ::testing::Values(CutFetch{"ServerError", TestGateway::Spoiled::ServerError},
+                      CutFetch{"PastTheTimeLimit", TestGateway::Spoiled::Late},
+                      CutFetch{"WebPageInPlaceOfTheReply", TestGateway::Spoiled::WebPage}),
+    [](const ::testing::TestParamInfo<CutFetch>& info) { return std::string(info.param.name); });
 
 // A reply of the state that holds thousands of lines of no known kind after its acknowledgement: the
 // return is filed, and the problems box shows the first problems, how many there are and the file
