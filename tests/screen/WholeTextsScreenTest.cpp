@@ -104,6 +104,20 @@ TEST_F(WholeTextsScreenTest, MessageBoxTitlesAreWhole) {
          "Return was NOT Saved.\r\rThe saved return file \"24 7 Mart.CU\" holds the return of the client \"24 7 "
          "Mart\", whose name gives the same file name as \"24/7 Mart\".\r\rTo keep the returns of both, give one of them a name of its "
          "own: set it up again in Client Setup under another name, then delete its old entry."},
+        {"eFile Pending",
+         "The ST-14 return was not sent: it is pending already, as\r/home/preparer/My VeskTaxIL Data/Corner Market "
+         "12345678 20210630 ST-14.efr\r\rIt was eFiled before, or it is being eFiled right now on another workstation. Run "
+         "Get Ack's to learn what IDOR received.\r\rReturn has NOT been eFiled again!"},
+        {"eFile May Have Been Received",
+         "The ST-1 return may have been received: it was sent to IDOR, but IDOR's receipt for it did not come whole "
+         "(late, cut off, a server error or no receipt at all).\r\rIt is kept as a pending eFile. Run Get Ack's before "
+         "sending again: sending it again now could file the return and its debit twice. If Get Ack's brings no "
+         "acknowledgement for it, View Pending lets you remove it before sending again."},
+        {"eFile Not Finished",
+         "The program ended while the return of Corner Market for MAR 1 - MAR 31, 2021 was being eFiled: its eFiles were "
+         "sent (or may have been), but the return was not printed, archived or added to the YTD Summary.\r\rIts return "
+         "was not saved by eFile Now: pick the client, check the return (what was typed since it was last saved may be "
+         "missing) and print it. Do not eFile it again: run Get Ack's to learn what IDOR received."},
     };
     std::vector<std::pair<QRect, int>> frames;
     int bar = 0;  // every frame has the same title bar
