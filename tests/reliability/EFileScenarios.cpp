@@ -38,7 +38,12 @@ void writeScript(const QString& path, const QByteArray& script) {
 // until the transmitter under way has ended, so no wait takes longer than the transmitter needs.
 class TransmitterClock : public Clock {
 public:
-    QDateTime now() const override { return QDateTime(QDate(2021, 7, 20), QTime(14, 5, 9)); }
+    // A workstation of the roads says the road's today (VESK_TODAY, yyyy-MM-dd), so that its returns are
+    // of the road's period.
+    QDateTime now() const override {
+        const QDate today = QDate::fromString(qEnvironmentVariable("VESK_TODAY"), Qt::ISODate);
+        return today.isValid() ? QDateTime(today, QTime(10, 30)) : QDateTime(QDate(2021, 7, 20), QTime(14, 5, 9));
+    }
     void sleep(int ms) override {
         if (efile::TransmitterRun* run = efile::runningTransmitter()) (void)run->waitForEnd(ms);
     }
@@ -46,9 +51,13 @@ public:
 
 // The state of the program an e-file command or Get Ack's works in: the data folder A with its
 // archive, the ETIN and password, the client database open as at start.
-void startEFileDesk(const ScenarioFolders& f) {
+void useTransmitterClock() {
     static TransmitterClock clock;
     setClock(&clock);
+}
+
+void startEFileDesk(const ScenarioFolders& f) {
+    useTransmitterClock();
     Globals& g = gbl();
     g.gblDataPath = f.dataA();
     setTaxYearValues();
@@ -84,6 +93,8 @@ QByteArray acknowledgingTransmitter() {
 }
 
 }  // namespace
+
+void useWorkstationClock() { useTransmitterClock(); }
 
 bool isEFileScenario(const QString& scenario) {
     return scenario == "pending" || scenario == "late" || scenario == "acks" || scenario == "efile";

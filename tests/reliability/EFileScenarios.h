@@ -32,6 +32,10 @@ void recoverEFileScenario(const QString& scenario, const ScenarioFolders& folder
 // "may have been received", "failed" or "not started".
 QString sendFromWorkstation(const book::Workbook& openReturn, const QString& program, const ScenarioFolders& folders);
 
+// The clock of a workstation: standing still (each step of a wait lasts until the transmitter under way
+// has ended) at the road's today when VESK_TODAY says it.
+void useWorkstationClock();
+
 // The pending marker's name of the scenarios' form `form` ("ST-1", "ST-8") for the client Acme.
 QString acmeMarker(const QString& form);
 // The batch of acknowledgements the stand-in hands out: ST-1 accepted, ST-8 rejected.

@@ -7,19 +7,21 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QDate>
 #include <QStringList>
 
 namespace vesk::test {
 
 class ReturnWorkstation {
 public:
-    // `dataFolder`: the shared data folder, when not `root`/A/.
-    ReturnWorkstation(const QString& name, const QString& root, const QString& dataFolder = QString()) {
-        if (!dataFolder.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("VESK_DATA_FOLDER", dataFolder);
-            process_.setProcessEnvironment(env);
-        }
+    // `dataFolder`: the shared data folder, when not `root`/A/; `today`: the day the workstation's clock
+    // says, when not the scenarios' own.
+    ReturnWorkstation(const QString& name, const QString& root, const QString& dataFolder = QString(),
+                      const QDate& today = QDate()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!dataFolder.isEmpty()) env.insert("VESK_DATA_FOLDER", dataFolder);
+        if (today.isValid()) env.insert("VESK_TODAY", today.toString(Qt::ISODate));
+        process_.setProcessEnvironment(env);
         process_.start(QStringLiteral(VESK_WRITE_CHILD), {"workstation", "return " + name, root, "0"});
         EXPECT_TRUE(process_.waitForStarted());
     }

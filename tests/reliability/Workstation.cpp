@@ -163,6 +163,7 @@ int returnWorkstation(const QString& program, const QString& root) {
         if (!copyStagedFile(QString::fromLatin1(file), program + '/' + QString::fromLatin1(file))) return 1;
     static AnsweringBoxes boxes;
     setMessageBoxService(&boxes);
+    useWorkstationClock();
     OpenDatabases();
     if (!databases().rsClient) return 1;
     setClientHandlesSource([] {

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ReturnWorkstation.h"
 #include "book/view/BookView.h"
 #include "core/Databases.h"
 #include "core/Startup.h"
@@ -27,6 +28,7 @@
 #include "roads/Road.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/cells/ClientHeaderCells.h"
+#include "worksheet/cells/PeriodCells.h"
 
 namespace vesk::test {
 namespace {
@@ -81,6 +83,15 @@ protected:
         return ids;
     }
 
+    // The e-file settings entered, Acme set up and picked, its November return typed in.
+    void typeAcmeReturn() {
+        // PDF printing takes a restart of the program: the step waits for its new main window.
+        enterEFileSettings();
+        setUpClient(acme);
+        pickClient(QStringLiteral("Acm"));
+        ASSERT_TRUE(waitFor([this] { return cellText(*returnView()->workbook(), ClientHeaderCells::ClientName) == "Acme Foods"; }));
+        enterInCell(returnView(), a1("D9"), QStringLiteral("10000"));
+    }
     // Acme's November return typed in, and eFile Now clicked; the transmission's receipt is left to
     // the caller. A box the command shows after its question (`thenBox`) is answered with OK.
     void sendAcmeReturn(const QString& thenBox = QString()) {
@@ -92,12 +103,8 @@ protected:
                 ASSERT_TRUE(QFile::link(f.absoluteFilePath(), to)) << to.toStdString();
             }
         }
-        // PDF printing takes a restart of the program: the step waits for its new main window.
-        enterEFileSettings();
-        setUpClient(acme);
-        pickClient(QStringLiteral("Acm"));
-        ASSERT_TRUE(waitFor([this] { return cellText(*returnView()->workbook(), ClientHeaderCells::ClientName) == "Acme Foods"; }));
-        enterInCell(returnView(), a1("D9"), QStringLiteral("10000"));
+        typeAcmeReturn();
+        if (HasFatalFailure()) return;
         // The checks take the due date as the period window writes it ("DEC 20, 2021"): a refusal of it
         // leaves this answer unused, and the road fails.
         answer(QStringLiteral("Are you sure you want to eFile"), QStringLiteral("Yes"));
@@ -237,6 +244,42 @@ INSTANTIATE_TEST_SUITE_P(
                       CutFetch{"PastTheTimeLimit", TestGateway::Spoiled::Late},
                       CutFetch{"WebPageInPlaceOfTheReply", TestGateway::Spoiled::WebPage}),
     [](const ::testing::TestParamInfo<CutFetch>& info) { return std::string(info.param.name); });
+
+// Two workstations on one data folder: the other workstation (the program's own code in another process,
+// with its own program folder and transmitter) sends Acme's return, saved here, and waits for its receipt;
+// meanwhile the preparer clicks eFile Now on the same return. The other's send holds its claim on the return
+// in the data folder (its pending marker, made before its request went out), so the preparer is refused and
+// nothing is posted from here; the marker stays the other's.
+TEST_F(AcknowledgementRoad, AReturnBeingSentOnAnotherWorkstationIsNotSentAgain) {
+    typeAcmeReturn();
+    if (HasFatalFailure()) return;
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; })) << boxesSeen().join(" | ").toStdString();
+
+    const QString other = folder.file(QStringLiteral("other"));
+    ReturnWorkstation b(QStringLiteral("B"), other, dataFolder(), kToday.date());
+    EXPECT_EQ(b.run(QStringLiteral("pick Acme Foods")), QStringList());
+    struct Answer {  // whatever happens below, the other's transmitter gets its answer and ends
+        QString go;
+        ~Answer() { (void)QFile(go).open(QIODevice::WriteOnly); }
+    } answer{other + QStringLiteral("/go")};
+    b.start(QStringLiteral("send"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(other + QStringLiteral("/program-B/started")); }, 60000))
+        << "the other workstation's transmitter never started";
+    const QStringList claimed = filesIn(dataFolder(), "*.efr");
+    ASSERT_EQ(claimed.size(), 1);
+    EXPECT_EQ(claimed[0], QStringLiteral("Acme Foods 12345678 %1 ST-1.efr").arg(cellText(*returnView()->workbook(), PeriodCells::kEnd)));
+
+    this->answer(QStringLiteral("Can't eFile 2 returns for same client"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; })) << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(gateway.requests().empty());
+
+    ASSERT_TRUE(QFile(answer.go).open(QIODevice::WriteOnly));
+    EXPECT_EQ(b.finish(), QStringList{QStringLiteral("sent received")});
+    EXPECT_EQ(filesIn(dataFolder(), "*.efr"), claimed);
+}
 
 // A reply of the state that holds thousands of lines of no known kind after its acknowledgement: the
 // return is filed, and the problems box shows the first problems, how many there are and the file
