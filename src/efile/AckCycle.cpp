@@ -29,6 +29,11 @@ const QString kAckCycleTitle = QStringLiteral("Get Ack's");
 
 enum class FetchEnd { Reply, NoReply, Cancelled };
 
+struct FetchResult {
+    FetchEnd end;
+    RunOutcome outcome;
+};
+
 void setAckBusy(bool busy) {
     if (efileHooks().setBusyPointer) efileHooks().setBusyPointer(busy);
 }
@@ -37,7 +42,7 @@ void setAckBusy(bool busy) {
 // at the start of a step from the third on: a step under way still completes and its reply is
 // processed, but no later reply is waited for. A transmitter still at work then is ended, as at the
 // wait's limit; the batch it may have been handed is asked for again by the next fetch.
-FetchEnd waitForAckResponse(TransmitterRun& run) {
+FetchResult waitForAckResponse(TransmitterRun& run) {
     Globals& g = gbl();
     setAckBusy(true);
     if (!windowHost().openWindows().contains(kAckWaitingWindow)) windowHost().showModeless(kAckWaitingWindow);
@@ -53,15 +58,17 @@ FetchEnd waitForAckResponse(TransmitterRun& run) {
     }
     run.stop();
     setAckBusy(false);
-    if (cancelled) return FetchEnd::Cancelled;
-    return run.hasReply() ? FetchEnd::Reply : FetchEnd::NoReply;
+    const RunOutcome outcome = run.outcome(RunKind::Fetch);
+    if (cancelled) return {FetchEnd::Cancelled, outcome};
+    return {outcome == RunOutcome::WholeReply ? FetchEnd::Reply : FetchEnd::NoReply, outcome};
 }
 
 const QByteArray kAskAgainNote = QByteArrayLiteral("LastAck\r\n");
 
-// A fetch ended before its reply came whole (at the limit, on Cancel, or the reply broke off): the
-// gateway may have handed out a batch that never arrived, so the next fetch asks for it again. A
-// reply that did arrive whole stays and is processed first. The note of a reply whose processing was
+// A fetch whose request went out (or may have) without a whole reply (at the limit, on Cancel, the
+// reply broke off, the gateway's time limit or a 5xx, a reply file the disk would not take, a web page
+// in place of the reply): the gateway may have handed out a batch that never arrived, so the next fetch
+// asks for it again. A reply that did arrive whole stays and is processed first. The note of a reply whose processing was
 // cut short stays as it is: that batch is asked for again all the same.
 void askForTheBatchAgain() {
     if (QFileInfo::exists(ackInProgressPath())) return;
@@ -128,6 +135,12 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
     // A fetch cut short may never have reached the gateway, which then hands out again the batch it
     // gave before, processed to its end already: that batch is not processed twice.
     bool skipBatchProcessedBefore = false;
+    if (QFileInfo(replyFilePath()).isFile() && !replyFileIsWhole(RunKind::Fetch)) {
+        // A web page a fetch left when the program ended before it was dropped: no reply, and the batch
+        // the gateway may have handed out is asked for again.
+        askForTheBatchAgain();
+        ignoreFailure("the next fetch writes its reply over it", removeFile(replyFilePath()));
+    }
     if (QFileInfo(replyFilePath()).isFile()) {
         // A reply an earlier run fetched but did not process to its end: the transmitter would delete it.
         goOn = process().finished;
@@ -141,14 +154,16 @@ void RunAcknowledgementCycle(book::Workbook& statusBook) {
         run.start(docId, QStringLiteral("Null"));
         const bool repeatFetch = docId != QLatin1String("NewAck");
         docId = QStringLiteral("NewAck");
-        const FetchEnd end = waitForAckResponse(run);
-        if (end == FetchEnd::Cancelled) {
-            if (run.wasStopped() || run.exitCode() == 2) askForTheBatchAgain();
+        const FetchResult fetched = waitForAckResponse(run);
+        if (fetched.outcome == RunOutcome::MayHaveReached) askForTheBatchAgain();
+        if (fetched.end == FetchEnd::Cancelled) {
             showFinished = false;
             break;
         }
-        if (end == FetchEnd::NoReply) {
-            if (run.wasStopped() || run.exitCode() == 2) askForTheBatchAgain();
+        if (fetched.end == FetchEnd::NoReply) {
+            // What the transmitter left is no reply of the gateway's service (a web page in its place).
+            if (fetched.outcome == RunOutcome::MayHaveReached)
+                ignoreFailure("the batch is asked for again", removeFile(replyFilePath()));
             break;
         }
         if (repeatFetch && skipBatchProcessedBefore && replyArchivedAlready(replyFilePath())) {

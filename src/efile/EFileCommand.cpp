@@ -71,7 +71,7 @@ void sendAndPrint(OpenReturns& returns, MainView& view, const FormsToSend& forms
         tellNotWritten(s);
         return;
     }
-    const SendAndPrintNote unfinished(book);
+    const SendAndPrintNote unfinished(book, true);
     // A reply left from an earlier transmission is no receipt: the wait takes only the reply of a
     // transmitter it started itself, so it is not deleted here.
     SendEFiles(book, forms.companions, forms.st1);
@@ -152,13 +152,17 @@ SendResult SendEFiles(const book::Workbook& openReturn, const QList<CompanionFor
 
 QString sendAndPrintNotePath() { return QDir(programFolder()).filePath(QStringLiteral("SendAndPrint.txt")); }
 
-SendAndPrintNote::SendAndPrintNote(const book::Workbook& openReturn) {
+namespace {
+const QString kSavedFirst = QStringLiteral("saved");
+}  // namespace
+
+SendAndPrintNote::SendAndPrintNote(const book::Workbook& openReturn, bool savedFirst) {
     const PendingName name = pendingNameOf(openReturn);
     const QString period = cellText(openReturn, PeriodCells::kLabel).trimmed();
     ignoreFailure("without the note only the word at the next start is lost should the program end before the print",
                   writeFileAtomic(sendAndPrintNotePath(),
                                   (name.clientName + QLatin1Char('\n') + (period.isEmpty() ? name.periodEnd : period) +
-                                   QLatin1Char('\n'))
+                                   QLatin1Char('\n') + (savedFirst ? kSavedFirst : QString()) + QLatin1Char('\n'))
                                       .toUtf8()));
 }
 
@@ -172,12 +176,17 @@ void TellUnfinishedSend() {
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     file.close();
     const QString client = lines.value(0), period = lines.value(1);
+    // A multi-site return is not saved by its e-file command: the note says which the send was.
+    const QString saved = lines.value(2) == kSavedFirst
+                              ? QStringLiteral("Its return was saved before it was sent. Pick the client, check the return "
+                                               "and print it.")
+                              : QStringLiteral("Its return was not saved by eFile Now: pick the client, check the return "
+                                               "(what was typed since it was last saved may be missing) and print it.");
     MsgBox(QStringLiteral("The program ended while the return of %1 for %2 was being eFiled: its eFiles were sent (or "
                           "may have been), but the return was not printed, archived or added to the YTD Summary.")
                    .arg(client, period) +
-               kCommandCR + kCommandCR +
-               QStringLiteral("Its return was saved before it was sent. Pick the client, check the return and print it. "
-                              "Do not eFile it again: run Get Ack's to learn what IDOR received."),
+               kCommandCR + kCommandCR + saved +
+               QStringLiteral(" Do not eFile it again: run Get Ack's to learn what IDOR received."),
            vbOKOnly + vbExclamation, QStringLiteral("eFile Not Finished"));
     ignoreFailure("the note is read once; left behind, it is told again at the next start",
                   removeFile(sendAndPrintNotePath()));

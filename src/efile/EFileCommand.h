@@ -71,8 +71,9 @@ bool refuseWhileUnderWay();
 QString sendAndPrintNotePath();
 class SendAndPrintNote {
 public:
-    // Writes the note for the return in `openReturn` (its client and period as they stand now).
-    explicit SendAndPrintNote(const book::Workbook& openReturn);
+    // Writes the note for the return in `openReturn` (its client and period as they stand now);
+    // `savedFirst`: the command saved the return before it sent anything.
+    SendAndPrintNote(const book::Workbook& openReturn, bool savedFirst);
     // The print and archive are done: the note goes.
     ~SendAndPrintNote();
     SendAndPrintNote(const SendAndPrintNote&) = delete;

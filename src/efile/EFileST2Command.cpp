@@ -85,7 +85,7 @@ void EFileST2Return(OpenReturns& returns, ST2HomeView& view) {
     // The home window's commands wait while its e-files are sent; an old reply is left alone.
     view.setSending(true);
     {
-        const SendAndPrintNote unfinished(home);
+        const SendAndPrintNote unfinished(home, false);
         SendEFiles(home, forms.companions, forms.st1);
         printing::PrintReturn(returns);
     }

@@ -66,14 +66,29 @@ std::optional<SendNote> readSendNote() {
     return SendNote{lines[0], lines[1], lines[2]};
 }
 
-// The state has the return (or may have it): its e-file becomes the pending marker, then the work
-// file, the receipt and the note go, in that order. A crash at any point leaves the note beside what
-// is not yet done, and FinishInterruptedTransmission does the rest. A work file already gone was kept
-// before.
+// The pending marker, a copy of the e-file, made before the request goes out and only where no file
+// of its name is: it is the send's claim on its return in the data folder, so a second send of the
+// return (here, or on another workstation of the data folder) is refused while it stands. It goes only
+// when the send is known not to have reached the gateway; otherwise an acknowledgement settles it, or
+// the preparer removes it with View Pending.
+Status claimReturn(const SendNote& note, bool* claimedAlready) {
+    *claimedAlready = false;
+    QFile work(note.workFile);
+    if (!work.open(QIODevice::ReadOnly)) return Status::error(QStringLiteral("Cannot read %1").arg(note.workFile));
+    const QByteArray eFile = work.readAll();
+    if (work.error() != QFileDevice::NoError) return Status::error(QStringLiteral("Cannot read %1").arg(note.workFile));
+    return writeNewFile(note.marker, eFile, kPrivateFile, claimedAlready);
+}
+
+// The state has the return (or may have it): its pending marker stays, then the work file, the reply and
+// the note go, in that order. A crash at any point leaves the note beside what is not yet done, and
+// FinishInterruptedTransmission does the rest. A marker missing then (a note left by an older version
+// of the program) is made from the work file, where no file of its name is.
 void keepReceivedEFile(const SendNote& note, const QString& received = QStringLiteral("was received")) {
     if (QFileInfo::exists(note.workFile)) {
-        // The same return sent again replaces its older marker.
-        if (replaceWithCopy(note.workFile, note.marker, kPrivateFile)) {
+        bool claimedAlready = false;
+        const Status kept = QFileInfo::exists(note.marker) ? Status::ok() : claimReturn(note, &claimedAlready);
+        if (kept || claimedAlready) {
             ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));
         } else {
             MsgBox(QStringLiteral("The %1 return %2, but its pending eFile could not be kept in the data "
@@ -84,6 +99,15 @@ void keepReceivedEFile(const SendNote& note, const QString& received = QStringLi
     }
     ignoreFailure("the receipt is not read; the note below tells it from an acknowledgement reply",
                   removeFile(replyFilePath()));
+    ignoreFailure("a note without its receipt is dropped by the next finish", removeFile(transmissionNotePath()));
+}
+
+// Nothing reached the gateway: the e-file and its claim go, then the note. Should the program end
+// before the note goes, the next finish keeps what is left as pending: it cannot know any more.
+void dropUnsentEFile(const SendNote& note) {
+    ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));
+    ignoreFailure("a marker left behind is shown pending until View Pending removes it", removeFile(note.marker));
+    ignoreFailure("a failed transmitter's reply is no receipt", removeFile(replyFilePath()));
     ignoreFailure("a note without its receipt is dropped by the next finish", removeFile(transmissionNotePath()));
 }
 
@@ -106,10 +130,19 @@ QString lastTransmitterLogEntry() {
     const auto endOfRun = [](const QString& line) {
         return line.startsWith(QLatin1String("*****")) && line.contains(QLatin1String("END OF LOG"));
     };
+    // The connection's own notes that follow a failure never name its cause.
+    const auto connectionNote = [](const QString& entry) {
+        return entry.isEmpty() || entry.startsWith(QLatin1String("Disconnected from ")) ||
+               entry == QLatin1String("Transfer done");
+    };
     while (at >= 0 && !endOfRun(lines[at])) --at;  // the last run's end line
     for (--at; at >= 0 && !endOfRun(lines[at]); --at) {
         const QString entry = lines[at].trimmed();
-        if (!entry.isEmpty()) return entry.left(300);
+        if (connectionNote(entry)) continue;
+        // "File transfer failed!" stands on the line above what failed.
+        if (at > 0 && lines[at - 1].trimmed() == QLatin1String("File transfer failed!"))
+            return (QStringLiteral("File transfer failed! ") + entry).left(300);
+        return entry.left(300);
     }
     return {};
 }
@@ -143,32 +176,33 @@ TransmitOutcome WaitForTransmitResponse(TransmitterRun& run, const SendNote& not
     // the receipt of the next form.
     run.stop();
     setBusy(false);
-    if (run.hasReply()) {
+    switch (run.outcome(RunKind::Send)) {
+    case RunOutcome::WholeReply:
         FileTransmittedReturn(note);
         return TransmitOutcome::Received;
-    }
-    windowHost().unload(kWaitingWindow);
-    if (!run.reachedNothing()) {
+    case RunOutcome::MayHaveReached:
+        windowHost().unload(kWaitingWindow);
         // The e-file went out, or may have: the gateway may have filed the return and its debit. Sending
-        // it again could file both twice, so it is kept pending (the e-file command refuses a return
-        // whose marker is pending) until an acknowledgement settles it.
-        MsgBox(QStringLiteral("The %1 return may have been received: it was sent to IDOR, but its receipt did not "
-                              "come whole (late or cut off).\r\rIt is kept as a pending eFile. Run Get Ack's "
-                              "before sending again: sending it again now could file the return and its debit "
-                              "twice. If Get Ack's brings no acknowledgement for it, View Pending lets you remove "
-                              "it before sending again.")
+        // it again could file both twice, so its marker stays pending (the e-file command refuses a return
+        // whose marker is pending) until an acknowledgement settles it. The marker was kept before the
+        // request went out, so a program ended while this box is up leaves it too.
+        MsgBox(QStringLiteral("The %1 return may have been received: it was sent to IDOR, but IDOR's receipt for "
+                              "it did not come whole (late, cut off, a server error or no receipt at all).\r\rIt "
+                              "is kept as a pending eFile. Run Get Ack's before sending again: sending it again now "
+                              "could file the return and its debit twice. If Get Ack's brings no acknowledgement "
+                              "for it, View Pending lets you remove it before sending again.")
                    .arg(note.formType),
                vbOKOnly + vbExclamation, QStringLiteral("eFile May Have Been Received"));
-        // The transmitter leaves Response.ack only with its receipt: a file there now is no one's.
+        // A reply file left now is no receipt.
         keepReceivedEFile(note, QStringLiteral("may have been received"));
         if (efileHooks().focusOpenReturn) efileHooks().focusOpenReturn();
         return TransmitOutcome::MayHaveBeenReceived;
+    case RunOutcome::ReachedNothing: break;
     }
+    windowHost().unload(kWaitingWindow);
     transmissionState().failureCause = failureCauseOf(run);
+    dropUnsentEFile(note);
     windowHost().showModal(QStringLiteral("frm_eFileTransmitFailed"));
-    ignoreFailure("a work file left behind is written over by the next e-file", removeFile(note.workFile));
-    ignoreFailure("a failed transmitter's reply is no receipt", removeFile(replyFilePath()));
-    ignoreFailure("a note without its receipt is dropped by the next finish", removeFile(transmissionNotePath()));
     return TransmitOutcome::Failed;
 }
 
@@ -200,13 +234,17 @@ void FinishInterruptedTransmission() {
     // note stays until it has ended.
     if (transmitterAtWork() || !QFileInfo::exists(transmissionNotePath())) return;
     const std::optional<SendNote> note = readSendNote();
-    if (note && QFileInfo(replyFilePath()).isFile()) {
-        // The transmitter left its receipt: the state has the return.
-        keepReceivedEFile(*note);
+    if (!note) {
+        ignoreFailure("an unreadable note is looked at again by the next finish", removeFile(transmissionNotePath()));
         return;
     }
-    // No receipt came (or it was dealt with already): nothing was filed that is not kept.
-    ignoreFailure("a note left behind is looked at again by the next finish", removeFile(transmissionNotePath()));
+    // How the transmitter ended is not known: with its receipt there the state has the return; without
+    // it the request may have gone out all the same (a late or cut receipt, a program ended while it
+    // told the preparer so), and the marker stays pending until an acknowledgement settles it.
+    RunEnd unseen;
+    unseen.endSeen = false;
+    const bool received = runOutcome(RunKind::Send, unseen) == RunOutcome::WholeReply;
+    keepReceivedEFile(*note, received ? QStringLiteral("was received") : QStringLiteral("may have been received"));
 }
 
 bool refuseWhileAcknowledgementsWait() {
@@ -256,6 +294,22 @@ TransmitOutcome TransmitEFile(const PendingName& name, EFileForm form) {
     if (const Status written = writeSendNote(note); !written) {
         MsgBox(QStringLiteral("The %1 return was not sent: %2").arg(formType, written.message()),
                vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
+        return TransmitOutcome::NotStarted;
+    }
+    bool claimedAlready = false;
+    if (const Status claimed = claimReturn(note, &claimedAlready); !claimed) {
+        ignoreFailure("a note without its receipt is dropped by the next finish", removeFile(transmissionNotePath()));
+        if (claimedAlready)
+            MsgBox(QStringLiteral("The %1 return was not sent: it is pending already, as\r%2\r\rIt was eFiled before, "
+                                  "or it is being eFiled right now on another workstation. Run Get Ack's to learn what "
+                                  "IDOR received.")
+                       .arg(formType, note.marker) +
+                       QStringLiteral("\r\rReturn has NOT been eFiled again!"),
+                   vbOKOnly + vbExclamation, QStringLiteral("eFile Pending"));
+        else
+            MsgBox(QStringLiteral("The %1 return was not sent: its pending eFile could not be kept in the data folder. %2")
+                       .arg(formType, claimed.message()),
+                   vbOKOnly + vbExclamation, QStringLiteral("eFile Transmit Failed"));
         return TransmitOutcome::NotStarted;
     }
     TransmitterRun run;

@@ -17,13 +17,15 @@ enum class EFileForm { ST1, ST4, ST8, ST14 };
 // What became of one transmission.
 enum class TransmitOutcome {
     Received,    // the gateway's receipt came: the e-file is kept as pending
-    Failed,      // nothing reached the gateway: "eFile Transmit Failed" was shown and the e-file dropped
+    Failed,      // nothing reached the gateway: "eFile Transmit Failed" was shown, the e-file and its marker dropped
     // The e-file went out (or may have) but no whole receipt came: a late or cut reply, a transmitter
     // ended at the wait's limit. The gateway may have filed the return and its debit, so the e-file is
     // kept as the pending marker (a second e-file of the return is refused while it is there) and the
     // preparer is told to run Get Ack's before sending it again.
     MayHaveBeenReceived,
-    NotStarted,  // another transmission or fetch was under way: nothing was sent, the e-file is untouched
+    // Nothing was sent: another transmission or fetch was under way, the return is pending already
+    // (its marker there), or its marker could not be kept. The e-file is untouched.
+    NotStarted,
 };
 
 // What names a return's pending markers: the client's name as stored, the IBT number (BF206) and the
@@ -34,14 +36,15 @@ struct PendingName {
 // The names of `openReturn`, the return of the current client, as they stand now.
 PendingName pendingNameOf(const book::Workbook& openReturn);
 
-// Starts the transmitter for the form's e-file in the e-file work folder, waits up to 20 seconds for
-// it with the waiting window, and then either shows "Return Received" and keeps the file as the
-// pending marker named by `name` (see pendingMarkerName), or, when the transmitter says that nothing
-// reached the gateway (or could not start), shows "eFile Transmit Failed" and drops the file. Any
-// other end without a receipt cannot tell whether the state has the return: it says so and keeps the
-// file as the pending marker all the same. The caller goes on with its next form or stops, as it decides from the outcome. A receipt
-// is the Response.ack of a transmitter that ended with exit status 0; a transmitter still running at
-// the limit is ended first.
+// Sends the form's e-file in the e-file work folder. Before the transmitter starts, the e-file is
+// kept as the pending marker named by `name` (see pendingMarkerName), made only where no file of that
+// name is: the send's claim on its return, so a return pending already (sent before, or being sent on
+// another workstation of the data folder) is not sent again ("eFile Pending", NotStarted). Then it waits
+// up to 20 seconds for the transmitter with the waiting window and acts on what the run left behind
+// (runOutcome): a receipt shows "Return Received"; a run that may have reached the gateway says so and
+// keeps the marker; only a run that reached nothing shows "eFile Transmit Failed" and drops the e-file
+// and its marker. A transmitter still running at the limit is ended first. The caller goes on with its
+// next form or stops, as it decides from the outcome.
 TransmitOutcome TransmitEFile(const PendingName& name, EFileForm form);
 // The same, named from `openReturn` as it stands when the transmission starts.
 TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form);
@@ -51,9 +54,10 @@ TransmitOutcome TransmitEFile(const book::Workbook& openReturn, EFileForm form);
 // beside it is a receipt, never an acknowledgement reply.
 QString transmissionNotePath();
 
-// Finishes a transmission that the program's end cut short (the note is still there): with the
-// receipt there, the sent e-file is kept as the pending marker as a whole run keeps it; without it,
-// the note goes. While the transmitter of the note is still at work (it outlives the program), the
+// Finishes a transmission that the program's end cut short (the note is still there): the marker stays
+// pending (made from the e-file when an older version left none), as a whole run keeps it after a
+// receipt, and as after a run that may have reached the gateway without one: the program cannot know
+// how the transmitter ended. While the transmitter of the note is still at work (it outlives the program), the
 // note stays for a later call. Start-up, Get Ack's and the e-file commands call it before anything else.
 void FinishInterruptedTransmission();
 

@@ -2,6 +2,7 @@
 #include "efile/TransmitterRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QVariant>
@@ -69,15 +70,29 @@ void TransmitterRun::stop() {
     process_.kill();
 }
 
-bool TransmitterRun::hasReply() {
-    return ended() && process_.exitedNormally() && process_.exitCode() == 0 && QFileInfo(replyFilePath()).isFile();
+RunOutcome TransmitterRun::outcome(RunKind kind) {
+    RunEnd end;
+    end.started = process_.started();
+    if (end.started && ended() && !stopped_ && process_.exitedNormally()) end.exitStatus = process_.exitCode();
+    return runOutcome(kind, end);
 }
 
-bool TransmitterRun::reachedNothing() {
-    if (!process_.started()) return true;
-    // 127: the program file could not be run.
-    return ended() && !stopped_ && process_.exitedNormally() &&
-           (process_.exitCode() == kTransmitterNothingSent || process_.exitCode() == 127);
+bool replyFileIsWhole(RunKind kind) {
+    QFile reply(replyFilePath());
+    if (!reply.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = reply.read(512).trimmed();
+    if (head.startsWith('<')) return false;  // a web page, no reply of the gateway's service
+    return kind == RunKind::Fetch || !head.isEmpty();
+}
+
+RunOutcome runOutcome(RunKind kind, const RunEnd& end) {
+    if (!end.started) return RunOutcome::ReachedNothing;
+    // 126, 127: the program file could not be run.
+    if (end.exitStatus == kTransmitterNothingSent || end.exitStatus == 126 || end.exitStatus == 127)
+        return RunOutcome::ReachedNothing;
+    const bool replyLeft = QFileInfo(replyFilePath()).isFile() && replyFileIsWhole(kind);
+    if (replyLeft && (end.exitStatus == 0 || !end.endSeen)) return RunOutcome::WholeReply;
+    return RunOutcome::MayHaveReached;
 }
 
 int TransmitterRun::exitCode() const { return process_.exitCode(); }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Process.h"
 #include "platform/Status.h"
@@ -14,10 +15,12 @@
 namespace vesk::efile {
 
 inline constexpr char kReplyFileName[] = "Response.ack";
-// The transmitter's exit status when nothing it was asked to send reached the gateway: the request was
-// refused before it went out, no connection was made, or the gateway answered it with a refusal. Its
-// other statuses without a receipt (2, a reply cut off; 3, the request went out but no receipt was
-// left) say the gateway may have the e-file.
+// The transmitter's exit status when nothing it was asked for reached the gateway: the request was
+// refused before it went out, no connection was made, the request body never went out whole, or the
+// gateway refused it (a 4xx status). Its other statuses without a whole reply (2, a reply cut off; 3,
+// the request went out but no whole reply was left: a time limit, a dropped connection, a 5xx status,
+// a reply file that could not be written) say the gateway may have the e-file, or may have handed out
+// a batch of acknowledgements.
 inline constexpr int kTransmitterNothingSent = 1;
 // The waits look 10 times, 2 seconds apart.
 inline constexpr int kWaitSteps = 10;
@@ -28,6 +31,40 @@ QString replyFilePath();
 // Carrowind.lck in the program folder: every transmitter run holds its lock until it has ended, also
 // when the program that started it has ended first.
 QString transmitterLockPath();
+
+// What a transmitter run was asked for: an e-file sent (its reply is the gateway's receipt) or
+// acknowledgements fetched (its reply is a batch, or nothing new).
+enum class RunKind { Send, Fetch };
+
+// What a transmitter run left behind. The send, the fetch and the start-up's check of a send the
+// program's end cut short all act on this one outcome.
+enum class RunOutcome {
+    // A whole reply: a send's receipt, a fetch's batch (or its "nothing new"): the transmitter ended with
+    // exit status 0 and left Response.ack, and the file is a reply of its kind.
+    WholeReply,
+    // The request went out, or may have, without a whole reply: the gateway may have filed the e-file
+    // (or handed out a batch). Never to be taken as not sent.
+    MayHaveReached,
+    // Nothing reached the gateway: the transmitter could not start, or ended saying so (status 1).
+    ReachedNothing,
+};
+
+// How a run ended, as far as the program saw it.
+struct RunEnd {
+    bool started = true;
+    // Ended by itself with this exit status; no value when it was ended at the wait's limit, died of a
+    // signal, or ended unseen (a run an earlier run of the program started).
+    std::optional<int> exitStatus;
+    bool endSeen = true;  // false: the run ended while no program watched it, its status unknown
+};
+
+// Decides the outcome of a run from how it ended and the reply file Response.ack it left. A run
+// whose end was not seen has a whole reply when it left one (the transmitter leaves Response.ack only
+// with a whole reply), and otherwise may have reached the gateway.
+RunOutcome runOutcome(RunKind kind, const RunEnd& end);
+// True when the reply file holds a reply of `kind`: a receipt is some text, never empty; neither a
+// receipt nor a batch is a web page (a proxy's or a server's "Service Unavailable" answered with 200).
+bool replyFileIsWhole(RunKind kind);
 
 class TransmitterRun {
 public:
@@ -47,11 +84,8 @@ public:
     bool ended();
     // Ends a transmitter still running (at the wait's limit) and waits for it to go.
     void stop();
-    // The reply is the transmitter's own: it ended with exit status 0 and left Response.ack.
-    bool hasReply();
-    // True when the transmitter could not start, or ended by itself saying that nothing reached the
-    // gateway. Any other end without a reply leaves open whether the gateway has the e-file.
-    bool reachedNothing();
+    // What the run left behind, once it has ended (runOutcome).
+    RunOutcome outcome(RunKind kind);
     // The exit status when it exited by itself; -1 otherwise.
     int exitCode() const;
     bool wasStopped() const { return stopped_; }

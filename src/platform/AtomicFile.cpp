@@ -118,6 +118,29 @@ Status AtomicFile::commit() {
     return placed;
 }
 
+Status AtomicFile::commitNew(bool* existed) {
+    *existed = false;
+    if (fd_ < 0) return cannotWriteFile(path_, EBADF);
+    const QByteArray target = QFile::encodeName(path_);
+    // A link never replaces a name, on a network disk too: whoever links first has the file.
+    int linked = 0;
+    if (named_.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+        linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW);
+    } else {
+        linked = ::link(named_.constData(), target.constData());
+    }
+    const int error = errno;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (linked != 0) {
+        *existed = error == EEXIST;
+        return cannotWriteFile(path_, error);
+    }
+    if (!closed) return cannotWriteFile(path_, errno);
+    return Status::ok();
+}
+
 QStringList removeWriteLeftovers(const QString& folder, int minimumAgeSeconds) {
     QStringList removed;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());

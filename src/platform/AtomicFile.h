@@ -32,6 +32,9 @@ public:
     int handle() const { return fd_; }
     // Puts the file in place of `path`: `path` is the old file or the new one, never missing.
     Status commit();
+    // Puts the file at `path` only when no file has that name: `path` is then the whole new file; when
+    // one has (here or on another workstation of a shared folder), it stays as it is and `existed` is set.
+    Status commitNew(bool* existed);
     // The failure of a write on handle() (errno), worded as open and commit word theirs.
     Status writeFailed() const;
 

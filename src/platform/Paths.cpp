@@ -121,7 +121,11 @@ bool programFolderWritable() {
     return ::access(QFile::encodeName(programFolder()).constData(), W_OK) == 0;
 }
 
-Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode, FileIdentity* written) {
+namespace {
+
+// The file written whole beside its place, then put there: over a file of that name, or (`existed` given)
+// only where none is.
+Status writeWhole(const QString& path, const QByteArray& bytes, int mode, FileIdentity* written, bool* existed) {
     writeStep("create the temporary file");
     AtomicFile file(path);
     if (Status s = file.open(mode); !s) return s;
@@ -131,9 +135,20 @@ Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode, F
     // The file as it is now, before another program could put a file of its own in its place.
     if (written) *written = fileIdentity(file.handle());
     writeStep("rename the temporary file");
-    if (Status s = file.commit(); !s) return s;
+    if (Status s = existed ? file.commitNew(existed) : file.commit(); !s) return s;
     writeStep("written");
     return Status::ok();
+}
+
+}  // namespace
+
+Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode, FileIdentity* written) {
+    return writeWhole(path, bytes, mode, written, nullptr);
+}
+
+Status writeNewFile(const QString& path, const QByteArray& bytes, int mode, bool* existed) {
+    *existed = false;
+    return writeWhole(path, bytes, mode, nullptr, existed);
 }
 
 }  // namespace vesk

@@ -72,4 +72,9 @@ bool programFolderWritable();
 // `written` receives the identity of the file written.
 Status writeFileAtomic(const QString& path, const QByteArray& bytes, int mode = -1, FileIdentity* written = nullptr);
 
+// Creates `path` with `bytes`, whole or not at all, only when no file has that name: the one of two
+// programs (on one machine or two sharing the folder) that creates it first has it. A file already there is
+// left as it is, and the failure says so through `existed`.
+Status writeNewFile(const QString& path, const QByteArray& bytes, int mode, bool* existed);
+
 }  // namespace vesk

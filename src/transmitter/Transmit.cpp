@@ -131,18 +131,30 @@ bool TransmitSession::Transmit(const TransmitInputs& inputs) {
 
     contentLengthSeen_ = false;
     requestBegun_ = false;
+    requestBodyCut_ = false;
     replyStatus_ = 0;
     reply_.clear();
     const HttpsOutcome outcome = HttpsPost(request, *this);
+    // From here on, what may have reached the gateway is never told as not sent: once the whole request
+    // went out, only the gateway's refusal (a 4xx status) says that it filed nothing (or handed out no
+    // batch of acknowledgements). A request body that never went out whole was filed nowhere.
+    const bool requestWentOut = requestBegun_ && !requestBodyCut_;
+    const int noWholeReply = requestWentOut ? kExitSentWithoutReceipt : 1;
     if (outcome.failed) {
-        // Failed once the request had gone out (no reply in time, the connection lost): the gateway may
-        // have the file, and the main program must not take it for one never sent.
-        fail(isSending_ && requestBegun_ ? kExitSentWithoutReceipt : 1);
+        // No reply in time, the connection lost.
+        fail(noWholeReply);
         logMemo_.add(outcome.errorMessage);
     } else if (!replySucceeded()) {
-        // The gateway refused the request (a wrong password, a server error): no receipt.
-        fail(1);
-        logMemo_.add(QStringLiteral("The gateway did not accept the request: ") + outcome.statusLine);
+        const bool refused = replyStatus_ >= 400 && replyStatus_ < 500;
+        // A refusal (a wrong password) filed nothing; a server error may have come after the gateway
+        // took the file.
+        fail(refused ? 1 : noWholeReply);
+        logMemo_.add((refused ? QStringLiteral("The gateway did not accept the request: ")
+                              : QStringLiteral("The gateway failed on the request, which it may have taken: ")) +
+                     outcome.statusLine);
+    } else if (requestBodyCut_ && requestFailure_ != 0) {
+        // The gateway answered with success all the same: it may have taken the file.
+        fail(kExitSentWithoutReceipt);
     }
 
     // Only a complete, successful reply becomes Response.ack, and it appears whole: the main
@@ -151,7 +163,8 @@ bool TransmitSession::Transmit(const TransmitInputs& inputs) {
         // An acknowledgement reply carries the payment records of the debits: the owner's only.
         const Status written = writeFileAtomic(replyPath(), reply_, kPrivateFile);
         if (!written) {
-            fail(isSending_ ? kExitSentWithoutReceipt : 1);
+            // The receipt, or the batch the gateway handed out, is lost here: it may be asked for again.
+            fail(kExitSentWithoutReceipt);
             logMemo_.add(written.message());
         }
     }
@@ -223,6 +236,7 @@ void TransmitSession::HttpsClientEndTransfer(int direction, bool framingComplete
     const QString message = QStringLiteral("File transfer failed!\r\n") +
                             (direction == 1 ? QStringLiteral("Error receiving response data")
                                             : QStringLiteral("Error sending data"));
+    if (direction == 0) requestBodyCut_ = true;
     fail(direction == 1 ? 2 : 1);
     logMemo_.add(message);
     if (view_.isInteractive()) view_.showWarning(message);

@@ -13,9 +13,11 @@
 namespace vesk::transmitter {
 
 inline constexpr char kReplyFileName[] = "Response.ack";
-// The exit status of a file sent without a receipt left: the request went out (the connection was made
-// and the request begun), but the reply never came whole or the receipt could not be written. The
-// gateway may have the file. (1 says that nothing reached the gateway; 2 that the reply was cut off.)
+// The exit status of a request that went out (the connection was made and the request, with its whole
+// body, sent) without a whole reply left: no reply in time, the connection lost, a server error (5xx),
+// a reply that could not be written. The gateway may have the file, or may have handed out a batch of
+// acknowledgements. (1 says that nothing reached the gateway: refused before it went out, no
+// connection, a request body that never went out whole, a refusal (4xx); 2 that the reply was cut off.)
 inline constexpr int kExitSentWithoutReceipt = 3;
 // The most of a reply the run log takes.
 inline constexpr qsizetype kMaxLoggedReplyBytes = 4096;
@@ -110,6 +112,7 @@ private:
     qint64 bytesTransferred_ = 0;
     bool isSending_ = false;
     bool requestBegun_ = false;  // connected: the request went out (or began to) from here on
+    bool requestBodyCut_ = false;  // the request body did not go out whole
     bool contentLengthSeen_ = false;
     int replyStatus_ = 0;
     QByteArray reply_;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 
 #include "EFileDesk.h"
@@ -56,6 +57,16 @@ protected:
         for (const QString& k : files.keys())
             if (k.endsWith(".ack")) files.remove(k);
         return files;
+    }
+    // The next Get Ack's asks for a batch handed out before again and files the ST-1 as accepted.
+    void expectTheBatchFetchedAgainAndFiled() {
+        mark = host.shown().size();
+        efile::RunAcknowledgementCycle(book);
+        EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
+        EXPECT_TRUE(filesIn("data/Archived Returns/2021 Returns").contains(kMarker.arg("ST-1")));
+        EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-1")));
+        EXPECT_EQ(printedTitles.size(), 1);
+        EXPECT_EQ(shownSinceMark(), QStringList({"frm_eFileWaiting2", "frm_eFileGetAcksFailed"}));
     }
     int refills = 0;
     qsizetype mark = 0;
@@ -252,15 +263,51 @@ TEST_F(AckCycle, CancelEndsTheWaitAtTheNextCheckAndTheBatchHandedOutIsFetchedAga
 
     // The next Get Ack's asks for that batch again and files the ST-1 as accepted.
     clock.clock.onSleep = keepWaiting;
-    mark = host.shown().size();
-    efile::RunAcknowledgementCycle(book);
-    EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
-    EXPECT_TRUE(filesIn("data/Archived Returns/2021 Returns").contains(kMarker.arg("ST-1")));
-    EXPECT_FALSE(filesIn("data").contains(kMarker.arg("ST-1")));
-    EXPECT_EQ(printedTitles.size(), 1);
-    EXPECT_EQ(shownSinceMark(), QStringList({"frm_eFileWaiting2", "frm_eFileGetAcksFailed"}));
+    expectTheBatchFetchedAgainAndFiled();
     EXPECT_EQ(refills, 1);
 }
+
+// A fetch whose request went out without a whole reply ends as a send does: the gateway may have handed
+// out the batch, so the next Get Ack's asks for it again, and its acceptance is filed.
+struct CutFetch {
+    const char* name;
+    std::optional<TestGateway::Spoiled> spoiled;  // none: the reply file cannot be written (a full disk)
+};
+void PrintTo(const CutFetch& c, std::ostream* os) { *os << c.name; }
+
+class AckCycleCutFetch : public AckCycle, public ::testing::WithParamInterface<CutFetch> {};
+
+TEST_P(AckCycleCutFetch, TheBatchHandedOutIsFetchedAgain) {
+    const CutFetch& c = GetParam();
+    gateway.writeTransmitterSettings(folder.file("program"), 0, 1);
+    send({{EFileForm::ST1, "ST-1"}});
+    ASSERT_TRUE(filesIn("data").contains(kMarker.arg("ST-1")));
+    gateway.scriptAcks(kDeskEtin, {{"ST-1", 'A', "CONF0000000001"}});
+    if (c.spoiled) {
+        gateway.spoilNextStateReply(*c.spoiled);
+    } else {
+        ASSERT_TRUE(QDir(folder.programFolder()).mkdir("Response.ack"));
+    }
+    efile::RunAcknowledgementCycle(book);
+    EXPECT_EQ(shownSinceMark(), QStringList({"frm_eFileWaiting2", "frm_eFileGetAcksFailed"}));
+    EXPECT_TRUE(printedTitles.isEmpty());
+    EXPECT_TRUE(filesIn("data").contains(kMarker.arg("ST-1")));
+    EXPECT_FALSE(QFileInfo(efile::replyFilePath()).isFile());
+    if (!c.spoiled) {
+        ASSERT_TRUE(QDir(folder.programFolder()).rmdir("Response.ack"));  // room on the disk again
+    }
+
+    expectTheBatchFetchedAgainAndFiled();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fetches, AckCycleCutFetch,
+    ::testing::Values(CutFetch{"ServerError", TestGateway::Spoiled::ServerError},
+                      CutFetch{"PastTheTimeLimit", TestGateway::Spoiled::Late},
+                      CutFetch{"ReplyCutOff", TestGateway::Spoiled::Cut},
+                      CutFetch{"WebPageInPlaceOfTheReply", TestGateway::Spoiled::WebPage},
+                      CutFetch{"ReplyFileCannotBeWritten", std::nullopt}),
+    [](const ::testing::TestParamInfo<CutFetch>& info) { return std::string(info.param.name); });
 
 TEST_F(AckCycle, TheFetchGetsItsFieldsAndThePasswordOnItsInput) {
     standInTransmitter("#!/bin/sh\n{ pwd; echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; cat; echo END; } > started.txt\n");

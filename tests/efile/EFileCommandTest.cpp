@@ -228,35 +228,50 @@ TEST_F(EFileCommandTest, DebitClientGetsTheDebitWindowAndDebitRecords) {
 }
 
 TEST_F(EFileCommandTest, AFailedTransmissionDoesNotHoldBackTheFormsAfterIt) {
+    // Only the gateway's refusal (a 4xx) says that nothing was filed. A server error after the whole
+    // e-file went out may come after the gateway filed it: that form stays pending, never "not filed".
     struct Case {
         const char* name;
-        int refused;  // the e-file the gateway refuses with 500, in sending order
+        int failing;  // the e-file the gateway answers with `status`, in sending order
+        int status;
         QStringList markers;
     } cases[] = {
-        {"the ST-1 refused", 0, {kSentMarker.arg("ST-14"), kSentMarker.arg("ST-4"), kSentMarker.arg("ST-8")}},
-        {"the ST-4 refused", 1, {kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-8")}},
+        {"the ST-1 refused", 0, 400, {kSentMarker.arg("ST-14"), kSentMarker.arg("ST-4"), kSentMarker.arg("ST-8")}},
+        {"the ST-4 refused", 1, 403, {kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-8")}},
+        {"a server error on the ST-1", 0, 500,
+         {kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-4"), kSentMarker.arg("ST-8")}},
+        {"the ST-8 unavailable", 2, 503,
+         {kSentMarker.arg("ST-1"), kSentMarker.arg("ST-14"), kSentMarker.arg("ST-4"), kSentMarker.arg("ST-8")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString& m : markers()) QFile::remove(gbl().gblDataPath + m);
         const size_t before = gateway.requests().size();
+        const bool refusal = c.status < 500;
         QStringList windows;
         for (int i = 0; i < 4; ++i) {
-            const bool refused = i == c.refused;
-            gateway.queueReceipt(refused ? GatewayReply::withStatus(500, "Server busy\r\n")
+            const bool failing = i == c.failing;
+            gateway.queueReceipt(failing ? GatewayReply::withStatus(c.status, "Server says no\r\n")
                                          : GatewayReply::receipt("RECEIVED\r\n"));
-            windows << "frm_eFileWaiting" << (refused ? "frm_eFileTransmitFailed" : "frm_eFileReceived");
+            windows << "frm_eFileWaiting";
+            if (!failing) windows << "frm_eFileReceived";
+            else if (refusal) windows << "frm_eFileTransmitFailed";
         }
         ScriptedMessageBoxes own;
         own.answer(vbYes);
+        if (!refusal) own.answer(vbOK);
         const qsizetype shownBefore = host.shown().size();
         EFileThisNow(returns, view);
-        // Every form was posted, each with its own status windows; only the confirmation was asked.
+        // Every form was posted, each with its own status windows; only the confirmation was asked, and
+        // after a server error the preparer is told that the form may have been received.
         EXPECT_EQ(gateway.requests().size() - before, 4u);
         EXPECT_EQ(host.shownNames().mid(shownBefore), windows);
-        ASSERT_EQ(own.shown().size(), 1);
+        ASSERT_EQ(own.shown().size(), refusal ? 1 : 2);
         EXPECT_EQ(own.shown()[0].title, "Transmit Return?");
-        // The refused form has no marker and leaves no work file.
+        if (!refusal) {
+            EXPECT_EQ(own.shown()[1].title, "eFile May Have Been Received");
+        }
+        // The refused form has no marker and leaves no work file; the one that may have been filed is pending.
         EXPECT_EQ(markers(), c.markers);
         EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(' ').toStdString();
         // The return is printed all the same.
@@ -505,7 +520,7 @@ TEST_F(EFileCommandTest, TheReturnIsSavedBeforeItIsSentAndTheStartNamesASendThat
     ASSERT_FALSE(savedWhenSent.isEmpty());
     ASSERT_TRUE(fromDisk.fromBytes(savedWhenSent));
     EXPECT_EQ(cellText(fromDisk, a1("Z99")), "typed, not saved");
-    EXPECT_EQ(noteWhenSent, "Corner Market\nMAR 1 - MAR 31, 2021\n");
+    EXPECT_EQ(noteWhenSent, "Corner Market\nMAR 1 - MAR 31, 2021\nsaved\n");
     // Printed and archived: the note is gone, and the next start says nothing.
     EXPECT_TRUE(QFileInfo::exists(archivedPdf()));
     EXPECT_FALSE(QFileInfo::exists(sendAndPrintNotePath()));
@@ -522,9 +537,20 @@ TEST_F(EFileCommandTest, TheReturnIsSavedBeforeItIsSentAndTheStartNamesASendThat
     EXPECT_TRUE(boxes.shown().last().text.startsWith(
         "The program ended while the return of Corner Market for MAR 1 - MAR 31, 2021 was being eFiled"))
         << boxes.shown().last().text.toStdString();
+    EXPECT_TRUE(boxes.shown().last().text.contains("Its return was saved before it was sent."))
+        << boxes.shown().last().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(sendAndPrintNotePath()));
     TellUnfinishedSend();
     EXPECT_EQ(boxes.shown().size(), shown + 1);
+
+    // A multi-site return's command does not save it first: the start says only what is true.
+    folder.write("program/SendAndPrint.txt", "Corner Market\nMAR 1 - MAR 31, 2021\n\n");
+    boxes.answer(vbOK);
+    TellUnfinishedSend();
+    ASSERT_EQ(boxes.shown().size(), shown + 2);
+    EXPECT_FALSE(boxes.shown().last().text.contains("was saved before it was sent"));
+    EXPECT_TRUE(boxes.shown().last().text.contains("Its return was not saved by eFile Now"))
+        << boxes.shown().last().text.toStdString();
 }
 
 TEST_F(EFileCommandTest, AnAcknowledgmentReplyNotYetProcessedIsNotLostToASend) {

@@ -100,6 +100,11 @@ TEST_F(Transmission, AnEndWithoutAWholeReceiptMayHaveFiled) {
     const QList<UnknownCase> cases = {
         {"the receipt comes after the transmitter's time limit", QByteArray(), GatewayReply::silence(Millis(10000))},
         {"the receipt is cut off", QByteArray(), cut},
+        {"a server error after the whole e-file went out", QByteArray(),
+         GatewayReply::withStatus(500, "Internal Server Error\r\n")},
+        {"a web page answered with 200 in place of the receipt", QByteArray(),
+         GatewayReply::receipt("\r\n<!DOCTYPE html>\r\n<html><head><title>Service Unavailable</title></head></html>\r\n")},
+        {"an empty reply answered with 200", QByteArray(), GatewayReply::receipt("")},
         {"the transmitter says the request went out", "#!/bin/sh\ncat >/dev/null\nexit 3\n", {}},
         {"ended well without a reply", "#!/bin/sh\ncat >/dev/null\nexit 0\n", {}},
         {"killed by a signal after writing its reply", "#!/bin/sh\ncat >/dev/null\necho r > Response.ack\nkill -9 $$\n", {}},
@@ -132,7 +137,7 @@ TEST_F(Transmission, AnEndWithoutAWholeReceiptMayHaveFiled) {
         EXPECT_FALSE(QFile::exists(efile::replyFilePath()));
         EXPECT_FALSE(QFile::exists(efile::transmissionNotePath()));
     }
-    EXPECT_EQ(gateway.receivedEFiles(kDeskEtin).size(), 2u);
+    EXPECT_EQ(gateway.receivedEFiles(kDeskEtin).size(), 5u);
 }
 
 TEST_F(Transmission, GatewayRefusalIsNoReceipt) {
@@ -192,19 +197,105 @@ TEST_F(Transmission, TheTransmitterGetsItsFieldsAndTheWindows1252Password) {
     EXPECT_TRUE(filesIn("data").contains("Corner Market 12345678 20210630 ST-14.efr"));
 }
 
-TEST_F(Transmission, MarkerNamesHoldOnlyWhatAFileNameCanAndASecondSendReplacesTheMarker) {
+TEST_F(Transmission, MarkerNamesHoldOnlyWhatAFileNameCanAndAPendingReturnIsNotSentAgain) {
     ASSERT_TRUE(FindClient(*rsClient, "A/B Foods: Inc."));
     writeWorkFile("ST-1", "first");
-    efile::TransmitEFile(book, EFileForm::ST1);
+    EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::Received);
+    // The same return again while the first is pending: never a second POST, and the first marker stays.
     writeWorkFile("ST-1", "second");
-    efile::TransmitEFile(book, EFileForm::ST1);
+    boxes.answer(vbOK);
+    EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::NotStarted);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "eFile Pending");
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("The ST-1 return was not sent: it is pending already"))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(gateway.requests().size(), 1u);
     EXPECT_EQ(filesIn("data").keys().filter(".efr"), QStringList({"A B Foods  Inc. 12345678 20210630 ST-1.efr"}));
-    EXPECT_EQ(filesIn("data").value("A B Foods  Inc. 12345678 20210630 ST-1.efr"), "second");
+    EXPECT_EQ(filesIn("data").value("A B Foods  Inc. 12345678 20210630 ST-1.efr"), "first");
+    EXPECT_FALSE(QFile::exists(efile::transmissionNotePath()));
     EXPECT_EQ(efile::pendingMarkerName("x", "1", "2", "ST-1"), "x 1 2 ST-1.efr");
     EXPECT_EQ(efile::markerClientName("a/b\\c:d*e?f\"g<h>i|j\tk"), "a b c d e f g h i j k");
     EXPECT_TRUE(efile::isFitFileName("Joe's Bar & Grill, Inc."));
     EXPECT_FALSE(efile::isFitFileName(".."));
     EXPECT_FALSE(efile::isFitFileName("../x"));
+}
+
+// The pending marker is the send's claim on its return: in place, whole, before the request goes out,
+// so a program ended at any point of the wait (or while it tells the preparer) leaves it; it goes only
+// when the send is known not to have reached the gateway.
+TEST_F(Transmission, TheMarkerIsInPlaceBeforeTheRequestGoesOut) {
+    const QString marker = dataPath() + "Corner Market 12345678 20210630 ST-4.efr";
+    struct Case {
+        const char* trace;
+        const char* exit;  // the stand-in's end
+        efile::TransmitOutcome outcome;
+        bool markerAfter;
+    };
+    const Case cases[] = {
+        {"a receipt", "echo RECEIVED > Response.ack\nexit 0", efile::TransmitOutcome::Received, true},
+        {"the request went out", "exit 3", efile::TransmitOutcome::MayHaveBeenReceived, true},
+        {"nothing reached the gateway", "exit 1", efile::TransmitOutcome::Failed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        QFile::remove(marker);
+        QFile::remove(folder.file("program/seen.txt"));
+        standInTransmitter("#!/bin/sh\ncat >/dev/null\ncat \"" + marker.toUtf8() + "\" > seen.txt\n" + c.exit + "\n");
+        writeWorkFile("ST-4", sampleEFile("ST-4"));
+        if (c.outcome == efile::TransmitOutcome::MayHaveBeenReceived) boxes.answer(vbOK);
+        EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST4), c.outcome);
+        EXPECT_EQ(folder.read("program/seen.txt"), sampleEFile("ST-4"));  // the marker, whole, as it was sent
+        EXPECT_EQ(QFile::exists(marker), c.markerAfter);
+        EXPECT_FALSE(QFile::exists(efile::transmissionNotePath()));
+    }
+}
+
+// A program ended while its transmitter waited for the receipt, or while it told the preparer that the
+// return may have been received: the next start cannot know how the transmitter ended, so without a
+// receipt the return stays pending, and the next send of it is refused.
+TEST_F(Transmission, AProgramEndedWithoutTheReceiptLeavesTheReturnPending) {
+    const QString marker = dataPath() + "Corner Market 12345678 20210630 ST-1.efr";
+    // The killed program's transmitter ended without a receipt: what it left is the note, the e-file and
+    // its marker.
+    writeWorkFile("ST-1", sampleEFile("ST-1"));
+    const QString note = dataPath() + "Corner Market 12345678 20210630 ST-1.efr\n" +
+                         QDir(fixedPaths().eFileWorkFolder).filePath("STeFile.TXT") + "\nST-1\n";
+    ASSERT_TRUE(writeFileAtomic(efile::transmissionNotePath(), note.toUtf8()));
+    ASSERT_TRUE(writeFileAtomic(marker, sampleEFile("ST-1")));
+    efile::FinishInterruptedTransmission();
+    EXPECT_EQ(filesIn("data").value("Corner Market 12345678 20210630 ST-1.efr"), sampleEFile("ST-1"));
+    EXPECT_FALSE(QFile::exists(efile::transmissionNotePath()));
+    EXPECT_EQ(QDir(fixedPaths().eFileWorkFolder).entryList(QDir::Files), QStringList());
+
+    // A web page left as the reply is no receipt either; the marker an older version did not yet keep
+    // is made from the e-file.
+    QFile::remove(marker);
+    writeWorkFile("ST-1", sampleEFile("ST-1"));
+    ASSERT_TRUE(writeFileAtomic(efile::transmissionNotePath(), note.toUtf8()));
+    ASSERT_TRUE(writeFileAtomic(efile::replyFilePath(), "<html>Service Unavailable</html>\r\n"));
+    efile::FinishInterruptedTransmission();
+    EXPECT_EQ(filesIn("data").value("Corner Market 12345678 20210630 ST-1.efr"), sampleEFile("ST-1"));
+    EXPECT_FALSE(QFile::exists(efile::replyFilePath()));
+
+    writeWorkFile("ST-1", sampleEFile("ST-1"));
+    boxes.answer(vbOK);
+    EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::NotStarted);
+    EXPECT_TRUE(gateway.requests().empty());
+}
+
+// The transmitter's log ends each failure with the connection's own notes: they never stand as its cause.
+TEST_F(Transmission, TheFailureNamesWhatFailedNotTheDisconnection) {
+    standInTransmitter("#!/bin/sh\ncat >/dev/null\n"
+                       "printf 'Connected to 127.0.0.1 port 1\\r\\nHTTP/1.1 200 OK\\r\\nTransfer done\\r\\n"
+                       "File transfer failed!\\r\\nError sending data\\r\\nTransfer done\\r\\n"
+                       "Disconnected from 127.0.0.1 port 1\\r\\n"
+                       "**************** END OF LOG *****************\\r\\n\\r\\n' >> CarrowindLog.txt\nexit 1\n");
+    writeWorkFile("ST-1", sampleEFile("ST-1"));
+    EXPECT_EQ(efile::TransmitEFile(book, EFileForm::ST1), efile::TransmitOutcome::Failed);
+    const QString cause = efile::transmissionState().failureCause;
+    EXPECT_TRUE(cause.startsWith("The transmitter Carrowind stopped: File transfer failed! Error sending data."))
+        << cause.toStdString();
+    EXPECT_FALSE(cause.contains("Disconnected")) << cause.toStdString();
 }
 
 TEST_F(Transmission, ASecondTransmissionWaitsForTheFirst) {

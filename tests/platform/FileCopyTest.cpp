@@ -232,4 +232,22 @@ TEST_F(FileCopy, ABatchRefusesAFileForAMissingFolderAtOnce) {
     EXPECT_FALSE(QFile::exists(folder.file("missing/a.cfm")));
 }
 
+// A new file is made whole, with its mode, only where no file has its name: of two writers of one name the
+// first has it, and the second is told so and leaves it as it was.
+TEST_F(FileCopy, ANewFileIsMadeOnlyWhereNoneIs) {
+    ASSERT_TRUE(QDir().mkpath(folder.file("data")));
+    const QString path = folder.file("data/Acme 12345678 20210630 ST-1.efr");
+    bool existed = true;
+    ASSERT_TRUE(writeNewFile(path, "first claim", kPrivateFile, &existed));
+    EXPECT_FALSE(existed);
+    EXPECT_EQ(folder.read("data/Acme 12345678 20210630 ST-1.efr"), "first claim");
+    EXPECT_EQ(QFile::permissions(path) & 0x0777, 0x0600);
+    const Status second = writeNewFile(path, "second claim", kPrivateFile, &existed);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(folder.read("data/Acme 12345678 20210630 ST-1.efr"), "first claim");
+    // Nothing else is left beside it.
+    EXPECT_EQ(QDir(folder.file("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"Acme 12345678 20210630 ST-1.efr"});
+}
+
 }  // namespace

@@ -30,6 +30,10 @@ TEST(OwnFiles, EveryWriteMetByALinkRefusesAndLeavesWhatItPointsTo) {
         {"writeFileAtomic", [](const QString& link, const QString&) { return writeFileAtomic(link, "new bytes"); }},
         {"writeFileAtomic, private",
          [](const QString& link, const QString&) { return writeFileAtomic(link, "new bytes", kPrivateFile); }},
+        {"writeNewFile", [](const QString& link, const QString&) {
+             bool existed = false;
+             return writeNewFile(link, "new bytes", kPrivateFile, &existed);
+         }},
         {"a file of a batch", [](const QString& link, const QString&) {
              FileBatch batch;
              if (Status s = batch.add(link, "new bytes"); !s) return s;

@@ -42,6 +42,9 @@ std::map<QString, QByteArray> filesBelow(const QString& root) {
         if (path.endsWith(".cdb") || path.endsWith(".cdb-journal")) continue;
         // A temporary file a crashed write left waits for the next start (KilledWriteLeftovers).
         if (isWriteLeftover(it.fileName())) continue;
+        // The transmitters' lock, made empty by the first transmitter started there, holds no state: a
+        // send the program's end cut short before its transmitter started leaves none.
+        if (it.fileName() == QLatin1String("Carrowind.lck")) continue;
         QFile f(path);
         files[path.mid(root.size())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
     }

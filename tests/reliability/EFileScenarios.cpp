@@ -38,7 +38,12 @@ void writeScript(const QString& path, const QByteArray& script) {
 // until the transmitter under way has ended, so no wait takes longer than the transmitter needs.
 class TransmitterClock : public Clock {
 public:
-    QDateTime now() const override { return QDateTime(QDate(2021, 7, 20), QTime(14, 5, 9)); }
+    // A workstation of the roads says the road's today (VESK_TODAY, yyyy-MM-dd), so that its returns are
+    // of the road's period.
+    QDateTime now() const override {
+        const QDate today = QDate::fromString(qEnvironmentVariable("VESK_TODAY"), Qt::ISODate);
+        return today.isValid() ? QDateTime(today, QTime(10, 30)) : QDateTime(QDate(2021, 7, 20), QTime(14, 5, 9));
+    }
     void sleep(int ms) override {
         if (efile::TransmitterRun* run = efile::runningTransmitter()) (void)run->waitForEnd(ms);
     }
@@ -46,9 +51,13 @@ public:
 
 // The state of the program an e-file command or Get Ack's works in: the data folder A with its
 // archive, the ETIN and password, the client database open as at start.
-void startEFileDesk(const ScenarioFolders& f) {
+void useTransmitterClock() {
     static TransmitterClock clock;
     setClock(&clock);
+}
+
+void startEFileDesk(const ScenarioFolders& f) {
+    useTransmitterClock();
     Globals& g = gbl();
     g.gblDataPath = f.dataA();
     setTaxYearValues();
@@ -63,10 +72,12 @@ QByteArray receivingTransmitter() {
 }
 
 // The stand-in for Carrowind in the late receipt scenario: it says it has started, then sends until
-// the test lets the gateway answer (the file go; at most half a minute), and leaves the receipt whole.
+// the test lets the gateway answer (the file go; at most half a minute), and leaves the receipt whole;
+// or, when the test has also left the file noreceipt, ends as after a reply cut off (status 2).
 QByteArray slowReceivingTransmitter() {
     return "#!/bin/sh\ncat >/dev/null\n: > started\n"
            "n=0\nwhile [ ! -f go ]; do n=$((n+1)); [ $n -gt 600 ] && exit 1; sleep 0.05; done\n"
+           "[ -f noreceipt ] && exit 2\n"
            "cp receipt.txt Response.part && mv Response.part Response.ack\n";
 }
 
@@ -82,6 +93,8 @@ QByteArray acknowledgingTransmitter() {
 }
 
 }  // namespace
+
+void useWorkstationClock() { useTransmitterClock(); }
 
 bool isEFileScenario(const QString& scenario) {
     return scenario == "pending" || scenario == "late" || scenario == "acks" || scenario == "efile";
@@ -110,10 +123,8 @@ void prepareEFileScenario(const QString& scenario, const ScenarioFolders& f) {
         need(copyStagedFile(QStringLiteral("Prog.vts"), f.program() + "/Prog.vts"), "no staged template");
         writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", olderPendingEFile());
     } else if (scenario == "pending" || scenario == "late") {
-        // A return written into the work folder; for "pending", an older pending marker of the same
-        // return in the data folder.
+        // A return written into the work folder, none of its e-files pending.
         writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", sampleEFile("ST-1"));
-        if (scenario == "pending") writeBytes(f.dataA() + acmeMarker("ST-1"), olderPendingEFile());
         writeBytes(f.program() + "/receipt.txt",
                    QByteArray::fromStdString(TestGateway::receiptFor("DocID", size_t(sampleEFile("ST-1").size()))));
         writeScript(f.program() + "/Carrowind",
@@ -162,6 +173,26 @@ void runEFileScenario(const QString& scenario, const ScenarioFolders& f) {
         setClientHandlesSource(nullptr);
         CloseDatabases();
     }
+}
+
+QString sendFromWorkstation(const book::Workbook& openReturn, const QString& program, const ScenarioFolders& f) {
+    const QString dataPath = gbl().gblDataPath;
+    startEFileDesk(f);
+    gbl().gblDataPath = dataPath;
+    setHomeFolder(program + "/home");  // the workstation's own e-file work folder
+    QDir().mkpath(fixedPaths().eFileWorkFolder);
+    writeBytes(fixedPaths().eFileWorkFolder + "/STeFile.TXT", sampleEFile("ST-1"));
+    writeScript(program + "/Carrowind",
+                "#!/bin/sh\ncat >/dev/null\n: > started\n"
+                "n=0\nwhile [ ! -f ../go ]; do n=$((n+1)); [ $n -gt 600 ] && exit 3; sleep 0.05; done\n"
+                "echo RECEIVED > Response.part && mv Response.part Response.ack\n");
+    switch (efile::TransmitEFile(openReturn, efile::EFileForm::ST1)) {
+    case efile::TransmitOutcome::Received: return QStringLiteral("received");
+    case efile::TransmitOutcome::MayHaveBeenReceived: return QStringLiteral("may have been received");
+    case efile::TransmitOutcome::Failed: return QStringLiteral("failed");
+    case efile::TransmitOutcome::NotStarted: break;
+    }
+    return QStringLiteral("not started");
 }
 
 void recoverEFileScenario(const QString& scenario, const ScenarioFolders& f) {

@@ -12,6 +12,10 @@
 
 #include "WriteScenarios.h"
 
+namespace vesk::book {
+class Workbook;
+}
+
 namespace vesk::test {
 
 bool isEFileScenario(const QString& scenario);
@@ -20,6 +24,17 @@ void runEFileScenario(const QString& scenario, const ScenarioFolders& folders);
 // "pending", "late": the program starts again and finishes the transmission; "acks": Get Ack's runs
 // again; "efile": the e-file command writes the e-file again (it never sends one it has not written whole).
 void recoverEFileScenario(const QString& scenario, const ScenarioFolders& folders);
+
+// A workstation's "send": the ST-1 e-file of `openReturn` (its client picked) sent from the program folder
+// `program` with an e-file work folder of its own, through a stand-in transmitter that says it has started
+// (the file started in `program`), then sends until the test lets the gateway answer (the file go in the
+// folder above; at most half a minute) and leaves a receipt. Returns the outcome's name: "received",
+// "may have been received", "failed" or "not started".
+QString sendFromWorkstation(const book::Workbook& openReturn, const QString& program, const ScenarioFolders& folders);
+
+// The clock of a workstation: standing still (each step of a wait lasts until the transmitter under way
+// has ended) at the road's today when VESK_TODAY says it.
+void useWorkstationClock();
 
 // The pending marker's name of the scenarios' form `form` ("ST-1", "ST-8") for the client Acme.
 QString acmeMarker(const QString& form);

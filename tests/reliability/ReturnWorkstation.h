@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
+#include <QDate>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -14,10 +14,10 @@ namespace vesk::test {
 
 class ReturnWorkstation {
 public:
-    // `dataFolder`: the shared data folder, when not `root`/A/. `today`, when valid: the workstation's clock
-    // stands at it.
+    // `dataFolder`: the shared data folder, when not `root`/A/; `today`: the day the workstation's clock
+    // says, when not the scenarios' own.
     ReturnWorkstation(const QString& name, const QString& root, const QString& dataFolder = QString(),
-                      const QDateTime& today = QDateTime()) {
+                      const QDate& today = QDate()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!dataFolder.isEmpty()) env.insert("VESK_DATA_FOLDER", dataFolder);
         if (today.isValid()) env.insert("VESK_TODAY", today.toString(Qt::ISODate));
@@ -34,21 +34,30 @@ public:
     ReturnWorkstation(const ReturnWorkstation&) = delete;
     ReturnWorkstation& operator=(const ReturnWorkstation&) = delete;
 
-    // Runs one command ("pick <client>", "type <receipts>", "save yes|no"); the boxes it showed (title,
-    // "|", text), in order.
+    // Runs one command ("pick <client>", "type <receipts>", "save yes|no", "send"); the boxes it showed
+    // (title, "|", text), and what it printed else ("sent <outcome>"), in order.
     QStringList run(const QString& command) {
+        start(command);
+        return finish();
+    }
+    // The command starts; finish() waits for its end.
+    void start(const QString& command) {
         process_.write(command.toUtf8() + '\n');
+        EXPECT_TRUE(process_.waitForBytesWritten(30000));
+    }
+    QStringList finish() {
         QStringList boxes;
         for (;;) {
             while (!process_.canReadLine())
                 if (!process_.waitForReadyRead(60000)) {
-                    ADD_FAILURE() << "no answer to " << command.toStdString() << ": "
+                    ADD_FAILURE() << "no answer: "
                                   << process_.readAllStandardError().toStdString();
                     return boxes;
                 }
             const QString line = QString::fromUtf8(process_.readLine()).trimmed();
             if (line == QLatin1String("done")) return boxes;
             if (line.startsWith("box ")) boxes << line.mid(4);
+            if (line.startsWith("sent ")) boxes << line;
         }
     }
 

@@ -206,12 +206,12 @@ QString checkPending(const ScenarioFolders& f) {
     const QByteArray sent = sampleEFile("ST-1");
     // Nothing but the marker in the data folder: no part of a copy under another name. A copy named to take
     // the marker's place is whole.
-    EXPECT_EQ(filesOf(f.dataA()), QStringList({acmeMarker("ST-1")}));
+    const QStringList files = filesOf(f.dataA());
+    EXPECT_TRUE(files.isEmpty() || files == QStringList({acmeMarker("ST-1")})) << files.join(", ").toStdString();
     for (const QString& name : QDir(f.dataA()).entryList(QDir::Files | QDir::Hidden))
         if (isWriteLeftover(name)) {
             EXPECT_EQ(readFile(f.dataA() + name), sent) << name.toStdString();
         }
-    const QByteArray kept = readFile(marker);
     const bool workLeft = QFileInfo::exists(work);
     if (workLeft) {
         EXPECT_EQ(readFile(work), sent);
@@ -220,11 +220,13 @@ QString checkPending(const ScenarioFolders& f) {
     const bool receipt = QFileInfo::exists(efile::replyFilePath());
     const bool note = QFileInfo::exists(efile::transmissionNotePath());
     EXPECT_TRUE(note || !receipt) << "a receipt Get Ack's would take for an acknowledgement reply";
-    if (kept == olderPendingEFile()) {
+    if (!QFileInfo::exists(marker)) {
+        // The marker is kept before the request goes out: no receipt can have come without it.
         EXPECT_TRUE(workLeft) << "the sent e-file is gone and its marker was not kept";
-        return receipt ? "received, marker not yet kept" : "old";
+        EXPECT_FALSE(receipt) << "a receipt came for a request sent without its marker";
+        return note ? "note written, not yet sent" : "old";
     }
-    EXPECT_EQ(kept, sent) << "a pending marker that is neither the older nor the sent e-file";
+    EXPECT_EQ(readFile(marker), sent) << "a pending marker that is not the sent e-file";
     QStringList parts;
     if (workLeft) parts << "work file";
     if (receipt) parts << "receipt";

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 
@@ -15,6 +17,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "support/TestFolder.h"
+#include "support/gateway/TestGateway.h"
 #include "support/ClientDatabase.h"
 #include "book/Workbook.h"
 #include "worksheet/ReturnCells.h"
@@ -106,7 +109,7 @@ TEST(TwoWorkstations, ASaveOverTheOthersSavedReturnAsksFirst) {
     const QString question = "Saved Return Changed|The saved return of Shared was saved again on another workstation "
                              "after this return was loaded here.";
     // Both work on a day of the program's last tax year.
-    const QDateTime day(QDate(2021, 12, 15), QTime(10, 30));
+    const QDate day(2021, 12, 15);
     ReturnWorkstation a("A", f.root, QString(), day), b("B", f.root, QString(), day);
     EXPECT_EQ(a.run("pick Shared"), QStringList());
     EXPECT_EQ(b.run("pick Shared"), QStringList());
@@ -151,6 +154,45 @@ TEST(TwoWorkstations, ASaveOverTheOthersSavedReturnAsksFirst) {
     ASSERT_EQ(boxes.size(), 1) << boxes.join(" / ").toStdString();
     EXPECT_TRUE(boxes[0].contains(saved)) << boxes[0].toStdString();
     EXPECT_EQ(savedReceipts(f), 400);
+}
+
+// A sends the ST-1 of a client; while A's transmitter waits for the receipt, B sends the same return from
+// the same data folder. A's send holds its claim on the return there (the pending marker, made only where
+// none is, before the request goes out): B is refused before its transmitter starts, so the gateway gets
+// one POST, and A's marker stays A's.
+TEST(TwoWorkstations, AReturnBeingSentIsNotSentAgainFromTheOtherWorkstation) {
+    TestFolder folder;
+    const ScenarioFolders f(folder.file("shared"));
+    ASSERT_NO_FATAL_FAILURE(makeSharedDataFolder(f, true));
+    ReturnWorkstation a("A", f.root), b("B", f.root);
+    EXPECT_EQ(a.run("pick Shared"), QStringList());
+    EXPECT_EQ(b.run("pick Shared"), QStringList());
+    struct Answer {  // whatever happens below, A's transmitter gets its answer and ends
+        QString go;
+        ~Answer() { (void)QFile(go).open(QIODevice::WriteOnly); }
+    } answer{f.root + "/go"};
+
+    a.start("send");
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(f.root + "/program-A/started") && waited.elapsed() < 60000) QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(f.root + "/program-A/started"))
+        << "A's transmitter never started: " << a.finish().join(" / ").toStdString();
+    const QStringList markers = QDir(f.dataA()).entryList({"*.efr"}, QDir::Files);
+    ASSERT_EQ(markers.size(), 1);  // A's claim, in place before its request went out
+
+    const QStringList refused = b.run("send");
+    ASSERT_EQ(refused.size(), 2) << refused.join(" / ").toStdString();
+    EXPECT_TRUE(refused[0].startsWith("eFile Pending|The ST-1 return was not sent: it is pending already"))
+        << refused[0].toStdString();
+    EXPECT_TRUE(refused[0].contains("or it is being eFiled right now on another workstation")) << refused[0].toStdString();
+    EXPECT_EQ(refused[1], "sent not started");
+    EXPECT_FALSE(QFile::exists(f.root + "/program-B/started")) << "B's transmitter was started";
+
+    ASSERT_TRUE(QFile(answer.go).open(QIODevice::WriteOnly));
+    EXPECT_EQ(a.finish(), QStringList({"sent received"}));
+    EXPECT_EQ(QDir(f.dataA()).entryList({"*.efr"}, QDir::Files), markers);
+    EXPECT_EQ(readFile(f.dataA() + markers[0]), sampleEFile("ST-1"));
 }
 
 }  // namespace

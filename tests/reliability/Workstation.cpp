@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cstdio>
 
+#include "EFileScenarios.h"
 #include "ScenarioData.h"
 #include "WriteScenarios.h"
 #include "clients/ClientMerge.h"
@@ -154,18 +155,16 @@ public:
 // One preparer's workstation, with a program folder of its own, working a client's return in the shared
 // data folder (VESK_DATA_FOLDER when set), one command a line from standard input: "pick <client>" (the
 // client picked in the pick list), "type <receipts>" (typed into the return), "save yes|no" (File, Save;
-// the answer to "Saved Return Changed" should it come), "quit". Each command's boxes are printed, then
-// "done".
-int returnWorkstation(const QString& program) {
+// the answer to "Saved Return Changed" should it come), "send" (the return's ST-1 sent, sendFromWorkstation;
+// "sent <outcome>" is printed), "quit". Each command's boxes are printed, then "done".
+int returnWorkstation(const QString& program, const QString& root) {
     QDir().mkpath(program);
     setProgramFolder(program);
     for (const char* file : {"Prog.vts", "st25.mdb"})
         if (!copyStagedFile(QString::fromLatin1(file), program + '/' + QString::fromLatin1(file))) return 1;
     static AnsweringBoxes boxes;
     setMessageBoxService(&boxes);
-    // The road's "today", when it has one: both workstations work the same day.
-    static FixedClock roadDay{QDateTime::fromString(qEnvironmentVariable("VESK_TODAY"), Qt::ISODate)};
-    if (roadDay.now().isValid()) setClock(&roadDay);
+    useWorkstationClock();
     OpenDatabases();
     if (!databases().rsClient) return 1;
     setClientHandlesSource([] {
@@ -182,6 +181,8 @@ int returnWorkstation(const QString& program) {
             PickClientRetrieve(view, returns);
         } else if (words[0] == QLatin1String("type")) {
             putNumber(returns.main().book(), TotReceipts, words.value(1).toDouble());
+        } else if (words[0] == QLatin1String("send")) {
+            say("sent " + sendFromWorkstation(returns.main().book(), program, ScenarioFolders(root)));
         } else if (words[0] == QLatin1String("save")) {
             boxes.replaceAnswer = words.value(1) == QLatin1String("yes") ? vbYes : vbNo;
             saveCommand(returns.main());
@@ -202,7 +203,7 @@ int runWorkstation(const QString& role, const QString& root, int seconds) {
     gbl().gblDataPath = f.dataA();
     if (role.startsWith("return ")) {
         if (qEnvironmentVariableIsSet("VESK_DATA_FOLDER")) gbl().gblDataPath = qEnvironmentVariable("VESK_DATA_FOLDER");
-        return returnWorkstation(f.root + "/program-" + role.mid(7));
+        return returnWorkstation(f.root + "/program-" + role.mid(7), f.root);
     }
     static PrintedBoxes boxes;
     setMessageBoxService(&boxes);

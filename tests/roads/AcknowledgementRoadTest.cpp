@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ReturnWorkstation.h"
 #include "book/view/BookView.h"
 #include "core/Databases.h"
 #include "core/Startup.h"
@@ -30,6 +31,7 @@
 #include "roads/Road.h"
 #include "worksheet/ReturnCells.h"
 #include "worksheet/cells/ClientHeaderCells.h"
+#include "worksheet/cells/PeriodCells.h"
 
 namespace vesk::test {
 namespace {
@@ -84,6 +86,15 @@ protected:
         return ids;
     }
 
+    // The e-file settings entered, Acme set up and picked, its November return typed in.
+    void typeAcmeReturn() {
+        // PDF printing takes a restart of the program: the step waits for its new main window.
+        enterEFileSettings();
+        setUpClient(acme);
+        pickClient(QStringLiteral("Acm"));
+        ASSERT_TRUE(waitFor([this] { return cellText(*returnView()->workbook(), ClientHeaderCells::ClientName) == "Acme Foods"; }));
+        enterInCell(returnView(), a1("D9"), QStringLiteral("10000"));
+    }
     // Acme's November return typed in, and eFile Now clicked; the transmission's receipt is left to
     // the caller. A box the command shows after its question (`thenBox`) is answered with OK.
     void sendAcmeReturn(const QString& thenBox = QString()) {
@@ -95,12 +106,8 @@ protected:
                 ASSERT_TRUE(QFile::link(f.absoluteFilePath(), to)) << to.toStdString();
             }
         }
-        // PDF printing takes a restart of the program: the step waits for its new main window.
-        enterEFileSettings();
-        setUpClient(acme);
-        pickClient(QStringLiteral("Acm"));
-        ASSERT_TRUE(waitFor([this] { return cellText(*returnView()->workbook(), ClientHeaderCells::ClientName) == "Acme Foods"; }));
-        enterInCell(returnView(), a1("D9"), QStringLiteral("10000"));
+        typeAcmeReturn();
+        if (HasFatalFailure()) return;
         // The checks take the due date as the period window writes it ("DEC 20, 2021"): a refusal of it
         // leaves this answer unused, and the road fails.
         answer(QStringLiteral("Are you sure you want to eFile"), QStringLiteral("Yes"));
@@ -152,6 +159,17 @@ protected:
             << filesIn(dataFolder(), "*").join(' ').toStdString();
     }
 
+    // Get Ack's after a fetch of the state's batch that came to no whole reply: the batch is asked for
+    // again and the ST-1 filed as accepted; no printer takes its status page, and the preparer is told so.
+    void getAcksFilesTheBatchAskedForAgain() {
+        answer(kStatusPageNotPrinted, QStringLiteral("OK"));
+        getAcks();
+        EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
+        EXPECT_TRUE(filesIn(dataFolder(), "*.efr").isEmpty());
+        EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
+        EXPECT_EQ(filesIn(archiveFolder(), "*.cfm").size(), 1);
+    }
+
     static inline const QString kMarker = QStringLiteral("Acme Foods 12345678 20211130 ST-1.efr");
     static inline const QString kStatusPageNotPrinted =
         QStringLiteral("The status page of Acme Foods 12345678 20211130 ST-1 was not printed: ");
@@ -173,12 +191,7 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
 
     // Get Ack's again: the batch handed out is asked for again, and the ST-1 is filed as accepted. No
     // printer takes its status page, and the preparer is told so.
-    answer(kStatusPageNotPrinted, QStringLiteral("OK"));
-    getAcks();
-    EXPECT_EQ(fetches(), QStringList({"NewAck", "LastAck", "NewAck"}));
-    EXPECT_TRUE(filesIn(dataFolder(), "*.efr").isEmpty());
-    EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
-    EXPECT_EQ(filesIn(archiveFolder(), "*.cfm").size(), 1);
+    getAcksFilesTheBatchAskedForAgain();
     const QStringList replies = filesIn(archiveFolder(), "*.ack");
     const qsizetype boxes = boxesSeen().size();
 
@@ -200,6 +213,75 @@ TEST_F(AcknowledgementRoad, GetAcksCancelledWhileASlowReplyIsOnItsWayThenFetched
     EXPECT_EQ(boxesSeen().mid(boxes), QStringList()) << "the batch was processed again";
     EXPECT_EQ(filesIn(archiveFolder(), "*.ack"), replies);
     EXPECT_EQ(filesIn(archiveFolder(), "*.efr"), QStringList{kMarker});
+}
+
+// Get Ack's whose request reached the gateway, which handed out the batch, but no whole reply came (a
+// server error, a reply past the transmitter's time limit, a web page answered with 200 in its place): the
+// cycle ends as ever, the ST-1 stays pending, and the preparer's next Get Ack's asks for that batch again
+// and files the ST-1 as accepted.
+struct CutFetch {
+    const char* name;
+    TestGateway::Spoiled spoiled;
+};
+void PrintTo(const CutFetch& c, std::ostream* os) { *os << c.name; }
+
+class AcknowledgementRoadCutFetch : public AcknowledgementRoad, public ::testing::WithParamInterface<CutFetch> {};
+
+TEST_P(AcknowledgementRoadCutFetch, TheBatchHandedOutIsFetchedAgainByTheNextGetAcks) {
+    eFileAcmeReturn();
+    if (HasFatalFailure() || IsSkipped()) return;
+    gateway.writeTransmitterSettings(folder.programFolder(), 0, 1);
+    gateway.scriptAcks("T1234", {{"ST-1", 'A', "CONF0000000001"}});
+    gateway.spoilNextStateReply(GetParam().spoiled);
+    getAcks();
+    EXPECT_EQ(fetches(), QStringList{"NewAck"});
+    EXPECT_EQ(filesIn(dataFolder(), "*.efr"), QStringList{kMarker});
+    EXPECT_TRUE(filesIn(archiveFolder(), "*.efr").isEmpty());
+
+    getAcksFilesTheBatchAskedForAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, AcknowledgementRoadCutFetch,
+    ::testing::Values(CutFetch{"ServerError", TestGateway::Spoiled::ServerError},
+                      CutFetch{"PastTheTimeLimit", TestGateway::Spoiled::Late},
+                      CutFetch{"WebPageInPlaceOfTheReply", TestGateway::Spoiled::WebPage}),
+    [](const ::testing::TestParamInfo<CutFetch>& info) { return std::string(info.param.name); });
+
+// Two workstations on one data folder: the other workstation (the program's own code in another process,
+// with its own program folder and transmitter) sends Acme's return, saved here, and waits for its receipt;
+// meanwhile the preparer clicks eFile Now on the same return. The other's send holds its claim on the return
+// in the data folder (its pending marker, made before its request went out), so the preparer is refused and
+// nothing is posted from here; the marker stays the other's.
+TEST_F(AcknowledgementRoad, AReturnBeingSentOnAnotherWorkstationIsNotSentAgain) {
+    typeAcmeReturn();
+    if (HasFatalFailure()) return;
+    answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("buttSave")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; })) << boxesSeen().join(" | ").toStdString();
+
+    const QString other = folder.file(QStringLiteral("other"));
+    ReturnWorkstation b(QStringLiteral("B"), other, dataFolder(), kToday.date());
+    EXPECT_EQ(b.run(QStringLiteral("pick Acme Foods")), QStringList());
+    struct Answer {  // whatever happens below, the other's transmitter gets its answer and ends
+        QString go;
+        ~Answer() { (void)QFile(go).open(QIODevice::WriteOnly); }
+    } answer{other + QStringLiteral("/go")};
+    b.start(QStringLiteral("send"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(other + QStringLiteral("/program-B/started")); }, 60000))
+        << "the other workstation's transmitter never started";
+    const QStringList claimed = filesIn(dataFolder(), "*.efr");
+    ASSERT_EQ(claimed.size(), 1);
+    EXPECT_EQ(claimed[0], QStringLiteral("Acme Foods 12345678 %1 ST-1.efr").arg(cellText(*returnView()->workbook(), PeriodCells::kEnd)));
+
+    this->answer(QStringLiteral("Can't eFile 2 returns for same client"), QStringLiteral("OK"));
+    click(child(main, QStringLiteral("butt_eFileThisNow")));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; })) << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(gateway.requests().empty());
+
+    ASSERT_TRUE(QFile(answer.go).open(QIODevice::WriteOnly));
+    EXPECT_EQ(b.finish(), QStringList{QStringLiteral("sent received")});
+    EXPECT_EQ(filesIn(dataFolder(), "*.efr"), claimed);
 }
 
 // A reply of the state that holds thousands of lines of no known kind after its acknowledgement: the
@@ -354,7 +436,10 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
     book::Workbook saved;
     ASSERT_TRUE(saved.read(dataFolder() + QStringLiteral("Acme Foods.CU")));
     EXPECT_EQ(cellNumber(saved, a1("D9")), 10000);
+    // The ST-1's pending marker was made before its request went out: the start offers Get Ack's, which
+    // the preparer declines while the transmitter still sends.
     answer(QStringLiteral("eFile Not Finished"), QStringLiteral("OK"));
+    answer(QStringLiteral("There are Pending eFiles"), QStringLiteral("No"));
     Main();
     main = qobject_cast<QWidget*>(windowHost().find(QStringLiteral("frmMain")));
     ASSERT_NE(main, nullptr);
@@ -371,7 +456,7 @@ TEST_F(AcknowledgementRoad, KilledWhileTheTransmitterSendsAndRestartedBeforeItEn
     answer(QStringLiteral("still under way"), QStringLiteral("OK"));
     click(child(main, QStringLiteral("buttGetAcks")));
     ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
-    EXPECT_TRUE(filesIn(dataFolder(), "*.efr").isEmpty());
+    EXPECT_EQ(filesIn(dataFolder(), "*.efr"), QStringList{kMarker});
 
     // The receipt comes; the transmitter leaves it and ends.
     gateway.releaseHeldReply();

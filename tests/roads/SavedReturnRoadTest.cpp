@@ -52,7 +52,7 @@ TEST_F(SavedReturnRoad, AnotherWorkstationsSaveIsReplacedOnlyWhenThePreparerSays
     enterInCell(returnView(), TotReceipts, QStringLiteral("5000"));
     {
         ReturnWorkstation other(QStringLiteral("B"), folder.file(QStringLiteral("other")), fixedPaths().defaultDataFolder,
-                               clock.now());
+                               clock.now().date());
         EXPECT_EQ(other.run(QStringLiteral("pick Acme Foods")), QStringList());
         other.run(QStringLiteral("type 7000"));
         const QStringList boxes = other.run(QStringLiteral("save no"));
@@ -124,7 +124,7 @@ TEST_F(SavedReturnRoad, ASaveByAnotherWorkstationWhileThePicksWindowIsOpenIsAske
     onWindow(QStringLiteral("frmTaxCollected"), [&](QWidget* w) {
         {
             ReturnWorkstation other(QStringLiteral("B"), folder.file(QStringLiteral("other")), fixedPaths().defaultDataFolder,
-                                    clock.now());
+                                    clock.now().date());
             other.run(QStringLiteral("pick Acme Foods"));
             other.run(QStringLiteral("type 7000"));
             other.run(QStringLiteral("save no"));

@@ -347,13 +347,26 @@ TEST_F(SingleSiteRoad, ATypedPickIsLoadedBeforeTheToolbarCommandActs) {
     EXPECT_EQ(filesUnder(dataFolder(), QStringLiteral("*.efr")), QStringList{"Beta Hardware 33334444 20210930 ST-1.efr"});
 }
 
-// The receipt of a debit client's ST-1 comes cut off: the gateway has the return and its debit. The preparer
-// is told that it may have been received and to run Get Ack's (never "Return was not filed!"), the ST-1 stays
-// pending, and the preparer's second "eFile Now" of the return is refused: one POST, one debit.
-TEST_F(SingleSiteRoad, AReceiptCutOffIsNoCallToSendTheReturnAndItsDebitAgain) {
-    typeBetasReturn(QStringLiteral("8834"));
-    if (HasFatalFailure()) return;
-    gateway.queueReceipt(GatewayReply::shortBody("RECEIVED", 40));
+// The receipt of a debit client's ST-1 comes cut off, or a server error answers the whole e-file, or a web
+// page answered with 200 stands in place of the receipt: the gateway has the return and its debit, or may
+// have. The preparer is told that it may have been received and to run Get Ack's (never "Return was not
+// filed!"), the ST-1 stays pending, and the preparer's second "eFile Now" of the return is refused: one POST,
+// one debit.
+struct NoWholeReceipt {
+    const char* name;
+    GatewayReply reply;
+};
+void PrintTo(const NoWholeReceipt& c, std::ostream* os) { *os << c.name; }
+
+class SingleSiteRoadNoReceipt : public SingleSiteRoad, public ::testing::WithParamInterface<NoWholeReceipt> {};
+
+TEST_P(SingleSiteRoadNoReceipt, IsNoCallToSendTheReturnAndItsDebitAgain) {
+    enterEFileSettings();
+    setUpClient(beta);
+    pickClient(QStringLiteral("Bet"));
+    ASSERT_TRUE(shows(QStringLiteral("Beta Hardware")));
+    enterInCell(returnView(), TotReceipts, QStringLiteral("8834"));
+    gateway.queueReceipt(GetParam().reply);
     answer(QStringLiteral("Transmit Return?"), QStringLiteral("Yes"));
     onWindow(QStringLiteral("frmDebitWithReturn"), [](QWidget* w) { click(button(w, QStringLiteral("OK, eFile Now"))); });
     answer(QStringLiteral("The ST-1 return may have been received"), QStringLiteral("OK"));
@@ -380,6 +393,14 @@ TEST_F(SingleSiteRoad, AReceiptCutOffIsNoCallToSendTheReturnAndItsDebitAgain) {
     ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; })) << boxesSeen().join(" | ").toStdString();
     EXPECT_EQ(gateway.requests().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Receipts, SingleSiteRoadNoReceipt,
+    ::testing::Values(NoWholeReceipt{"CutOff", GatewayReply::shortBody("RECEIVED", 40)},
+                      NoWholeReceipt{"ServerErrorAfterTheWholeEFile", GatewayReply::withStatus(500, "Internal Server Error\r\n")},
+                      NoWholeReceipt{"WebPageAnsweredWith200",
+                                     GatewayReply::receipt("<html><head><title>Service Unavailable</title></head></html>\r\n")}),
+    [](const ::testing::TestParamInfo<NoWholeReceipt>& info) { return std::string(info.param.name); });
 
 // Road (c): a second client (imported from the DOS program's client file) picked and its period changed in
 // the period window, then File > Open used while the first client's ST-1 waits for its receipt.

@@ -112,6 +112,20 @@ TEST_F(WholeTextsScreenTest, MessageBoxTitlesAreWhole) {
          "Some forms of this return have already been transmitted for the same Client and liability period. They "
          "are not transmitted again:\r\rST-4: Accepted.\rST-8: transmitted, waiting for its acknowledgment.\r\rOnly "
          "the ST-1 and ST-14 will be eFiled now."},
+        {"eFile Pending",
+         "The ST-14 return was not sent: it is pending already, as\r/home/preparer/My VeskTaxIL Data/Corner Market "
+         "12345678 20210630 ST-14.efr\r\rIt was eFiled before, or it is being eFiled right now on another workstation. Run "
+         "Get Ack's to learn what IDOR received.\r\rReturn has NOT been eFiled again!"},
+        {"eFile May Have Been Received",
+         "The ST-1 return may have been received: it was sent to IDOR, but IDOR's receipt for it did not come whole "
+         "(late, cut off, a server error or no receipt at all).\r\rIt is kept as a pending eFile. Run Get Ack's before "
+         "sending again: sending it again now could file the return and its debit twice. If Get Ack's brings no "
+         "acknowledgement for it, View Pending lets you remove it before sending again."},
+        {"eFile Not Finished",
+         "The program ended while the return of Corner Market for MAR 1 - MAR 31, 2021 was being eFiled: its eFiles were "
+         "sent (or may have been), but the return was not printed, archived or added to the YTD Summary.\r\rIts return "
+         "was not saved by eFile Now: pick the client, check the return (what was typed since it was last saved may be "
+         "missing) and print it. Do not eFile it again: run Get Ack's to learn what IDOR received."},
     };
     std::vector<std::pair<QRect, int>> frames;
     int bar = 0;  // every frame has the same title bar

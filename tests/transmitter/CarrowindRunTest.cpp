@@ -149,9 +149,10 @@ TEST_F(CarrowindRun, AcknowledgementRequestSendsNoBodyAndKeepsTheRepliesOutOfThe
     EXPECT_FALSE(log().contains(QStringLiteral("ACK SECOND")));
     EXPECT_EQ(logLines().count(QStringLiteral("Transfer starting")), 2);  // the replies only
 
-    // No acknowledgement left: the gateway is silent and the run gives up within its time limit.
+    // No acknowledgement left: the gateway is silent and the run gives up within its time limit. The
+    // request went out: the gateway may have handed out a batch that never came, and the status says so.
     result = run(ackArgs());
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, 3);
     EXPECT_LT(result.milliseconds, 5000);
     EXPECT_FALSE(exists(QStringLiteral("Response.ack")));
     EXPECT_TRUE(log().contains(QStringLiteral("timed out"))) << log().toStdString();
@@ -225,11 +226,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Unauthorized", GatewayReply::withStatus(401, "Unauthorized\r\n"), false, 1,
                   {"HTTP/1.1 401 Unauthorized", "Unauthorized", "Transfer done",
                    "The gateway did not accept the request: HTTP/1.1 401 Unauthorized"}},
-        ReplyCase{"ServerError", GatewayReply::withStatus(500, "Internal trouble\r\n"), false, 1,
+        ReplyCase{"UnauthorizedOnAck", GatewayReply::withStatus(401, "Unauthorized\r\n"), true, 1,
+                  {"Unauthorized", "Transfer done", "The gateway did not accept the request: HTTP/1.1 401 Unauthorized"}},
+        // A server error after the whole e-file went out: the gateway may have taken it (status 3).
+        ReplyCase{"ServerError", GatewayReply::withStatus(500, "Internal trouble\r\n"), false, 3,
                   {"HTTP/1.1 500 Internal Server Error", "Internal trouble",
-                   "The gateway did not accept the request: HTTP/1.1 500 Internal Server Error"}},
-        ReplyCase{"ServerErrorOnAck", GatewayReply::withStatus(500, "Internal trouble\r\n"), true, 1,
-                  {"Internal trouble", "Transfer done"}},
+                   "The gateway failed on the request, which it may have taken: HTTP/1.1 500 Internal Server Error"}},
+        ReplyCase{"ServiceUnavailable", GatewayReply::withStatus(503, "<html>Service Unavailable</html>\r\n"), false, 3,
+                  {"HTTP/1.1 503 Service Unavailable", "<html>Service Unavailable</html>",
+                   "The gateway failed on the request, which it may have taken: HTTP/1.1 503 Service Unavailable"}},
+        // ... or handed out a batch of acknowledgements.
+        ReplyCase{"ServerErrorOnAck", GatewayReply::withStatus(500, "Internal trouble\r\n"), true, 3,
+                  {"Internal trouble", "Transfer done",
+                   "The gateway failed on the request, which it may have taken: HTTP/1.1 500 Internal Server Error"}},
         ReplyCase{"ShortBody", GatewayReply::shortBody("RECEIVED PART", 40), false, 2,
                   {"Content-Length  40", "RECEIVED PART", "Transfer done", "File transfer failed!",
                    "Error receiving response data"}},
@@ -381,6 +390,18 @@ TEST_F(CarrowindRun, UnreachableOrSilentGatewayEndsWithinTheTimeLimit) {
     EXPECT_TRUE(log().contains(QStringLiteral("timed out"))) << log().toStdString();
 }
 
+TEST_F(CarrowindRun, AReplyTheDiskWillNotTakeMayHaveBeenHandedOut) {
+    // A folder where the reply file goes: the reply cannot be written, as on a full disk. A receipt or a
+    // batch the gateway handed out is lost here, so the status says that the request went out.
+    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("Response.ack")));
+    gateway.queueAckReply(GatewayReply::receipt("***ST1V3.0***ACK LOST\r\n"));
+    CarrowindResult result = run(ackArgs());
+    EXPECT_EQ(result.exitCode, 3) << log().toStdString();
+    result = run(sendArgs());
+    EXPECT_EQ(result.exitCode, 3) << log().toStdString();
+    EXPECT_EQ(gateway.requests().size(), 2u);
+}
+
 TEST_F(CarrowindRun, GatewayHostMustBeSetAndPlain) {
     QFile::remove(path(QStringLiteral("Carrowind.ini")));
     CarrowindResult result = run(sendArgs());
@@ -465,7 +486,7 @@ TEST_F(CarrowindRun, ALongFailedReplyIsLoggedInPartAndTheLogStaysBounded) {
     write(QStringLiteral("CarrowindLog.txt"), old);
     gateway.queueReceipt(GatewayReply::withStatus(500, std::string(2 * 1024 * 1024, 'E')));
     const CarrowindResult result = run(sendArgs());
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, 3);
     EXPECT_FALSE(exists(QStringLiteral("Response.ack")));
     const QByteArray bytes = read(QStringLiteral("CarrowindLog.txt"));
     EXPECT_LE(bytes.size(), 1024 * 1024);

@@ -269,6 +269,11 @@ GatewayReply TestGateway::stateReply(const std::string& etin, bool last) {
     return GatewayReply::receipt(batch);
 }
 
+void TestGateway::spoilNextStateReply(Spoiled how) {
+    std::lock_guard lock(mutex_);
+    spoilNextStateReply_ = std::make_unique<Spoiled>(how);
+}
+
 void TestGateway::holdNextStateReply() {
     std::lock_guard lock(mutex_);
     holdNextStateReply_ = true;
@@ -365,6 +370,16 @@ void TestGateway::handle(const httplib::Request& req, httplib::Response& res, in
             if (ackReplies_.empty() && stateService_) {
                 reply = stateReply(recorded.user, upper(docId) == "LASTACK");
                 reply.holdMidBody = std::exchange(holdNextStateReply_, false);
+                if (const std::unique_ptr<Spoiled> spoiled = std::move(spoilNextStateReply_)) {
+                    switch (*spoiled) {
+                    case Spoiled::ServerError: reply = GatewayReply::withStatus(500, "Internal Server Error\r\n"); break;
+                    case Spoiled::Late: reply.delay = Millis(10000); break;
+                    case Spoiled::Cut: reply = GatewayReply::shortBody(reply.body, reply.body.size() + 40); break;
+                    case Spoiled::WebPage:
+                        reply = GatewayReply::receipt("<html><head><title>Service Unavailable</title></head></html>\r\n");
+                        break;
+                    }
+                }
             } else if (ackReplies_.empty()) {
                 reply = noAckLeft_ ? *noAckLeft_ : GatewayReply::silence();
             } else {

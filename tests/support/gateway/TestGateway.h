@@ -133,6 +133,11 @@ public:
     // out when the request comes, and the reply sends its first half, then waits for
     // releaseHeldReply() (or the gateway's end).
     void holdNextStateReply();
+    // How the next reply of the state's service to an acknowledgement request goes wrong after the batch
+    // was handed out: a server error, a reply past the transmitter's time limit, a reply cut off, or a
+    // web page answered with 200 in its place.
+    enum class Spoiled { ServerError, Late, Cut, WebPage };
+    void spoilNextStateReply(Spoiled how);
     // The time the state "received" each file, in FHD columns 33-46 (YYYYMMDDHHMMSS).
     void setReceivedStamp(std::string stamp);
     // The e-files received from `etin`, in order.
@@ -191,6 +196,7 @@ private:
     std::vector<RecordedRequest> requests_;
     bool stateService_ = false;
     bool holdNextStateReply_ = false;
+    std::unique_ptr<Spoiled> spoilNextStateReply_;
     std::string receivedStamp_ = "20210720093015";
     std::map<std::string, std::vector<ScriptedAck>> newAcks_;   // by transmitter ID
     std::map<std::string, std::string> lastBatch_;              // by transmitter ID
