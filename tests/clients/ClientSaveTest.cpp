@@ -207,7 +207,7 @@ TEST_F(ClientDatabaseTest, DeleteRefusedByAnotherWorkstationKeepsTheSavedReturn)
     EXPECT_FALSE(deleteCurrentClient(*db, *rsClient));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Client Not Deleted");
-    EXPECT_TRUE(boxes.shown()[0].text.contains("currently locked"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains("in use by another workstation, try again"));
     EXPECT_EQ(folder.read("Joe s Diner.CU"), "return");
     other->rollback();
     EXPECT_EQ(clients(), 1);
