@@ -112,6 +112,17 @@ struct Case {
     QByteArray bytes;
 };
 
+// Each case through `entry` in a child of its own: it ends by itself within `cpuSeconds` of processor time
+// with its entry's answer 0, and its memory grows by at most `limitKb(size)`.
+void expectWithinLimits(const Case& c, Entry entry, rlim_t cpuSeconds, long limitKb) {
+    SCOPED_TRACE(c.what);
+    const ChildRun run = runLimited(entry, c.bytes, cpuSeconds);
+    EXPECT_TRUE(run.exited) << "stopped by its limit of processor time";
+    if (!run.exited) return;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LE(run.grownKb, limitKb + kSanitizerKb) << c.bytes.size() << " bytes";
+}
+
 // A saved return of N bytes is read, checked and refused (or calculated) within a few seconds of
 // processor time and a small multiple of N in memory.
 TEST(HostileSizes, SavedReturnsCostWhatTheirSizeAllows) {
@@ -120,15 +131,31 @@ TEST(HostileSizes, SavedReturnsCostWhatTheirSizeAllows) {
         {"a cycle of 60,000 defined names", nameCycle(60000)},
         {"300,000 numbers and 9,000 texts of 32,767 characters", longTexts(300000, 9000)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ChildRun run = runLimited(workbookFile, c.bytes, 10);
-        EXPECT_TRUE(run.exited) << "stopped by its limit of processor time";
-        if (!run.exited) continue;
-        EXPECT_EQ(run.exitCode, 0);
-        const long limitKb = 64 * 1024 + 16 * long(c.bytes.size() / 1024) + kSanitizerKb;
-        EXPECT_LE(run.grownKb, limitKb) << c.bytes.size() << " bytes";
-    }
+    for (const Case& c : cases) expectWithinLimits(c, workbookFile, 10, 64 * 1024 + 16 * long(c.bytes.size() / 1024));
+}
+
+// A record of the DOS client file: a client named by its number.
+QByteArray dosRecord(int n) {
+    const QByteArray name = "Imported " + QByteArray::number(n) + " Diner";
+    return "\"Business " + name + "\",\"1 Main\",\"Town IL\",\"\",\"\",\"Labor\",\"" + name +
+           "\",\"1234-5678\",\"016-0001-1\"\r\n\"\",\"\",\"\",\"Other 1\",\"Other 2\",\"(312)555-1212\",0,"
+           "\"XRDCH.X\",\"Diner\"\r\n";
+}
+
+// A DOS client file of N bytes is checked and imported a record at a time: memory does not grow with
+// the file, and a file that is no client file is refused before anything is imported.
+TEST(HostileSizes, DosClientFilesCostWhatARecordCosts) {
+    QByteArray records;
+    for (int i = 0; i < 100000; ++i) records += dosRecord(i);
+    QByteArray longValue = dosRecord(0);
+    longValue += "\"" + QByteArray(30 << 20, 'x') + "\"\r\n";
+    const Case cases[] = {
+        {"30 MB of commas", QByteArray(30 << 20, ',')},
+        {"a value of 30 MB after a record", longValue},
+        {"100,000 records", records},
+    };
+    // The entry keeps its own copy of the input (its growth counts): beyond it, a record's worth.
+    for (const Case& c : cases) expectWithinLimits(c, dosClientFile, 60, 64 * 1024 + long(c.bytes.size() / 1024));
 }
 
 }  // namespace
