@@ -137,11 +137,14 @@ void ConvertDosClients(OpenReturns& returns) {
         if (!shown) {
             shown = std::make_unique<QProgressDialog>(QStringLiteral("Converting the DOS clients..."),
                                                       QStringLiteral("Cancel"), 0, 1000, QApplication::activeWindow());
+            shown->setObjectName(QStringLiteral("frmConvertProgress"));
             shown->setWindowTitle(QStringLiteral("Converting Clients"));
             shown->setWindowModality(Qt::ApplicationModal);
             shown->setMinimumDuration(500);
             shown->setAutoReset(false);
             shown->setAutoClose(false);
+            // Esc and the close box stop it as Cancel does.
+            QObject::connect(shown.get(), &QDialog::rejected, shown.get(), &QProgressDialog::cancel);
         }
         shown->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
         return !shown->wasCanceled();
