@@ -79,6 +79,7 @@ void openRemembering(const QString& dataFolder) {
         openFailure().error.reset();
     } catch (const dao::DaoError& e) {
         openFailure().error = e;
+        openFailure().lastTry = std::chrono::steady_clock::now();
         // A lock passes: the client database is then closed whole, and opened again whole by the first
         // command that needs it after the lock (no handle of a half opening is left to a caller).
         if (dao::isInUse(e)) CloseClientDatabase();
@@ -168,12 +169,13 @@ bool ReopenClientDatabaseWhenClosed(Retry retry) {
     // Only a lock passes by itself: a missing or damaged file, or one closed on purpose (a data folder
     // change in progress), stays as it is.
     if (!failure.error || !dao::isInUse(*failure.error) || databases().dbClients) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (retry == Retry::Spaced && failure.lastTry && now - *failure.lastTry < std::chrono::seconds(1)) return false;
+    // Measured from the end of the last try: each may wait the busy timeout.
+    if (retry == Retry::Spaced && failure.lastTry &&
+        std::chrono::steady_clock::now() - *failure.lastTry < std::chrono::seconds(1))
+        return false;
     CloseClientDatabase();
     ignoreFailure<dao::DaoError>("the failure is kept for the commands that need the database",
                                  [] { openRemembering(gbl().gblDataPath); });
-    failure.lastTry = std::chrono::steady_clock::now();
     return clientDatabaseIsOpen();
 }
 
