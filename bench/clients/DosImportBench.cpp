@@ -59,4 +59,35 @@ void BM_DosImportAfterAPick(benchmark::State& state) {
 }
 BENCHMARK(BM_DosImportAfterAPick)->ArgName("records")->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The import as the program runs it: the file checked, then read and imported a record at a time into a
+// client database of the temporary folder (on the disk, as the data folder is), a thousand rows to a
+// transaction.
+void BM_DosImportFromAFile(benchmark::State& state) {
+    const int records = int(state.range(0));
+    QFile script(QStringLiteral(VESK_SOURCE_DIR "/data/clientdb/vesk_il.sql"));
+    script.open(QIODevice::ReadOnly);
+    const QString schema = QString::fromUtf8(script.readAll());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vesk-dos-XXXXXX"));
+        QFile vtc(dir.filePath(QStringLiteral("CLIENTS.VTC")));
+        vtc.open(QIODevice::WriteOnly);
+        for (const QStringList& record : recordsOf(records).records) {
+            QStringList quoted;
+            for (const QString& value : record) quoted << '"' + value + '"';
+            vtc.write(quoted.join(',').toLatin1() + "\r\n");
+        }
+        vtc.close();
+        auto db = dao::Database::create(dir.filePath(QStringLiteral("vesk_il.cdb")));
+        db->executeScript(schema);
+        auto rsClient = db->openTable(QStringLiteral("Client"));
+        vtc.open(QIODevice::ReadOnly);
+        state.ResumeTiming();
+        if (!clients::refusalOfDosClientFile(vtc).isEmpty()) state.SkipWithError("the file was refused");
+        const clients::DosImportReport report = clients::importDosClientStream(*db, *rsClient, vtc, {});
+        if (report.imported != records) state.SkipWithError("a record was not imported");
+    }
+}
+BENCHMARK(BM_DosImportFromAFile)->ArgName("records")->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

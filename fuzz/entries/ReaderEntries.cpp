@@ -3,6 +3,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -42,11 +43,20 @@ int dosClientFile(const std::uint8_t* data, std::size_t size) {
         return rs;
     }();
     resetGlobals();
-    const clients::DosClientFile file = clients::parseDosClientFile(bytesOf(data, size));
-    for (const QStringList& record : file.records) require(record.size() == clients::kDosValuesPerRecord, "a short record");
+    // As the program imports a file: checked whole, then read and imported a record at a time.
+    QByteArray bytes = bytesOf(data, size);
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    {
+        clients::DosRecordReader reader(in);
+        QStringList record;
+        while (reader.next(record)) require(record.size() == clients::kDosValuesPerRecord, "a short record");
+        in.seek(0);
+    }
+    if (!clients::refusalOfDosClientFile(in).isEmpty()) return 0;
     db->beginTrans();
-    const clients::DosImportReport report = clients::importDosClients(*rsClient, file);
-    (void)clients::dosImportSummary(report, file);
+    const clients::DosImportReport report = clients::importDosClientStream(*db, *rsClient, in, {});
+    (void)clients::dosImportSummary(report);
     db->rollback();
     return 0;
 }

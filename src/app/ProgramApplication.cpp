@@ -21,8 +21,14 @@ bool deliverReportingFailures(const std::function<bool()>& deliver) {
     try {
         return deliver();
     } catch (const dao::DaoError& e) {
-        report(QStringLiteral("Data File Problem"),
-               QStringLiteral("The client database could not be read or written.\r\r") + e.description());
+        if (dao::isInUse(e)) {
+            // Nothing is wrong: the other workstation's lock passes, and the same command then succeeds.
+            MsgBox(QStringLiteral("The client database could not be read or written.\r\r") + e.description(),
+                   vbOKOnly + vbExclamation, QStringLiteral("Data File Problem"));
+        } else {
+            report(QStringLiteral("Data File Problem"),
+                   QStringLiteral("The client database could not be read or written.\r\r") + e.description());
+        }
     } catch (const std::exception& e) {
         report(QStringLiteral("VeskTaxIL"), QStringLiteral("The command failed: ") + QString::fromLocal8Bit(e.what()));
     }

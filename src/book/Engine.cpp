@@ -191,6 +191,7 @@ void Workbook::Impl::calculate(std::vector<std::int32_t>& dirty) {
     maxDelta = 0;
     metered = true;
     workLeft = kWorkPerItem * (std::int64_t(cells.size()) + nodeCount + 1);
+    textLeft = textBudget;
     overBudget = false;
     calculatePass(dirty);
     if (cycleHit && iteration.enabled) {
@@ -271,6 +272,85 @@ void Workbook::Impl::afterPut(int row, int col) {
     calculate(dirty);
 }
 
+// --- cycles
+
+Workbook::Impl::CycleCheck Workbook::Impl::findCycles() {
+    CycleCheck found;
+    const size_t n = formulas.size();
+    std::vector<std::int32_t> order(n, -1), low(n, 0);
+    std::vector<char> onStack(n, 0), selfLoop(n, 0);
+    std::vector<std::int32_t> stack;
+    struct Frame {
+        std::int32_t f;
+        std::vector<std::int32_t> next;  // the formulas it reads
+        size_t at = 0;
+    };
+    std::vector<Frame> frames;
+    std::int32_t counter = 0;
+    metered = true;
+    workLeft = kWorkPerItem * (std::int64_t(cells.size()) + nodeCount + 1);
+    overBudget = false;
+    auto formulaAt = [this](int row, int col) {
+        const std::int32_t idx = find(row, col);
+        return idx < 0 ? -1 : cells[size_t(idx)].formula;
+    };
+    auto enter = [&](std::int32_t f) {
+        order[size_t(f)] = low[size_t(f)] = counter++;
+        stack.push_back(f);
+        onStack[size_t(f)] = 1;
+        Frame frame{f, {}, 0};
+        for (const RangeRef& r : formulas[size_t(f)].code.precedents) {
+            spend(1);
+            if (r.isSingleCell()) {
+                if (const std::int32_t g = formulaAt(r.top, r.left); g >= 0) frame.next.push_back(g);
+                continue;
+            }
+            forEachStored(r, [&](int row, int col) {
+                if (const std::int32_t g = formulaAt(row, col); g >= 0) frame.next.push_back(g);
+                return true;
+            });
+        }
+        frames.push_back(std::move(frame));
+    };
+    for (size_t start = 0; start < n && !overBudget; ++start) {
+        if (!formulas[start].alive || order[start] >= 0) continue;
+        enter(std::int32_t(start));
+        while (!frames.empty() && !overBudget) {
+            Frame& top = frames.back();
+            const std::int32_t v = top.f;
+            if (top.at < top.next.size()) {
+                const std::int32_t w = top.next[top.at++];
+                if (w == v) selfLoop[size_t(v)] = 1;
+                if (order[size_t(w)] < 0) enter(w);  // `top` is not used after this
+                else if (onStack[size_t(w)]) low[size_t(v)] = std::min(low[size_t(v)], order[size_t(w)]);
+                continue;
+            }
+            if (low[size_t(v)] == order[size_t(v)]) {
+                // v heads a component: the formulas above it on the stack are its members.
+                std::int64_t members = 0;
+                std::int32_t w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[size_t(w)] = 0;
+                    ++members;
+                } while (w != v);
+                if (members > 1 || selfLoop[size_t(v)]) {
+                    found.formulasOnCycles += members;
+                    if (found.formula < 0) found.formula = v;
+                }
+            }
+            frames.pop_back();
+            if (!frames.empty()) {
+                const std::int32_t u = frames.back().f;
+                low[size_t(u)] = std::min(low[size_t(u)], low[size_t(v)]);
+            }
+        }
+    }
+    metered = false;
+    return found;
+}
+
 // --- evaluation of one formula
 
 namespace {
@@ -293,6 +373,8 @@ void Workbook::Impl::computeFormula(std::int32_t f) {
         result = deref(eval(fd.code, fd.code.root));
     }
     if (result.isEmpty()) result = Value::fromNumber(0);
+    // A text kept in the cell counts against the text budget as well (a formula may copy a long text).
+    if (result.isText() && !takeText(result.text().size())) result = Value::fromError(ErrorCode::Value);
     // `formulas` is not resized while evaluating, but the reference is taken again for clarity
     FormulaData& after = formulas[size_t(f)];
     CellData& c = cells[size_t(find(after.row, after.col))];

@@ -16,6 +16,15 @@ namespace vesk::book {
 
 namespace {
 bool inSheet(int row, int col) { return CellRef{row, col}.isValid(); }
+
+// The characters of text the formulas of a file of N bytes may build: 4 N (8 N bytes), and a million
+// for any file; the return template builds a few thousand.
+constexpr std::int64_t kTextPerFileByte = 4;
+constexpr std::int64_t kTextForAnyFile = 1 << 20;
+// The formulas that may read themselves (through others) in a file: the return template has 18.
+constexpr std::int64_t kCycleFormulasForAnyFile = 1000;
+// Formulas calculated again by iteration, over the workbook's own cells and formula elements.
+constexpr std::int64_t kIteratedFormulasForAnyFile = 10000;
 }  // namespace
 
 Workbook::Workbook(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
@@ -399,19 +408,41 @@ QByteArray Workbook::toBytes() const { return writeWorkbook(*d); }
 
 Status Workbook::fromBytes(const QByteArray& bytes, const QString& sourceName) {
     auto fresh = std::make_unique<Impl>();
+    auto overBudget = [&] {
+        // No workbook of ours asks for that much: a file made to hold the program up.
+        return Status::error(QStringLiteral("%1: its formulas ask for more calculation than a workbook of its "
+                                            "size can need").arg(sourceName));
+    };
     try {
         Status s = parseWorkbook(bytes, sourceName, *fresh);
         if (!s) return s;
+        // The text its formulas may build: a few times the file (texts are two bytes a character), and a
+        // megabyte of characters for a small file.
+        fresh->textBudget = kTextPerFileByte * std::int64_t(bytes.size()) + kTextForAnyFile;
+        // Cycles are found before anything is calculated, in time linear in the file: a cycle of a hundred
+        // thousand cells would otherwise be walked until the calculation's budget ran out.
+        const Impl::CycleCheck cycles = fresh->findCycles();
+        if (fresh->overBudget) return overBudget();
+        if (cycles.formulasOnCycles > kCycleFormulasForAnyFile) {
+            // The return template has a few formulas that read each other (behind conditions that keep them
+            // apart); thousands make a file that would be walked until the calculation's budget ran out.
+            const FormulaData& at = fresh->formulas[size_t(cycles.formula)];
+            return Status::error(QStringLiteral("%1: its formulas refer to themselves in a circle through %2 cells "
+                                                "(cell %3)")
+                                     .arg(sourceName)
+                                     .arg(cycles.formulasOnCycles)
+                                     .arg(CellRef{at.row, at.col}.name()));
+        }
+        // With iteration the formulas of the cycles are calculated again, as many times as the file asks.
+        if (fresh->iteration.enabled && cycles.formulasOnCycles * fresh->iteration.maxIterations >
+                                            std::int64_t(fresh->cells.size()) + fresh->nodeCount + kIteratedFormulasForAnyFile)
+            return overBudget();
         fresh->recalcAll();
     } catch (const std::bad_alloc&) {
         // The workbook in use stays as it was.
         return Status::error(QStringLiteral("%1: it asks for more memory than the computer can give").arg(sourceName));
     }
-    if (fresh->overBudget) {
-        // No workbook of ours asks for that much: a file made to hold the program up.
-        return Status::error(QStringLiteral("%1: its formulas ask for more calculation than a workbook of its "
-                                            "size can need").arg(sourceName));
-    }
+    if (fresh->overBudget) return overBudget();
     d = std::move(fresh);
     d->modified = false;
     emit changed();

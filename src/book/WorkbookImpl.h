@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -114,13 +115,26 @@ struct Workbook::Impl {
         workLeft -= units;
         if (workLeft < 0) overBudget = true;
     }
+    // The characters of text a calculation may build, the texts of its formulas' steps and their results
+    // together. A workbook read from a file has a budget from the file's size (see Workbook::fromBytes), so
+    // that no file of N bytes makes more than a small multiple of N in text: thirty thousand cells of
+    // REPT("x",32767) are a few hundred kilobytes of file and would be two gigabytes of text. A workbook
+    // built by puts (the program's own) has no such budget.
+    std::int64_t textBudget = std::numeric_limits<std::int64_t>::max();
+    std::int64_t textLeft = 0;
+    bool takeText(qint64 length) {
+        if (!metered) return true;
+        textLeft -= length;
+        if (textLeft < 0) overBudget = true;
+        return !overBudget;
+    }
     // A text result of `length` characters: false (#VALUE!) when it would be longer than a cell holds or
-    // the calculation has no work left to build it. Asked before the text is built, so that no formula
-    // builds more than a cell's text; each character built costs one unit of work.
+    // the calculation has no work or text left to build it. Asked before the text is built, so that no
+    // formula builds more than a cell's text; each character built costs one unit of work.
     bool mayBuildText(qint64 length) {
         if (length > kMaxTextLength) return false;
         spend(length);
-        return !overBudget;
+        return takeText(length);
     }
 
     static std::uint32_t key(int row, int col) { return std::uint32_t(row) << 9 | std::uint32_t(col); }
@@ -168,6 +182,17 @@ struct Workbook::Impl {
     void registerDeps(std::int32_t f);
     void unregisterDeps(std::int32_t f);
     void recompileNamedFormulas();
+
+    // --- cycles
+    struct CycleCheck {
+        std::int32_t formula = -1;       // a formula on a cycle (-1: none)
+        std::int64_t formulasOnCycles = 0;
+    };
+    // The formulas that reach themselves through what they read (a cell, a range, a defined name), found
+    // in time linear in the formulas and the cells their ranges cover (Tarjan's strongly connected
+    // components, walked without recursion). Metered as a calculation is: `overBudget` when the ranges to
+    // look through cost more than the workbook's size allows.
+    CycleCheck findCycles();
 
     // --- recalculation
     // Marks the formulas that depend on any of `cells` (transitively) dirty and appends them to `out`.

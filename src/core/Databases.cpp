@@ -2,6 +2,8 @@
 #include "core/Databases.h"
 
 #include <QFileInfo>
+#include <chrono>
+#include <optional>
 
 #include "core/DataFolder.h"
 #include "core/Globals.h"
@@ -49,7 +51,42 @@ OpenDatabaseHandles& databases() {
 }
 
 namespace {
-[[maybe_unused]] const bool kDatabasesResetRegistered = registerStateReset([] { databases() = OpenDatabaseHandles(); });
+
+// The last opening's failure, kept until an opening succeeds; and when a reopening was last tried.
+struct OpenFailure {
+    std::optional<dao::DaoError> error;
+    std::optional<std::chrono::steady_clock::time_point> lastTry;
+};
+OpenFailure& openFailure() {
+    static OpenFailure failure;
+    return failure;
+}
+
+[[maybe_unused]] const bool kDatabasesResetRegistered = registerStateReset([] {
+    databases() = OpenDatabaseHandles();
+    openFailure() = OpenFailure();
+});
+
+bool clientDatabaseIsOpen() {
+    const OpenDatabaseHandles& h = databases();
+    return h.dbClients && h.dbClients->isOpen() && h.rsClient && h.rsClientList && h.rsST2Sites;
+}
+
+// Opens from the data folder, keeping the failure for the messages of the commands that need the database.
+void openRemembering(const QString& dataFolder) {
+    try {
+        openFrom(dataFolder);
+        openFailure().error.reset();
+    } catch (const dao::DaoError& e) {
+        openFailure().error = e;
+        openFailure().lastTry = std::chrono::steady_clock::now();
+        // A lock passes: the client database is then closed whole, and opened again whole by the first
+        // command that needs it after the lock (no handle of a half opening is left to a caller).
+        if (dao::isInUse(e)) CloseClientDatabase();
+        throw;
+    }
+}
+
 }  // namespace
 
 void OpenDatabases() {
@@ -76,7 +113,7 @@ void OpenDatabases() {
         }
     }
     ignoreFailure<dao::DaoError>("the start goes on with what could be opened; commands that need more say so",
-                                 [&] { openFrom(g.gblDataPath); });
+                                 [&] { openRemembering(g.gblDataPath); });
 }
 
 void CloseClientDatabase() {
@@ -99,14 +136,63 @@ void CloseDatabases() {
     }
 }
 
+DataFileFault dataFileFault(const dao::DaoError& error, dao::Database* db) {
+    if (dao::isInUse(error)) return DataFileFault::InUse;
+    if (error.number() == dao::err::kNotADatabase) return DataFileFault::Damaged;
+    if (!db || !db->isOpen()) return DataFileFault::Other;
+    try {
+        return db->passesIntegrityCheck() ? DataFileFault::Other : DataFileFault::Damaged;
+    } catch (const dao::DaoError& e) {
+        return dao::isInUse(e) ? DataFileFault::InUse : DataFileFault::Other;
+    }
+}
+
 void ReportDataFileProblem(const QString& what, const dao::DaoError& error) {
-    MsgBox(what + QStringLiteral("\r\r") + error.description(), vbOKOnly + vbExclamation,
-           QStringLiteral("Data File Problem"));
+    QString text = what + QStringLiteral("\r\r");
+    switch (dataFileFault(error, databases().dbClients.get())) {
+    case DataFileFault::InUse:
+        text += QString::fromLatin1(dao::kInUseText);
+        break;
+    case DataFileFault::Damaged:
+        text += error.description() + QStringLiteral("\r\r") + QString::fromLatin1(kRestoreClientDatabase);
+        break;
+    case DataFileFault::Other:
+        text += error.description();
+        break;
+    }
+    MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("Data File Problem"));
+}
+
+bool ReopenClientDatabaseWhenClosed(Retry retry) {
+    if (clientDatabaseIsOpen()) return true;
+    OpenFailure& failure = openFailure();
+    // Only a lock passes by itself: a missing or damaged file, or one closed on purpose (a data folder
+    // change in progress), stays as it is.
+    if (!failure.error || !dao::isInUse(*failure.error) || databases().dbClients) return false;
+    // Measured from the end of the last try: each may wait the busy timeout.
+    if (retry == Retry::Spaced && failure.lastTry &&
+        std::chrono::steady_clock::now() - *failure.lastTry < std::chrono::seconds(1))
+        return false;
+    CloseClientDatabase();
+    ignoreFailure<dao::DaoError>("the failure is kept for the commands that need the database",
+                                 [] { openRemembering(gbl().gblDataPath); });
+    return clientDatabaseIsOpen();
+}
+
+dao::DaoError clientDatabaseClosedError() {
+    if (const auto& e = openFailure().error) return *e;
+    return dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client database is not open."));
 }
 
 bool RequireClientDatabase() {
-    const OpenDatabaseHandles& h = databases();
-    if (h.dbClients && h.rsClient && h.rsClientList) return true;
+    if (ReopenClientDatabaseWhenClosed(Retry::Now)) return true;
+    const std::optional<dao::DaoError>& failure = openFailure().error;
+    if (failure && dao::isInUse(*failure)) {
+        MsgBox(QStringLiteral("The client database in\r%1\ris in use by another workstation, try again in a moment.")
+                   .arg(gbl().gblDataPath),
+               vbExclamation, QStringLiteral("Client Database unavailable"));
+        return false;
+    }
     MsgBox(QStringLiteral("The client database in\r%1\ris not open, so this cannot be done now.\r\r"
                           "Check the Data Path in Settings, then start Vesk Tax again.")
                .arg(gbl().gblDataPath),
@@ -119,7 +205,7 @@ void installClientDatabaseOps() {
     ops.closeClientDatabase = [] { CloseClientDatabase(); };
     ops.reopenClientDatabase = [] {
         ignoreFailure<dao::DaoError>("as at the start: commands that need the database say so",
-                                     [] { openFrom(gbl().gblDataPath); });
+                                     [] { openRemembering(gbl().gblDataPath); });
     };
     ops.copyClientDatabase = [](const QString& from, const QString& to) {
         try {

@@ -183,7 +183,9 @@ DaoError Connection::error(int rc, const QString& context) const {
         return DaoError(err::kReserved, text);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return DaoError(err::kCurrentlyLocked, QStringLiteral("Could not update; currently locked. ") + text);
+        // Another workstation (or a backup tool) holds the file past the busy timeout: nothing is wrong
+        // with the file, and the same command succeeds once the lock is gone.
+        return DaoError(err::kCurrentlyLocked, QString::fromLatin1(kInUseText));
     case SQLITE_READONLY:
         return DaoError(err::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only. ") + text);
     case SQLITE_NOTADB:

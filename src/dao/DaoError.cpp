@@ -8,4 +8,8 @@ DaoError::DaoError(int number, QString description)
       number_(number),
       description_(std::move(description)) {}
 
+bool isInUse(const DaoError& error) {
+    return error.number() == err::kCurrentlyLocked || error.number() == err::kFileInUse;
+}
+
 }  // namespace vesk::dao

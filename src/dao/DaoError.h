@@ -40,6 +40,9 @@ inline constexpr int kObjectInvalid = 3420;        // the database was closed
 inline constexpr int kTypeConversion = 3421;       // text that is not a number, into a numeric field
 }  // namespace err
 
+// What a busy database says: the lock of another connection outlasted the busy timeout.
+inline constexpr char kInUseText[] = "The database is in use by another workstation, try again in a moment.";
+
 // A numbered error of the engine, as the original raised it. Thrown by every operation of this layer
 // that fails; `number()` is what callers compare.
 class DaoError : public std::runtime_error {
@@ -52,5 +55,9 @@ private:
     int number_;
     QString description_;
 };
+
+// True for a failure because another connection held the file's lock past the busy timeout (3218 on a
+// statement, 3045 on the open): the file is sound and the same call succeeds once the lock is gone.
+bool isInUse(const DaoError& error);
 
 }  // namespace vesk::dao

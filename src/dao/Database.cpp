@@ -91,7 +91,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Access access, int
         st.step();
     } catch (const DaoError& e) {
         if (e.number() == err::kCurrentlyLocked)
-            throw DaoError(err::kFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(path));
+            throw DaoError(err::kFileInUse, QStringLiteral("'%1': ").arg(path) + QString::fromLatin1(kInUseText));
         throw;
     }
     return database;
@@ -229,6 +229,17 @@ void Database::copyTo(const QString& path) {
     QFile::remove(temporary);
     throw DaoError(err::kDiskOrNetwork, QStringLiteral("Could not copy the database to '%1' (%2).")
                                             .arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+bool Database::passesIntegrityCheck() {
+    try {
+        detail::Statement st = connection_->prepare(QStringLiteral("PRAGMA quick_check(1)"));
+        return st.step() && st.value(0).toString() == QLatin1String("ok");
+    } catch (const DaoError& e) {
+        // Pages the check cannot make sense of are damage; a lock or a network failure is not, and goes on.
+        if (e.number() == err::kNotADatabase) return false;
+        throw;
+    }
 }
 
 bool Database::hasTable(const QString& table) { return !detail::tableName(*connection_, table).isEmpty(); }

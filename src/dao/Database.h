@@ -81,6 +81,10 @@ public:
     // connections use the file), written beside it under a temporary name and then renamed.
     void copyTo(const QString& path);
 
+    // Reads every page of the file and checks its structure (the engine's quick check): false for a
+    // damaged file. A lock held past the busy timeout fails with 3218, as any read does.
+    bool passesIntegrityCheck();
+
     // The schema.
     bool hasTable(const QString& table);
     std::vector<FieldInfo> tableFields(const QString& table);

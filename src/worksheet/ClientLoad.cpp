@@ -57,10 +57,24 @@ PaymentTexts paymentTexts(const QString& filingType, const QString& typeOfPmt) {
 
 namespace {
 
-void sayClientListProblem() {
-    MsgBox(QStringLiteral("Problem reading client database.\r\rCheck Settings, Datapath.\r\r"
-                          "If on a network, check rights.\r\rMay need to restore the file-> vesk_il.cdb"),
-           vbOKOnly, QStringLiteral("Data File Problem"));
+// The client database could not be read: a lock of another workstation is told as such (the same
+// command succeeds once it is gone); the restore advice is given only for a file that fails its check.
+void sayClientListProblem(const dao::DaoError& error) {
+    const QString problem = QStringLiteral("Problem reading client database.\r\r");
+    switch (dataFileFault(error, clientHandles().dbClients)) {
+    case DataFileFault::InUse:
+        MsgBox(problem + QString::fromLatin1(dao::kInUseText), vbOKOnly, QStringLiteral("Data File Problem"));
+        return;
+    case DataFileFault::Damaged:
+        MsgBox(problem + QStringLiteral("Check Settings, Datapath.\r\rIf on a network, check rights.\r\r") +
+                   QString::fromLatin1(kRestoreClientDatabase),
+               vbOKOnly, QStringLiteral("Data File Problem"));
+        return;
+    case DataFileFault::Other:
+        MsgBox(problem + QStringLiteral("Check Settings, Datapath.\r\rIf on a network, check rights."), vbOKOnly,
+               QStringLiteral("Data File Problem"));
+        return;
+    }
 }
 
 }  // namespace
@@ -82,13 +96,13 @@ void FillClientPickList(ClientPickList& list) {
     list.filledAtVersion = clientDataVersion();
     dao::Recordset* rs = clientHandles().rsClientList;
     try {
-        if (!rs) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
+        if (!rs) throw clientDatabaseClosedError();
         // A thousand rows at a time: a practice's whole list is never held twice.
         rs->readJoinedUtf8(4, '\t', 1000, [&list](const dao::Utf8Rows& rows) {
             list.addClientRowsUtf8(QByteArrayView(rows.text.data(), qsizetype(rows.text.size())), rows.ends);
         });
-    } catch (const dao::DaoError&) {
-        sayClientListProblem();
+    } catch (const dao::DaoError& e) {
+        sayClientListProblem(e);
     }
 }
 
@@ -108,11 +122,12 @@ void RefreshClientPickListRow(ClientPickList& list, const QString& clientName) {
     if (clientName.isEmpty()) return;
     const ClientHandles h = clientHandles();
     try {
-        if (!h.dbClients) throw dao::DaoError(dao::err::kObjectInvalid, QStringLiteral("The client list is not open."));
+        if (!h.dbClients) throw clientDatabaseClosedError();
         const auto rs = h.dbClients->openDynaset(QStringLiteral("SELECT * FROM ClientList WHERE ClientName = ?"), {clientName});
         list.replaceClientRow(clientName, rs->joinedTexts(4, '\t').value(0));
-    } catch (const dao::DaoError&) {
-        sayClientListProblem();
+    } catch (const dao::DaoError& e) {
+        // The pick before has told of a lock already; the row stays as it was until the next refill.
+        if (!dao::isInUse(e)) sayClientListProblem(e);
     }
 }
 
@@ -202,16 +217,17 @@ bool PickClientRetrieve(MainView& view, OpenReturns& returns) {
     const ClientHandles h = clientHandles();
     const QString name = view.pickList().text();
     bool found = false;
-    bool readFailed = false;
+    bool readable = true;
     try {
-        found = h.rsClient && FindClient(*h.rsClient, name);
+        if (!h.rsClient) throw clientDatabaseClosedError();
+        found = FindClient(*h.rsClient, name);
     } catch (const dao::DaoError& e) {
-        // The preparer is told why: a client that could not be read is not a client that is not there.
-        ReportDataFileProblem(QStringLiteral("The client %1 could not be read, so its return is not loaded.").arg(name), e);
-        readFailed = true;
+        // A client the database could not be asked about is not a client that is missing.
+        sayClientListProblem(e);
+        readable = false;
     }
     if (!found) {
-        if (!readFailed) MsgBox(QStringLiteral("Client not found!"));
+        if (readable) MsgBox(QStringLiteral("Client not found!"));
         // The open return stays; so does its client, so that a save still goes to that client.
         const QString sheetClient = cellText(returns.main().book(), ClientHeaderCells::ClientName);
         bool back = false;

@@ -40,7 +40,8 @@ PaymentTexts paymentTexts(const QString& filingType, const QString& typeOfPmt);
 QStringList clientListRows(dao::Recordset& rsClientList);
 
 // Refills a pick list with every client; its text is empty afterwards. A database error shows the
-// "Data File Problem" message and leaves the rows read so far.
+// "Data File Problem" message (a lock of another workstation told as such, the restore advice only for
+// a damaged file) and leaves the rows read so far.
 void FillClientPickList(ClientPickList& list);
 // The client database's change count (dao::Database::dataVersion); -1 when it cannot be read.
 long long clientDataVersion();
@@ -51,6 +52,7 @@ bool RefillClientPickListWhenChanged(ClientPickList& list);
 // Empties the list's text and reads the row of client `clientName` again alone (updated, added in
 // name order, or removed when the client is gone): after a pick or a print, which change one client's
 // row at most, the list is as a refill leaves it at a cost that does not grow with the practice.
+// A lock of another workstation leaves the row as it was, untold (the pick before it told of the lock).
 void RefreshClientPickListRow(ClientPickList& list, const QString& clientName);
 // The same for the pick list fpCombo1 of `window` (the main window, the year-to-date window, ...).
 void FillClientPickList(QObject* window);

@@ -33,8 +33,9 @@ void markReturnUnchanged(book::Workbook& book) {
 
 namespace {
 
-// The picked client's name as the client table holds it now; empty when the row is gone.
-QString pickedClientName(bool* gone) {
+// The picked client's name as the client table holds it now; empty when the row is gone, or when another
+// workstation holds the database (`inUse`: the client is there, it cannot be told now).
+QString pickedClientName(bool* gone, bool* inUse = nullptr) {
     *gone = false;
     const ClientHandles h = clientHandles();
     try {
@@ -43,8 +44,9 @@ QString pickedClientName(bool* gone) {
         auto check = h.dbClients->openDynaset(QStringLiteral("SELECT ClientName FROM Client WHERE ClientName = ?"), {name});
         if (check->eof()) *gone = true;
         return name;
-    } catch (const dao::DaoError&) {
-        *gone = true;
+    } catch (const dao::DaoError& e) {
+        if (inUse && dao::isInUse(e)) *inUse = true;
+        else *gone = true;
         return {};
     }
 }
@@ -133,7 +135,13 @@ SaveOutcome SaveReturn(OpenReturn& main, QString* error, bool periodAgreed) {
     if (main.kind() != OpenReturn::Kind::SingleSite || gbl().gblMultiLocFlag != 0 || !clientIsPicked())
         return SaveOutcome::NothingToSave;
     bool gone = false;
-    const QString name = pickedClientName(&gone);
+    bool inUse = false;
+    const QString name = pickedClientName(&gone, &inUse);
+    if (inUse) {
+        // A lock of another workstation is no deleted client: the client stays picked, the save can be tried again.
+        if (error) *error = QString::fromLatin1(dao::kInUseText);
+        return SaveOutcome::Failed;
+    }
     if (gone) {
         unpickClient();
         return SaveOutcome::ClientGone;
@@ -203,7 +211,11 @@ QString replacedReturnNote(book::Workbook& open) {
         .arg(saved.period, name, periodName(openPeriod));
 }
 
-void reportNotSaved() {
+void reportNotSaved(const QString& error) {
+    if (error == QLatin1String(dao::kInUseText)) {
+        MsgBox(QStringLiteral("Return was NOT Saved.\r\r") + error, vbOKOnly, QStringLiteral("File Not Saved"));
+        return;
+    }
     MsgBox(QStringLiteral("Return was NOT Saved. Check your disk space. If on a network, check rights."), vbOKOnly,
            QStringLiteral("File Not Saved"));
 }
@@ -240,7 +252,7 @@ bool saveReturnReporting(OpenReturn& main, bool periodAgreed) {
     case SaveOutcome::KeptOtherPeriod:
         return false;
     case SaveOutcome::Failed:
-        reportNotSaved();
+        reportNotSaved(error);
         return false;
     }
     return false;
@@ -268,7 +280,7 @@ void saveCommand(OpenReturn& main) {
     case SaveOutcome::KeptOtherPeriod:
         break;
     case SaveOutcome::Failed:
-        reportNotSaved();
+        reportNotSaved(error);
         break;
     }
 }

@@ -174,6 +174,45 @@ TEST(WorkbookFile, CalculationBeyondWhatTheFileCanNeedIsRefused) {
     EXPECT_EQ(wb.text(2, 1), "1.9990234375");
 }
 
+// A file whose formulas read themselves round a circle of thousands of cells is refused before any of it
+// is calculated; the few formulas of the return template that read each other behind conditions, and
+// an iterated cycle of a few cells, read as before.
+TEST(WorkbookFile, LongCyclesAreRefusedBeforeTheyAreCalculated) {
+    QByteArray cycle = "VESKBOOK 1\n";
+    for (int i = 1; i <= 2000; ++i) cycle += "A" + QByteArray::number(i) + " = =A" + QByteArray::number(i % 2000 + 1) + "+1\n";
+    Workbook wb;
+    wb.setText(1, 1, "kept");
+    Status s = wb.fromBytes(cycle + "end\n", "hostile.CU");
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.message(), "hostile.CU: its formulas refer to themselves in a circle through 2000 cells (cell A1)");
+    EXPECT_EQ(wb.text(1, 1), "kept");
+
+    s = wb.fromBytes("VESKBOOK 1\nA1 = =IF(C1=1,B1,5)\nB1 = =IF(C1=1,A1,A1*2)\nC1 = 0\nend\n", "guarded.CU");
+    ASSERT_TRUE(s) << s.message().toStdString();
+    EXPECT_EQ(wb.text(1, 2), "10");
+    EXPECT_FALSE(wb.circular());
+}
+
+// The text the formulas of a file build is bounded by the file's size: two hundred cells of the longest
+// text are a few kilobytes of file and would be thirteen million characters. The same formulas put by
+// the program build their texts.
+TEST(WorkbookFile, TextBuiltByAFilesFormulasIsBoundedByItsSize) {
+    QByteArray texts = "VESKBOOK 1\n";
+    for (int i = 1; i <= 200; ++i) texts += "A" + QByteArray::number(i) + " = =REPT(\"x\",32767)\n";
+    Workbook wb;
+    Status s = wb.fromBytes(texts + "end\n", "hostile.CU");
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.message(), "hostile.CU: its formulas ask for more calculation than a workbook of its size can need");
+
+    Workbook built;
+    for (int i = 1; i <= 200; ++i) built.setFormula(i, 1, "REPT(\"x\",32767)");
+    EXPECT_EQ(built.text(200, 1).size(), 32767);
+    // A file with a few texts is well within its budget.
+    s = wb.fromBytes("VESKBOOK 1\nA1 = =REPT(\"x\",1000)\nA2 = =UPPER(A1)\nend\n", "few.CU");
+    ASSERT_TRUE(s) << s.message().toStdString();
+    EXPECT_EQ(wb.text(2, 1), QString(1000, 'X'));
+}
+
 // Small files whose formulas would build huge texts or match wildcards without end: each reads with
 // the results a spreadsheet gives (a text beyond a cell's 32,767 characters is #VALUE!) or is refused
 // with the message, the workbook in use left as it was.

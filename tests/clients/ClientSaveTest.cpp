@@ -1,5 +1,6 @@
 // The client save checks, writing and refusing a row, deleting a client with its return and sites,
 // and the DOS client file read and imported into a real client database.
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -207,7 +208,7 @@ TEST_F(ClientDatabaseTest, DeleteRefusedByAnotherWorkstationKeepsTheSavedReturn)
     EXPECT_FALSE(deleteCurrentClient(*db, *rsClient));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Client Not Deleted");
-    EXPECT_TRUE(boxes.shown()[0].text.contains("currently locked"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains("in use by another workstation, try again"));
     EXPECT_EQ(folder.read("Joe s Diner.CU"), "return");
     other->rollback();
     EXPECT_EQ(clients(), 1);
@@ -293,7 +294,80 @@ TEST_F(ClientDatabaseTest, DosImportAddsRecordsAndReportsRefusals) {
     EXPECT_TRUE(summary.contains("2 clients imported."));
     EXPECT_TRUE(summary.contains("Record 4: no client name"));
     EXPECT_TRUE(summary.contains("the file ends inside it"));
-    EXPECT_TRUE(dosImportSummary({3, {}}, {}).startsWith("Vesk Tax DOS Clients converted."));
+    DosImportReport clean;
+    clean.imported = 3;
+    EXPECT_TRUE(dosImportSummary(clean, {}).startsWith("Vesk Tax DOS Clients converted."));
+}
+
+// The file as the program imports it: read a record at a time, with the rows of the read file and the
+// same refusals as the whole file read at once; a file that is no client file refused before any row.
+TEST_F(ClientDatabaseTest, DosImportFromAFileReadsARecordAtATime) {
+    saveClientRow(*db, *rsClient, values("Existing"), true);
+    QByteArray bytes = vtcRecord(dosValues("Joe's.Diner")) + vtcRecord(dosValues("Second", "Trans One")) +
+                       vtcRecord(dosValues("Existing"));
+    for (int i = 0; i < 50; ++i) bytes += vtcRecord(dosValues(""));
+    bytes += "\"partial\",\"x\"\r\n";
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    EXPECT_EQ(refusalOfDosClientFile(in), "");
+    const DosImportReport report = importDosClientStream(*db, *rsClient, in, {});
+    EXPECT_EQ(report.imported, 2);
+    EXPECT_EQ(report.refusedCount, 51);
+    ASSERT_EQ(report.refused.size(), kDosRefusalsListed);
+    EXPECT_EQ(report.refused[0], "Existing: a client of that name exists");
+    EXPECT_EQ(report.refused[1], "Record 4: no client name");
+    EXPECT_EQ(report.partialValues, 2);
+    EXPECT_EQ(clients(), 3);
+    EXPECT_EQ(db->openDynaset("SELECT TransAddr1 FROM Client WHERE ClientName = 'Second'")->value(0).toString(), "Trans One");
+    // Fifty refusals are told as the first twenty and a count.
+    const QString summary = dosImportSummary(report);
+    EXPECT_TRUE(summary.contains("2 clients imported.\rNot imported:\r  Existing: a client of that name exists\r"));
+    EXPECT_TRUE(summary.contains("  Record 22: no client name\r  ... and 31 more\r  Last record: the file ends inside it (2 of 18 values)\r"));
+    EXPECT_FALSE(summary.contains("Record 23"));
+
+    struct Refused {
+        const char* what;
+        QByteArray bytes;
+        QString refusal;
+    };
+    const Refused refused[] = {
+        {"commas", QByteArray(100000, ','), "its first record has no client name"},
+        {"a first record without a name", vtcRecord(dosValues("")) + vtcRecord(dosValues("Third")), "its first record has no client name"},
+        {"a value longer than any field", vtcRecord(dosValues("Third")) + vtcRecord(dosValues(QString(5000, 'x'))),
+         "record 2 holds a value longer than any field of a client"},
+        {"a value that runs to the end", vtcRecord(dosValues("Third")) + "\"" + QByteArray(5000, 'x'),
+         "its last record holds a value longer than any field of a client"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        QByteArray copy = r.bytes;
+        QBuffer file(&copy);
+        file.open(QIODevice::ReadOnly);
+        EXPECT_EQ(refusalOfDosClientFile(file), r.refusal);
+        EXPECT_EQ(file.pos(), 0);
+    }
+    EXPECT_EQ(clients(), 3);
+}
+
+// Cancel stops the import at the record it has reached; the rows before it stay, whole.
+TEST_F(ClientDatabaseTest, DosImportStopsWhereTheUserCancels) {
+    QByteArray bytes;
+    for (int i = 0; i < 2500; ++i) bytes += vtcRecord(dosValues(QStringLiteral("Client %1").arg(i)));
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    int asked = 0;
+    qint64 lastDone = 0;
+    const DosImportReport report = importDosClientStream(*db, *rsClient, in, [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, bytes.size());
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        return ++asked < 12;  // Cancel at the twelfth report: after 1,200 records
+    });
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(report.imported, 1200);
+    EXPECT_EQ(clients(), 1200);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_TRUE(dosImportSummary(report).startsWith("The import was stopped before the end of the file.\r1200 clients imported.\r"));
 }
 
 TEST_F(ClientDatabaseTest, DosImportRefusesANameWhoseSavedReturnIsAnotherClientsFile) {

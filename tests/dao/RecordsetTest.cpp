@@ -317,6 +317,13 @@ TEST_F(RecordsetTest, ALockedDatabaseFailsWithANumberedErrorNotAHang) {
     rs->edit();
     rs->setValue("Addr1", "mine");
     EXPECT_EQ(errorOf([&] { rs->update(); }), err::kCurrentlyLocked);
+    // Told as what it is: the file is sound, another workstation holds it for now.
+    try {
+        rs->update();
+    } catch (const DaoError& e) {
+        EXPECT_TRUE(isInUse(e));
+        EXPECT_EQ(e.description(), "The database is in use by another workstation, try again in a moment.");
+    }
     holder->rollback();
     rs->update();
     EXPECT_EQ(rs->value("Addr1").toString(), "mine");
@@ -326,6 +333,25 @@ TEST_F(RecordsetTest, ALockedDatabaseFailsWithANumberedErrorNotAHang) {
     EXPECT_EQ(errorOf([&] { Database::open(db->path(), Access::ReadWrite, 100); }), err::kFileInUse);
     holder->close();
     EXPECT_EQ(errorOf([&] { Database::open(db->path(), Access::ReadWrite, 100); }), 0);
+}
+
+TEST_F(RecordsetTest, TheIntegrityCheckTellsADamagedFileFromALockedOne) {
+    for (int i = 0; i < 200; ++i) addClient(QStringLiteral("Client %1").arg(i));
+    EXPECT_TRUE(db->passesIntegrityCheck());
+
+    // A lock held by a second connection is no damage: the check fails as any read does, with 3218.
+    auto holder = Database::open(db->path());
+    holder->executeScript("BEGIN EXCLUSIVE; UPDATE Client SET Addr1 = 'held';");
+    EXPECT_EQ(errorOf([&] { db->passesIntegrityCheck(); }), err::kCurrentlyLocked);
+    holder->executeScript("ROLLBACK");
+    holder->close();
+    EXPECT_TRUE(db->passesIntegrityCheck());
+
+    // Pages that are no pages: the file still opens and fails its check.
+    db->close();
+    test::damageTablePages(folder.file("vesk_il.cdb"), "Client");
+    auto damaged = Database::open(folder.file("vesk_il.cdb"));
+    EXPECT_FALSE(damaged->passesIntegrityCheck());
 }
 
 TEST_F(RecordsetTest, MissingAndDamagedFilesFailWithTheirNumbers) {

@@ -79,7 +79,7 @@ TEST(TwoWorkstations, SaveReadAndMergeOnOneClientDatabase) {
 
     // Every box either workstation showed was about the other one holding the file, in plain words.
     for (const QString& box : linesStarting(saverOut, "box ") + linesStarting(readerOut, "box "))
-        EXPECT_TRUE(box.contains("currently locked")) << box.toStdString();
+        EXPECT_TRUE(box.contains("in use by another workstation, try again")) << box.toStdString();
 
     auto db = dao::Database::open(f.dataA() + "vesk_il.cdb");
     EXPECT_EQ(db->openDynaset("PRAGMA integrity_check")->value(0).toString(), "ok");

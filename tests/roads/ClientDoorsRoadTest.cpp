@@ -7,6 +7,7 @@
 // byte for byte, the return the main window shows, which windows are open, where the focus is.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "book/view/BookView.h"
@@ -21,6 +22,7 @@
 #include "platform/WindowHost.h"
 #include "roads/Road.h"
 #include "support/ClientDatabase.h"
+#include "support/XScreen.h"
 #include "worksheet/ReturnCells.h"
 
 namespace vesk::test {
@@ -514,6 +516,59 @@ TEST_F(ClientDoors, TheClientChoosersDoors) {
         EXPECT_TRUE(names(after.clients).contains(QStringLiteral("Corner Market")));
         EXPECT_EQ(after.files, beforeImport.files) << "a saved return changed";
     }
+}
+
+// A DOS client file of many records: the import shows how far it is, and its Cancel (a click, then Esc)
+// stops it there; the clients before stay, whole, and the closing message says it stopped. Then the file
+// of commas a damaged disk leaves is refused before anything is imported.
+TEST_F(ClientDoors, ALongDosImportShowsItsProgressAndStopsAtCancel) {
+    QByteArray records;
+    for (int i = 0; i < 60000; ++i) {
+        const QByteArray name = "Imported " + QByteArray::number(i) + " Diner";
+        records += "\"" + name + "\",\"1 Main\",\"Town IL\",\"\",\"\",\"\",\"" + name + "\",\"1234-5678\",\"016-0001-1\"\r\n"
+                   "\"\",\"\",\"\",\"\",\"\",\"(312)555-1212\",\"0\",\"XRDCH.X\",\"Diner\"\r\n";
+    }
+    folder.write(QStringLiteral("dos/MANY.VTC"), records);
+    for (const Door door : {Door::Click, Door::Esc}) {
+        SCOPED_TRACE(doorName(door));
+        const qsizetype before = state().clients.size();
+        chooseFileWhenAsked(folder.file(QStringLiteral("dos/MANY.VTC")));
+        QString title, caption;
+        onWindow(QStringLiteral("frmConvertProgress"), [&title, &caption, door](QWidget* w) {
+            title = w->windowTitle();
+            auto* label = w->findChild<QLabel*>();
+            caption = label ? label->text() : QString();
+            // Whole, and inside the smallest screen the program is made for.
+            if (label) {
+                EXPECT_GE(label->width(), label->sizeHint().width());
+            }
+            EXPECT_LE(w->frameGeometry().width(), 1024);
+            keepScreenshot(XScreen::instance().grab(w),
+                           QStringLiteral("frmConvertProgress-%1dpi").arg(qEnvironmentVariableIntValue("VESK_SCREEN_DPI")));
+            leave(w, door, button(w, QStringLiteral("Cancel")));
+        });
+        answer(QStringLiteral("Finished Converting Clients"), QStringLiteral("OK"));
+        onWindow(QStringLiteral("frmClientSetup"), [](QWidget* w) { click(button(w, QStringLiteral("Cancel / Close"))); });
+        chooseMenu(QStringLiteral("File"), QStringLiteral("Import DOS Clients..."));
+        EXPECT_TRUE(waitFor([] { return !windowHost().find(QStringLiteral("frmClientSetup")); }, 120000));
+        EXPECT_EQ(title, "Converting Clients");
+        EXPECT_EQ(caption, "Converting the DOS clients...");
+        ASSERT_FALSE(boxesSeen().isEmpty());
+        EXPECT_TRUE(boxesSeen().last().contains("The import was stopped before the end of the file.")) << boxesSeen().last().toStdString();
+        const qsizetype added = state().clients.size() - before;
+        EXPECT_GT(added, 0);
+        EXPECT_LT(added, 60000) << "Cancel stopped nothing";
+    }
+
+    // A file of nothing but commas: refused, nothing imported, no client setup.
+    folder.write(QStringLiteral("dos/COMMAS.VTC"), QByteArray(1 << 20, ','));
+    const qsizetype before = state().clients.size();
+    chooseFileWhenAsked(folder.file(QStringLiteral("dos/COMMAS.VTC")));
+    answer(QStringLiteral("is not a Vesk Tax DOS clients file: its first record has no client name"), QStringLiteral("OK"));
+    chooseMenu(QStringLiteral("File"), QStringLiteral("Import DOS Clients..."));
+    EXPECT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(state().shown, QStringList{"frmMain"});
+    EXPECT_EQ(state().clients.size(), before);
 }
 
 class SiteDoors : public ClientDoors {

@@ -4,6 +4,7 @@
 // the state.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +70,29 @@ protected:
         ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
     }
 };
+
+// Another workstation (or a backup tool) holds the client database past the busy timeout: a pick says so
+// in plain words, not that the client is missing nor that the file needs restoring; once the lock is gone
+// the same pick loads the client, with no restart.
+TEST_F(SingleSiteRoad, AClientDatabaseHeldByAnotherWorkstationIsToldAsSuchAndPassesWithoutARestart) {
+    setUpClient(acme);
+    auto other = dao::Database::open(dataFolder() + QStringLiteral("vesk_il.cdb"));
+    other->executeScript(QStringLiteral("BEGIN EXCLUSIVE; UPDATE Client SET Addr5 = Addr5;"));
+    answer(QStringLiteral("The database is in use by another workstation, try again in a moment."), QStringLiteral("OK"));
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }, 60000)) << boxesSeen().join(" | ").toStdString();
+    EXPECT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+    for (const QString& box : boxesSeen()) {
+        EXPECT_FALSE(box.contains(QStringLiteral("Client not found!"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("restore"))) << box.toStdString();
+    }
+    EXPECT_NE(shownClient(), QStringLiteral("Acme Foods"));
+
+    other->executeScript(QStringLiteral("ROLLBACK"));
+    other->close();
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(shows(QStringLiteral("Acme Foods")));
+}
 
 TEST_F(SingleSiteRoad, AClientSetUpInTheSetupWindowLoadsByItsPick) {
     setUpClient(acme);

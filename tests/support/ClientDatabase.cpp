@@ -22,6 +22,24 @@ std::unique_ptr<dao::Database> makeClientDatabase(const QString& path) {
 
 bool copyEmptyClientDatabase(const QString& path) { return copyStagedFile(QStringLiteral("empty/vesk_il.cdb"), path); }
 
+void damageTablePages(const QString& path, const QString& table) {
+    QList<qint64> pages;
+    qint64 pageSize = 0;
+    {
+        auto db = dao::Database::open(path);
+        for (auto rs = db->openDynaset("SELECT rootpage FROM sqlite_master WHERE tbl_name = ? AND rootpage > 1", {table});
+             !rs->eof(); rs->moveNext())
+            pages << rs->value(0).toLongLong();
+        pageSize = db->openDynaset("PRAGMA page_size")->value(0).toLongLong();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return;
+    for (const qint64 page : pages) {
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(int(pageSize), char(0xA5)));
+    }
+}
+
 ClientSetupValues setupValues(const QString& name) {
     ClientSetupValues v;
     v.ClientName = name;

@@ -28,6 +28,10 @@ std::unique_ptr<dao::Database> makeClientDatabase(const QString& path);
 // `path`, writable by the owner. False when it could not be copied.
 bool copyEmptyClientDatabase(const QString& path);
 
+// Overwrites the first page of `table` and of each of its indexes in the database file with bytes that are
+// no page, as a disk or a copy that went wrong leaves a file: it still opens, and fails its check.
+void damageTablePages(const QString& path, const QString& table);
+
 // A single-site monthly e-file client paying by debit, with the fields a load reads; `fields`
 // replaces or adds fields (a null QVariant stores Null).
 QVariantMap sampleClient(const QString& name, const QVariantMap& fields = {});

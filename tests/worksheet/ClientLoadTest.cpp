@@ -212,10 +212,9 @@ TEST_F(ClientLoad, AClientThatCannotBeReadIsToldAndTheOpenReturnKeepsItsClient) 
     other->execute("BEGIN EXCLUSIVE");
     boxes.answer(vbNo);  // the save question for the typed figure
     boxes.answer(vbOK);  // the client not read
-    boxes.answer(vbOK);  // the pick list's row of the client not read either
     pick("A/B Foods, Inc.");
     other->execute("COMMIT");
-    const QStringList told = boxes.texts().filter("The client A/B Foods, Inc. could not be read, so its return is not loaded.");
+    const QStringList told = boxes.texts().filter("Problem reading client database.\r\rThe database is in use by another workstation");
     EXPECT_EQ(told.size(), 1) << boxes.texts().join(" | ").toStdString();
     EXPECT_FALSE(boxes.texts().contains("Client not found!"));
     EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "Acme");
@@ -283,6 +282,47 @@ TEST_F(ClientLoad, ADatabaseErrorWhileFillingIsReported) {
     FillClientPickList(view.list);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Data File Problem");
+    // A list that is not open is no damage of the file.
+    EXPECT_EQ(boxes.shown()[0].text, "Problem reading client database.\r\rCheck Settings, Datapath.\r\r"
+                                     "If on a network, check rights.");
+}
+
+TEST_F(ClientLoad, ALockOfAnotherWorkstationIsToldAsSuchAndPassesWithoutARestart) {
+    db->setBusyTimeout(100);
+    auto other = dao::Database::open(db->path());
+    other->executeScript("BEGIN EXCLUSIVE; UPDATE Client SET Addr1 = 'held';");
+    const QString inUse = "Problem reading client database.\r\r"
+                          "The database is in use by another workstation, try again in a moment.";
+    boxes.answer(vbOK);
+    FillClientPickList(view.list);
+    boxes.answer(vbOK);
+    pick("Acme");
+    ASSERT_EQ(boxes.shown().size(), 2);
+    // Neither the restore advice nor "Client not found!" for a client that is there.
+    EXPECT_EQ(boxes.shown()[0].text, inUse);
+    EXPECT_EQ(boxes.shown()[1].text, inUse);
+    EXPECT_FALSE(clientIsPicked());
+
+    other->executeScript("ROLLBACK");
+    FillClientPickList(view.list);
+    EXPECT_EQ(view.list.rows.size(), 2);
+    pick("Acme");
+    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(clientIsPicked());
+    EXPECT_EQ(cellText(view.book, ClientHeaderCells::ClientName), "Acme");
+}
+
+TEST_F(ClientLoad, ADamagedClientDatabaseIsToldToBeRestored) {
+    for (int i = 0; i < 300; ++i) test::addClient(*db, test::sampleClient(QStringLiteral("Client %1").arg(i)));
+    db->close();
+    test::damageTablePages(folder.file("data/vesk_il.cdb"), "Client");
+    db = dao::Database::open(folder.file("data/vesk_il.cdb"));
+    rsClientList = db->openDynaset("SELECT ClientName, IBTNo, MoQtrYrPayer, DateOfCurrentRet FROM ClientList");
+    boxes.answer(vbOK);
+    FillClientPickList(view.list);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "Problem reading client database.\r\rCheck Settings, Datapath.\r\r"
+                                     "If on a network, check rights.\r\rMay need to restore the file-> vesk_il.cdb");
 }
 
 }  // namespace

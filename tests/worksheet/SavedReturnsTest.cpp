@@ -63,6 +63,28 @@ TEST_F(SavedReturns, AClientDeletedByAnotherWorkstationIsReportedNotSaved) {
     EXPECT_FALSE(clientIsPicked());
 }
 
+TEST_F(SavedReturns, AClientDatabaseHeldByAnotherWorkstationKeepsTheClientAndIsToldAsSuch) {
+    pick("Acme");
+    view.book.setNumber(9, 4, 700);
+    db->setBusyTimeout(100);
+    auto other = dao::Database::open(db->path());
+    other->executeScript("BEGIN EXCLUSIVE; UPDATE Client SET Addr1 = 'held';");
+    boxes.answer(vbOK);
+    saveCommand(returns.main());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    // The client is there: no "Client no longer available!", and it stays picked for the next try.
+    EXPECT_EQ(boxes.shown()[0].text, "Return was NOT Saved.\r\rThe database is in use by another workstation, try again in a moment.");
+    EXPECT_TRUE(clientIsPicked());
+    EXPECT_FALSE(QFile::exists(clients::savedReturnPath("Acme")));
+
+    other->executeScript("ROLLBACK");
+    boxes.answer(vbOK);
+    saveCommand(returns.main());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith("Return was sucessfully saved."));
+    EXPECT_TRUE(QFile::exists(clients::savedReturnPath("Acme")));
+}
+
 TEST_F(SavedReturns, OpenBringsBackTheReturnAndItsClient) {
     pick("A/B Foods, Inc.");
     view.book.setNumber(9, 4, 321);

@@ -2,8 +2,12 @@
 // rate chooser kept loaded between its showings.
 #include "clients/windows/ClientWindows.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QProgressDialog>
+#include <algorithm>
+#include <memory>
 
 #include "clients/ClientGlobals.h"
 #include "clients/DosImport.h"
@@ -125,14 +129,31 @@ void OpenClientSetup(OpenReturns& returns, const QString& mode) {
 }
 
 void ConvertDosClients(OpenReturns& returns) {
-    dao::Recordset* rs = databases().rsClient.get();
-    if (!rs) {
-        RequireClientDatabase();
-        return;
-    }
+    if (!RequireClientDatabase()) return;
+    dao::Recordset& rs = *databases().rsClient;
+    // An import that lasts more than a moment shows how far it is, with Cancel to stop it there.
+    std::unique_ptr<QProgressDialog> shown;
+    auto progress = [&shown](qint64 done, qint64 total) {
+        if (!shown) {
+            shown = std::make_unique<QProgressDialog>(QStringLiteral("Converting the DOS clients..."),
+                                                      QStringLiteral("Cancel"), 0, 1000, QApplication::activeWindow());
+            shown->setObjectName(QStringLiteral("frmConvertProgress"));
+            shown->setWindowTitle(QStringLiteral("Converting Clients"));
+            shown->setWindowModality(Qt::ApplicationModal);
+            shown->setMinimumDuration(500);
+            shown->setAutoReset(false);
+            shown->setAutoClose(false);
+            // Esc and the close box stop it as Cancel does.
+            QObject::connect(shown.get(), &QDialog::rejected, shown.get(), &QProgressDialog::cancel);
+        }
+        shown->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
+        return !shown->wasCanceled();
+    };
     // Client setup replaces the main window's return: its unsaved changes are settled before the import.
-    if (clients::ImportDosClientFile(*rs, [&returns] { return settleUnsavedChanges(returns.main()); }))
-        openClientSetupSettled(QStringLiteral("Edit"));
+    const bool imported = clients::ImportDosClientFile(
+        *databases().dbClients, rs, [&returns] { return settleUnsavedChanges(returns.main()); }, progress);
+    shown.reset();
+    if (imported) openClientSetupSettled(QStringLiteral("Edit"));
 }
 
 void registerClientWindows(WidgetWindowHost& host, OpenReturns& returns) {

@@ -38,6 +38,7 @@ void registerWorksheetWindows(WidgetWindowHost& host, OpenReturns& returns) {
 
 void installWorksheetHooks() {
     setClientHandlesSource([] {
+        ReopenClientDatabaseWhenClosed(Retry::Spaced);
         OpenDatabaseHandles& d = databases();
         return ClientHandles{d.dbClients.get(), d.rsClient.get(), d.rsClientList.get()};
     });
