@@ -522,15 +522,17 @@ TEST_F(ClientDoors, TheClientChoosersDoors) {
 // stops it there; the clients before stay, whole, and the closing message says it stopped. Then the file
 // of commas a damaged disk leaves is refused before anything is imported.
 TEST_F(ClientDoors, ALongDosImportShowsItsProgressAndStopsAtCancel) {
-    QByteArray records;
-    for (int i = 0; i < 60000; ++i) {
-        const QByteArray name = "Imported " + QByteArray::number(i) + " Diner";
-        records += "\"" + name + "\",\"1 Main\",\"Town IL\",\"\",\"\",\"\",\"" + name + "\",\"1234-5678\",\"016-0001-1\"\r\n"
-                   "\"\",\"\",\"\",\"\",\"\",\"(312)555-1212\",\"0\",\"XRDCH.X\",\"Diner\"\r\n";
-    }
-    folder.write(QStringLiteral("dos/MANY.VTC"), records);
     for (const Door door : {Door::Click, Door::Esc}) {
         SCOPED_TRACE(doorName(door));
+        // Clients of names of their own for each door: the records an earlier import took are passed over
+        // as clients already there, and would count as nothing imported here.
+        QByteArray records;
+        for (int i = 0; i < 60000; ++i) {
+            const QByteArray name = QByteArray(door == Door::Click ? "Click" : "Esc") + " Imported " + QByteArray::number(i) + " Diner";
+            records += "\"" + name + "\",\"1 Main\",\"Town IL\",\"\",\"\",\"\",\"" + name + "\",\"1234-5678\",\"016-0001-1\"\r\n"
+                       "\"\",\"\",\"\",\"\",\"\",\"(312)555-1212\",\"0\",\"XRDCH.X\",\"Diner\"\r\n";
+        }
+        folder.write(QStringLiteral("dos/MANY.VTC"), records);
         const qsizetype before = state().clients.size();
         chooseFileWhenAsked(folder.file(QStringLiteral("dos/MANY.VTC")));
         QString title, caption;
