@@ -1,4 +1,4 @@
-// Texts the program shows are whole on the screen, at 96 and at 120 dpi: the titles of its message
+// Texts the program shows are whole on the screen, at 96 and at 120 dpi: the titles and texts of its message
 // boxes in the window manager's frame, the rows of its pick lists, the names in its file dialog, and
 // its print dialog opens over the window the user works in.
 #include <QAbstractButton>
@@ -85,8 +85,8 @@ protected:
 
     // The frame the window manager gives a message box with `title` and `text` (shown by the program's own
     // message boxes), and the height of its title bar; the box's inside and 0 while the frame is not known.
-    std::pair<QRect, int> boxFrame(const QString& title, const QString& text) {
-        return boxFrame(title, [&] { MsgBox(text, vbOKOnly + vbExclamation, title); });
+    std::pair<QRect, int> boxFrame(const QString& title, const QString& text, int style = vbOKOnly + vbExclamation) {
+        return boxFrame(title, [&] { MsgBox(text, style, title); });
     }
     // The same for the box `show` puts up (the program's own procedure that tells it), its text checked whole:
     // inside the box and 1024 by 768 pixels, every line of it in sight.
@@ -181,46 +181,52 @@ TEST_F(WholeTextsScreenTest, MessageBoxTitlesAreWhole) {
     };
     // The boxes told inside a procedure of their window, as that procedure words them for the longest
     // client name, period and number.
-    const Case told[] = {
-        {"Whole Dollars Only", "This box takes whole dollars: the point and the cents after it are left out, the dollars are kept."},
+    struct Told {
+        const char* title;
+        const char* text;
+        int style;
+    };
+    const Told told[] = {
+        {"Whole Dollars Only", "This box takes whole dollars: the point and the cents after it are left out, the dollars are kept.", vbOKOnly | vbInformation},
         {"Whole Percent Only",
-         "This box takes a whole percent: the point and the digits after it are left out, the whole percent is kept."},
+         "This box takes a whole percent: the point and the digits after it are left out, the whole percent is kept.", vbOKOnly | vbInformation},
         {"Whole Numbers Only",
-         "This box takes a whole number: the point and the digits after it are left out, the whole number is kept."},
+         "This box takes a whole number: the point and the digits after it are left out, the whole number is kept.", vbOKOnly | vbInformation},
         {"Not Pasted",
-         "\"-1,234,567,890.125 USD\" cannot be pasted here: this box takes a number from -99999999999 to 99999999999."},
+         "\"-1,234,567,890.125 USD\" cannot be pasted here: this box takes a number from -99999999999 to 99999999999.", vbOKOnly | vbInformation},
         {"Phone Number Not Complete",
-         "You must enter the 10 digits of this client's Phone number,\rarea code first, or leave the Phone number empty."},
+         "You must enter the 10 digits of this client's Phone number,\rarea code first, or leave the Phone number empty.", vbOKOnly},
         {"Last Period of This Edition",
          "This edition of VeskTaxIL prepares returns through DEC 2021, the last period whose tax rates it carries. Today's "
          "period lies beyond it, so returns open for the last period this edition can prepare (OCT 1 - DEC 31, 2021).\r\r"
-         "Returns of later periods need a later edition."},
+         "Returns of later periods need a later edition.", vbOKOnly + vbInformation},
         {"Replace Saved Return?",
          "The saved return of Café & Crêperie Wholesale Bakers is the return for OCT 1 - DEC 31, 2021. Saving now replaces "
          "it with this return for JAN 1 - MAR 31, 2021.\r\rClick Yes to replace the return for OCT 1 - DEC 31, 2021, No to "
-         "keep it (this return is then not saved)."},
+         "keep it (this return is then not saved).", vbYesNo + vbExclamation + vbDefaultButton2},
         {"Saved Return Changed",
          "The saved return of Café & Crêperie Wholesale Bakers was saved again on another workstation after this return "
          "was loaded here. It now holds the return for OCT 1 - DEC 31, 2021.\r\rClick Yes to replace it with this return, "
-         "No to keep the other one (this return is then not saved)."},
+         "No to keep the other one (this return is then not saved).", vbYesNo + vbExclamation + vbDefaultButton2},
         {"Return Already Filed",
          "The return for OCT 1 - DEC 31, 2021 was filed already: its eFile confirmation is archived (Café & Crêperie "
          "Wholesale Bakers 12345678 20211231 ST-1.cfm).\r\rPrinting it again replaces its archived PDF and its line of "
          "the YTD Summary with this return.\r\rClick Yes to print and replace them, No to print nothing (Print archived "
-         "(old) return prints the filed one)."},
+         "(old) return prints the filed one).", vbYesNo + vbExclamation + vbDefaultButton2},
         {"Print Problem",
          "The return was not printed.\nCould not write /home/preparer/VeskTaxIL/Data/PDF Returns/Café & Crêperie "
-         "Wholesale Bakers 12-31-2021.job: No space left on device"},
-        {"eFile not written", "The return was not saved, so it was not sent.\r\rReturn has NOT been eFiled!"},
-        {"File Not Saved", "Client no longer available!\r\rYTD Summary was NOT changed."},
+         "Wholesale Bakers 12-31-2021.job: No space left on device", vbOKOnly | vbExclamation},
+        {"eFile not written", "The return was not saved, so it was not sent.\r\rReturn has NOT been eFiled!", vbOKOnly + vbExclamation},
+        {"File Not Saved", "Client no longer available!\r\rYTD Summary was NOT changed.", vbOKOnly + vbExclamation},
     };
     std::vector<std::pair<QString, std::pair<QRect, int>>> frames;
     int bar = 0;  // every frame has the same title bar
     for (const Case& c : cases)
         frames.emplace_back(QString::fromLatin1(c.title), boxFrame(QString::fromLatin1(c.title), QString::fromLatin1(c.text)));
     for (const auto& [title, show] : shown) frames.emplace_back(title, boxFrame(title, show));
-    for (const Case& c : told)
-        frames.emplace_back(QString::fromUtf8(c.title), boxFrame(QString::fromUtf8(c.title), QString::fromUtf8(c.text)));
+    for (const Told& c : told)
+        frames.emplace_back(QString::fromUtf8(c.title),
+                            boxFrame(QString::fromUtf8(c.title), QString::fromUtf8(c.text), c.style));
     for (const auto& [title, frame] : frames) bar = std::max(bar, frame.second);
     ASSERT_GT(bar, 0) << "the window manager framed no box";
     for (const auto& [title, frame] : frames) {
