@@ -216,10 +216,19 @@ TEST_F(WholeTextsScreenTest, MessageBoxTitlesAreWhole) {
         {"Print Problem",
          "The return was not printed.\nCould not write /home/preparer/VeskTaxIL/Data/PDF Returns/Café & Crêperie "
          "Wholesale Bakers 12-31-2021.job: No space left on device", vbOKOnly | vbExclamation},
+        {"Save or Lose Changes",
+         "Return was changed. Click Yes to save, No to lose your changes.\r\rYes replaces the saved return of OCT 1 - "
+         "DEC 31, 2021 for Café & Crêperie Wholesale Bakers with this return of JAN 1 - MAR 31, 2021.",
+         vbYesNoCancel + vbDefaultButton3},
         {"eFile not written", "The return was not saved, so it was not sent.\r\rReturn has NOT been eFiled!", vbOKOnly + vbExclamation},
         {"File Not Saved", "Client no longer available!\r\rYTD Summary was NOT changed.", vbOKOnly + vbExclamation},
     };
+    // New and the YTD Summary asking to save a changed return, titled with the program's name.
+    const QString changesNotSaved = QStringLiteral(
+        "Changes were not saved. Do you want to save your changes?\r\rYes replaces the saved return of OCT 1 - DEC 31, "
+        "2021 for Café & Crêperie Wholesale Bakers with this return of JAN 1 - MAR 31, 2021.");
     std::vector<std::pair<QString, std::pair<QRect, int>>> frames;
+    frames.emplace_back(programTitle(), boxFrame(programTitle(), changesNotSaved, vbYesNo + vbQuestion + vbDefaultButton2));
     int bar = 0;  // every frame has the same title bar
     for (const Case& c : cases)
         frames.emplace_back(QString::fromLatin1(c.title), boxFrame(QString::fromLatin1(c.title), QString::fromLatin1(c.text)));
