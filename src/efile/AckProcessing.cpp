@@ -33,6 +33,7 @@
 #include "platform/MsgBox.h"
 #include "platform/OwnFiles.h"
 #include "platform/Paths.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/MainView.h"
 #include "platform/IgnoreFailure.h"
 
@@ -730,7 +731,11 @@ private:
                 if (!clients_.seek(rs, handles.dbClients, f.name)) continue;
                 // The same reply again (after a crash, or LASTACK) finds the period recorded: the shared
                 // database is not written, nor its client list's index, for nothing.
-                if (rs.value(QStringLiteral("DateOfCurrentRet")) == QVariant(f.period)) continue;
+                const QVariant stored = rs.value(QStringLiteral("DateOfCurrentRet"));
+                if (stored == QVariant(f.period)) continue;
+                // An older period accepted after a later one (its reply came late) leaves the later one as
+                // the client's last filed period.
+                if (!filedPeriodAdvances(stored.toString(), f.period)) continue;
                 rs.edit();
                 rs.setValue(QStringLiteral("DateOfCurrentRet"), f.period);
                 rs.update();

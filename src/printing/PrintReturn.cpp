@@ -140,9 +140,11 @@ void recordPrint(OpenReturns& returns, book::Workbook& book) {
     try {
         clientName = rsClient.value("ClientName").toString();
         if (handles.dbClients) UpdateYtdSummary(*handles.dbClients, clientName, book);
-        if (g.gblFilingType != "eFile") {
+        // A paper return of an older period printed again leaves the later period as the last filed one.
+        const QString printed = cellText(book, PeriodCells::kPrintedLabel);
+        if (g.gblFilingType != "eFile" && filedPeriodAdvances(rsClient.value("DateOfCurrentRet").toString(), printed)) {
             rsClient.edit();
-            rsClient.setValue("DateOfCurrentRet", cellText(book, PeriodCells::kPrintedLabel));
+            rsClient.setValue("DateOfCurrentRet", printed);
             rsClient.update();
         }
     } catch (const dao::DaoError& e) {

@@ -68,6 +68,31 @@ std::optional<QDate> dueDateOf(const QString& dueDateText) {
     return date;
 }
 
+std::optional<QDate> periodEndOf(const QString& periodText) {
+    static const QRegularExpression kMonth(QStringLiteral("^\\s*([A-Za-z]{3})\\s+(\\d{4})\\s*$"));
+    if (const auto m = kMonth.match(periodText); m.hasMatch()) {
+        for (int month = 1; month <= 12; ++month) {
+            if (m.captured(1).compare(monthAbbrev(month), Qt::CaseInsensitive) != 0) continue;
+            const QDate first(m.captured(2).toInt(), month, 1);
+            if (!first.isValid()) return std::nullopt;
+            return first.addMonths(1).addDays(-1);
+        }
+        return std::nullopt;
+    }
+    // A quarter or a year: its last day follows the dash ("OCT 1 - DEC 31, 2021").
+    static const QRegularExpression kSpan(QStringLiteral("^\\s*[A-Za-z]{3}\\s+\\d{1,2}\\s*-\\s*(.+)$"));
+    if (const auto m = kSpan.match(periodText); m.hasMatch()) return dueDateOf(m.captured(1));
+    static const QRegularExpression kNumeric(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
+    if (kNumeric.match(periodText).hasMatch()) return dueDateOf(periodText);
+    return std::nullopt;
+}
+
+bool filedPeriodAdvances(const QString& stored, const QString& filed) {
+    const std::optional<QDate> storedEnd = periodEndOf(stored);
+    const std::optional<QDate> filedEnd = periodEndOf(filed);
+    return !storedEnd || !filedEnd || *filedEnd >= *storedEnd;
+}
+
 LiabilityPeriod currentPeriod(const QString& frequency, const QDate& today) {
     const int tMonth = today.month();
     const int tYear = today.year();

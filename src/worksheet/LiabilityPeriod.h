@@ -33,6 +33,15 @@ QString DueDayOfMonth(Byte& month);
 // cell reads ("12/20/2021"). Nothing when the text names no date.
 std::optional<QDate> dueDateOf(const QString& dueDateText);
 
+// The last day of the period a period text names: a month ("OCT 2021"), a quarter or a year ("OCT 1 - DEC 31,
+// 2021", "JAN 1 - DEC 31, 2021"), or the period's end in the e-file date form ("12/31/2021"); letter case and
+// blanks around it do not matter. Nothing when the text names no period.
+std::optional<QDate> periodEndOf(const QString& periodText);
+
+// True when a client's last filed period (`DateOfCurrentRet`), now `stored`, is to become `filed`: unless `filed`
+// ends before `stored` (a late acceptance of an older period). A value that names no period is replaced.
+bool filedPeriodAdvances(const QString& stored, const QString& filed);
+
 // The current period for `frequency` ("Mo", "Qtr", "Yr", compared exactly; anything else is monthly)
 // on the date `today`.
 LiabilityPeriod currentPeriod(const QString& frequency, const QDate& today);

@@ -121,6 +121,41 @@ TEST_F(AckProcessing, AcceptedRejectedAndWithErrors) {
                                           "Electronically Filed IL ST-8 Final Status | *** Rejected ***"}));
 }
 
+// The last filed period only moves forward: an acceptance of MAY that arrives in a reply after JUN's leaves
+// JUN as the client's last filed period (the pick list's "Last Filed For"); a later period still moves it.
+TEST_F(AckProcessing, AnOlderPeriodAcceptedLateLeavesTheLaterOneAsLastFiled) {
+    const auto eFileOf = [](const char* end) { return sampleEFile("ST-1").replace("20210630", end); };
+    const auto acceptance = [&](const char* end, const char* confirmation) {
+        return QByteArray::fromStdString(
+            TestGateway::ackReplyFor(eFileOf(end).toStdString(), ScriptedAck{"ST-1", 'A', confirmation}, "20210720093015"));
+    };
+    const QString mayMarker = QStringLiteral("Corner Market 12345678 20210531 ST-1.efr");
+    const QString augMarker = QStringLiteral("Corner Market 12345678 20210831 ST-1.efr");
+    folder.write("data/" + mayMarker, eFileOf("20210531"));
+    folder.write("data/" + augMarker, eFileOf("20210831"));
+
+    const struct {
+        QByteArray reply;
+        const char* lastFiled;
+    } replies[] = {
+        {acceptance("20210630", "CONF0000000006"), "06/30/2021"},
+        {acceptance("20210531", "CONF0000000005"), "06/30/2021"},  // the late one
+        {acceptance("20210831", "CONF0000000008"), "08/31/2021"},
+    };
+    for (const auto& [reply, lastFiled] : replies) {
+        SCOPED_TRACE(lastFiled);
+        const efile::AckProcessingResult r = process(reply);
+        EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(r.returns, 1);
+        EXPECT_EQ(dateOfCurrentRet(kDeskClient), lastFiled);
+        clock.clock.set(clock.clock.now().addSecs(60));  // each reply archived under its own time
+    }
+    // The late acceptance was recorded in every other way: its return archived with its confirmation.
+    const QMap<QString, QByteArray> archive = filesIn("data/Archived Returns/2021 Returns");
+    EXPECT_EQ(archive.value(mayMarker), eFileOf("20210531"));
+    EXPECT_TRUE(archive.contains(QString(mayMarker).replace(".efr", ".cfm")));
+}
+
 // The page gives the day as the confirmation file and its reprint give it.
 TEST_F(AckProcessing, EachStatusPageShowsTheDayItsAcknowledgementWasProcessed) {
     QStringList acknowledged;  // the page's date acknowledged

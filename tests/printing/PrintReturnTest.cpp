@@ -262,6 +262,35 @@ TEST(PrintReturn, APdfWithoutAViewerIsSaidToBeWhereItWasWritten) {
     EXPECT_TRUE(QFile::exists(gbl().gblArchiveYearPath + "/Acme Foods JAN 2021.PDF"));
 }
 
+// A paper return records its period as the client's last filed one only when no later period is recorded: the
+// return of JAN 1 - MAR 31, 2021 printed after the next quarter's leaves that quarter as the last filed.
+TEST(PrintReturn, APaperReturnOfAnOlderPeriodLeavesTheLaterOneAsLastFiled) {
+    const struct {
+        const char* stored;
+        const char* after;
+    } cases[] = {
+        {"APR 1 - JUN 30, 2021", "APR 1 - JUN 30, 2021"},
+        {"06/30/2021", "06/30/2021"},
+        {"OCT 1 - DEC 31, 2020", "JAN 1 - MAR 31, 2021"},
+        {"DEC 2020", "JAN 1 - MAR 31, 2021"},
+        {"unreadable", "JAN 1 - MAR 31, 2021"},
+    };
+    for (const auto& [stored, after] : cases) {
+        SCOPED_TRACE(stored);
+        test::PrintDesk desk("Paper", "Check");
+        gbl().gblPrintMethod = "None";
+        desk.rsClient->edit();
+        desk.rsClient->setValue("DateOfCurrentRet", QString::fromLatin1(stored));
+        desk.rsClient->update();
+
+        PrintReturn(desk.returns);
+
+        EXPECT_TRUE(desk.boxes.shown().isEmpty());
+        desk.rsClient->requery(true);
+        EXPECT_EQ(desk.rsClient->value("DateOfCurrentRet").toString(), QString::fromLatin1(after));
+    }
+}
+
 TEST(PrintReturn, TwoPrintsOfOnePeriodLeaveOneArchiveCopyAndOneYtdRow) {
     test::PrintDesk desk("Paper", "Check");
     gbl().gblPrintMethod = "None";

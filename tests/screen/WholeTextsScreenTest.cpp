@@ -1,4 +1,4 @@
-// Texts the program shows are whole on the screen, at 96 and at 120 dpi: the titles of its message
+// Texts the program shows are whole on the screen, at 96 and at 120 dpi: the titles and texts of its message
 // boxes in the window manager's frame, the rows of its pick lists, the names in its file dialog, and
 // its print dialog opens over the window the user works in.
 #include <QAbstractButton>
@@ -7,23 +7,31 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
 
 #include "book/Workbook.h"
+#include "clients/RateChooser.h"
 #include "controls/PickCombo.h"
 #include "dao/Database.h"
+#include "efile/AckProcessing.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
+#include "schedules/frmPST2.h"
 #include "screen/ProgramScreenTest.h"
 #include "support/ClientDatabase.h"
+#include "worksheet/LiabilityPeriod.h"
 #include "worksheet/WorksheetHooks.h"
 
 namespace vesk::test {
@@ -39,8 +47,34 @@ int captionWidth(const QString& title) {
     return QFontMetrics(font).horizontalAdvance(title);
 }
 
+// The box's text is whole: every line of its label in sight, inside the box (or in a view that scrolls to it).
+void expectTextWhole(QMessageBox* box, const QString& title) {
+    const std::string name = title.toStdString();
+    if (auto* view = box->findChild<QScrollArea*>()) {
+        // A text taller than the screen scrolls: the view is in the box, its label as wide as the view.
+        auto* label = qobject_cast<QLabel*>(view->widget());
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(box->rect().contains(QRect(view->mapTo(box, QPoint(0, 0)), view->size()))) << name;
+        EXPECT_TRUE(label->wordWrap()) << name;
+        EXPECT_LE(label->width(), view->viewport()->width()) << name << ": the text is cut at the right";
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name << ": the text is cut";
+        EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << name;
+        return;
+    }
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size())))
+        << name << ": the text runs out of the box";
+    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+    EXPECT_LE(needed, label->height()) << name << ": the text is cut at the bottom";
+    if (!label->wordWrap()) {
+        EXPECT_LE(label->sizeHint().width(), label->width()) << name << ": the text is cut";
+    }
+}
+
 class WholeTextsScreenTest : public ProgramScreenTest {
 protected:
+    int boxesShown = 0;
     void beforeStart() override {
         auto db = dao::Database::open(fixedPaths().defaultDataFolder + QStringLiteral("vesk_il.cdb"));
         ASSERT_TRUE(db);
@@ -51,10 +85,15 @@ protected:
 
     // The frame the window manager gives a message box with `title` and `text` (shown by the program's own
     // message boxes), and the height of its title bar; the box's inside and 0 while the frame is not known.
-    std::pair<QRect, int> boxFrame(const QString& title, const QString& text) {
+    std::pair<QRect, int> boxFrame(const QString& title, const QString& text, int style = vbOKOnly + vbExclamation) {
+        return boxFrame(title, [&] { MsgBox(text, style, title); });
+    }
+    // The same for the box `show` puts up (the program's own procedure that tells it), its text checked whole:
+    // inside the box and 1024 by 768 pixels, every line of it in sight.
+    std::pair<QRect, int> boxFrame(const QString& title, const std::function<void()>& show) {
         QRect frame;
         int bar = 0;
-        grabWhenShown([&] { MsgBox(text, vbOKOnly + vbExclamation, title); },
+        grabWhenShown(show,
                       [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
                       [&](QWidget* w, const QImage&) {
                           auto* box = static_cast<QMessageBox*>(w);
@@ -73,13 +112,21 @@ protected:
                               known = QTest::qWaitFor(framed, 5000);
                           }
                           frame = box->frameGeometry();  // the inside alone while the frame is not known
+                          EXPECT_EQ(box->windowTitle(), title);
+                          // A small screen's pixels (1024 by 768), which at 120 dpi hold fewer of the toolkit's.
+                          const double ratio = box->devicePixelRatioF();
+                          EXPECT_LE(frame.width() * ratio, 1024.5) << title.toStdString() << ": wider than a small screen";
+                          EXPECT_LE(frame.height() * ratio, 768.5) << title.toStdString() << ": taller than a small screen";
+                          EXPECT_GE(frame.top(), 0) << title.toStdString() << ": the title bar is off the screen";
+                          expectTextWhole(box, title);
                           if (known) bar = box->geometry().top() - frame.top();
-                          const QString name = QString(title).remove(QLatin1Char(' ')).remove(QLatin1Char('/'));
+                          const QString name = QString(title).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))) +
+                                               QString::number(++boxesShown);
                           keepScreenshot(XScreen::instance().grabFramedThroughRoot(box),
                                          QStringLiteral("title-%1-%2dpi").arg(name, dpiName()));
                           QPointer<QMessageBox> guard(box);
                           QTimer::singleShot(0, box, [guard] {
-                              if (guard) guard->button(QMessageBox::Ok)->click();
+                              if (guard) guard->defaultButton()->click();
                           });
                       });
         return {frame, bar};
@@ -127,18 +174,88 @@ TEST_F(WholeTextsScreenTest, MessageBoxTitlesAreWhole) {
          "was not saved by eFile Now: pick the client, check the return (what was typed since it was last saved may be "
          "missing) and print it. Do not eFile it again: run Get Ack's to learn what IDOR received."},
     };
-    std::vector<std::pair<QRect, int>> frames;
+    // The boxes the program's own procedures put up, with the longest texts they are given.
+    efile::AckProcessingResult manyProblems;
+    manyProblems.archivedAs = fixedPaths().defaultDataFolder + QStringLiteral("Archived Returns/2021 Returns/20211220_093015.ack");
+    for (int i = 0; i < efile::kAckProblemsKept; ++i)
+        manyProblems.problems << QStringLiteral("No pending eFile was found for IBT 1234-5678, period 12/31/2021, ST-1: its "
+                                                "status was printed and its confirmation kept, but no file was moved and no "
+                                                "client was updated.");
+    manyProblems.problemsInAll = 1500;
+    efile::AckProcessingResult fewProblems = manyProblems;
+    fewProblems.problems = manyProblems.problems.mid(0, 3);
+    fewProblems.problemsInAll = 3;
+    const std::pair<QString, std::function<void()>> shown[] = {
+        {QStringLiteral("Location Code Not Found"), [] { clients::showUnknownLocationCode(QStringLiteral("031-0999-9")); }},
+        {QStringLiteral("Location Code Not Complete"), [] { clients::showIncompleteLocationCode(); }},
+        {QStringLiteral("Need Location Code to Save"), [] { clients::showMissingLocationCode(); }},
+        {QStringLiteral("IBT Number Not Complete"), [] { schedules::tellResellerIbtTypedInPart(11); }},
+        {QStringLiteral("Get Ack's"), [&] { MsgBox(efile::ackProblemsText(manyProblems), vbOKOnly + vbExclamation, QStringLiteral("Get Ack's")); }},
+        {QStringLiteral("Get Ack's"), [&] { MsgBox(efile::ackProblemsText(fewProblems), vbOKOnly + vbExclamation, QStringLiteral("Get Ack's")); }},
+    };
+    // The boxes told inside a procedure of their window, as that procedure words them for the longest
+    // client name, period and number.
+    struct Told {
+        const char* title;
+        const char* text;
+        int style;
+    };
+    const Told told[] = {
+        {"Whole Dollars Only", "This box takes whole dollars: the point and the cents after it are left out, the dollars are kept.", vbOKOnly | vbInformation},
+        {"Whole Percent Only",
+         "This box takes a whole percent: the point and the digits after it are left out, the whole percent is kept.", vbOKOnly | vbInformation},
+        {"Whole Numbers Only",
+         "This box takes a whole number: the point and the digits after it are left out, the whole number is kept.", vbOKOnly | vbInformation},
+        {"Not Pasted",
+         "\"-1,234,567,890.125 USD\" cannot be pasted here: this box takes a number from -99999999999 to 99999999999.", vbOKOnly | vbInformation},
+        {"Phone Number Not Complete",
+         "You must enter the 10 digits of this client's Phone number,\rarea code first, or leave the Phone number empty.", vbOKOnly},
+        {"Last Period of This Edition",
+         "This edition of VeskTaxIL prepares returns through DEC 2021, the last period whose tax rates it carries. Today's "
+         "period lies beyond it, so returns open for the last period this edition can prepare (OCT 1 - DEC 31, 2021).\r\r"
+         "Returns of later periods need a later edition.", vbOKOnly + vbInformation},
+        {"Replace Saved Return?",
+         "The saved return of Café & Crêperie Wholesale Bakers is the return for OCT 1 - DEC 31, 2021. Saving now replaces "
+         "it with this return for JAN 1 - MAR 31, 2021.\r\rClick Yes to replace the return for OCT 1 - DEC 31, 2021, No to "
+         "keep it (this return is then not saved).", vbYesNo + vbExclamation + vbDefaultButton2},
+        {"Saved Return Changed",
+         "The saved return of Café & Crêperie Wholesale Bakers was saved again on another workstation after this return "
+         "was loaded here. It now holds the return for OCT 1 - DEC 31, 2021.\r\rClick Yes to replace it with this return, "
+         "No to keep the other one (this return is then not saved).", vbYesNo + vbExclamation + vbDefaultButton2},
+        {"Return Already Filed",
+         "The return for OCT 1 - DEC 31, 2021 was filed already: its eFile confirmation is archived (Café & Crêperie "
+         "Wholesale Bakers 12345678 20211231 ST-1.cfm).\r\rPrinting it again replaces its archived PDF and its line of "
+         "the YTD Summary with this return.\r\rClick Yes to print and replace them, No to print nothing (Print archived "
+         "(old) return prints the filed one).", vbYesNo + vbExclamation + vbDefaultButton2},
+        {"Print Problem",
+         "The return was not printed.\nCould not write /home/preparer/VeskTaxIL/Data/PDF Returns/Café & Crêperie "
+         "Wholesale Bakers 12-31-2021.job: No space left on device", vbOKOnly | vbExclamation},
+        {"Save or Lose Changes",
+         "Return was changed. Click Yes to save, No to lose your changes.\r\rYes replaces the saved return of OCT 1 - "
+         "DEC 31, 2021 for Café & Crêperie Wholesale Bakers with this return of JAN 1 - MAR 31, 2021.",
+         vbYesNoCancel + vbDefaultButton3},
+        {"eFile not written", "The return was not saved, so it was not sent.\r\rReturn has NOT been eFiled!", vbOKOnly + vbExclamation},
+        {"File Not Saved", "Client no longer available!\r\rYTD Summary was NOT changed.", vbOKOnly + vbExclamation},
+    };
+    // New and the YTD Summary asking to save a changed return, titled with the program's name.
+    const QString changesNotSaved = QStringLiteral(
+        "Changes were not saved. Do you want to save your changes?\r\rYes replaces the saved return of OCT 1 - DEC 31, "
+        "2021 for Café & Crêperie Wholesale Bakers with this return of JAN 1 - MAR 31, 2021.");
+    std::vector<std::pair<QString, std::pair<QRect, int>>> frames;
+    frames.emplace_back(programTitle(), boxFrame(programTitle(), changesNotSaved, vbYesNo + vbQuestion + vbDefaultButton2));
     int bar = 0;  // every frame has the same title bar
-    for (const Case& c : cases) {
-        frames.push_back(boxFrame(QString::fromLatin1(c.title), QString::fromLatin1(c.text)));
-        bar = std::max(bar, frames.back().second);
-    }
+    for (const Case& c : cases)
+        frames.emplace_back(QString::fromLatin1(c.title), boxFrame(QString::fromLatin1(c.title), QString::fromLatin1(c.text)));
+    for (const auto& [title, show] : shown) frames.emplace_back(title, boxFrame(title, show));
+    for (const Told& c : told)
+        frames.emplace_back(QString::fromUtf8(c.title),
+                            boxFrame(QString::fromUtf8(c.title), QString::fromUtf8(c.text), c.style));
+    for (const auto& [title, frame] : frames) bar = std::max(bar, frame.second);
     ASSERT_GT(bar, 0) << "the window manager framed no box";
-    for (size_t i = 0; i < frames.size(); ++i) {
+    for (const auto& [title, frame] : frames) {
         // The title bar holds the title, the frame's icon and its three square buttons, with a margin each side.
-        EXPECT_GE(frames[i].first.width(), captionWidth(QString::fromLatin1(cases[i].title)) + 6 * bar)
-            << cases[i].title << ": the window manager cuts the title in a frame " << frames[i].first.width()
-            << " wide";
+        EXPECT_GE(frame.first.width(), captionWidth(title) + 6 * bar)
+            << title.toStdString() << ": the window manager cuts the title in a frame " << frame.first.width() << " wide";
     }
 }
 

@@ -62,6 +62,54 @@ TEST(LiabilityPeriod, DueDateTextsReadAsTheirDates) {
     }
 }
 
+// The last filed period moves only forward: periods compared by their last days, in every form the program
+// writes them (the period texts and the e-file date form of an acknowledgement).
+TEST(LiabilityPeriod, FiledPeriodAdvancesOnlyToAPeriodNotEndingEarlier) {
+    const struct {
+        const char* text;
+        QDate end;
+    } ends[] = {
+        {"OCT 2021", QDate(2021, 10, 31)},
+        {"feb 2020", QDate(2020, 2, 29)},
+        {" FEB 2021 ", QDate(2021, 2, 28)},
+        {"OCT 1 - DEC 31, 2021", QDate(2021, 12, 31)},
+        {"JAN 1 - MAR 31, 2022", QDate(2022, 3, 31)},
+        {"JAN 1 - DEC 31, 2020", QDate(2020, 12, 31)},
+        {"11/30/2021", QDate(2021, 11, 30)},
+        {"", QDate()},
+        {"(none)", QDate()},
+        {"XYZ 2021", QDate()},
+        {"2021", QDate()},
+        {"13/31/2021", QDate()},
+    };
+    for (const auto& [text, end] : ends) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(periodEndOf(QString::fromLatin1(text)).value_or(QDate()), end);
+    }
+    const struct {
+        const char* stored;
+        const char* filed;
+        bool advances;
+    } cases[] = {
+        {"11/30/2021", "10/31/2021", false},           // OCT accepted after NOV
+        {"10/31/2021", "11/30/2021", true},
+        {"11/30/2021", "11/30/2021", true},
+        {"NOV 2021", "10/31/2021", false},              // a paper NOV, then an e-filed OCT accepted
+        {"NOV 2021", "12/31/2021", true},
+        {"OCT 1 - DEC 31, 2021", "09/30/2021", false},  // a quarter against the quarter before it
+        {"JUL 1 - SEP 30, 2021", "OCT 1 - DEC 31, 2021", true},
+        {"JAN 1 - DEC 31, 2021", "JAN 1 - DEC 31, 2020", false},
+        {"DEC 2021", "OCT 1 - DEC 31, 2021", true},     // the same last day
+        {"", "10/31/2021", true},                        // nothing stored yet
+        {"garbled", "10/31/2021", true},                 // an unreadable value is replaced
+        {"11/30/2021", "", true},                         // as before when the new one names no period
+    };
+    for (const auto& [stored, filed, advances] : cases) {
+        SCOPED_TRACE(std::string(stored) + " <- " + filed);
+        EXPECT_EQ(filedPeriodAdvances(QString::fromLatin1(stored), QString::fromLatin1(filed)), advances);
+    }
+}
+
 TEST(LiabilityPeriod, DueDayOfMonthMapsOutOfRangeToJanuary) {
     Byte m = 2;
     EXPECT_EQ(DueDayOfMonth(m), "22");

@@ -11,11 +11,15 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTreeView>
+#include <QtMath>
 #include <algorithm>
 
 namespace vesk {
@@ -44,23 +48,98 @@ QMessageBox::Icon iconOf(int style) {
     }
 }
 
-// The width a window needs for the window manager to show `title` whole in its frame: the title in the manager's
-// 8-point bold caption font with some to spare (the manager's face may run wider), and room for the frame's icon
-// and its three buttons with their padding.
-int titleRoom(const QString& title) {
+// The window manager's caption font: 8-point bold sans.
+QFont captionFont() {
     QFont font(QStringLiteral("Sans"));
     font.setPointSizeF(8);
     font.setBold(true);
-    const QFontMetrics metrics(font);
+    return font;
+}
+
+// The width a window needs for the window manager to show `title` whole in its frame: the title in the manager's
+// caption font with some to spare (the manager's face may run wider), and room for the frame's icon and its three
+// buttons with their padding.
+int titleRoom(const QString& title) {
+    const QFontMetrics metrics(captionFont());
     const int button = metrics.height() + 8;
     return metrics.horizontalAdvance(title) * 5 / 4 + 5 * button + 32;
 }
 
+// The tallest a box may be, its frame included, in the screen's pixels: the smallest screen the program is used on
+// (1024 by 768) or the screen's available area, whichever is less.
+constexpr int kSmallestScreenHeight = 768;
+
+// A message box no taller than the screen: a text that would make it taller (a long list of problems) is shown
+// in a view that scrolls, as wide as the box lays it out, with the buttons in sight below it.
+class ScreenBoundedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // sizes the box for its text
+        if (scrolls_ || !layout()) return;
+        layout()->activate();
+        const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, kSmallestScreenHeight);
+        // The frame's title bar and borders, before the window manager has told them: the caption's height
+        // with its buttons' padding, twice over.
+        const int frame = 2 * (QFontMetrics(captionFont()).height() + 8);
+        const int screenHeight = std::min(qFloor(kSmallestScreenHeight / devicePixelRatioF()), available.height());
+        const int room = screenHeight - frame;
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (height() <= room || !grid || !label || grid->indexOf(label) < 0) return;
+        scrolls_ = true;
+        // The text moves into a label of the view; the box's own (which it sizes again on every change of its
+        // layout) is hidden, so the box is laid out around the view.
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        auto* text = new QLabel(label->text());
+        text->setTextFormat(label->textFormat());
+        text->setTextInteractionFlags(label->textInteractionFlags());
+        text->setAlignment(label->alignment());
+        text->setOpenExternalLinks(label->openExternalLinks());
+        text->setWordWrap(true);
+        text->setContentsMargins(label->contentsMargins());
+        auto* view = new QScrollArea(this);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view->setWidgetResizable(true);
+        view->setWidget(text);
+        const int bar = view->verticalScrollBar()->sizeHint().width();
+        const int textWidth = label->width();
+        label->hide();
+        grid->removeWidget(label);
+        grid->addWidget(view, row, column, rows, columns);
+        view->show();
+        // The view as tall as the room the rest of the box leaves it.
+        const int probe = label->fontMetrics().height() * 3;
+        view->setFixedSize(textWidth + bar, probe);
+        grid->invalidate();
+        const int rest = grid->totalMinimumSize().height() - probe;
+        view->setFixedHeight(std::max(probe, room - rest));
+        // Sized now, before the box is on the screen, and placed again for that size (it was placed for the
+        // taller one): over its window, its title bar on the screen.
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+        QRect placed(QPoint(), size());
+        placed.moveCenter(parentWidget() ? parentWidget()->window()->geometry().center() : available.center());
+        const int top = available.top() + frame / 2;
+        placed.moveTop(std::clamp(placed.top(), top, std::max(top, available.bottom() + 1 - placed.height())));
+        placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
+        move(placed.topLeft());
+    }
+
+private:
+    bool scrolls_ = false;
+};
+
 }  // namespace
 
 int WidgetMessageBoxes::show(const MessageBoxRequest& request) {
-    QMessageBox box(iconOf(request.style), request.title, msgBoxDisplayText(request.text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    ScreenBoundedMessageBox box(iconOf(request.style), request.title, msgBoxDisplayText(request.text),
+                                QMessageBox::NoButton, QApplication::activeWindow());
     // A box sized for a short text would have its title cut by the window manager ("Need eFile Sig… e Code").
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const QMargins m = grid->contentsMargins();
