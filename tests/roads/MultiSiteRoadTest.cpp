@@ -292,12 +292,12 @@ TEST_F(MultiSiteRoad, TheSiteWindowKeepsTheSitesWorkAndDestructiveQuestionsDefau
 // entry is taken and the focus stays where the preparer clicked. Into the list's text: the save question
 // comes (Yes), the next site's name typed lands in the list and Tab loads that site, the typed figure saved
 // with the first; the list's arrow: the question, then the row clicked loads the site; the save button "S":
-// the figure is saved, the button keeps the focus.
+// the figure is saved, the button keeps the focus; Ctrl+S: the figure is saved, the sheet keeps the focus.
 TEST_F(MultiSiteRoad, AClickElsewhereTakesTheOpenEntryAndTheFocusStaysWhereClicked) {
     setUpClient(lake);
     auto other = otherConnection();
     ASSERT_TRUE(other);
-    enum class Then { TypedNameAndTab, ArrowAndRow, SaveButton };
+    enum class Then { TypedNameAndTab, ArrowAndRow, SaveButton, CtrlS };
     struct Row {
         const char* how;
         Then then;
@@ -307,6 +307,7 @@ TEST_F(MultiSiteRoad, AClickElsewhereTakesTheOpenEntryAndTheFocusStaysWhereClick
         {"a click into the list's text, Corn typed, Tab", Then::TypedNameAndTab, "5100"},
         {"a click on the list's arrow, Corner Shop clicked", Then::ArrowAndRow, "5200"},
         {"a click on S", Then::SaveButton, "5300"},
+        {"Ctrl+S", Then::CtrlS, "5400"},
     };
     QStringList seen;  // per row: the site shown after it, the stored figure of Avenue Store, the focus
     onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
@@ -345,16 +346,19 @@ TEST_F(MultiSiteRoad, AClickElsewhereTakesTheOpenEntryAndTheFocusStaysWhereClick
                 case Then::SaveButton:
                     click(button(w, QStringLiteral("S")));
                     break;
+                case Then::CtrlS:
+                    key(Qt::Key_S, Qt::ControlModifier);
+                    break;
                 }
                 waitFor([&] { return stored(*other, QStringLiteral("Avenue Store"), QStringLiteral("ST1_1")).toString() == QLatin1String(row.figure); }, 5000);
-                if (row.then != Then::SaveButton)
+                if (row.then == Then::TypedNameAndTab || row.then == Then::ArrowAndRow)
                     waitFor([&] { return cellText(*sheet->workbook(), ClientHeaderCells::Addr1) == "CORNER SHOP"; }, 5000);
                 // The focus where the preparer clicked, or on the loaded site's first figure.
                 waitFor([&] { return focusedControl() == QLatin1String(row.then == Then::SaveButton ? "frmST2_Calc_Site.Command5" : "frmST2_Calc_Site.F1Book1"); }, 5000);
                 seen << cellText(*sheet->workbook(), ClientHeaderCells::Addr1) + QLatin1Char('|') +
                             stored(*other, QStringLiteral("Avenue Store"), QStringLiteral("ST1_1")).toString() + QLatin1Char('|') +
                             focusedControl();
-                if (row.then == Then::SaveButton) {
+                if (row.then == Then::SaveButton || row.then == Then::CtrlS) {
                     EXPECT_FALSE(sheet->isEditing());
                 }
             }
@@ -366,7 +370,7 @@ TEST_F(MultiSiteRoad, AClickElsewhereTakesTheOpenEntryAndTheFocusStaysWhereClick
     pickClient(QStringLiteral("Lake"));
     ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
     EXPECT_EQ(seen, (QStringList{"CORNER SHOP|5100|frmST2_Calc_Site.F1Book1", "CORNER SHOP|5200|frmST2_Calc_Site.F1Book1",
-                                 "AVENUE STORE|5300|frmST2_Calc_Site.Command5"}));
+                                 "AVENUE STORE|5300|frmST2_Calc_Site.Command5", "AVENUE STORE|5400|frmST2_Calc_Site.F1Book1"}));
     EXPECT_EQ(answersLeft(), 0);
 }
 
