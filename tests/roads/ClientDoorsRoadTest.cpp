@@ -543,7 +543,8 @@ protected:
 // The site chooser and the site setup window, entered through client setup's site button: every way
 // out of each is its Cancel (nothing written, the rate chooser unloaded, client setup active again);
 // OK by a click and by Enter saves; the site pick list loads a typed name (Tab, a click elsewhere, the
-// arrow keys) as a pick in the dropped list, and Delete takes the typed site, naming it.
+// arrow keys) as a pick in the dropped list, and Delete takes the typed site, naming it; Method/Rate and
+// Delete pressed by their Alt mnemonics with the focus still in the list act on the typed site too.
 TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
     setUpClient(lake);
     const State start = state();
