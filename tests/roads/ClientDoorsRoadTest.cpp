@@ -600,7 +600,8 @@ protected:
 // The site chooser and the site setup window, entered through client setup's site button: every way
 // out of each is its Cancel (nothing written, the rate chooser unloaded, client setup active again);
 // OK by a click and by Enter saves; the site pick list loads a typed name (Tab, a click elsewhere, the
-// arrow keys) as a pick in the dropped list, and Delete takes the typed site, naming it.
+// arrow keys) as a pick in the dropped list, and Delete takes the typed site, naming it; Method/Rate and
+// Delete pressed by their Alt mnemonics with the focus still in the list act on the typed site too.
 TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
     setUpClient(lake);
     const State start = state();
@@ -691,6 +692,28 @@ TEST_F(SiteDoors, EveryDoorOfTheSiteWindows) {
                 typeInList(site, QStringLiteral("Bri"));
                 click(button(site, QStringLiteral("Delete Site")));
                 EXPECT_TRUE(boxesSeen().last().contains(QLatin1String("Bridge Depot"))) << boxesSeen().last().toStdString();
+                // The same by their Alt mnemonics typed on the X server's keyboard, the focus still in the list:
+                // after the pick of Avenue Store, Corner Shop typed, Alt+M shows it and Alt+D names it (No).
+                auto* list = child<controls::PickCombo>(site, QStringLiteral("fpCombo1"));
+                pickFromList(site, QStringLiteral("Avenue Store"));
+                rateFor.clear();
+                onWindow(QStringLiteral("frmMethodRate"), [&rateFor](QWidget* chooser) {
+                    rateFor = text(chooser, "ctlClientName");
+                    click(button(chooser, QStringLiteral("OK")));
+                });
+                typeInList(site, QStringLiteral("Cor"));
+                ASSERT_TRUE(list->lineEdit()->hasFocus());
+                altKey('m');
+                EXPECT_TRUE(waitFor([&] { return !rateFor.isEmpty(); }));
+                EXPECT_EQ(rateFor, "Corner Shop") << "Alt+M";
+                ASSERT_TRUE(waitFor([site] { return QApplication::activeModalWidget() == site; }));
+                pickFromList(site, QStringLiteral("Avenue Store"));
+                answer(QStringLiteral("Are you sure you want to delete this Site?"), QStringLiteral("No"));
+                typeInList(site, QStringLiteral("Cor"));
+                ASSERT_TRUE(list->lineEdit()->hasFocus());
+                altKey('d');
+                EXPECT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+                EXPECT_TRUE(boxesSeen().last().contains(QLatin1String("Corner Shop"))) << "Alt+D: " << boxesSeen().last().toStdString();
                 // A name that is no site's, then OK: each box carries the program's title.
                 answer(QStringLiteral("Site not found!"), QStringLiteral("OK"));
                 typeInList(site, QStringLiteral("Nowhere"));

@@ -1,4 +1,5 @@
-// The keys and the focus as a preparer meets them on a desktop: an Alt+letter that is no shortcut types
+// The keys and the focus as a preparer meets them on a desktop: a figure still open in a cell is saved by
+// every way of saving; an Alt+letter that is no shortcut types
 // nothing (typed on the X server's keyboard), option buttons select on the arrow keys, the sheet keeps its view when it gets the focus back, a site
 // or client picked leaves the focus on the first figure, and a whole-unit box says what it takes of a
 // point typed or a figure pasted. After each row the road checks what is stored and where the focus is.
@@ -7,11 +8,13 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 #include "book/view/BookView.h"
 #include "controls/CheckBox.h"
 #include "controls/NumberEdit.h"
 #include "controls/PickCombo.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "roads/Road.h"
 #include "worksheet/ReturnCells.h"
@@ -129,6 +132,44 @@ TEST_F(KeysRoad, TheMainWindowsListAndCellsTakeNoAltLetters) {
     EXPECT_EQ(editor->text(), "123");
     key(Qt::Key_Return);
     EXPECT_EQ(sheet->workbook()->number(TotReceipts.row, TotReceipts.col), 123);
+}
+
+// A figure typed into a cell of the main window's return, its entry still open, is in the return the
+// command then saves, however the command is given: the task button "S" (it takes no focus on a click),
+// Ctrl+S, File > Save. The saved return read back holds each figure; the sheet has the focus again.
+TEST_F(KeysRoad, AFigureStillOpenInACellIsSavedByEveryWayOfSaving) {
+    setUpClient(acme);
+    pickClient(QStringLiteral("Acm"));
+    ASSERT_TRUE(waitFor([this] { return state().onScreen.startsWith(QLatin1String("Acme Foods|")); }));
+    book::BookView* sheet = sheetOf(main);
+    struct Row {
+        const char* how;
+        const char* figure;
+        std::function<void()> save;
+    };
+    const Row rows[] = {
+        {"the task button S", "1111", [this] { click(child(main, QStringLiteral("buttSave"))); }},
+        {"Ctrl+S", "2222", [] { key(Qt::Key_S, Qt::ControlModifier); }},
+        {"File > Save", "3333", [this] { chooseMenu(QStringLiteral("File"), QStringLiteral("Save")); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, sheet->cellRect(TotReceipts.row, TotReceipts.col).center());
+        ASSERT_TRUE(waitFor([sheet] {
+            return sheet->hasFocus() && sheet->workbook()->activeCell().row == TotReceipts.row &&
+                   sheet->workbook()->activeCell().col == TotReceipts.col;
+        }));
+        type(QLatin1String(row.figure));
+        ASSERT_TRUE(sheet->isEditing());
+        answer(QStringLiteral("Return was sucessfully saved"), QStringLiteral("OK"));
+        row.save();
+        EXPECT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+        ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+        book::Workbook saved;
+        ASSERT_TRUE(saved.read(fixedPaths().defaultDataFolder + QStringLiteral("Acme Foods.CU")));
+        EXPECT_EQ(cellNumber(saved, TotReceipts), QString::fromLatin1(row.figure).toDouble());
+        EXPECT_FALSE(sheet->isEditing());
+    }
 }
 
 // The main window's sheet keeps its view when it gets the focus back after a message (D45 stays in

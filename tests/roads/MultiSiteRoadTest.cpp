@@ -288,5 +288,91 @@ TEST_F(MultiSiteRoad, TheSiteWindowKeepsTheSitesWorkAndDestructiveQuestionsDefau
     EXPECT_EQ(after.clients.size(), 2);
 }
 
+// A figure typed into a site's cell and left open there, then a click elsewhere in the site window: the
+// entry is taken and the focus stays where the preparer clicked. Into the list's text: the save question
+// comes (Yes), the next site's name typed lands in the list and Tab loads that site, the typed figure saved
+// with the first; the list's arrow: the question, then the row clicked loads the site; the save button "S":
+// the figure is saved, the button keeps the focus; Ctrl+S: the figure is saved, the sheet keeps the focus.
+TEST_F(MultiSiteRoad, AClickElsewhereTakesTheOpenEntryAndTheFocusStaysWhereClicked) {
+    setUpClient(lake);
+    auto other = otherConnection();
+    ASSERT_TRUE(other);
+    enum class Then { TypedNameAndTab, ArrowAndRow, SaveButton, CtrlS };
+    struct Row {
+        const char* how;
+        Then then;
+        const char* figure;
+    };
+    const Row rows[] = {
+        {"a click into the list's text, Corn typed, Tab", Then::TypedNameAndTab, "5100"},
+        {"a click on the list's arrow, Corner Shop clicked", Then::ArrowAndRow, "5200"},
+        {"a click on S", Then::SaveButton, "5300"},
+        {"Ctrl+S", Then::CtrlS, "5400"},
+    };
+    QStringList seen;  // per row: the site shown after it, the stored figure of Avenue Store, the focus
+    onWindow(QStringLiteral("frmST2_Home"), [&](QWidget* home) {
+        onWindow(QStringLiteral("frmST2_Calc_Site"), [&](QWidget* w) {
+            auto* list = child<controls::PickCombo>(w, QStringLiteral("fpCombo1"));
+            book::BookView* sheet = sheetOf(w);
+            for (const Row& row : rows) {
+                SCOPED_TRACE(row.how);
+                pickSite(w, QStringLiteral("Avenue Store"));
+                ASSERT_TRUE(waitFor([&] { return cellText(*sheet->workbook(), ClientHeaderCells::Addr1) == "AVENUE STORE"; }));
+                // The figure typed, its entry still open.
+                ASSERT_TRUE(waitFor([&] { return w->isActiveWindow(); }));
+                QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, sheet->cellRect(TotReceipts.row, TotReceipts.col).center());
+                ASSERT_TRUE(waitFor([&] {
+                    const book::CellRef a = sheet->workbook()->activeCell();
+                    return sheet->hasFocus() && a.row == TotReceipts.row && a.col == TotReceipts.col;
+                }));
+                type(QLatin1String(row.figure));
+                ASSERT_TRUE(sheet->isEditing());
+                switch (row.then) {
+                case Then::TypedNameAndTab:
+                    answer(QStringLiteral("Changes for site you were working on were not saved"), QStringLiteral("Yes"));
+                    QTest::mouseClick(list->lineEdit(), Qt::LeftButton, Qt::NoModifier, list->lineEdit()->rect().center());
+                    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+                    EXPECT_TRUE(waitFor([&] { return list->lineEdit()->hasFocus(); })) << focusedControl().toStdString();
+                    key(Qt::Key_End);
+                    key(Qt::Key_Home, Qt::ShiftModifier);
+                    type(QStringLiteral("Corn"));
+                    key(Qt::Key_Tab);
+                    break;
+                case Then::ArrowAndRow:
+                    answer(QStringLiteral("Changes for site you were working on were not saved"), QStringLiteral("Yes"));
+                    pickFromList(w, QStringLiteral("Corner Shop"));
+                    ASSERT_TRUE(waitFor([this] { return answersLeft() == 0; }));
+                    break;
+                case Then::SaveButton:
+                    click(button(w, QStringLiteral("S")));
+                    break;
+                case Then::CtrlS:
+                    key(Qt::Key_S, Qt::ControlModifier);
+                    break;
+                }
+                waitFor([&] { return stored(*other, QStringLiteral("Avenue Store"), QStringLiteral("ST1_1")).toString() == QLatin1String(row.figure); }, 5000);
+                if (row.then == Then::TypedNameAndTab || row.then == Then::ArrowAndRow)
+                    waitFor([&] { return cellText(*sheet->workbook(), ClientHeaderCells::Addr1) == "CORNER SHOP"; }, 5000);
+                // The focus where the preparer clicked, or on the loaded site's first figure.
+                waitFor([&] { return focusedControl() == QLatin1String(row.then == Then::SaveButton ? "frmST2_Calc_Site.Command5" : "frmST2_Calc_Site.F1Book1"); }, 5000);
+                seen << cellText(*sheet->workbook(), ClientHeaderCells::Addr1) + QLatin1Char('|') +
+                            stored(*other, QStringLiteral("Avenue Store"), QStringLiteral("ST1_1")).toString() + QLatin1Char('|') +
+                            focusedControl();
+                if (row.then == Then::SaveButton || row.then == Then::CtrlS) {
+                    EXPECT_FALSE(sheet->isEditing());
+                }
+            }
+            click(button(w, QStringLiteral("Done Calculating Sites")));
+        });
+        click(button(home, QStringLiteral("Calc ST-2 Sites")));
+        click(button(home, QStringLiteral("Done with Return")));
+    });
+    pickClient(QStringLiteral("Lake"));
+    ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(seen, (QStringList{"CORNER SHOP|5100|frmST2_Calc_Site.F1Book1", "CORNER SHOP|5200|frmST2_Calc_Site.F1Book1",
+                                 "AVENUE STORE|5300|frmST2_Calc_Site.Command5", "AVENUE STORE|5400|frmST2_Calc_Site.F1Book1"}));
+    EXPECT_EQ(answersLeft(), 0);
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -464,7 +464,7 @@ TEST_F(RateChooserDoors, TheSwitchToST1AsksForTheLocationAndTheRateOptionsWorkAf
 // A location code typed into a location code box (the chooser's, the site setup window's) is looked up as a
 // pick is: the client or site is stored with the rate code and MED flag of that location, never with those of the
 // location picked before (a Chicago client at a suburb's or St. Clair's rate, or treated as tax-collected); a code the
-// state's file does not hold is refused by name and nothing is stored.
+// state's file does not hold is refused by name and nothing is stored, by a click on OK and by its Alt mnemonic.
 TEST_F(RateChooserDoors, ATypedLocationCodeIsStoredWithItsOwnRateCodeAndMEDFlag) {
     setUpClient(lake);
     const auto retypeCode = [](QWidget* box, const QString& digits) {
@@ -525,6 +525,13 @@ TEST_F(RateChooserDoors, ATypedLocationCodeIsStoredWithItsOwnRateCodeAndMEDFlag)
             waitFor([w] { return w->isActiveWindow(); }, 5000);
             EXPECT_EQ(focusedControl(), "frmSiteSetup.ctlLocCode");
             EXPECT_EQ(siteRate(QStringLiteral("Avenue Store")), rateDoorsSite(kRateChicago, "CHICAGO"));
+            // The same by OK's Alt mnemonic typed on the X server's keyboard, the focus still in the box.
+            answer(QStringLiteral("999-9999-9 is not in the state's rate file"), QStringLiteral("OK"));
+            altKey('o');
+            EXPECT_TRUE(waitFor([this] { return answersLeft() == 0; })) << "Alt+O";
+            waitFor([w] { return w->isActiveWindow(); }, 5000);
+            EXPECT_EQ(focusedControl(), "frmSiteSetup.ctlLocCode") << "Alt+O";
+            EXPECT_EQ(siteRate(QStringLiteral("Avenue Store")), rateDoorsSite(kRateChicago, "CHICAGO")) << "Alt+O";
             retypeCode(code, QStringLiteral("08200076"));
             click(button(w, QStringLiteral("OK / Save")));
         });

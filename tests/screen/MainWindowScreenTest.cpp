@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "controls/PickCombo.h"
@@ -33,7 +34,7 @@ namespace vesk::test {
 namespace {
 
 // Runs the event loop until `done` or `ms` pass; true when done.
-bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QTest::qWait(20);
@@ -48,7 +49,8 @@ QString pickedClient() {
 
 // Answers each message box of the program as the user does, with a click on a button (the one
 // `choose` names for its title, else its default), and keeps "title|text" of each; a status window
-// with an OK button ("Return Received") is answered with it.
+// with an OK button ("Return Received") is answered with it. A box is answered once it is on the
+// screen, and clicked again while it stays there (a click a loaded machine lost); each is kept once.
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(std::function<QMessageBox::StandardButton(const QString&)> choose = {})
@@ -64,28 +66,40 @@ public:
     QStringList boxes;
 
 private:
+    struct Seen {
+        QPointer<QWidget> window;
+        QElapsedTimer clicked;
+    };
+    static constexpr int kClickAgainMs = 1500;
+
     void answer() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || answered_.contains(modal)) return;
+        if (!modal || !modal->isVisible() || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
         auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("OKButton"))) {
-                answered_ << modal;
-                boxes << modal->windowTitle() + QLatin1Char('|');
-                QTest::mouseClick(ok, Qt::LeftButton);
-            }
-            return;
+        QAbstractButton* button = nullptr;
+        if (box) {
+            button = choose_ ? box->button(choose_(box->windowTitle())) : nullptr;
+            if (!button) button = box->defaultButton();
+            if (!button) button = box->buttons().value(0);
+        } else {
+            button = modal->findChild<QPushButton*>(QStringLiteral("OKButton"));
         }
-        answered_ << box;
-        boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-        QAbstractButton* button = choose_ ? box->button(choose_(box->windowTitle())) : nullptr;
-        if (!button) button = box->defaultButton();
-        if (!button) button = box->buttons().value(0);
+        if (!button || !button->isVisible() || !button->isEnabled()) return;
+        Seen* seen = nullptr;
+        for (Seen& s : seen_)
+            if (s.window == modal) seen = &s;
+        if (!seen) {
+            seen_.append(Seen{modal, QElapsedTimer()});
+            seen = &seen_.last();
+            boxes << modal->windowTitle() + QLatin1Char('|') + (box ? box->text() : QString());
+        }
+        if (seen->clicked.isValid() && seen->clicked.elapsed() < kClickAgainMs) return;
+        seen->clicked.start();
         QTest::mouseClick(button, Qt::LeftButton);
     }
     std::function<QMessageBox::StandardButton(const QString&)> choose_;
     QTimer timer_;
-    QList<QPointer<QWidget>> answered_;
+    QList<Seen> seen_;
 };
 
 class MainWindowScreenTest : public ProgramScreenTest {
@@ -129,7 +143,7 @@ TEST_F(MainWindowScreenTest, TheClientCheckDropsThePickListDown) {
     QTest::mouseClick(window().buttPrint, Qt::LeftButton);
     EXPECT_EQ(boxes.titles().join('|').toStdString(), "No Current Client/Return");
     // The message box has gone; the window manager gives the main window back its activation.
-    ASSERT_TRUE(waitFor([this] { return window().fpCombo1->isDroppedDown(); }, 5000));
+    ASSERT_TRUE(waitFor([this] { return window().fpCombo1->isDroppedDown(); }, 20000));
     QTest::qWait(300);
     EXPECT_TRUE(window().fpCombo1->isDroppedDown()) << "the list stays down for the pick";
     QTest::keyClick(window().fpCombo1->listView(), Qt::Key_Escape);

@@ -2,12 +2,14 @@
 // entries, scrolls by the wheel rule and prints ranges through Qt's print support.
 #include "book/view/BookView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -419,6 +421,7 @@ void BookView::startEdit(const QString& text) {
         });
     }
     editCell_ = a;
+    if (qApp) qApp->installEventFilter(this);
     editor_->setGeometry(r.adjusted(1, 1, std::max(0, 120 - r.width()), 0));
     editor_->setText(text);
     editor_->show();
@@ -445,11 +448,16 @@ bool BookView::commitEdit() {
     }
     QLineEdit* e = editor_;
     editor_ = nullptr;
+    if (qApp) qApp->removeEventFilter(this);
     e->setObjectName(QString());  // a closed editor is no longer the cell editor
     // The grid takes the focus back before its editor goes: a hidden editor that still had the focus
     // would hand it on to the window's next control, whose focus handlers would run for nothing (the
-    // entry just taken would be offered for saving there).
-    setFocus(Qt::OtherFocusReason);
+    // entry just taken would be offered for saving there). An entry taken because the user clicked another
+    // control of the window leaves the focus where the user put it.
+    const QWidget* now = QApplication::focusWidget();
+    const bool focusMovedOn = now && now != e && now != this &&
+                              (now->window() == window() || now->window()->windowType() == Qt::Popup);
+    if (!focusMovedOn) setFocus(Qt::OtherFocusReason);
     e->hide();
     e->deleteLater();
     if (readOnly_ || !book_->cellEditable(c.row, c.col)) return true;
@@ -458,10 +466,28 @@ bool BookView::commitEdit() {
     return true;
 }
 
+bool BookView::actsElsewhere(QObject* watched, QEvent* event) const {
+    if (event->type() != QEvent::Shortcut && event->type() != QEvent::MouseButtonPress) return false;
+    if (!window()->isActiveWindow()) return false;
+    auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    if (widget && (widget == this || isAncestorOf(widget))) return false;
+    if (event->type() == QEvent::Shortcut) return true;  // a mnemonic, a menu's or an action's keys
+    if (!widget || widget->window() != window()) return false;
+    // A control that takes the focus on a click takes it from the editor first, which takes the entry.
+    if (widget->focusPolicy() & Qt::ClickFocus) return false;
+    return qobject_cast<QAbstractButton*>(widget) || qobject_cast<QMenuBar*>(widget);
+}
+
+bool BookView::eventFilter(QObject* watched, QEvent* event) {
+    if (editor_ && !taking_ && actsElsewhere(watched, event) && !commitEdit()) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void BookView::cancelEdit() {
     if (!editor_ || taking_) return;
     QLineEdit* e = editor_;
     editor_ = nullptr;
+    if (qApp) qApp->removeEventFilter(this);
     e->setObjectName(QString());  // a closed editor is no longer the cell editor
     setFocus(Qt::OtherFocusReason);  // before the editor goes, as when an entry is taken
     e->hide();

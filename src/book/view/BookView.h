@@ -76,6 +76,9 @@ public:
     // The rectangle of a cell in the widget (empty when out of sight).
     QRect cellRect(int row, int col) const;
     bool isEditing() const;
+    // Puts an entry still open in a cell into the workbook, as leaving the cell does (true when none is
+    // open); false when the entry was refused and its editor stays open.
+    bool takeOpenEntry() { return !editor_ || commitEdit(); }
 
     // Prints the workbook's print area (its used range when none is set), fitted on one page when the
     // workbook's print fit is on. With `showDialog` the print dialog comes first.
@@ -104,6 +107,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // While an entry is open: a shortcut or a click on a button or menu that takes no focus takes the
+    // entry before the command acts (a refused entry stops the command).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int colWidthPx(int col) const;
@@ -126,6 +132,8 @@ private:
     // False when the entry was refused and the editor stays open.
     bool commitEdit();
     void cancelEdit();
+    // Whether `event` to `watched` makes something other than the view act in its window.
+    bool actsElsewhere(QObject* watched, QEvent* event) const;
     void connectBook();
     void paintCells(QPainter& p, const RangeRef& range, QPoint origin, double scale, bool gridLines,
                     bool selection) const;

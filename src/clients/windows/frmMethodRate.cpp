@@ -139,6 +139,9 @@ frmMethodRate::frmMethodRate(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::C
         // OK takes the typed location itself, so that a name that is no location keeps the chooser open.
         if (QApplication::focusWidget() != OK) takeTypedLocation();
     });
+    // Anything else in the chooser that acts while the focus is still in the list (a shortcut, a click on a
+    // control that takes no focus) acts on the typed location, taken or refused first as leaving the list does.
+    connect(fpCombo1, &controls::PickCombo::actionElsewhere, this, [this] { takeTypedLocation(); });
     connect(ctlMEDHelp, &QPushButton::clicked, this, &frmMethodRate::ctlMEDHelp_Click);
     connect(OK, &QPushButton::clicked, this, &frmMethodRate::OK_Click);
     // What the user types into the fields is what the setup windows read.

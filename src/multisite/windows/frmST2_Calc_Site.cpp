@@ -109,7 +109,9 @@ frmST2_Calc_Site::frmST2_Calc_Site(OpenReturns& returns, dao::Database& db, QWid
     connect(fpCombo1, &controls::PickCombo::gotFocus, this, &frmST2_Calc_Site::fpCombo1_GotFocus);
     // A click on the list's arrow from the sheet drops the list down without the focus passing through
     // its text: the save offer comes all the same, before another site can be picked.
+    // A figure still open in a cell is the site's work the offer is about.
     connect(fpCombo1, &controls::PickCombo::beforeDropDown, this, [this] {
+        F1Book1->takeOpenEntry();
         if (!fpCombo1->lineEdit()->hasFocus()) fpCombo1_GotFocus();
     });
     connect(fpCombo1, &controls::PickCombo::lostFocus, this, &frmST2_Calc_Site::fpCombo1_LostFocus);
