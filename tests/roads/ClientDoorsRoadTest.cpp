@@ -519,16 +519,16 @@ TEST_F(ClientDoors, TheClientChoosersDoors) {
 }
 
 // A DOS client file of many records: the import shows how far it is, and its Cancel (a click, then Esc)
-// stops it there; the clients before stay, whole, and the closing message says it stopped. Then the file
-// of commas a damaged disk leaves is refused before anything is imported.
+// stops it there, as its close box and Alt+F4 do; the clients before stay, whole, and the closing message
+// says it stopped. Then the file of commas a damaged disk leaves is refused before anything is imported.
 TEST_F(ClientDoors, ALongDosImportShowsItsProgressAndStopsAtCancel) {
-    for (const Door door : {Door::Click, Door::Esc}) {
+    for (const Door door : {Door::Click, Door::Esc, Door::CloseBox, Door::AltF4}) {
         SCOPED_TRACE(doorName(door));
         // Clients of names of their own for each door: the records an earlier import took are passed over
         // as clients already there, and would count as nothing imported here.
         QByteArray records;
         for (int i = 0; i < 60000; ++i) {
-            const QByteArray name = QByteArray(door == Door::Click ? "Click" : "Esc") + " Imported " + QByteArray::number(i) + " Diner";
+            const QByteArray name = "Door " + QByteArray::number(int(door)) + " Imported " + QByteArray::number(i) + " Diner";
             records += "\"" + name + "\",\"1 Main\",\"Town IL\",\"\",\"\",\"\",\"" + name + "\",\"1234-5678\",\"016-0001-1\"\r\n"
                        "\"\",\"\",\"\",\"\",\"\",\"(312)555-1212\",\"0\",\"XRDCH.X\",\"Diner\"\r\n";
         }
